@@ -1,0 +1,34 @@
+#include "Tarvik/Base/ShiftJis.h"
+
+#include <cstring>
+
+namespace Tarvik {
+
+std::size_t characterBoundary(const char* text, std::size_t length, std::size_t limit)
+{
+    if (length <= limit) {
+        return length;
+    }
+    std::size_t i = 0;
+    while (i < limit) {
+        std::size_t width = isLeadByte(text[i]) ? 2 : 1;
+        if (i + width > limit) {
+            break;
+        }
+        i += width;
+    }
+    return i;
+}
+
+std::size_t copyText(char* destination, std::size_t capacity, const char* source)
+{
+    if (capacity == 0) {
+        return 0;
+    }
+    std::size_t n = characterBoundary(source, std::strlen(source), capacity - 1);
+    std::memcpy(destination, source, n);
+    destination[n] = '\0';
+    return n;
+}
+
+} // namespace Tarvik

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+
+namespace Tarvik {
+
+// The engine's log stream. Each << appends under the stream's mutex; endl sends
+// the finished line to the debugger output. It exists from Framework::create
+// to Framework::destroy; writing outside that span fails a check.
+class DebugStream {
+public:
+    using Manipulator = DebugStream& (*)(DebugStream&);
+
+    DebugStream() : mImpl(nullptr) {}
+    DebugStream(const DebugStream&) = delete;
+    DebugStream& operator=(const DebugStream&) = delete;
+
+    void create();
+    void destroy();
+    bool isCreated() const { return mImpl != nullptr; }
+
+    DebugStream& operator<<(const char* text);
+    DebugStream& operator<<(const std::string& text);
+    DebugStream& operator<<(Manipulator manipulator) { return manipulator(*this); }
+
+    // Appends a line feed and sends the whole buffer to the debugger output.
+    void flushLine();
+
+private:
+    class Impl;
+    Impl* mImpl;
+};
+
+DebugStream& endl(DebugStream& stream);
+
+} // namespace Tarvik
+
+extern Tarvik::DebugStream gDebugStream;

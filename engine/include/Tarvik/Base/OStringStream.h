@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Tarvik/Base/Array.h"
+
+#include <string>
+
+namespace Tarvik {
+
+// A text buffer that grows in fixed chunks, so appending never moves earlier
+// text. Bytes outside printable ASCII, tab and line feed are stored as %XX.
+class OStringStream {
+public:
+    explicit OStringStream(int chunkSize);
+    OStringStream(const OStringStream&) = delete;
+    OStringStream& operator=(const OStringStream&) = delete;
+    ~OStringStream();
+
+    OStringStream& operator<<(char c);
+    OStringStream& operator<<(const char* text);
+    OStringStream& operator<<(const std::string& text);
+
+    int size() const;
+    void clear();
+    // Sizes the (empty) array to size() + 1 and copies the text with a zero
+    // byte at the end; the stream is unchanged.
+    void get(Array<char>* out) const;
+
+private:
+    class Impl;
+    Impl* mImpl;
+};
+
+} // namespace Tarvik

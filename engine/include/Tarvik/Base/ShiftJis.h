@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Tarvik {
+
+// The one rule of the project for Shift-JIS (code page 932): a lead byte opens
+// a two-byte character. Half-width katakana (0xA1-0xDF) stand alone.
+constexpr bool isLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+constexpr bool isLeadByte(char c)
+{
+    return isLeadByte(static_cast<unsigned char>(c));
+}
+
+// The longest prefix of the text, at most limit bytes, that ends on a
+// character boundary (a two-byte character is never split).
+std::size_t characterBoundary(const char* text, std::size_t length, std::size_t limit);
+
+// Copies the zero-terminated text into a buffer of the given capacity, cut on a
+// character boundary, always terminated. Returns the number of bytes copied.
+std::size_t copyText(char* destination, std::size_t capacity, const char* source);
+
+} // namespace Tarvik
