@@ -7,7 +7,8 @@ namespace Threading {
 
 class MutexImpl;
 
-// A non-re-entrant lock; unlocking a free mutex fails a check.
+// A lock over a binary semaphore. It is not re-entrant: a thread must not lock
+// a mutex it already holds. Unlocking a mutex nobody holds fails a check.
 class Mutex : public Handle<MutexImpl> {
 public:
     Mutex() = default;

@@ -1,0 +1,192 @@
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Threading/Manager.h"
+#include "Tarvik/Threading/Sleep.h"
+#include "Tarvik/Threading/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+// std::chrono comes with <thread>: <chrono> itself does not compile for CP932.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace Tarvik::Threading;
+
+// Polls until the condition holds or ten seconds pass, so a broken pool fails
+// a test instead of hanging it.
+bool eventually(const std::function<bool()>& condition)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        sleep(1);
+    }
+    return true;
+}
+
+class FunctionTask : public Thread {
+public:
+    explicit FunctionTask(std::function<void()> body) : mBody(std::move(body)) {}
+    void operator()() override { mBody(); }
+
+private:
+    std::function<void()> mBody;
+};
+
+class Pool {
+public:
+    Pool(int extra, std::optional<std::uint64_t> mask) { Manager::create(extra, mask); }
+    ~Pool() { Manager::destroy(); }
+};
+
+// Tasks that hold their worker until the gate opens.
+struct Gate {
+    std::atomic<int> arrived{0};
+    std::atomic<bool> open{false};
+
+    std::function<void()> blocker()
+    {
+        return [this] {
+            ++arrived;
+            eventually([this] { return open.load(); });
+        };
+    }
+};
+
+TEST(WorkerPool, WorkerCountFollowsTheAffinityMask)
+{
+    struct Case {
+        int extra;
+        std::optional<std::uint64_t> mask;
+        int cores;
+        int workers;
+    } cases[] = {
+        {0, 0b1, 1, 2},
+        {1, 0b1, 1, 3},
+        {1, 0b1111, 4, 6},
+        {1, 0b1110, 4, 6},                  // bit 0 is never examined
+        {0, 0xFFFFFFFF00000001ull, 1, 2},   // only bits 1 to 31 count
+        {2, 0xFFFFFFFFull, 32, 35},
+        {1, std::nullopt, 1, 3},            // mask not readable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.workers);
+        Pool pool(c.extra, c.mask);
+        EXPECT_EQ(Manager::coreNumber(), c.cores);
+        ASSERT_EQ(Manager::workerNumber(), c.workers);
+
+        // One task more than there are workers: exactly the workers' number run
+        // at once, and the last starts when a worker comes free.
+        Gate gate;
+        std::vector<std::unique_ptr<FunctionTask>> tasks;
+        for (int i = 0; i <= c.workers; ++i) {
+            tasks.push_back(std::make_unique<FunctionTask>(gate.blocker()));
+            tasks.back()->start();
+        }
+        EXPECT_TRUE(eventually([&] { return gate.arrived == c.workers; }));
+        sleep(20);
+        EXPECT_EQ(gate.arrived, c.workers);
+        gate.open = true;
+        for (auto& task : tasks) {
+            task->wait();
+        }
+        EXPECT_EQ(gate.arrived, c.workers + 1);
+    }
+}
+
+TEST(WorkerPool, DefaultCreationReadsTheProcessMask)
+{
+    Pool pool(1, std::nullopt);
+    Manager::destroy();
+    Manager::create(1);
+    EXPECT_GE(Manager::coreNumber(), 1);
+    EXPECT_EQ(Manager::workerNumber(), 1 + Manager::coreNumber() + 1);
+}
+
+TEST(WorkerPool, WaitOnATaskNeverStartedReturnsAtOnce)
+{
+    FunctionTask task([] {});
+    task.wait();
+    task.wait();
+}
+
+TEST(WorkerPool, StartingTwiceCollectsTheFirstRunBeforeQueuingTheSecond)
+{
+    Pool pool(2, 0b1111);
+    std::atomic<int> finished{0};
+    std::atomic<bool> running{false};
+    std::atomic<bool> overlapped{false};
+    FunctionTask task([&] {
+        if (running.exchange(true)) {
+            overlapped = true;
+        }
+        sleep(20);
+        running = false;
+        ++finished;
+    });
+    task.start();
+    task.start();
+    EXPECT_GE(finished, 1);
+    task.wait();
+    EXPECT_EQ(finished, 2);
+    EXPECT_FALSE(overlapped);
+}
+
+TEST(WorkerPool, ALongTaskKeepsOneWorkerAndShutDownWaitsForIt)
+{
+    Manager::create(0, 0b1);
+    std::atomic<int> shortDone{0};
+    std::atomic<bool> longDone{false};
+    // Like the load thread: runs until its own end signal, here the short tasks' completion.
+    FunctionTask longTask([&] {
+        eventually([&] { return shortDone == 5; });
+        sleep(50);
+        longDone = true;
+    });
+    longTask.start();
+    std::vector<std::unique_ptr<FunctionTask>> shortTasks;
+    for (int i = 0; i < 5; ++i) {
+        shortTasks.push_back(std::make_unique<FunctionTask>([&] { ++shortDone; }));
+        shortTasks.back()->start();
+    }
+    for (auto& task : shortTasks) {
+        task->wait();
+    }
+    EXPECT_FALSE(longDone);
+
+    Manager::destroy();
+    EXPECT_TRUE(longDone);
+    longTask.wait();
+}
+
+TEST(WorkerPoolDeathTest, DestroyingATaskWithARunPendingFails)
+{
+    EXPECT_DEATH(
+        {
+            Pool pool(0, 0b1);
+            Gate gate;
+            FunctionTask task(gate.blocker());
+            task.start();
+            eventually([&] { return gate.arrived == 1; });
+        },
+        "!mImpl && \"You must call wait\\(\\) or isFinished\\(\\) before destruction.\"");
+}
+
+TEST(WorkerPoolDeathTest, CreatingThePoolTwiceFails)
+{
+    EXPECT_DEATH(
+        {
+            Manager::create(0, 0b1);
+            Manager::create(0, 0b1);
+        },
+        "!gManagerImpl");
+}
+
+} // namespace
