@@ -1,0 +1,233 @@
+#include "Tarvik/FileIO/Compressor.h"
+
+#include "Tarvik/Base/Assert.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Tarvik {
+
+namespace {
+
+constexpr int kWindowSize = 2048;
+constexpr int kMaxLiteralRun = 128;
+constexpr int kMinMatch = 3;
+constexpr int kMaxMatch = 18;
+
+// The positions of the last 2048 bytes, kept in one circular list per byte
+// value, most recent first. Nodes below kWindowSize hold positions; the 256
+// nodes after them are the list heads. All of it lives in the caller's frame.
+class Window {
+public:
+    Window()
+    {
+        for (int i = 0; i < kWindowSize; ++i) {
+            mFree[i] = kWindowSize - 1 - i;
+        }
+        mFreeCount = kWindowSize;
+        for (int b = 0; b < 256; ++b) {
+            Node& head = mNodes[kWindowSize + b];
+            head.next = head.previous = kWindowSize + b;
+            head.position = -1;
+        }
+    }
+
+    // Position p enters; the one that the data has left 2048 bytes behind goes.
+    void enter(const unsigned char* data, int p)
+    {
+        if (p >= kWindowSize) {
+            leave(data[p - kWindowSize]);
+        }
+        int n = mFree[--mFreeCount];
+        int head = kWindowSize + data[p];
+        mNodes[n].position = p;
+        mNodes[n].previous = head;
+        mNodes[n].next = mNodes[head].next;
+        mNodes[mNodes[head].next].previous = n;
+        mNodes[head].next = n;
+    }
+
+    // The longest match for position p of at most limit bytes; among matches
+    // of equal length the most recent. Gives its length and source position.
+    int longest(const unsigned char* data, int p, int limit, int* from) const
+    {
+        int best = 0;
+        int head = kWindowSize + data[p];
+        for (int n = mNodes[head].next; n != head; n = mNodes[n].next) {
+            int q = mNodes[n].position;
+            int length = 1;
+            while (length < limit && data[q + length] == data[p + length]) {
+                ++length;
+            }
+            if (length > best) {
+                best = length;
+                *from = q;
+                if (best == limit) {
+                    break;
+                }
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Node {
+        int next;
+        int previous;
+        int position;
+    };
+
+    // Positions enter in rising order, so the leaving one is its list's oldest.
+    void leave(unsigned char value)
+    {
+        int head = kWindowSize + value;
+        int n = mNodes[head].previous;
+        ASSERT(n != head && "Compressor : window out of step.");
+        mNodes[mNodes[n].previous].next = head;
+        mNodes[head].previous = mNodes[n].previous;
+        mFree[mFreeCount++] = n;
+    }
+
+    Node mNodes[kWindowSize + 256];
+    int mFree[kWindowSize];
+    int mFreeCount;
+};
+
+// The in-place buffer size of a finished stream (see Compressor::compress).
+int inPlaceBufferSize(const unsigned char* stream, int streamSize, int dataSize)
+{
+    std::int64_t total = streamSize > dataSize ? streamSize : dataSize;
+    std::int64_t worst = 0;
+    std::int64_t written = 0;
+    int k = 0;
+    while (k < streamSize) {
+        unsigned char x = stream[k];
+        if (x < 0x80) {
+            written += x + 1;
+            k += x + 2;
+        } else {
+            written += (x & 0x0F) + kMinMatch;
+            k += 2;
+        }
+        std::int64_t excess = written + streamSize - k - total;
+        if (excess > worst) {
+            worst = excess;
+        }
+    }
+    return static_cast<int>(total + worst);
+}
+
+} // namespace
+
+void Compressor::compress(Array<char>* out, int* outBufferSize, const char* data, int size)
+{
+    ASSERT(out->size() == 0 && "Compressor::compress() : out must be empty.");
+    ASSERT(size >= 0);
+    std::int64_t capacity = static_cast<std::int64_t>(size) + size / kMaxLiteralRun + 1;
+    ASSERT(capacity <= 0x7fffffff && "Compressor::compress() : data too large.");
+    out->setSize(static_cast<int>(capacity));
+
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(data);
+    unsigned char* o = reinterpret_cast<unsigned char*>(out->data());
+    int written = 0;
+    int runStart = 0;
+    int runLength = 0;
+    auto flushRun = [&]() {
+        if (runLength > 0) {
+            o[written++] = static_cast<unsigned char>(runLength - 1);
+            std::memcpy(o + written, in + runStart, static_cast<std::size_t>(runLength));
+            written += runLength;
+            runLength = 0;
+        }
+    };
+
+    Window window;
+    int p = 0;
+    while (p < size) {
+        int limit = size - p < kMaxMatch ? size - p : kMaxMatch;
+        int from = 0;
+        int length = window.longest(in, p, limit, &from);
+        if (length < kMinMatch) {
+            if (runLength == 0) {
+                runStart = p;
+            }
+            ++runLength;
+            window.enter(in, p);
+            ++p;
+            if (runLength == kMaxLiteralRun) {
+                flushRun();
+            }
+        } else {
+            for (int i = 0; i < length; ++i) {
+                window.enter(in, p + i);
+            }
+            flushRun();
+            unsigned distance = static_cast<unsigned>(p - from - 1);
+            o[written++] = static_cast<unsigned char>(0x80 | (length - kMinMatch) | ((distance & 0x700) >> 4));
+            o[written++] = static_cast<unsigned char>(distance & 0xFF);
+            p += length;
+        }
+    }
+    flushRun();
+    out->setSize(written);
+
+    if (outBufferSize) {
+        *outBufferSize = inPlaceBufferSize(o, written, size);
+    }
+}
+
+bool Compressor::decompress(char* destination, int* outSize, const char* source, int sourceSize,
+                            int destinationCapacity)
+{
+    unsigned char* out = reinterpret_cast<unsigned char*>(destination);
+    const unsigned char* in = reinterpret_cast<const unsigned char*>(source);
+    std::size_t capacity = destinationCapacity > 0 ? static_cast<std::size_t>(destinationCapacity) : 0;
+    std::size_t end = sourceSize > 0 ? static_cast<std::size_t>(sourceSize) : 0;
+
+    // Unpacking in place: the stream sits inside the output buffer, and every
+    // block must leave the bytes still to be read untouched.
+    std::uintptr_t outAddress = reinterpret_cast<std::uintptr_t>(out);
+    std::uintptr_t inAddress = reinterpret_cast<std::uintptr_t>(in);
+    bool inPlace = inAddress >= outAddress && inAddress - outAddress < capacity;
+    std::size_t inOffset = inPlace ? inAddress - outAddress : 0;
+
+    std::size_t w = 0;
+    std::size_t k = 0;
+    bool ok = true;
+    while (k < end) {
+        unsigned x = in[k];
+        if (x < 0x80) {
+            std::size_t length = x + 1;
+            if (end - k - 1 < length || capacity - w < length) {
+                ok = false;
+                break;
+            }
+            std::memmove(out + w, in + k + 1, length);
+            w += length;
+            k += length + 1;
+        } else {
+            if (end - k < 2) {
+                ok = false;
+                break;
+            }
+            std::size_t length = (x & 0x0F) + kMinMatch;
+            std::size_t distance = (((x & 0x70) << 4) | in[k + 1]) + 1;
+            if (distance > w || capacity - w < length) {
+                ok = false;
+                break;
+            }
+            for (std::size_t i = 0; i < length; ++i, ++w) {
+                out[w] = out[w - distance];
+            }
+            k += 2;
+        }
+        if (inPlace && w > inOffset + k) {
+            ok = false;
+            break;
+        }
+    }
+    *outSize = static_cast<int>(w);
+    return ok;
+}
+
+} // namespace Tarvik

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Tarvik/Base/DebugStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace FileIOTest {
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = testing::TempDir() + "tarvik-fileio-XXXXXX";
+        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
+        EXPECT_FALSE(mPath.empty());
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    // The full name of a file in the folder.
+    std::string operator/(const std::string& name) const { return mPath + "/" + name; }
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+};
+
+inline void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void putWord(std::string* out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) {
+        out->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    }
+}
+
+// The log stream for a test's span, its lines collected from the debugger
+// output (standard error).
+class CapturedLog {
+public:
+    CapturedLog()
+    {
+        gDebugStream.create();
+        testing::internal::CaptureStderr();
+    }
+    ~CapturedLog()
+    {
+        if (!mTaken) {
+            testing::internal::GetCapturedStderr();
+        }
+        gDebugStream.destroy();
+    }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // Everything logged so far; ends the capture.
+    std::string text()
+    {
+        mTaken = true;
+        return testing::internal::GetCapturedStderr();
+    }
+
+private:
+    bool mTaken = false;
+};
+
+} // namespace FileIOTest

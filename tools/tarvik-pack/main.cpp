@@ -1,0 +1,116 @@
+// tarvik-pack OUT.dat DIR
+//
+// Packs every file under DIR into one archive the engine reads: names relative
+// to DIR in CP932 with '\' between folders, sorted so that the same folder
+// always gives the same archive.
+#include "ArchiveWriter.h"
+#include "platform/system/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool readWhole(const fs::path& path, std::string* out)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Written beside the target and renamed over it, so a failed run never leaves
+// half an archive where the game looks for a whole one.
+bool writeWhole(const fs::path& path, const std::string& bytes)
+{
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: tarvik-pack OUT.dat DIR\n";
+        return 2;
+    }
+    fs::path outPath = argv[1];
+    fs::path root = argv[2];
+    std::error_code error;
+    if (!fs::is_directory(root, error)) {
+        std::cerr << "tarvik-pack: not a folder: " << root.string() << "\n";
+        return 1;
+    }
+
+    std::vector<fs::path> files;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error)) {
+            files.push_back(it->path());
+        }
+    }
+    if (error) {
+        std::cerr << "tarvik-pack: can't list " << root.string() << ": " << error.message() << "\n";
+        return 1;
+    }
+    std::vector<TarvikPack::Entry> entries;
+    for (const fs::path& file : files) {
+        std::string name = file.lexically_relative(root).generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        std::string cp932 = platform::utf8ToCp932(name);
+        if (platform::cp932ToUtf8(cp932) != name) {
+            std::cerr << "tarvik-pack: name has no CP932 form: " << name << "\n";
+            return 1;
+        }
+        TarvikPack::Entry entry{cp932, {}};
+        if (!readWhole(file, &entry.data)) {
+            std::cerr << "tarvik-pack: can't read " << file.string() << "\n";
+            return 1;
+        }
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const TarvikPack::Entry& a, const TarvikPack::Entry& b) { return a.name < b.name; });
+    if (entries.empty()) {
+        std::cerr << "tarvik-pack: " << root.string() << " holds no files; the engine refuses an empty archive\n";
+        return 1;
+    }
+
+    std::string archive;
+    try {
+        archive = TarvikPack::buildArchive(entries);
+    } catch (const std::exception& e) {
+        std::cerr << "tarvik-pack: " << e.what() << "\n";
+        return 1;
+    }
+    if (!writeWhole(outPath, archive)) {
+        std::cerr << "tarvik-pack: can't write " << outPath.string() << "\n";
+        return 1;
+    }
+    return 0;
+}
