@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/List.h"
+#include "foundation/String.h"
+
+#include "Tarvik/Math/Vector.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Nml {
+
+// A named statement of a document with its list of text values: "name v1,v2;".
+class Attribute {
+public:
+    Attribute() = default;
+    Attribute(const Attribute&) = delete;
+    Attribute& operator=(const Attribute&) = delete;
+
+    const String& name() const { return mName; }
+    const char* nameText() const { return mName.text(); }
+
+    int32_t valueCount() const { return mValues.count(); }
+    // A negative index reads value 0 (readers pass -1 for the first value);
+    // past the end there is no text (null).
+    const char* value(int32_t index) const;
+    // Past the end: an empty string.
+    const String& valueString(int32_t index) const;
+    int32_t intValue(int32_t index) const;
+    float floatValue(int32_t index) const;
+    // Three values give x, y and z, one value gives all three; any other count
+    // leaves the vector as it is.
+    void toVector3(Tarvik::Math::Vector3& vector) const;
+    const List<String>& values() const { return mValues; }
+
+    void setName(const char* name) { mName.assign(name); }
+    void set(const char* name, const char* values);
+    // Appends the pieces of text cut at every ',' (empty pieces too).
+    void setValues(const char* text);
+    void addValue(const char* text);
+    void addValue(const char* text, int32_t length);
+    void addValue(int32_t value);
+    void clear();
+
+    // "name values": the name ends at the first space, the spaces after it
+    // are skipped, the rest is split into values.
+    void parse(const char* statement);
+    void write(String& out) const;
+    void write(std::string& out) const;
+
+private:
+    String mName;
+    List<String> mValues;
+};
+
+} // namespace Nml

@@ -1,0 +1,41 @@
+#include "foundation/Nml/Document.h"
+
+#include "foundation/Nml/Reader.h"
+#include "foundation/Nml/TextSource.h"
+
+#include <string>
+
+namespace Nml {
+
+Document::Document()
+{
+    set(nullptr, "root");
+}
+
+bool Document::parse(const char* text, bool strict)
+{
+    Reader reader(strict, mSourceName.text());
+    return reader.read(*this, text ? text : "") >= 0;
+}
+
+void Document::load(const char* path)
+{
+    String text;
+    if (!readText(path, text) || !text.text()) {
+        return;
+    }
+    setSourceName(path);
+    parse(text.text(), true);
+}
+
+void Document::toText(String& out, bool pretty) const
+{
+    std::string text;
+    text.reserve(kTextCapacity);
+    write(text, pretty ? 0 : -1);
+    const size_t needed = text.size() + 1;
+    out.reset(needed > size_t(kTextCapacity) ? static_cast<int32_t>(needed) : kTextCapacity);
+    out.assign(text.data(), static_cast<int32_t>(text.size()));
+}
+
+} // namespace Nml

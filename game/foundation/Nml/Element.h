@@ -1,0 +1,69 @@
+#pragma once
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/PoolList.h"
+#include "foundation/String.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Nml {
+
+// One node of a document: a name, child elements and attributes in the order
+// they were read. Lookups by name are linear and the first match wins.
+class Element {
+public:
+    static constexpr int32_t kBlockSize = 16;
+
+    Element();
+    ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    void set(Element* parent, const char* name);
+
+    const String& name() const { return mName; }
+    const String& getName() const { return mName; }
+    const char* nameText() const { return mName.text(); }
+    Element* parent() const { return mParent; }
+
+    // Null when the index is negative or past the end.
+    Element* child(int32_t index) const { return mChildren.get(index); }
+    Attribute* attribute(int32_t index) const { return mAttributes.get(index); }
+    const PoolList<Element>& children() const { return mChildren; }
+    const PoolList<Attribute>& attributes() const { return mAttributes; }
+
+    // A null name counts them all.
+    int32_t childCount(const char* name = nullptr) const;
+    int32_t attributeCount(const char* name = nullptr) const;
+    // The n-th (from 0) with that name, null when there is none.
+    Element* findChild(const char* name, int32_t n = 0) const;
+    Attribute* findAttribute(const char* name, int32_t n = 0) const;
+
+    Element* addChild(const char* name);
+    Attribute* addAttribute(const char* name);
+    Attribute* addAttribute(const char* name, const char* values);
+    Attribute* addAttribute(const char* name, int32_t value);
+
+    // Unlinks every child that has an attribute of that name, with its whole
+    // subtree, and searches the others the same way.
+    void removeChildrenWith(const char* attributeName);
+
+    // Destroys the children and attributes and forgets the parent; the name
+    // stays.
+    void clear();
+
+    // Reads the body of this element from the text; see Reader for the result.
+    int32_t parse(const char* text, bool strict);
+    // depth >= 0: pretty (TABs and CR LF); negative: compact.
+    void write(String& out, int32_t depth) const;
+    void write(std::string& out, int32_t depth) const;
+
+private:
+    String mName;
+    Element* mParent;
+    PoolList<Element> mChildren;
+    PoolList<Attribute> mAttributes;
+};
+
+} // namespace Nml

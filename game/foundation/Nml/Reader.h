@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Nml {
+
+class Element;
+
+// What the reader found wrong with a text, and where (byte offset from the
+// start of the text). The first problem met is kept.
+struct Problem {
+    enum class Kind : uint8_t {
+        None,
+        // Fatal: the parse fails.
+        UnclosedElement, // offset: the element's '{'
+        StrayClose,      // offset: the '}'
+        TooDeep,         // offset: the '{' one level too deep
+        // Noted, reading goes on.
+        TokenCut,        // offset: the first byte that did not fit
+        NameEndsWithSpace, // offset: the element's '{'
+    };
+    Kind kind = Kind::None;
+    int32_t offset = -1;
+};
+
+const char* describe(Problem::Kind kind);
+
+// The nml text reader. Bytes are read one at a time: TAB and CR vanish
+// everywhere, LF ends a "//" comment, spaces before a token are dropped, ';'
+// ends an attribute statement, '{' opens a child named by the token and '}'
+// closes the element. A two-byte character is taken whole, so a trail byte
+// that equals '{', '}' or ';' is text. There is no quoting and no escape.
+//
+// In strict mode (data documents) a fatal problem stops the program through
+// the assertion handler, naming the document; in lenient mode ("config.ini",
+// saves) the parse only fails, keeping what was read before the problem.
+class Reader {
+public:
+    // A token (element name, attribute statement) holds at most 255 bytes;
+    // the rest of a longer one is dropped on a character boundary.
+    static constexpr int32_t kTokenCapacity = 256;
+    // Elements nest at most this deep; the reader recurses per element.
+    static constexpr int32_t kMaxDepth = 256;
+
+    explicit Reader(bool strict, const char* sourceName = nullptr);
+
+    // Reads the body of the element from the text. For an element with a
+    // parent the result is the offset of its closing '}', for one without
+    // (a root) the offset of the text's NUL; -1 when the parse failed.
+    int32_t read(Element& element, const char* text);
+
+    const Problem& problem() const { return mProblem; }
+
+private:
+    int32_t readBody(Element& element, const char* body, int32_t depth);
+    void appendToToken(const char* bytes, int32_t count, const char* at);
+    void note(Problem::Kind kind, const char* at);
+    [[noreturn]] void fail(const char* message) const;
+
+    bool mStrict;
+    const char* mSourceName;
+    const char* mText;
+    Problem mProblem;
+    char mToken[kTokenCapacity];
+    int32_t mTokenLength;
+    bool mTokenCut;
+};
+
+} // namespace Nml

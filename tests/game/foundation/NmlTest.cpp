@@ -1,0 +1,305 @@
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/Reader.h"
+#include "foundation/TextTable.h"
+
+#include "Tarvik/Base/Assert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// A canonical picture of a tree: name{attribute=value|value;...child{...}}.
+std::string dump(const Nml::Element& element)
+{
+    std::string out = element.nameText() ? element.nameText() : "";
+    out += '{';
+    for (PoolList<Nml::Attribute>::Iterator it(element.attributes()); !it.atEnd(); it.next()) {
+        const Nml::Attribute& a = *it.current();
+        out += a.nameText() ? a.nameText() : "";
+        out += '=';
+        for (int i = 0; i < a.valueCount(); ++i) {
+            out += (i ? "|" : "");
+            out += a.value(i);
+        }
+        out += ';';
+    }
+    for (PoolList<Nml::Element>::Iterator it(element.children()); !it.atEnd(); it.next()) {
+        out += dump(*it.current());
+    }
+    return out + '}';
+}
+
+std::string parsed(const char* text)
+{
+    Nml::Document document;
+    EXPECT_TRUE(document.parse(text, false)) << text;
+    return dump(document);
+}
+
+std::string written(const Nml::Document& document, bool pretty)
+{
+    String out;
+    document.toText(out, pretty);
+    return out.text();
+}
+
+} // namespace
+
+TEST(NmlWriterTest, TreesRoundTripPrettyAndCompact)
+{
+    const char* trees[] = {
+        "",
+        "a;",
+        "a 1,2;b x y,,;",
+        "windowSize 1;key{up 3;down 4;}",
+        "x{y{}}z{}{}",
+        "f 3;a{b{e 2;c{d 1;}}}",
+        "\x83\x7B\x83\x7D{\x83\x7B 1;}", // names whose trail bytes are '{' and '}'
+    };
+    for (const char* text : trees) {
+        Nml::Document document;
+        ASSERT_TRUE(document.parse(text, true)) << text;
+        const std::string tree = dump(document);
+        for (bool pretty : {true, false}) {
+            const std::string out = written(document, pretty);
+            EXPECT_EQ(parsed(out.c_str()), tree) << text << (pretty ? " pretty" : " compact");
+            EXPECT_EQ(out.find_first_of("\t\r\n") == std::string::npos, !pretty || out.empty()) << out;
+        }
+        EXPECT_EQ(written(document, false), text);
+    }
+}
+
+TEST(NmlWriterTest, PrettyLayout)
+{
+    Nml::Document document;
+    document.addAttribute("windowSize", 1);
+    Nml::Element* x = document.addChild("x");
+    x->addAttribute("a", "1,2");
+    x->addChild("y");
+    EXPECT_EQ(written(document, true), "windowSize 1;\r\nx{\r\n\ta 1,2;\r\n\ty{\r\n\t}\r\n}\r\n");
+    String out;
+    document.toText(out, false);
+    EXPECT_EQ(out.capacity(), Nml::Document::kTextCapacity);
+}
+
+TEST(NmlWriterTest, ALargeDocumentIsWrittenWhole)
+{
+    Nml::Document document;
+    const std::string value(200, 'v');
+    for (int i = 0; i < 2000; ++i) {
+        document.addAttribute("a", value.c_str());
+    }
+    String out;
+    document.toText(out, false);
+    EXPECT_EQ(out.length(), 2000 * 203);
+    Nml::Document back;
+    ASSERT_TRUE(back.parse(out.text(), true));
+    EXPECT_EQ(back.attributeCount("a"), 2000);
+}
+
+TEST(NmlReaderTest, Rules)
+{
+    struct Case {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"a 1,2;", "root{a=1|2;}"},
+        {"a;", "root{a=;}"},
+        {";;", "root{}"},
+        {"a ;", "root{a=;}"},
+        {"x{y{}}", "root{x{y{}}}"},
+        {"// a;\nb;", "root{b=;}"},
+        {"a //b;", "root{a=//b;}"},
+        {"a\t1;", "root{a1=;}"},
+        {"a \r\n1;", "root{a=1;}"},
+        {"   a 1;", "root{a=1;}"},
+        {"a  x y ;", "root{a=x y ;}"},
+        {"a ,b,,;", "root{a=|b||;}"},
+        {"a  b, c;", "root{a=b| c;}"},
+        {"x {}", "root{x {}}"},  // the name keeps its trailing space
+        {"{a;}", "root{{a=;}}"}, // an element without a name
+        {"x{a 1;} y;", "root{y=;x{a=1;}}"},
+        {"x{a}", "root{x{}}"},   // a token left at '}' is dropped
+        {"\x83\x7B{\x83\x7D 1;}", "root{\x83\x7B{\x83\x7D=1;}}"},
+        {"//\x83\x0Ab;\nc;", "root{c=;}"}, // the pair eats the line feed
+        {"a\x83", "root{}"},     // a lead byte before the end makes no character
+        {"k \xB1\xB2;", "root{k=\xB1\xB2;}"}, // half-width katakana stand alone
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsed(c.text), c.tree) << c.text;
+    }
+}
+
+TEST(NmlReaderTest, ATokenHoldsAt255BytesCutOnACharacter)
+{
+    std::string text = "a ";
+    for (int i = 0; i < 149; ++i) {
+        text += "\x83\x41"; // 2 + 298 bytes
+    }
+    text += ";b 1;";
+    Nml::Document document;
+    Nml::Reader reader(false);
+    ASSERT_GE(reader.read(document, text.c_str()), 0);
+    ASSERT_EQ(document.attributeCount(), 2);
+    EXPECT_EQ(document.attribute(0)->valueString(0).length(), 252); // 2 + 252 = 254 of 255
+    EXPECT_STREQ(document.attribute(1)->value(0), "1");
+    EXPECT_EQ(reader.problem().kind, Nml::Problem::Kind::TokenCut);
+    EXPECT_EQ(reader.problem().offset, 2 + 252);
+}
+
+TEST(NmlReaderTest, FailuresKeepWhatWasRead)
+{
+    struct Case {
+        const char* text;
+        Nml::Problem::Kind kind;
+        int offset;
+        const char* tree;
+    } cases[] = {
+        {"a;x{b;", Nml::Problem::Kind::UnclosedElement, 3, "root{a=;x{b=;}}"},
+        {"a;}b;", Nml::Problem::Kind::StrayClose, 2, "root{a=;}"},
+        {"}", Nml::Problem::Kind::StrayClose, 0, "root{}"},
+    };
+    for (const Case& c : cases) {
+        Nml::Document document;
+        Nml::Reader reader(false);
+        EXPECT_EQ(reader.read(document, c.text), -1) << c.text;
+        EXPECT_EQ(reader.problem().kind, c.kind) << c.text;
+        EXPECT_EQ(reader.problem().offset, c.offset) << c.text;
+        EXPECT_EQ(dump(document), c.tree);
+        Nml::Document again;
+        EXPECT_FALSE(again.parse(c.text, false));
+    }
+}
+
+TEST(NmlReaderTest, ParseAppendsToTheDocument)
+{
+    Nml::Document document;
+    ASSERT_TRUE(document.parse("a 1;", true));
+    ASSERT_TRUE(document.parse("a 2;", true));
+    EXPECT_EQ(document.attributeCount("a"), 2);
+    EXPECT_EQ(document.findAttribute("a", 1)->intValue(-1), 2);
+}
+
+TEST(NmlReaderTest, NestingIsCapped)
+{
+    const auto nested = [](int depth) { return std::string(depth, '{') + std::string(depth, '}'); };
+    EXPECT_TRUE(Nml::Document().parse(nested(Nml::Reader::kMaxDepth).c_str(), false));
+    Nml::Document document;
+    Nml::Reader reader(false);
+    EXPECT_EQ(reader.read(document, nested(100000).c_str()), -1);
+    EXPECT_EQ(reader.problem().kind, Nml::Problem::Kind::TooDeep);
+    EXPECT_EQ(reader.problem().offset, Nml::Reader::kMaxDepth);
+}
+
+TEST(NmlReaderDeathTest, StrictModeStopsAtBrokenStructure)
+{
+    const int code = Tarvik::kAssertionExitCode;
+    EXPECT_EXIT(Nml::Document().parse("x{", true), testing::ExitedWithCode(code), "must close tag");
+    Nml::Document named;
+    named.setSourceName("src/data/unit.txt");
+    EXPECT_EXIT(named.parse("a;}b;", true), testing::ExitedWithCode(code), "src/data/unit.txt : .* closes no element");
+    EXPECT_EXIT(named.parse(std::string(300, '{').c_str(), true), testing::ExitedWithCode(code),
+                "src/data/unit.txt : elements nested too deep");
+}
+
+TEST(NmlElementTest, LookupsAndCounts)
+{
+    Nml::Document document;
+    ASSERT_TRUE(document.parse("a 1;b;a 2;x{}y{}x{n 7;}", true));
+    EXPECT_EQ(document.childCount(nullptr), 3);
+    EXPECT_EQ(document.childCount("x"), 2);
+    EXPECT_EQ(document.attributeCount(nullptr), 3);
+    EXPECT_EQ(document.attributeCount("a"), 2);
+    EXPECT_EQ(document.findChild("x", 1)->findAttribute("n")->intValue(0), 7);
+    EXPECT_EQ(document.findChild("x", 1)->parent(), &document.root());
+    EXPECT_EQ(document.findChild("z"), nullptr);
+    EXPECT_EQ(document.findAttribute("a", 2), nullptr);
+    EXPECT_EQ(document.child(-1), nullptr);
+    EXPECT_EQ(document.child(3), nullptr);
+    EXPECT_EQ(document.attribute(3), nullptr);
+    EXPECT_STREQ(document.nameText(), "root");
+}
+
+TEST(NmlAttributeTest, Values)
+{
+    Nml::Attribute a;
+    a.parse("pos 10, 20,30");
+    EXPECT_STREQ(a.nameText(), "pos");
+    EXPECT_EQ(a.valueCount(), 3);
+    EXPECT_STREQ(a.value(1), " 20");
+    EXPECT_STREQ(a.value(-1), "10");
+    EXPECT_EQ(a.value(3), nullptr);
+    EXPECT_EQ(a.intValue(3), 0);
+    EXPECT_EQ(a.valueString(5).length(), 0);
+    Tarvik::Math::Vector3 v(0.f, 0.f, 0.f);
+    a.toVector3(v);
+    EXPECT_FLOAT_EQ(v.y, 20.f);
+    a.set("one", "5");
+    EXPECT_EQ(a.valueCount(), 4); // set appends its values
+    a.clear();
+    a.addValue("5");
+    a.toVector3(v);
+    EXPECT_FLOAT_EQ(v.x, 5.f);
+    EXPECT_FLOAT_EQ(v.z, 5.f);
+    a.addValue(-3);
+    v.set(1.f, 2.f, 3.f);
+    a.toVector3(v);
+    EXPECT_FLOAT_EQ(v.x, 1.f); // two values: unchanged
+    EXPECT_FLOAT_EQ(a.floatValue(1), -3.f);
+    a.setValues("");
+    EXPECT_EQ(a.valueCount(), 3);
+    a.setValues(nullptr);
+    EXPECT_EQ(a.valueCount(), 3);
+    String out(64);
+    a.write(out);
+    EXPECT_STREQ(out.text(), " 5,-3,;");
+}
+
+TEST(NmlElementTest, RemoveChildrenWithAndPoolReuse)
+{
+    Nml::Document document;
+    ASSERT_TRUE(document.parse("a{#removable;deep{x;}}b{c{#removable;}d{}}e{}", true));
+    document.removeChildrenWith("#removable");
+    EXPECT_EQ(dump(document), "root{b{d{}}e{}}");
+    document.clear();
+    EXPECT_EQ(dump(document), "root{}");
+
+    // A full block: the only free node is the removed one, which the pool
+    // hands back. It must come without the old attributes and children.
+    for (int i = 0; i < Nml::Element::kBlockSize; ++i) {
+        document.addChild("c");
+    }
+    Nml::Element* removed = document.child(0);
+    removed->addAttribute("#removable");
+    removed->addChild("old");
+    document.removeChildrenWith("#removable");
+    Nml::Element* reused = document.addChild("n");
+    EXPECT_EQ(reused, removed);
+    EXPECT_EQ(reused->attributeCount(), 0);
+    EXPECT_EQ(reused->childCount(), 0);
+    EXPECT_EQ(reused->parent(), &document.root());
+    EXPECT_STREQ(document.child(Nml::Element::kBlockSize - 1)->nameText(), "n");
+}
+
+TEST(TextTableTest, Cells)
+{
+    TextTable table;
+    table.parse("a:b:\nc", ':');
+    ASSERT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.row(0)->cellCount(), 2);
+    EXPECT_STREQ(table.cellText(0, 1), "b");
+    EXPECT_STREQ(table.cellText(1, 0), "c");
+    table.parse("a::b\r\n\n\n\x83\x3A:z", ':'); // appends; a trail byte ':' is text
+    ASSERT_EQ(table.rowCount(), 6);
+    EXPECT_EQ(table.row(2)->cellCount(), 3);
+    EXPECT_STREQ(table.cellText(2, 1), "");
+    EXPECT_EQ(table.row(3)->cellCount(), 0);
+    EXPECT_EQ(table.row(4)->cellCount(), 0);
+    EXPECT_STREQ(table.cellText(5, 0), "\x83\x3A");
+    EXPECT_EQ(table.cellTotal(), 2 + 1 + 3 + 0 + 0 + 2);
+    TextTable longCell;
+    longCell.parse(std::string(300, 'q').c_str(), ',');
+    EXPECT_EQ(longCell.cell(0, 0).length(), 255);
+}

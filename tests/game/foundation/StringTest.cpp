@@ -1,0 +1,211 @@
+#include "foundation/BitArray.h"
+#include "foundation/ConstString.h"
+#include "foundation/Number.h"
+#include "foundation/ScratchString.h"
+#include "foundation/String.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(StringTest, NullAndEmptyCompareEqual)
+{
+    String s;
+    EXPECT_TRUE(s == "");
+    EXPECT_TRUE(s.equals(nullptr));
+    EXPECT_EQ(s.length(), 0);
+    s.append("x"); // no buffer: nothing to write into
+    EXPECT_EQ(s.text(), nullptr);
+    s.assign("");
+    EXPECT_EQ(s.capacity(), 1);
+    EXPECT_TRUE(s == nullptr);
+    EXPECT_TRUE(ConstString().equals(""));
+    EXPECT_TRUE(ConstString("").equals(nullptr));
+    EXPECT_FALSE(ConstString("a").equals(nullptr));
+}
+
+TEST(StringTest, AssignGrowsAndNeverShrinks)
+{
+    String s(256);
+    const std::string longText(300, 'a');
+    s.assign(longText.c_str());
+    EXPECT_EQ(s.capacity(), 301);
+    s.assign("short");
+    EXPECT_EQ(s.capacity(), 301);
+    EXPECT_TRUE(s == "short");
+    s.assign(s.text() + 2); // from its own text
+    EXPECT_TRUE(s == "ort");
+    const char* before = s.text();
+    s.reset(301);
+    EXPECT_EQ(s.text(), before);
+    EXPECT_TRUE(s == "");
+}
+
+TEST(StringTest, AppendIntoAFullBufferStopsOnACharacterBoundary)
+{
+    String s(6);
+    s.append("ab");
+    s.append("\x83\x41\x83\x42"); // two two-byte characters; room for one
+    EXPECT_TRUE(s == "ab\x83\x41");
+    s.append('c');
+    EXPECT_TRUE(s == "ab\x83\x41" "c");
+    s.append('d');
+    s.appendInt(12345);
+    EXPECT_EQ(s.length(), 5);
+    s.assign("a");
+    EXPECT_EQ(s.padRight(10), 5);
+    EXPECT_TRUE(s == "a    ");
+}
+
+TEST(StringTest, AppendPaddedGivesExactlyNBytes)
+{
+    String s(64);
+    s.appendPadded("abc", 5);
+    s.appendPadded("abcdef", 3);
+    s.appendPadded("a\x83\x41", 2); // the character does not fit whole
+    EXPECT_TRUE(s == "abc  abca ");
+}
+
+TEST(StringTest, FormatInt)
+{
+    struct Case {
+        int value, width;
+        bool zeroFill;
+        const char* text;
+    } cases[] = {{7, 3, true, "007"},     {1234, 3, true, "234"},  {7, 3, false, "  7"},
+                 {-7, 4, true, "00-7"},   {-42, 0, false, "-42"},  {INT32_MIN, 0, false, "-2147483648"},
+                 {5, 16, true, "0000000000000005"}};
+    String s(256);
+    for (const Case& c : cases) {
+        s.formatInt(c.value, c.width, c.zeroFill);
+        EXPECT_STREQ(s.text(), c.text) << c.value << " " << c.width;
+    }
+    s.setInt(-3);
+    EXPECT_STREQ(s.text(), "-3");
+    EXPECT_EQ(s.toInt(), -3);
+}
+
+TEST(StringTest, KeepDirectory)
+{
+    String s(64);
+    s.assign("src/data/map/list.txt");
+    s.keepDirectory();
+    EXPECT_STREQ(s.text(), "src/data/map/");
+    s.assign("list.txt");
+    s.keepDirectory();
+    EXPECT_STREQ(s.text(), "list.txt");
+    // The byte after a lead byte belongs to its character, even a '/'.
+    s.assign("a/\x83/b");
+    s.keepDirectory();
+    EXPECT_STREQ(s.text(), "a/");
+}
+
+TEST(StringTest, Ellipsize)
+{
+    String s(256);
+    s.assign("123456789");
+    s.ellipsize(9);
+    EXPECT_STREQ(s.text(), "123456789");
+    s.assign("1234567890ab");
+    s.ellipsize(9);
+    EXPECT_STREQ(s.text(), "123456789...");
+    s.assign("\x83\x41\x83\x42\x83\x43");
+    s.ellipsize(2);
+    EXPECT_STREQ(s.text(), "\x83\x41\x83\x42...");
+    // A small buffer: the dots and the terminator always fit.
+    String small(8);
+    small.assign("abcdefg");
+    small.ellipsize(6);
+    EXPECT_STREQ(small.text(), "abcd...");
+}
+
+TEST(StringTest, Wrap)
+{
+    String s(64);
+    s.assign(std::string(25, 'a').c_str());
+    s.wrap(10);
+    EXPECT_EQ(std::string(s.text()), std::string(11, 'a') + "\n" + std::string(11, 'a') + "\n" + "aaa");
+    s.assign("abc\\ndef\nghi");
+    s.wrap(2);
+    // '\' 'n' starts the next line at column 0, a real line feed at column 1.
+    EXPECT_STREQ(s.text(), "abc\ndef\ngh\ni");
+    s.assign("a\x83\x41\x83\x42");
+    s.wrap(1);
+    EXPECT_STREQ(s.text(), "a\x83\x41\n\x83\x42");
+}
+
+TEST(StringTest, MeasureFields)
+{
+    int32_t count = -1, longest = -1;
+    measureFields(&count, &longest, "ab\ncde", '\n');
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(longest, 3);
+    measureFields(&count, &longest, "", '\n');
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(longest, 0);
+    measureFields(&count, nullptr, "\x83\x41\x83\x42\na", '\n');
+    EXPECT_EQ(count, 2);
+}
+
+TEST(NumberTest, ReadsTermsLeftToRight)
+{
+    struct Case {
+        const char* text;
+        int32_t integer;
+        float real;
+    } cases[] = {
+        {"0x1f", 31, 31.f},      {"0xFF", 0, 0.f}, // upper case is no digit
+        {"12x5", 197, 197.f},   {"0b101", 5, 5.f},     {"1e3", 13, 13.f},   {"abc", 0, 0.f},
+        {"-3", -3, -3.f},       {"2+3*4", 20, 20.f},   {"10/4", 2, 2.5f},   {"7%3", 1, 7.f},
+        {"3>2*5", 5, 5.f},      {"5!5", 0, 0.f},       {"5=5", 1, 1.f},     {"2<1", 0, 0.f},
+        {"", 0, 0.f},           {"1.5", 15, 15.f},     {"-7%3", -1, -7.f},
+        // Division and remainder by zero give 0 rather than a hardware fault.
+        {"1/0", 0, 0.f},        {"7%0", 0, 7.f},       {"0/0+4", 4, 4.f},
+        // Overflow wraps in 32 bits.
+        {"4294967295", -1, -1.f}, {"2147483647+1", INT32_MIN, 2147483648.f},
+        {"0-2147483647-1/4294967295", INT32_MIN, 2147483648.f},
+        // A two-byte character is skipped whole: its trail bytes 'b' and 'x'
+        // switch no base.
+        {"1\x83\x62" "1", 11, 11.f}, {"2\x83\x78" "3", 23, 23.f},
+    };
+    for (const Case& c : cases) {
+        int32_t integer = 123;
+        float real = 123.f;
+        parseNumber(&integer, &real, c.text);
+        EXPECT_EQ(integer, c.integer) << '"' << c.text << '"';
+        EXPECT_FLOAT_EQ(real, c.real) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(parseInt(nullptr), 0);
+    EXPECT_FLOAT_EQ(parseFloat("3/4"), 0.75f);
+    parseNumber(nullptr, nullptr, "1");
+}
+
+TEST(BitArrayTest, SetAndTest)
+{
+    BitArray bits;
+    bits.setSize(9);
+    EXPECT_EQ(bits.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        bits.set(i, false);
+    }
+    bits.set(8, true);
+    bits.set(3, true);
+    bits.set(3, false);
+    EXPECT_TRUE(bits.test(8));
+    EXPECT_FALSE(bits.test(3));
+    EXPECT_FALSE(bits.test(7));
+    bits.setSize(-1);
+    EXPECT_EQ(bits.size(), 0);
+}
+
+TEST(ScratchStringTest, CreateOnceDestroyClears)
+{
+    EXPECT_EQ(ScratchString::instance(), nullptr);
+    ScratchString::create();
+    String* scratch = ScratchString::instance();
+    ScratchString::create();
+    EXPECT_EQ(ScratchString::instance(), scratch);
+    EXPECT_EQ(scratch->capacity(), 0x10000);
+    ScratchString::destroy();
+    EXPECT_EQ(ScratchString::instance(), nullptr);
+}
