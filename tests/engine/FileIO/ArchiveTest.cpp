@@ -222,8 +222,8 @@ TEST(Archive, DamagedPackedEntriesFailToDecompress)
     };
     // A match reaching back before the start of the output, and a stream
     // that ends after two of the ten bytes it should give.
-    for (const Case& c : {Case{"before the start", std::string("\x80\x05\x00\x00", 4)},
-                          Case{"short", std::string("\x01xy", 3)}}) {
+    for (const Case& c :
+         {Case{"before the start", std::string("\x80\x05\x00\x00", 4)}, Case{"short", std::string("\x01xy", 3)}}) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
         std::string path = folder / "bad.dat";

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Tarvik {
+namespace FileIO {
+
+// Writes a file so that it is either whole or not there at all: the bytes go
+// to a temporary file in the target's folder, which is flushed to the disk and
+// then renamed over the target. Until commit the target is untouched; a
+// writer dropped without a commit removes its temporary file.
+class FileWriter {
+public:
+    FileWriter() = default;
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+    ~FileWriter() { discard(); }
+
+    // False when the temporary file cannot be made (no such folder, ...).
+    bool open(const char* path);
+    bool write(const char* data, int size);
+    bool commit();
+    void discard();
+
+private:
+    int mFd = -1;
+    std::string mTarget;
+    std::string mTemporary;
+};
+
+} // namespace FileIO
+} // namespace Tarvik

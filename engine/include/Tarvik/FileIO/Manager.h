@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Tarvik {
+namespace FileIO {
+
+// The file manager: one load thread on the worker pool reads and writes whole
+// files in the background; callers poll InFile and OutFile handles.
+class Manager {
+public:
+    // Sources in search order: load mode 0 the archives then the plain files,
+    // 1 the plain files then the archives, any other mode the archives alone.
+    // The worker pool must be running.
+    static void create(const char* const* archiveNames, int archiveNumber, int loadMode);
+    // Every InFile and OutFile must be gone; queued writes without a handle
+    // are dropped.
+    static void destroy();
+    // Queues a write nobody waits for (screenshots); a failure is only logged.
+    static void write(const char* path, const void* data, int size);
+
+    // A failed load ends the program (missing data is fatal to the game). The
+    // tools that look into data turn that off: the file then finishes with
+    // InFile::isError set. Applies from the next load on.
+    static void setLoadFailureFatal(bool fatal);
+};
+
+} // namespace FileIO
+} // namespace Tarvik

@@ -1,0 +1,505 @@
+#include "ArchiveWriter.h"
+#include "FileIOTestSupport.h"
+#include "ManagerImpl.h"
+#include "Tarvik/FileIO/InFile.h"
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/FileIO/OutFile.h"
+#include "Tarvik/Threading/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+using FileIOTest::CapturedLog;
+using FileIOTest::readFile;
+using FileIOTest::TemporaryFolder;
+using FileIOTest::writeFile;
+using Tarvik::FileIO::Archive;
+using Tarvik::FileIO::InFile;
+using Tarvik::FileIO::ManagerImpl;
+using Tarvik::FileIO::OutFile;
+
+namespace {
+
+// Polls as a caller of the engine does; a load that never ends fails the test
+// instead of hanging it.
+template <class Done> bool eventually(Done done)
+{
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A door the load thread waits at until the test opens it.
+class Gate {
+public:
+    void close() { set(false); }
+    void open() { set(true); }
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mOpen; });
+    }
+
+private:
+    void set(bool open)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = open;
+        mChanged.notify_all();
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mOpen = true;
+};
+
+// The plain file system, counting what the load thread asks of it per path
+// and holding it at each open while the gate is closed.
+class CountingSource : public Archive {
+public:
+    std::FILE* open(int* entryIndex, const char* path) override
+    {
+        count(mOpens, path);
+        gate.pass();
+        return Archive::open(entryIndex, path);
+    }
+
+    bool read(char* buffer, std::int64_t size, int entryIndex, std::FILE* stream) override
+    {
+        count(mReads, mLastOpened);
+        return Archive::read(buffer, size, entryIndex, stream);
+    }
+
+    int opens(const std::string& path) { return get(mOpens, path); }
+    int reads(const std::string& path) { return get(mReads, path); }
+
+    Gate gate;
+
+private:
+    void count(std::map<std::string, int>& counts, const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ++counts[path];
+        mLastOpened = path;
+    }
+    int get(std::map<std::string, int>& counts, const std::string& path)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return counts[path];
+    }
+
+    std::mutex mMutex;
+    std::map<std::string, int> mOpens;
+    std::map<std::string, int> mReads;
+    std::string mLastOpened;
+};
+
+// The worker pool, the log stream and a folder; the file manager comes with
+// each test, over the sources it needs.
+class LoadThread : public testing::Test {
+protected:
+    LoadThread() { Tarvik::Threading::Manager::create(0); }
+    ~LoadThread() override
+    {
+        if (Tarvik::FileIO::gManagerImpl) {
+            Tarvik::FileIO::Manager::destroy();
+        }
+        Tarvik::Threading::Manager::destroy();
+    }
+
+    CountingSource* createWithCountingSource()
+    {
+        auto source = std::make_unique<CountingSource>();
+        CountingSource* counting = source.get();
+        ManagerImpl::Sources sources;
+        sources.push_back(std::move(source));
+        ManagerImpl::create(std::move(sources));
+        return counting;
+    }
+
+    std::string path(const std::string& name) const { return mFolder / name; }
+
+    static int loadedBytes()
+    {
+        ManagerImpl* m = Tarvik::FileIO::gManagerImpl;
+        m->mMutex.lock();
+        int bytes = m->mLoadedBytes;
+        m->mMutex.unlock();
+        return bytes;
+    }
+
+    TemporaryFolder mFolder;
+    CapturedLog mLog;
+};
+
+TEST_F(LoadThread, AllRequestsForAPathShareOneRead)
+{
+    writeFile(path("unit.txt"), "0123456789");
+    CountingSource* source = createWithCountingSource();
+    source->gate.close();
+    InFile a = InFile::create(path("unit.txt").c_str());
+    InFile b = InFile::create(path("unit.txt").c_str());
+    InFile c = b;
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(b == c);
+    EXPECT_FALSE(a.isFinished());
+    source->gate.open();
+    ASSERT_TRUE(eventually([&] { return a.isFinished(); }));
+    EXPECT_TRUE(b.isFinished());
+    EXPECT_FALSE(a.isError());
+    ASSERT_EQ(a.size(), 10);
+    EXPECT_EQ(std::string(a.data(), 10), "0123456789");
+    EXPECT_EQ(a.data()[10], '\0');
+    EXPECT_EQ(source->opens(path("unit.txt")), 1);
+    EXPECT_EQ(source->reads(path("unit.txt")), 1);
+}
+
+TEST_F(LoadThread, PathsAreComparedAsBytes)
+{
+    writeFile(path("a/b.txt"), "b");
+    CountingSource* source = createWithCountingSource();
+    InFile slash = InFile::create(path("a/b.txt").c_str());
+    InFile backslash = InFile::create(path("a\\b.txt").c_str());
+    EXPECT_TRUE(slash != backslash);
+    ASSERT_TRUE(eventually([&] { return slash.isFinished() && backslash.isFinished(); }));
+    EXPECT_EQ(source->reads(path("a/b.txt")) + source->reads(path("a\\b.txt")), 2);
+}
+
+TEST_F(LoadThread, ReleasedRequestsAreNotRead)
+{
+    writeFile(path("held.txt"), "held");
+    writeFile(path("queued.txt"), "queued");
+    writeFile(path("opened.txt"), "opened");
+    writeFile(path("last.txt"), "last");
+    CountingSource* source = createWithCountingSource();
+    source->gate.close();
+
+    InFile held = InFile::create(path("held.txt").c_str());
+    ASSERT_TRUE(eventually([&] { return source->opens(path("held.txt")) == 1; }));
+    // Released while still queued: never even looked for, so a missing file
+    // released in time cannot end the program.
+    InFile queued = InFile::create(path("queued.txt").c_str());
+    InFile missing = InFile::create(path("missing.txt").c_str());
+    queued.release();
+    missing.release();
+    EXPECT_FALSE(queued);
+    // Released while the load thread is opening it: opened, found gone, not read.
+    held.release();
+    source->gate.open();
+    InFile last = InFile::create(path("last.txt").c_str());
+    ASSERT_TRUE(eventually([&] { return last.isFinished(); }));
+
+    EXPECT_EQ(source->reads(path("held.txt")), 0);
+    EXPECT_EQ(source->opens(path("queued.txt")), 0);
+    EXPECT_EQ(source->opens(path("missing.txt")), 0);
+    EXPECT_EQ(source->reads(path("last.txt")), 1);
+    EXPECT_EQ(loadedBytes(), 4);
+
+    // Asked for again after its last release, a file loads again.
+    InFile again = InFile::create(path("held.txt").c_str());
+    ASSERT_TRUE(eventually([&] { return again.isFinished(); }));
+    EXPECT_EQ(std::string(again.data()), "held");
+    last.release();
+    again.release();
+    EXPECT_EQ(loadedBytes(), 0);
+}
+
+TEST_F(LoadThread, ReadsLittleEndianValues)
+{
+    writeFile(path("values.bin"), std::string("\x01\x02\x03\x04\xff\xff\x00\x80\x10\x20", 10));
+    createWithCountingSource();
+    InFile file = InFile::create(path("values.bin").c_str());
+    ASSERT_TRUE(eventually([&] { return file.isFinished(); }));
+    EXPECT_EQ(file.getInt(0), 67305985);
+    EXPECT_EQ(file.getShort(4), -1);
+    EXPECT_EQ(file.getUnsignedShort(4), 65535);
+    EXPECT_EQ(file.getShort(6), -32768);
+    EXPECT_EQ(file.getInt(4), static_cast<int>(0x8000ffffu));
+}
+
+// The three load modes over a plain folder and two archives, from inside the
+// folder as the game runs.
+class LoadModes : public LoadThread {
+protected:
+    LoadModes()
+    {
+        mSaved = std::filesystem::current_path();
+        std::filesystem::current_path(mFolder.path());
+        writeFile("src/both.txt", "plain");
+        writeFile("src/plain.txt", "plain only");
+        writeFile("first.dat", TarvikPack::buildArchive(
+                                   {{"src\\both.txt", "first archive"}, {"src\\archived.txt", "first archive"}}));
+        writeFile("second.dat", TarvikPack::buildArchive(
+                                    {{"src\\archived.txt", "second archive"}, {"src\\second.txt", "second only"}}));
+    }
+    ~LoadModes() override { std::filesystem::current_path(mSaved); }
+
+    std::string load(int mode, const char* file)
+    {
+        const char* archives[] = {"first.dat", "second.dat"};
+        Tarvik::FileIO::Manager::create(archives, 2, mode);
+        InFile in = InFile::create(file);
+        EXPECT_TRUE(eventually([&] { return in.isFinished(); }));
+        std::string text = in.isFinished() ? std::string(in.data(), static_cast<std::size_t>(in.size())) : "";
+        in.release();
+        Tarvik::FileIO::Manager::destroy();
+        return text;
+    }
+
+    std::filesystem::path mSaved;
+};
+
+TEST_F(LoadModes, SearchTheSourcesInModeOrder)
+{
+    EXPECT_EQ(load(0, "src/both.txt"), "first archive");
+    EXPECT_EQ(load(1, "src/both.txt"), "plain");
+    EXPECT_EQ(load(2, "src/both.txt"), "first archive");
+    EXPECT_EQ(load(0, "src/plain.txt"), "plain only");
+    EXPECT_EQ(load(1, "src/archived.txt"), "first archive");
+    EXPECT_EQ(load(1, "src/second.txt"), "second only");
+}
+
+TEST_F(LoadModes, AFileNoSourceHasEndsTheProgram)
+{
+    mLog.text(); // a death test reads standard error itself
+    EXPECT_EXIT(load(2, "src/plain.txt"), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+                "FileIO : can't open file! \\( src/plain.txt \\)\n.*\"FileIO : can't open file!\"");
+}
+
+TEST_F(LoadModes, WithFatalFailuresOffAMissingFileFinishesWithAnError)
+{
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+    const char* archives[] = {"first.dat"};
+    Tarvik::FileIO::Manager::create(archives, 1, 2);
+    InFile in = InFile::create("src/plain.txt");
+    ASSERT_TRUE(eventually([&] { return in.isFinished(); }));
+    EXPECT_TRUE(in.isError());
+    in.release();
+    Tarvik::FileIO::Manager::destroy();
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+    EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( src/plain.txt )\n");
+}
+
+TEST_F(LoadThread, DestroyingTheManagerWithFilesHeldFails)
+{
+    writeFile(path("held.txt"), "held");
+    CountingSource* source = createWithCountingSource();
+    source->gate.close();
+    InFile in = InFile::create(path("held.txt").c_str());
+    mLog.text(); // a death test reads standard error itself
+    EXPECT_DEATH(Tarvik::FileIO::Manager::destroy(), "you must destroy all files!");
+    in.release();
+    source->gate.open();
+}
+
+// ---------------------------------------------------------------- writes
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string bigData(int size)
+{
+    std::string data(static_cast<std::size_t>(size), '\0');
+    for (int i = 0; i < size; ++i) {
+        data[static_cast<std::size_t>(i)] = static_cast<char>(i * 7 + i / 1000);
+    }
+    return data;
+}
+
+// Counts the chunks of each write and can hold the load thread after the
+// first chunk of the next write until the test lets it go.
+class ChunkProbe : public Tarvik::FileIO::WriteProbe {
+public:
+    void chunkWritten(int writeId, int chunkIndex) override
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        ++mChunks[writeId];
+        if (chunkIndex == 0 && mHold) {
+            mHeld = true;
+            mChanged.notify_all();
+            mChanged.wait(lock, [this] { return !mHold; });
+        }
+    }
+    void writeEnded(int writeId) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEnded.push_back(writeId);
+        mChanged.notify_all();
+    }
+
+    void holdNextWrite()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHold = true;
+        mHeld = false;
+    }
+    bool waitHeld()
+    {
+        return waitFor([this] { return mHeld; });
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHold = false;
+        mChanged.notify_all();
+    }
+    bool waitEnded(int writeId)
+    {
+        return waitFor([&] { return std::find(mEnded.begin(), mEnded.end(), writeId) != mEnded.end(); });
+    }
+    int chunks(int writeId)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mChunks[writeId];
+    }
+
+private:
+    template <class Done> bool waitFor(Done done)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(20), done);
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::map<int, int> mChunks;
+    std::vector<int> mEnded;
+    bool mHold = false;
+    bool mHeld = false;
+};
+
+class Writes : public LoadThread {
+protected:
+    Writes()
+    {
+        createWithCountingSource();
+        ManagerImpl* m = Tarvik::FileIO::gManagerImpl;
+        m->mMutex.lock();
+        m->mWriteProbe = &mProbe;
+        m->mMutex.unlock();
+    }
+    // The load thread ends before the probe it calls goes.
+    ~Writes() override
+    {
+        ManagerImpl* m = Tarvik::FileIO::gManagerImpl;
+        EXPECT_TRUE(eventually([m] {
+            m->mMutex.lock();
+            bool empty = m->mWriteQueue.empty();
+            m->mMutex.unlock();
+            return empty;
+        }));
+        Tarvik::FileIO::Manager::destroy();
+    }
+
+    // Writes and waits; the handle is released before the result is returned.
+    bool writeAndWait(const std::string& target, const std::string& data)
+    {
+        OutFile out = OutFile::create(target.c_str(), data.data(), static_cast<int>(data.size()));
+        EXPECT_TRUE(eventually([&] { return out.isFinished(); }));
+        return out.isFinished() && !out.isError();
+    }
+
+    ChunkProbe mProbe;
+};
+
+TEST_F(Writes, ReplaceTheFileWholeInChunks)
+{
+    writeFile(path("save.sav"), "old");
+    std::string data = bigData(2 * 1048576 + 1);
+    EXPECT_TRUE(writeAndWait(path("save.sav"), data));
+    EXPECT_EQ(readFile(path("save.sav")), data);
+    EXPECT_EQ(mProbe.chunks(0), 3);
+    EXPECT_TRUE(writeAndWait(path("save.sav"), ""));
+    EXPECT_EQ(readFile(path("save.sav")), "");
+    EXPECT_EQ(filesIn(mFolder.path()), std::vector<std::string>{"save.sav"});
+    EXPECT_EQ(mLog.text(), "");
+}
+
+TEST_F(Writes, WithoutAHandleAreWrittenUnseen)
+{
+    Tarvik::FileIO::Manager::write(path("ss00000.bmp").c_str(), "BM..", 4);
+    EXPECT_TRUE(eventually([&] { return readFile(path("ss00000.bmp")) == "BM.."; }));
+}
+
+TEST_F(Writes, ThatCannotOpenAreReportedAndTheGameGoesOn)
+{
+    std::string target = path("savedata/0.sav");
+    EXPECT_FALSE(writeAndWait(target, "data"));
+    EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( " + target + " )\n");
+}
+
+TEST_F(Writes, ThatFailMidwayLeaveThePreviousFileWhole)
+{
+    writeFile(path("config.ini"), "previous");
+    // The file-size limit makes the disk refuse the bytes after 512 KiB.
+    struct rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 512 * 1024;
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool ok = writeAndWait(path("config.ini"), bigData(3 * 1048576));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readFile(path("config.ini")), "previous");
+    EXPECT_EQ(filesIn(mFolder.path()), std::vector<std::string>{"config.ini"});
+    EXPECT_EQ(mLog.text(), "FileIO : write error! can't write entire file! ( " + path("config.ini") + " )\n");
+}
+
+TEST_F(Writes, ReleasedDuringTheFirstChunkStopAfterIt)
+{
+    writeFile(path("record.bmp"), "previous");
+    std::string data = bigData(3 * 1048576);
+    mProbe.holdNextWrite();
+    OutFile out = OutFile::create(path("record.bmp").c_str(), data.data(), static_cast<int>(data.size()));
+    ASSERT_TRUE(mProbe.waitHeld());
+    out.release();
+    mProbe.letGo();
+    ASSERT_TRUE(mProbe.waitEnded(0));
+    EXPECT_EQ(mProbe.chunks(0), 1);
+    // Cancelled before it was whole: the previous file stays.
+    EXPECT_EQ(readFile(path("record.bmp")), "previous");
+    EXPECT_EQ(filesIn(mFolder.path()), std::vector<std::string>{"record.bmp"});
+}
+
+TEST_F(Writes, ReleasedWhileQueuedStopDestroyingTheManager)
+{
+    mProbe.holdNextWrite();
+    OutFile first = OutFile::create(path("a").c_str(), "a", 1);
+    ASSERT_TRUE(mProbe.waitHeld());
+    OutFile second = OutFile::create(path("b").c_str(), "b", 1);
+    second.release();
+    mLog.text(); // a death test reads standard error itself
+    EXPECT_DEATH(
+        {
+            first.release();
+            Tarvik::FileIO::Manager::destroy();
+        },
+        "you must wait all write request!");
+    mProbe.letGo();
+    EXPECT_TRUE(eventually([&] { return first.isFinished(); }));
+}
+
+} // namespace
