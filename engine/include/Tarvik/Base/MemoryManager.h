@@ -1,0 +1,61 @@
+#pragma once
+
+#include "Tarvik/Base/MemorySpinLock.h"
+
+#include <atomic>
+#include <cstddef>
+
+namespace Tarvik {
+
+namespace Memory {
+struct LargeBlock;
+} // namespace Memory
+
+// The program's one allocator, behind the global operators new and delete.
+// Requests up to 0x20000 bytes come from 16 MiB heaps, each under its own spin
+// lock, and an allocating thread passes over a heap another thread holds;
+// larger requests get a block of their own from virtual memory. Nothing fails
+// quietly: a request that cannot be met stops the program.
+//
+// With TARVIK_HEAPS_TO_MALLOC the global operators use malloc and free instead,
+// so that sanitizers see every block; the manager itself still works as ever.
+class MemoryManager {
+public:
+    constexpr MemoryManager() : mHeaps(nullptr), mLargeBlocks(nullptr) {}
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+    // At least size bytes, 16-byte aligned; never null.
+    void* allocate(std::size_t size);
+    // Null is ignored.
+    void deallocate(void* pointer);
+
+    // Checks every heap and the large-block ring, each under its lock. Null
+    // when sound, else a description of the damage.
+    const char* check();
+    int heapCount() const;
+    // The newest heap (the head of the list), or null.
+    char* newestHeap() const { return mHeaps.load(std::memory_order_acquire); }
+    static bool isLargeBlock(const void* pointer);
+
+    // Gives every heap and large block back to the operating system, for a
+    // manager that nothing will use again. The global one is never torn down.
+    void releaseAll();
+
+private:
+    void* allocateLarge(std::size_t size);
+    void deallocateLarge(void* pointer);
+
+    // Heaps are only ever added at the head, complete and linked, so the list
+    // is walked without its lock.
+    std::atomic<char*> mHeaps;
+    Memory::LargeBlock* mLargeBlocks;
+    Memory::SpinLock mLargeBlockLock;
+    Memory::SpinLock mHeapListLock;
+};
+
+} // namespace Tarvik
+
+// Constant-initialised, so it works before any constructor of the program runs
+// and stays until the process ends.
+extern Tarvik::MemoryManager gMemoryManager;
