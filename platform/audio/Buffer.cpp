@@ -61,7 +61,7 @@ Result Buffer::stop()
 
 Result Buffer::setCurrentPosition(int offset)
 {
-    if (offset < 0 || offset >= mBytes) {
+    if (offset < 0 || offset / mFormat.blockAlign() >= mFrames) {
         return Result::invalidParam;
     }
     std::lock_guard lock(mCore->mutex);

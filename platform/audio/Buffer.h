@@ -25,7 +25,7 @@ public:
     ~Buffer();
 
     const Format& format() const { return mFormat; }
-    // Bytes of samples; a whole number of frames.
+    // Bytes of samples. Bytes after the last whole frame are never played.
     int size() const { return mBytes; }
 
     // Plays from the play cursor, once to the end or round and round.

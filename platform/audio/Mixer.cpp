@@ -9,32 +9,6 @@
 namespace platform {
 namespace audio {
 
-bool isPlayable(const Format& format)
-{
-    return (format.channels == 1 || format.channels == 2) &&
-           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
-           format.samplesPerSecond >= kMinSamplesPerSecond && format.samplesPerSecond <= kMaxSamplesPerSecond;
-}
-
-const char* resultName(Result result)
-{
-    switch (result) {
-    case Result::ok: return "OK";
-    case Result::allocated: return "ALLOCATED";
-    case Result::badFormat: return "BADFORMAT";
-    case Result::bufferTooSmall: return "BUFFERTOOSMALL";
-    case Result::controlUnavailable: return "CONTROLUNAVAIL";
-    case Result::ds8Required: return "DS8_REQUIRED";
-    case Result::invalidCall: return "INVALIDCALL";
-    case Result::invalidParam: return "INVALIDPARAM";
-    case Result::noAggregation: return "NOAGGREGATION";
-    case Result::outOfMemory: return "OUTOFMEMORY";
-    case Result::uninitialized: return "UNINITIALIZED";
-    case Result::unsupported: return "UNSUPPORTED";
-    }
-    return "UNKNOWN";
-}
-
 Mixer::Mixer(int outputRate, int lookAheadFrames) : mCore(std::make_shared<MixerCore>())
 {
     mCore->outputRate = outputRate > 0 ? outputRate : kOutputRate;
@@ -52,7 +26,7 @@ Result Mixer::createBuffer(const Format& format, int bytes, std::unique_ptr<Buff
     if (!isPlayable(format)) {
         return Result::badFormat;
     }
-    if (bytes < format.blockAlign() || bytes % format.blockAlign() != 0) {
+    if (bytes < format.blockAlign()) {
         return Result::invalidParam;
     }
     return adopt(format, nullptr, bytes, kFullVolume, buffer);

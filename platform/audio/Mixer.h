@@ -26,7 +26,7 @@ public:
     Mixer& operator=(const Mixer&) = delete;
     ~Mixer();
 
-    // A stopped buffer of `bytes` bytes of zero bytes at volume 0.
+    // A stopped buffer of `bytes` zero bytes (at least one frame) at volume 0.
     Result createBuffer(const Format& format, int bytes, std::unique_ptr<Buffer>* buffer);
     // A stopped buffer at position 0 sharing the original's samples, starting
     // at the original's volume.

@@ -20,8 +20,5 @@ enum class Result {
     unsupported,        // the operation is not offered
 };
 
-// The code's name in capitals, as the engine's messages quote it ("OUTOFMEMORY").
-const char* resultName(Result result);
-
 } // namespace audio
 } // namespace platform

@@ -219,11 +219,22 @@ TEST(MixerTest, RefusesFormatsAndSizesItCannotPlay)
         EXPECT_EQ(mixer.createBuffer(bad, 1024, &buffer), Result::badFormat);
         EXPECT_EQ(mixer.setPrimaryFormat(bad), Result::badFormat);
     }
-    EXPECT_EQ(mixer.createBuffer(Format{2, 44100, 16}, 1022, &buffer), Result::invalidParam);
+    EXPECT_EQ(mixer.createBuffer(Format{2, 44100, 16}, 3, &buffer), Result::invalidParam);
     EXPECT_EQ(mixer.createBuffer(Format{1, 44100, 8}, 0, &buffer), Result::invalidParam);
     EXPECT_EQ(mixer.createBuffer(Format{1, 44100, 8}, -4, &buffer), Result::invalidParam);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(mixer.createBuffer(Format{1, 44100, 8}, 1, &buffer), Result::ok);
+
+    // A ring need not be a whole number of frames; the odd tail is never played.
+    ASSERT_EQ(mixer.createBuffer(Format{2, 44100, 16}, 10, &buffer), Result::ok);
+    EXPECT_EQ(buffer->size(), 10);
+    EXPECT_EQ(buffer->setCurrentPosition(8), Result::invalidParam);
+    buffer->play(true);
+    std::int16_t out[3];
+    mixer.mix(out, 3);
+    int play = -1;
+    buffer->getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 4);
 }
 
 TEST(MixerTest, WritesAndFillsStayInsideTheRing)
