@@ -1,8 +1,10 @@
 #include "Tarvik/Base/Assert.h"
 
 #include "Tarvik/Base/ShiftJis.h"
+#include "platform/system/Debug.h"
 #include "platform/system/MessageBox.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,8 +12,17 @@ namespace Tarvik {
 
 void assertionFailed(const char* fileName, int line, const char* expression)
 {
-    // A static buffer: the handler must not depend on the heap it may be
-    // reporting on, and any thread may get here.
+    // A failure while one is already being reported (another thread, or the
+    // box itself failing on a broken heap) gets a plain line on the stack,
+    // without touching the heap, and ends the process at once.
+    static std::atomic<bool> sReporting(false);
+    if (sReporting.exchange(true)) {
+        char plain[1024];
+        std::snprintf(plain, sizeof(plain), "[Critical Error!] %s:%d : %s\n", fileName, line, expression);
+        platform::debugOutput(plain);
+        std::_Exit(kAssertionExitCode);
+    }
+
     static char message[8192];
     static char full[sizeof(message) * 2];
     int n = std::snprintf(full, sizeof(full), "%s:%d : %s", fileName, line, expression);
