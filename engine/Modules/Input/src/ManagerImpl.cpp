@@ -1,0 +1,112 @@
+#include "ManagerImpl.h"
+
+#include "ResultCodes.h"
+#include "Tarvik/Base/Assert.h"
+#include "platform/input/Mouse.h"
+#include "platform/input/VirtualKey.h"
+
+#include <cstring>
+
+namespace Tarvik {
+namespace Input {
+
+ManagerImpl* gManagerImpl = nullptr;
+
+namespace {
+
+bool isJoystickType(int deviceType)
+{
+    return (deviceType & 0xff) == platform::input::deviceType::joystick;
+}
+
+} // namespace
+
+ManagerImpl::ManagerImpl(WindowLink* window) : mWindow(window)
+{
+    HRESULT hr = mSystem.create();
+    ASSERT(SUCCEEDED( hr ));
+
+    // Gamepads and the other device types are not used.
+    int deviceCount = 0;
+    hr = mSystem.getDeviceCount(&deviceCount);
+    ASSERT(SUCCEEDED( hr ));
+    int joystickCount = 0;
+    for (int i = 0; i < deviceCount; ++i) {
+        if (isJoystickType(mSystem.getDeviceType(i))) {
+            ++joystickCount;
+        }
+    }
+    mJoysticks.setSize(joystickCount);
+    for (int i = 0; i < deviceCount && mJoystickNumber < joystickCount; ++i) {
+        if (isJoystickType(mSystem.getDeviceType(i))) {
+            mJoysticks[mJoystickNumber].create(i);
+            ++mJoystickNumber;
+        }
+    }
+    mKeyboard.open();
+}
+
+ManagerImpl::~ManagerImpl()
+{
+    mKeyboard.close();
+    mJoysticks.setSize(0);
+    mSystem.destroy();
+}
+
+void ManagerImpl::update(float pointerScale, const Math::Vector2& pointerOffset)
+{
+    mBufferIndex ^= 1;
+    sampleCursor(pointerScale, pointerOffset);
+    bool active = mWindow != nullptr && mWindow->isActive();
+    sampleKeysAndMouse(active);
+
+    mSystem.poll();
+    for (int i = 0; i < mJoystickNumber; ++i) {
+        mJoysticks[i].update(active);
+    }
+}
+
+void ManagerImpl::sampleCursor(float pointerScale, const Math::Vector2& pointerOffset)
+{
+    int x = 0;
+    int y = 0;
+    platform::input::getCursorPosition(mWindow != nullptr ? mWindow->systemWindow() : nullptr, &x, &y);
+    Math::Vector2 v(static_cast<float>(x), static_cast<float>(y));
+    v += pointerOffset;
+    v *= pointerScale;
+    int cursorX = static_cast<int>(v.x + 0.5f);
+    int cursorY = static_cast<int>(v.y + 0.5f);
+    mMotionX = cursorX - mCursorX;
+    mMotionY = cursorY - mCursorY;
+    mCursorX = cursorX;
+    mCursorY = cursorY;
+}
+
+void ManagerImpl::sampleKeysAndMouse(bool active)
+{
+    std::uint8_t* keys = mKeys[mBufferIndex];
+    std::uint8_t* mouseButtons = mMouseButtons[mBufferIndex];
+    if (!active) {
+        std::memset(keys, 0, kKeyNumber);
+        std::memset(mouseButtons, 0, kMouseButtonNumber);
+        mWheel = 0;
+        return;
+    }
+
+    std::uint8_t state[platform::input::kVirtualKeyCount];
+    static_assert(platform::input::kVirtualKeyCount == kKeyNumber);
+    mKeyboard.getState(state);
+    for (int k = 0; k < kKeyNumber; ++k) {
+        keys[k] = (state[k] >> 7) & 1;
+    }
+    const int buttonKeys[kMouseButtonNumber] = {platform::input::vk::lButton, platform::input::vk::rButton,
+                                                platform::input::vk::mButton};
+    for (int i = 0; i < kMouseButtonNumber; ++i) {
+        std::uint16_t async = platform::input::getAsyncKeyState(buttonKeys[i]);
+        mouseButtons[i] = async > 0x0FFF ? 1 : 0;
+    }
+    mWheel = mWindow->mouseWheel();
+}
+
+} // namespace Input
+} // namespace Tarvik

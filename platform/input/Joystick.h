@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/input/Result.h"
+
+#include <cstdint>
+
+struct _SDL_Joystick;
+
+namespace platform {
+namespace input {
+
+// One reading of a joystick, laid out like DirectInput's extended joystick
+// state as far as the engine reads it.
+struct JoystickState {
+    static constexpr int kAxisCount = 8;
+    static constexpr int kPovCount = 4;
+    static constexpr int kButtonCount = 128;
+    static constexpr std::uint32_t kPovCentred = 0xFFFFFFFFu;
+
+    // X, Y, Z, X rotation, Y rotation, Z rotation, slider 0, slider 1, each
+    // 0..65535; 0 for an axis the device lacks.
+    std::int32_t axes[kAxisCount];
+    // Hundredths of a degree clockwise from straight up; kPovCentred when
+    // centred or absent.
+    std::uint32_t povs[kPovCount];
+    // 0x80 while held.
+    std::uint8_t buttons[kButtonCount];
+};
+
+// A joystick device over an SDL joystick. It reads only while acquired, and
+// an acquisition holds only while its window is in the foreground. A device
+// that was unplugged is found again by its GUID when it comes back. Main
+// thread only.
+class Joystick {
+public:
+    Joystick() = default;
+    Joystick(const Joystick&) = delete;
+    Joystick& operator=(const Joystick&) = delete;
+    ~Joystick() { close(); }
+
+    // Opens device `deviceIndex` of the input system.
+    Result open(int deviceIndex);
+    void close();
+    bool isOpen() const { return mJoystick != nullptr; }
+
+    // The window's owner says whether the window is in the foreground: the
+    // system's focus never arrives without a screen.
+    Result acquire(bool foreground);
+    void unacquire() { mAcquired = false; }
+    Result getState(JoystickState* state);
+
+private:
+    bool reattach();
+
+    _SDL_Joystick* mJoystick = nullptr;
+    std::uint8_t mGuid[16] = {};
+    bool mAcquired = false;
+};
+
+} // namespace input
+} // namespace platform

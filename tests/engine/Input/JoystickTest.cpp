@@ -1,0 +1,176 @@
+#include "FakeWindow.h"
+#include "Tarvik/Input/Manager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tarvik::Input::Joystick;
+using Tarvik::Input::Manager;
+
+// Virtual devices attached before the manager is created, as joysticks are
+// found only then, and a driving handle for each.
+class JoystickTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        if (SDL_NumJoysticks() != 0) {
+            GTEST_SKIP() << "a real device is attached";
+        }
+    }
+    void TearDown() override
+    {
+        if (created) {
+            Manager::destroy();
+        }
+        for (SDL_Joystick* driver : drivers) {
+            SDL_JoystickClose(driver);
+        }
+        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) {
+            SDL_JoystickDetachVirtual(0);
+        }
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+
+    SDL_Joystick* attach(SDL_JoystickType type, int axes, int buttons, int hats)
+    {
+        int index = SDL_JoystickAttachVirtual(type, axes, buttons, hats);
+        EXPECT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* driver = SDL_JoystickOpen(index);
+        drivers.push_back(driver);
+        return driver;
+    }
+
+    void create()
+    {
+        Manager::create(&window);
+        created = true;
+    }
+
+    static void update() { Manager::instance().update(1.f, Tarvik::Math::Vector2(0.f, 0.f)); }
+
+    FakeWindow window;
+    std::vector<SDL_Joystick*> drivers;
+    bool created = false;
+};
+
+TEST_F(JoystickTest, NoJoystickGivesCountZero)
+{
+    create();
+    EXPECT_EQ(Manager::instance().joystickNumber(), 0);
+    update();
+}
+
+TEST_F(JoystickTest, OnlyDevicesOfJoystickTypeAreUsed)
+{
+    attach(SDL_JOYSTICK_TYPE_WHEEL, 2, 4, 0);
+    SDL_Joystick* stick = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+    attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    create();
+    ASSERT_EQ(Manager::instance().joystickNumber(), 1);
+
+    SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
+    update();
+    Joystick joystick = Manager::instance().joystick(0);
+    EXPECT_TRUE(joystick.isEnabled());
+    EXPECT_TRUE(joystick.isOn(2));
+}
+
+TEST_F(JoystickTest, AVirtualJoystickDrivesButtonsHatAndAxes)
+{
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 8, 128, 1);
+    create();
+    ASSERT_EQ(Manager::instance().joystickNumber(), 1);
+    Joystick joystick = Manager::instance().joystick(0);
+    EXPECT_EQ(joystick.analogNumber(), 8);
+    EXPECT_FALSE(joystick.isEnabled());
+
+    SDL_JoystickSetVirtualButton(driver, 0, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(driver, 127, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_RIGHTUP);
+    const Sint16 axes[8] = {-32768, 32767, 0, -1, 1000, -1000, 12345, -12345};
+    for (int i = 0; i < 8; ++i) {
+        SDL_JoystickSetVirtualAxis(driver, i, axes[i]);
+    }
+    update();
+    EXPECT_TRUE(joystick.isEnabled());
+    EXPECT_TRUE(joystick.isOn(0));
+    EXPECT_FALSE(joystick.isOn(1));
+    EXPECT_TRUE(joystick.isOn(127));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatUp));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatDown));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatLeft));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatRight));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(joystick.analog(i), axes[i] + 32768) << i;
+    }
+
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_RIGHT);
+    SDL_JoystickSetVirtualButton(driver, 0, SDL_RELEASED);
+    update();
+    EXPECT_FALSE(joystick.isOn(0));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatUp));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatRight));
+
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_CENTERED);
+    update();
+    for (int b = Joystick::kHatUp; b <= Joystick::kHatRight; ++b) {
+        EXPECT_FALSE(joystick.isOn(b)) << b;
+    }
+}
+
+TEST_F(JoystickTest, NumbersOutsideTheRangesReadReleasedAndZero)
+{
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 8, 128, 1);
+    create();
+    for (int b = 0; b < 128; ++b) {
+        SDL_JoystickSetVirtualButton(driver, b, SDL_PRESSED);
+    }
+    for (int i = 0; i < 8; ++i) {
+        SDL_JoystickSetVirtualAxis(driver, i, 32767);
+    }
+    update();
+    Joystick joystick = Manager::instance().joystick(0);
+    for (int button : {-1, 132, 133, 1000, -100000}) {
+        EXPECT_FALSE(joystick.isOn(button)) << button;
+    }
+    for (int axis : {-1, 8, 9, 1000}) {
+        EXPECT_EQ(joystick.analog(axis), 0) << axis;
+    }
+}
+
+TEST_F(JoystickTest, AJoystickIsDisabledWhileTheWindowIsInactiveOrItIsUnplugged)
+{
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1);
+    create();
+    Joystick joystick = Manager::instance().joystick(0);
+    SDL_JoystickSetVirtualButton(driver, 1, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_LEFT);
+    SDL_JoystickSetVirtualAxis(driver, 0, 32767);
+
+    window.active = false;
+    update();
+    EXPECT_FALSE(joystick.isEnabled());
+    EXPECT_FALSE(joystick.isOn(1));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatLeft));
+    EXPECT_EQ(joystick.analog(0), 0);
+
+    window.active = true;
+    update();
+    EXPECT_TRUE(joystick.isEnabled());
+    EXPECT_TRUE(joystick.isOn(1));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatLeft));
+    EXPECT_EQ(joystick.analog(0), 65535);
+
+    SDL_JoystickClose(driver);
+    drivers.clear();
+    SDL_JoystickDetachVirtual(0);
+    update();
+    EXPECT_FALSE(joystick.isEnabled());
+    EXPECT_FALSE(joystick.isOn(1));
+    EXPECT_EQ(joystick.analog(0), 0);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "FakeWindow.h"
+#include "Tarvik/Input/Manager.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tarvik::Input::Manager;
+using Tarvik::Math::Vector2;
+
+class MouseTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        sdlWindow = SDL_CreateWindow("input", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+        window.window = sdlWindow;
+        Manager::create(&window);
+    }
+    void TearDown() override
+    {
+        Manager::destroy();
+        if (sdlWindow != nullptr) {
+            SDL_DestroyWindow(sdlWindow);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void pointAt(int x, int y)
+    {
+        SDL_WarpMouseInWindow(sdlWindow, x, y);
+        SDL_PumpEvents();
+    }
+
+    FakeWindow window;
+    SDL_Window* sdlWindow = nullptr;
+};
+
+TEST_F(MouseTest, TheCursorIsOffsetThenScaledOntoTheBackBufferAndRounded)
+{
+    Manager manager = Manager::instance();
+    pointAt(100, 50);
+    manager.update(1.5f, Vector2(10.f, -20.f));
+    // (100 + 10) * 1.5 = 165, (50 - 20) * 1.5 = 45
+    EXPECT_EQ(manager.cursorX(), 165);
+    EXPECT_EQ(manager.cursorY(), 45);
+    EXPECT_EQ(manager.motionX(), 165);
+    EXPECT_EQ(manager.motionY(), 45);
+
+    pointAt(101, 49);
+    manager.update(1.5f, Vector2(10.f, -20.f));
+    // 166.5 rounds up, 43.5 rounds up
+    EXPECT_EQ(manager.cursorX(), 167);
+    EXPECT_EQ(manager.cursorY(), 44);
+    EXPECT_EQ(manager.motionX(), 2);
+    EXPECT_EQ(manager.motionY(), -1);
+
+    manager.update(0.5f, Vector2(-300.f, 0.f));
+    // (101 - 300) * 0.5 = -99.5: + 0.5 and truncated toward zero
+    EXPECT_EQ(manager.cursorX(), -99);
+}
+
+TEST_F(MouseTest, TheWheelIsTakenFromTheWindowOnlyWhileItIsActive)
+{
+    Manager manager = Manager::instance();
+    window.wheel = 1;
+    manager.update(1.f, Vector2(0.f, 0.f));
+    EXPECT_EQ(manager.wheel(), 1);
+    EXPECT_EQ(window.wheel, 0);
+    manager.update(1.f, Vector2(0.f, 0.f));
+    EXPECT_EQ(manager.wheel(), 0);
+
+    window.wheel = -1;
+    window.active = false;
+    manager.update(1.f, Vector2(0.f, 0.f));
+    EXPECT_EQ(manager.wheel(), 0);
+    EXPECT_EQ(window.wheel, -1);
+    for (int button = -1; button <= 3; ++button) {
+        EXPECT_FALSE(manager.isMouseOn(button)) << button;
+    }
+}
+
+} // namespace
