@@ -14,6 +14,10 @@ Result System::create()
     if (mStarted) {
         return Result::ok;
     }
+    // Whether the window is in the foreground is for the devices' acquisition
+    // to decide; SDL must not drop presses by its own idea of focus, which
+    // never arrives without a screen.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         return Result::notInitialized;
     }

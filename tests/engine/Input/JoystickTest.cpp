@@ -121,6 +121,20 @@ TEST_F(JoystickTest, AVirtualJoystickDrivesButtonsHatAndAxes)
     }
 }
 
+TEST_F(JoystickTest, PressesArriveWhileAWindowExistsWithoutTheSystemFocus)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* sdlWindow = SDL_CreateWindow("input", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 1);
+    create();
+    SDL_JoystickSetVirtualButton(driver, 3, SDL_PRESSED);
+    update();
+    EXPECT_TRUE(Manager::instance().joystick(0).isOn(3));
+    SDL_DestroyWindow(sdlWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST_F(JoystickTest, NumbersOutsideTheRangesReadReleasedAndZero)
 {
     SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 8, 128, 1);
