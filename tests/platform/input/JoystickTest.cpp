@@ -61,7 +61,9 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(system.create(), Result::ok);
-        ASSERT_EQ(SDL_NumJoysticks(), 0) << "a real device is attached";
+        if (SDL_NumJoysticks() != 0) {
+            GTEST_SKIP() << "a real device is attached";
+        }
     }
     void TearDown() override { system.destroy(); }
 
