@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace Tarvik {
@@ -39,13 +40,17 @@ std::FILE* openRegularFile(const char* path)
     return stream;
 }
 
+// The length of the stream, left positioned at its start. Asked of the stream
+// itself, so that a stream over memory measures the same as a file.
 std::uint64_t streamSize(std::FILE* stream)
 {
-    struct stat status;
-    if (::fstat(::fileno(stream), &status) != 0 || status.st_size < 0) {
-        return 0;
+    std::uint64_t size = 0;
+    if (::fseeko(stream, 0, SEEK_END) == 0) {
+        off_t end = ::ftello(stream);
+        size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
     }
-    return static_cast<std::uint64_t>(status.st_size);
+    ::fseeko(stream, 0, SEEK_SET);
+    return size;
 }
 
 bool seek(std::FILE* stream, std::uint64_t offset)

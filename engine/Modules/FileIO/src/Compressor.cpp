@@ -55,6 +55,11 @@ public:
         int head = kWindowSize + data[p];
         for (int n = mNodes[head].next; n != head; n = mNodes[n].next) {
             int q = mNodes[n].position;
+            // Only a strictly longer match counts, and that needs the byte
+            // just past the best so far to agree.
+            if (best > 0 && data[q + best] != data[p + best]) {
+                continue;
+            }
             int length = 1;
             while (length < limit && data[q + length] == data[p + length]) {
                 ++length;
