@@ -28,8 +28,8 @@ float gainOf(int volume)
 } // namespace
 
 Buffer::Buffer(std::shared_ptr<MixerCore> core, const Format& format, std::shared_ptr<Samples> samples, int volume)
-    : mCore(std::move(core)), mFormat(format), mSamples(std::move(samples)),
-      mBytes(static_cast<int>(mSamples->size())), mFrames(mBytes / format.blockAlign()),
+    : mCore(std::move(core)), mFormat(format), mSamples(std::move(samples)), mBytes(static_cast<int>(mSamples->size())),
+      mFrames(mBytes / format.blockAlign()),
       mStep((static_cast<std::uint64_t>(format.samplesPerSecond) << kFractionBits) /
             static_cast<std::uint64_t>(mCore->outputRate)),
       mPosition(0), mVolume(volume), mGain(gainOf(volume)), mPlaying(false), mLooping(false)
@@ -86,7 +86,8 @@ int Buffer::writeCursorLocked() const
     int frame = static_cast<int>(mPosition >> kFractionBits);
     if (mPlaying) {
         // The frames of this buffer that the device's look-ahead will consume.
-        std::uint64_t ahead = (static_cast<std::uint64_t>(mCore->lookAheadFrames) * mStep + kFractionMask) >> kFractionBits;
+        std::uint64_t ahead =
+            (static_cast<std::uint64_t>(mCore->lookAheadFrames) * mStep + kFractionMask) >> kFractionBits;
         ahead = std::min<std::uint64_t>(ahead, static_cast<std::uint64_t>(mFrames - 1));
         frame = static_cast<int>((static_cast<std::uint64_t>(frame) + ahead) % static_cast<std::uint64_t>(mFrames));
     }

@@ -22,10 +22,14 @@ void put16(std::vector<unsigned char>& out, std::uint32_t v)
 double waveform(Shape shape, double phase, std::uint32_t* noise)
 {
     switch (shape) {
-    case Shape::sine: return std::sin(2.0 * std::numbers::pi * phase);
-    case Shape::square: return phase < 0.5 ? 1.0 : -1.0;
-    case Shape::triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-    case Shape::saw: return 2.0 * phase - 1.0;
+    case Shape::sine:
+        return std::sin(2.0 * std::numbers::pi * phase);
+    case Shape::square:
+        return phase < 0.5 ? 1.0 : -1.0;
+    case Shape::triangle:
+        return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+    case Shape::saw:
+        return 2.0 * phase - 1.0;
     case Shape::noise:
         // xorshift32: the same noise on every machine.
         *noise ^= *noise << 13;
@@ -92,7 +96,7 @@ bool parseSetting(const std::string& setting, Tone* tone, std::string* error)
         int* field;
         int low;
         int high;
-    } numbers[] = {{"freq", &tone->frequency, 1, 20000},    {"to", &tone->endFrequency, 1, 20000},
+    } numbers[] = {{"freq", &tone->frequency, 1, 20000},   {"to", &tone->endFrequency, 1, 20000},
                    {"ms", &tone->milliseconds, 1, 600000}, {"rate", &tone->rate, 100, 200000},
                    {"bits", &tone->bits, 8, 16},           {"channels", &tone->channels, 1, 2},
                    {"level", &tone->level, 0, 100},        {"attack", &tone->attack, 0, 600000},

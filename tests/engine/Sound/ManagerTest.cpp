@@ -1,5 +1,5 @@
-#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Sound/Manager.h"
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Sound/Player.h"
 #include "Tarvik/Threading/Sleep.h"
 

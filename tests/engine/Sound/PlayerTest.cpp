@@ -230,7 +230,8 @@ TEST_F(SoundTest, UnplayableFilesAreReadyWithTheErrorFlag)
         EXPECT_TRUE(wave.isReady()) << file.name;
         EXPECT_TRUE(wave.isError()) << file.name;
     }
-    Wave good = loadWave("good.wav", WavBuilder().format(2, 22050, 8).data(std::vector<unsigned char>(8, 0x80)).bytes());
+    Wave good =
+        loadWave("good.wav", WavBuilder().format(2, 22050, 8).data(std::vector<unsigned char>(8, 0x80)).bytes());
     EXPECT_TRUE(good.isReady());
     EXPECT_FALSE(good.isError());
 }

@@ -75,25 +75,24 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, WaveFileTest,
     testing::Values(
         WaveCase{"Canonical", WavBuilder().format(1, 44100, 16).data(ramp(100)).bytes(), true, 1, 44100, 16, 44, 100},
-        WaveCase{"ListBeforeData", WavBuilder().format(1, 22050, 16).chunk("LIST", kInfo).data(ramp(40)).bytes(),
-                 true, 1, 22050, 16, 44 + 8 + 16, 40},
-        WaveCase{"OddChunkIsPadded", WavBuilder().chunk("JUNK", ramp(3)).format(1, 8000, 8).data(ramp(5)).bytes(),
-                 true, 1, 8000, 8, 12 + 12 + 24 + 8, 5},
+        WaveCase{"ListBeforeData", WavBuilder().format(1, 22050, 16).chunk("LIST", kInfo).data(ramp(40)).bytes(), true,
+                 1, 22050, 16, 44 + 8 + 16, 40},
+        WaveCase{"OddChunkIsPadded", WavBuilder().chunk("JUNK", ramp(3)).format(1, 8000, 8).data(ramp(5)).bytes(), true,
+                 1, 8000, 8, 12 + 12 + 24 + 8, 5},
         WaveCase{"OverlongDataIsClipped", WavBuilder().format(1, 44100, 16).data(ramp(64), 100000).bytes(), true, 1,
                  44100, 16, 44, 64},
-        WaveCase{"EightBitStereo", WavBuilder().format(2, 11025, 8).data(ramp(32)).bytes(), true, 2, 11025, 8, 44,
-                 32},
-        WaveCase{"PartialFrameIsDropped", WavBuilder().format(2, 44100, 16).data(ramp(10)).bytes(), true, 2, 44100,
-                 16, 44, 8},
-        WaveCase{"FormatAfterData", WavBuilder().data(ramp(8)).format(1, 44100, 16).bytes(), true, 1, 44100, 16, 20,
-                 8},
+        WaveCase{"EightBitStereo", WavBuilder().format(2, 11025, 8).data(ramp(32)).bytes(), true, 2, 11025, 8, 44, 32},
+        WaveCase{"PartialFrameIsDropped", WavBuilder().format(2, 44100, 16).data(ramp(10)).bytes(), true, 2, 44100, 16,
+                 44, 8},
+        WaveCase{"FormatAfterData", WavBuilder().data(ramp(8)).format(1, 44100, 16).bytes(), true, 1, 44100, 16, 20, 8},
         WaveCase{"NoData", WavBuilder().format(1, 44100, 16).chunk("LIST", kInfo).bytes(), false},
         WaveCase{"EmptyData", WavBuilder().format(1, 44100, 16).data({}).bytes(), false},
         WaveCase{"LessThanAFrame", WavBuilder().format(2, 44100, 16).data(ramp(3)).bytes(), false},
         WaveCase{"NoFormat", WavBuilder().data(ramp(8)).bytes(), false},
         WaveCase{"TruncatedHeader", truncated(WavBuilder().format(1, 44100, 16).data(ramp(8)).bytes(), 30), false},
         WaveCase{"TooShortForRiff", truncated(WavBuilder().bytes(), 11), false},
-        WaveCase{"NotRiff", [] {
+        WaveCase{"NotRiff",
+                 [] {
                      auto f = WavBuilder().format(1, 44100, 16).data(ramp(8)).bytes();
                      f[0] = 'X';
                      return f;

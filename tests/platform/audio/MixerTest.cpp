@@ -66,8 +66,8 @@ TEST_P(MixerToneTest, OneKilohertzKeepsItsPitchAndLevel)
 {
     const ToneCase& c = GetParam();
     Mixer mixer(44100, kLookAhead);
-    auto buffer = makeBuffer(mixer, c.format, test_audio::sineBytes(c.format, 1000.0, c.amplitude,
-                                                                     c.format.samplesPerSecond));
+    auto buffer =
+        makeBuffer(mixer, c.format, test_audio::sineBytes(c.format, 1000.0, c.amplitude, c.format.samplesPerSecond));
     ASSERT_EQ(buffer->setVolume(c.volume), Result::ok);
     ASSERT_EQ(buffer->play(true), Result::ok);
 
@@ -80,11 +80,9 @@ TEST_P(MixerToneTest, OneKilohertzKeepsItsPitchAndLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MixerToneTest,
-                         testing::Values(ToneCase{{1, 44100, 16}, 16000.0, 0},
-                                         ToneCase{{1, 44100, 16}, 16000.0, -600},
+                         testing::Values(ToneCase{{1, 44100, 16}, 16000.0, 0}, ToneCase{{1, 44100, 16}, 16000.0, -600},
                                          ToneCase{{1, 22050, 16}, 20000.0, -2000},
-                                         ToneCase{{2, 48000, 16}, 12000.0, -300},
-                                         ToneCase{{1, 11025, 8}, 30000.0, 0},
+                                         ToneCase{{2, 48000, 16}, 12000.0, -300}, ToneCase{{1, 11025, 8}, 30000.0, 0},
                                          ToneCase{{2, 44100, 8}, 30000.0, -1000}));
 
 TEST(MixerTest, SumsBuffersAndClipsTheMix)

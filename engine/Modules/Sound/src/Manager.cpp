@@ -14,7 +14,7 @@ ManagerImpl::ManagerImpl() : mDirectSound(nullptr)
 {
     HRESULT hr = DS_OK;
     mDevice = platform::audio::Device::open(&hr);
-    ASSERT(SUCCEEDED( hr ));
+    ASSERT(SUCCEEDED(hr));
     mDirectSound = &mDevice->mixer();
     setPrimaryFormat();
 }

@@ -33,8 +33,7 @@ PlayerImpl::PlayerImpl(WaveImpl* wave) : mWave(wave), mEightBit(wave->mBuffer->f
     mWave->refer();
 }
 
-PlayerImpl::PlayerImpl(int bits, int size, int freq, int channelN)
-    : mWave(nullptr), mEightBit(bits == 8), mSize(size)
+PlayerImpl::PlayerImpl(int bits, int size, int freq, int channelN) : mWave(nullptr), mEightBit(bits == 8), mSize(size)
 {
     platform::audio::Format format{channelN, freq, bits};
     checkBufferCreation(directSound().createBuffer(format, size, &mBuffer));
