@@ -2,6 +2,8 @@
 #include "foundation/Nml/Reader.h"
 #include "foundation/TextTable.h"
 
+#include "TreeDump.h"
+
 #include "Tarvik/Base/Assert.h"
 
 #include <gtest/gtest.h>
@@ -10,32 +12,11 @@
 
 namespace {
 
-// A canonical picture of a tree: name{attribute=value|value;...child{...}}.
-std::string dump(const Nml::Element& element)
-{
-    std::string out = element.nameText() ? element.nameText() : "";
-    out += '{';
-    for (PoolList<Nml::Attribute>::Iterator it(element.attributes()); !it.atEnd(); it.next()) {
-        const Nml::Attribute& a = *it.current();
-        out += a.nameText() ? a.nameText() : "";
-        out += '=';
-        for (int i = 0; i < a.valueCount(); ++i) {
-            out += (i ? "|" : "");
-            out += a.value(i);
-        }
-        out += ';';
-    }
-    for (PoolList<Nml::Element>::Iterator it(element.children()); !it.atEnd(); it.next()) {
-        out += dump(*it.current());
-    }
-    return out + '}';
-}
-
 std::string parsed(const char* text)
 {
     Nml::Document document;
     EXPECT_TRUE(document.parse(text, false)) << text;
-    return dump(document);
+    return dumpTree(document);
 }
 
 std::string written(const Nml::Document& document, bool pretty)
@@ -61,7 +42,7 @@ TEST(NmlWriterTest, TreesRoundTripPrettyAndCompact)
     for (const char* text : trees) {
         Nml::Document document;
         ASSERT_TRUE(document.parse(text, true)) << text;
-        const std::string tree = dump(document);
+        const std::string tree = dumpTree(document);
         for (bool pretty : {true, false}) {
             const std::string out = written(document, pretty);
             EXPECT_EQ(parsed(out.c_str()), tree) << text << (pretty ? " pretty" : " compact");
@@ -167,7 +148,7 @@ TEST(NmlReaderTest, FailuresKeepWhatWasRead)
         EXPECT_EQ(reader.read(document, c.text), -1) << c.text;
         EXPECT_EQ(reader.problem().kind, c.kind) << c.text;
         EXPECT_EQ(reader.problem().offset, c.offset) << c.text;
-        EXPECT_EQ(dump(document), c.tree);
+        EXPECT_EQ(dumpTree(document), c.tree);
         Nml::Document again;
         EXPECT_FALSE(again.parse(c.text, false));
     }
@@ -262,9 +243,9 @@ TEST(NmlElementTest, RemoveChildrenWithAndPoolReuse)
     Nml::Document document;
     ASSERT_TRUE(document.parse("a{#removable;deep{x;}}b{c{#removable;}d{}}e{}", true));
     document.removeChildrenWith("#removable");
-    EXPECT_EQ(dump(document), "root{b{d{}}e{}}");
+    EXPECT_EQ(dumpTree(document), "root{b{d{}}e{}}");
     document.clear();
-    EXPECT_EQ(dump(document), "root{}");
+    EXPECT_EQ(dumpTree(document), "root{}");
 
     // A full block: the only free node is the removed one, which the pool
     // hands back. It must come without the old attributes and children.

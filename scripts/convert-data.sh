@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Converts the demo game's data (authored in UTF-8) into the tree the game
+# reads: every text document becomes CP932 without a byte-order mark, every
+# other file is copied as it is. File names stay as they are (UTF-8 on disk).
+# Usage: convert-data.sh <data dir> <output dir>
+#
+# Text documents are the files ending in .txt, .ini, .nml or .csv. Notes for
+# authors (*.md) and hidden files are not game data and are left out. A text
+# that does not convert (a character CP932 lacks) stops the conversion with
+# its name, and the previous output stays whole.
+set -euo pipefail
+
+if (($# != 2)); then
+    echo "usage: convert-data.sh <data dir> <output dir>" >&2
+    exit 2
+fi
+source_dir=${1%/}
+output_dir=${2%/}
+if [[ ! -d "$source_dir" ]]; then
+    echo "convert-data: not a folder: $source_dir" >&2
+    exit 1
+fi
+
+work_dir="$output_dir.tmp.$$"
+rm -rf "$work_dir"
+mkdir -p "$work_dir"
+trap 'rm -rf "$work_dir"' EXIT
+
+while IFS= read -r -d '' file; do
+    relative=${file#"$source_dir"/}
+    target="$work_dir/$relative"
+    mkdir -p "$(dirname "$target")"
+    case "$relative" in
+    *.txt | *.ini | *.nml | *.csv)
+        # A UTF-8 byte-order mark, if an editor wrote one, is not text.
+        if ! sed '1s/^\xEF\xBB\xBF//' "$file" | iconv -f UTF-8 -t CP932 >"$target"; then
+            echo "convert-data: $relative does not convert from UTF-8 to CP932" >&2
+            exit 1
+        fi
+        ;;
+    *)
+        cp -p "$file" "$target"
+        ;;
+    esac
+done < <(find "$source_dir" -type f ! -name '.*' ! -name '*.md' ! -path '*/.*/*' -print0 | sort -z)
+
+rm -rf "$output_dir"
+mv "$work_dir" "$output_dir"
+trap - EXIT

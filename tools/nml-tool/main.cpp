@@ -1,0 +1,98 @@
+// nml-tool check|pretty|compact FILE ('-' reads standard input)
+//
+// Reads a document as the game reads a data document (CP932 bytes, strict:
+// an element left open is an error) and reports the first problem with its
+// line, or writes the document back in pretty or compact form. Problems that
+// the game would not stop for but that lose data (a token cut at 255 bytes,
+// an element name that ends with a space, a NUL byte that ends the text
+// early) are reported too: check fails on them, pretty and compact warn.
+
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/Reader.h"
+#include "foundation/String.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: nml-tool check|pretty|compact FILE   ('-' reads standard input)\n", stderr);
+    return 2;
+}
+
+bool readAll(const char* path, std::string& bytes)
+{
+    std::FILE* file = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
+    if (!file) {
+        return false;
+    }
+    char chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        bytes.append(chunk, n);
+    }
+    const bool ok = std::ferror(file) == 0;
+    if (file != stdin) {
+        std::fclose(file);
+    }
+    return ok;
+}
+
+int lineOf(const std::string& bytes, size_t offset)
+{
+    int line = 1;
+    for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        line += bytes[i] == '\n';
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        return usage();
+    }
+    const std::string mode = argv[1];
+    const char* path = argv[2];
+    if (mode != "check" && mode != "pretty" && mode != "compact") {
+        return usage();
+    }
+    std::string bytes;
+    if (!readAll(path, bytes)) {
+        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+        return 1;
+    }
+
+    Nml::Document document;
+    Nml::Reader reader(false);
+    const bool parsed = reader.read(document, bytes.c_str()) >= 0;
+    const Nml::Problem& problem = reader.problem();
+
+    // Only the first problem is reported; the text ends at its first NUL, so
+    // a problem of the reader always comes before such a NUL.
+    bool problemFound = true;
+    const size_t end = std::strlen(bytes.c_str());
+    if (problem.kind != Nml::Problem::Kind::None) {
+        std::fprintf(stderr, "%s:%d: %s\n", path, lineOf(bytes, size_t(problem.offset)), Nml::describe(problem.kind));
+    } else if (end < bytes.size()) {
+        std::fprintf(stderr, "%s:%d: NUL byte ends the text early\n", path, lineOf(bytes, end));
+    } else {
+        problemFound = false;
+    }
+    if (!parsed) {
+        return 1;
+    }
+    if (mode == "check") {
+        return problemFound ? 1 : 0;
+    }
+    String out;
+    document.toText(out, mode == "pretty");
+    std::fwrite(out.text(), 1, size_t(out.length()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
