@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,10 +82,14 @@ TEST(DeviceTest, ADriverThatIsNotThereFallsBackToTheDummyOne)
 }
 
 // The disk driver writes what was mixed to a file: a tone played through the
-// device is found there at its level and pitch.
+// device is found there at its level and pitch. The driver writes faster than
+// real time, and for as long as the machine is slow to start the buffer it
+// writes silence, so the file is followed as it grows until one second of the
+// tone stands in it.
 TEST(DeviceTest, TheDiskDriverRecordsTheMix)
 {
     auto path = std::filesystem::temp_directory_path() / ("tarvik-audio-" + std::to_string(getpid()) + ".raw");
+    std::vector<std::int16_t> tone;
     {
         ScopedEnvironment driver("SDL_AUDIODRIVER", "disk");
         ScopedEnvironment file("SDL_DISKAUDIOFILE", path.c_str());
@@ -101,26 +106,35 @@ TEST(DeviceTest, TheDiskDriverRecordsTheMix)
         buffer->write(0, bytes.data(), static_cast<int>(bytes.size()));
         buffer->setVolume(-600);
         buffer->play(true);
-        Uint64 until = SDL_GetTicks64() + 5000;
-        // The device ran before the buffer started: wait for a margin of frames.
-        while (std::filesystem::file_size(path) < 4 * 44100 * 2 && SDL_GetTicks64() < until) {
-            SDL_Delay(5);
+
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.is_open());
+        Uint64 until = SDL_GetTicks64() + 20000;
+        std::int16_t chunk[4096];
+        while (tone.size() < 44100 && SDL_GetTicks64() < until) {
+            in.read(reinterpret_cast<char*>(chunk), sizeof(chunk));
+            std::streamsize got = in.gcount() / 2;
+            if (got == 0) {
+                in.clear();
+                SDL_Delay(2);
+                continue;
+            }
+            for (std::streamsize i = 0; i < got && tone.size() < 44100; ++i) {
+                if (!tone.empty() || chunk[i] != 0) {
+                    tone.push_back(chunk[i]);
+                }
+            }
+            if (in.gcount() % 2 != 0) {
+                in.seekg(-1, std::ios::cur); // keep a half-written sample for the next read
+            }
+            in.clear();
         }
         buffer.reset();
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::int16_t> frames(4 * 44100);
-    in.read(reinterpret_cast<char*>(frames.data()), static_cast<std::streamsize>(frames.size() * 2));
-    ASSERT_EQ(in.gcount(), 4 * 44100 * 2);
-    in.close();
     std::filesystem::remove(path);
 
-    std::size_t start = 0;
-    while (start < frames.size() && frames[start] == 0) {
-        ++start;
-    }
-    ASSERT_LE(start + 44100, frames.size());
-    auto m = test_audio::measure(frames.data() + start, 44100);
+    ASSERT_EQ(tone.size(), 44100u);
+    auto m = test_audio::measure(tone.data(), 44100);
     EXPECT_NEAR(m.peak, 20000 * 0.5012, 200);
     EXPECT_NEAR(m.zeroCrossings, 2000, 4);
 }
