@@ -71,7 +71,7 @@ void String::assign(const char* text)
 
 void String::assign(const char* text, int32_t length)
 {
-    if (length < 0) {
+    if (length < 0 || !text) {
         length = 0;
     }
     if (!mText) {
