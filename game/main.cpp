@@ -1,11 +1,6 @@
-#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/WindowCreator/WindowCreator.h"
 
-// Until the window creator exists, the program only proves that the engine
-// links and logs.
 int main()
 {
-    gDebugStream.create();
-    gDebugStream << "Game : engine base ready" << Tarvik::endl;
-    gDebugStream.destroy();
-    return 0;
+    return Tarvik::WindowCreator::run();
 }

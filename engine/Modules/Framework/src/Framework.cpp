@@ -1,0 +1,347 @@
+#include "DebugScreen.h"
+#include "Impl.h"
+#include "Services.h"
+
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Exception.h"
+#include "Tarvik/Graphics/Manager.h"
+
+#include <cstdlib>
+
+namespace Tarvik {
+
+Framework::Impl* gFrameworkImpl = nullptr;
+DebugScreen* gDebugScreen = nullptr;
+
+namespace {
+
+Framework::Impl& impl()
+{
+    return *gFrameworkImpl;
+}
+
+int stopAfterFrames()
+{
+    const char* value = std::getenv("TARVIK_STOP_AFTER_FRAMES");
+    if (value == nullptr) {
+        return 0;
+    }
+    long frames = std::strtol(value, nullptr, 10);
+    return frames > 0 && frames < 0x7fffffff ? static_cast<int>(frames) : 0;
+}
+
+} // namespace
+
+Framework::Impl::Impl() : mStopAfterFrames(stopAfterFrames())
+{
+    std::uint32_t now = WindowCreator().time();
+    for (std::uint32_t& time : mFrameTimes) {
+        time = now;
+    }
+}
+
+int measuredFrameRate(std::uint32_t span, int previous)
+{
+    return span == 0 ? previous : static_cast<int>(60000u / span);
+}
+
+// Configuration
+
+void Framework::Configuration::setWidth(int width)
+{
+    impl().mWidth = width;
+}
+
+void Framework::Configuration::setHeight(int height)
+{
+    impl().mHeight = height;
+}
+
+void Framework::Configuration::setTitle(const char* title)
+{
+    impl().mTitle = title;
+}
+
+void Framework::Configuration::forbidFullScreen(bool forbidden)
+{
+    impl().mFullScreenForbidden = forbidden;
+}
+
+void Framework::Configuration::enableVSync(bool vsync)
+{
+    impl().mVSync = vsync;
+}
+
+void Framework::Configuration::enableAntiAlias(bool antialias)
+{
+    impl().mAntiAlias = antialias;
+}
+
+void Framework::Configuration::setLoadMode(int loadMode)
+{
+    impl().mLoadMode = loadMode == 0 || loadMode == 2 ? loadMode : 1;
+}
+
+void Framework::Configuration::setExtraThreadNumber(int n)
+{
+    ASSERT(n >= 0 && "extraThreadNumber must be >= 0");
+    impl().mExtraThreadNumber = n;
+}
+
+void Framework::Configuration::setArchiveNumber(int n)
+{
+    impl().mArchiveNumber = n;
+    impl().mArchiveNames.assign(n > 0 ? static_cast<std::size_t>(n) : 0u, std::string());
+}
+
+void Framework::Configuration::setArchiveName(int i, const char* name)
+{
+    ASSERT(i >= 0 && i < static_cast<int>(impl().mArchiveNames.size()) && "range error.");
+    impl().mArchiveNames[static_cast<std::size_t>(i)] = name;
+}
+
+// Life
+
+void Framework::create()
+{
+    gDebugStream.create();
+    gFrameworkImpl = new Impl();
+}
+
+void Framework::destroy()
+{
+    Impl& self = impl();
+    FrameworkServices& services = frameworkServices();
+    self.mArchiveNames.clear();
+    self.mArchiveNumber = 0;
+    // Backwards from the last manager that came up, so a start-up that
+    // stopped half-way shuts down exactly what exists.
+    if (self.mStage >= Impl::STAGE_DEBUG_SCREEN) {
+        delete gDebugScreen;
+        gDebugScreen = nullptr;
+    }
+    if (self.mStage >= Impl::STAGE_GRAPHICS) {
+        services.destroyGraphics();
+    }
+    if (self.mStage >= Impl::STAGE_INPUT) {
+        services.destroyInput();
+    }
+    if (self.mStage >= Impl::STAGE_SOUND) {
+        services.destroySound();
+    }
+    if (self.mStage >= Impl::STAGE_FILEIO) {
+        services.destroyFileIO();
+    }
+    if (self.mStage >= Impl::STAGE_THREADING) {
+        services.destroyThreading();
+    }
+    self.mStage = Impl::STAGE_NONE;
+    delete gFrameworkImpl;
+    gFrameworkImpl = nullptr;
+    gDebugStream.destroy();
+}
+
+void Framework::start(WindowHandle window)
+{
+    Impl& self = impl();
+    FrameworkServices& services = frameworkServices();
+
+    services.createThreading(self.mExtraThreadNumber);
+    self.mStage = Impl::STAGE_THREADING;
+
+    if (self.mArchiveNumber <= 0) {
+        // Without archives only plain files exist, whatever the load mode.
+        services.createFileIO(nullptr, 0, 1);
+    } else {
+        std::vector<const char*> names;
+        for (const std::string& name : self.mArchiveNames) {
+            names.push_back(name.c_str());
+        }
+        services.createFileIO(names.data(), self.mArchiveNumber, self.mLoadMode);
+        self.mArchiveNames.clear();
+        self.mArchiveNumber = 0;
+    }
+    self.mStage = Impl::STAGE_FILEIO;
+
+    services.createSound(window);
+    self.mStage = Impl::STAGE_SOUND;
+    services.createInput(window);
+    self.mStage = Impl::STAGE_INPUT;
+    services.createGraphics(window, self.mWidth, self.mHeight, self.mFullScreen, self.mVSync, self.mAntiAlias);
+    self.mStage = Impl::STAGE_GRAPHICS;
+
+    gDebugScreen = new DebugScreen();
+    self.mStage = Impl::STAGE_DEBUG_SCREEN;
+
+    self.mStarted = true;
+}
+
+// One frame
+
+void Framework::preUpdate()
+{
+    Impl& self = impl();
+    WindowCreator creator;
+    std::uint32_t t = creator.time();
+    while (t - self.mLastFrameBegin < static_cast<std::uint32_t>(self.mFrameInterval)) {
+        frameworkServices().sleep(1);
+        t = creator.time();
+    }
+    self.mLastFrameBegin = t;
+    self.mFrameRate = measuredFrameRate(t - self.mFrameTimes[0], self.mFrameRate);
+    for (int i = 0; i + 1 < Impl::kMeasuredFrames; ++i) {
+        self.mFrameTimes[i] = self.mFrameTimes[i + 1];
+    }
+    self.mFrameTimes[Impl::kMeasuredFrames - 1] = t;
+
+    Graphics::Manager graphics = Graphics::Manager::instance();
+    graphics.beginDraw();
+    float scale;
+    Math::Vector2 offset;
+    graphics.getPointerModifier(&scale, &offset);
+    frameworkServices().updateInput(scale, offset);
+}
+
+void Framework::postUpdate()
+{
+    if (gDebugScreen != nullptr) {
+        gDebugScreen->endFrame();
+    }
+    Graphics::Manager::instance().endDraw();
+}
+
+void WindowCreator::configure(WindowCreator::Configuration configuration)
+{
+    Framework::create();
+    Framework framework = Framework::instance();
+    framework.configure(Framework::Configuration());
+    Framework::Impl& self = impl();
+    configuration.setWidth(self.mWidth);
+    configuration.setHeight(self.mHeight);
+    configuration.setTitle(self.mTitle.c_str());
+    configuration.enableFullScreen(self.mFullScreen);
+    configuration.forbidFullScreen(self.mFullScreenForbidden);
+}
+
+void WindowCreator::start(WindowHandle window)
+{
+    Framework::instance().start(window);
+}
+
+void WindowCreator::update()
+{
+    Framework framework = Framework::instance();
+    Framework::Impl& self = impl();
+    if (!self.mStarted) {
+        // Start-up stopped part-way: shut down what came up, and end.
+        Framework::destroy();
+        end();
+        return;
+    }
+    Graphics::Manager graphics = Graphics::Manager::instance();
+
+    bool skip = isMinimized();
+    if (!graphics.canRender()) {
+        graphics.restore();
+        skip = true;
+    }
+    if (isFullScreen() != self.mFullScreen) {
+        framework.enableFullScreen(isFullScreen());
+    }
+    if (!skip) {
+        framework.preUpdate();
+    }
+    if (isEndRequested()) {
+        framework.requestEnd();
+    }
+    if (self.mStopAfterFrames > 0 && self.mFramesRun + 1 >= self.mStopAfterFrames) {
+        framework.requestEnd();
+    }
+
+    if (skip && !framework.isEndRequested()) {
+        frameworkServices().sleep(50);
+    } else {
+        // An end asked for while frames are skipped still gets one game
+        // update (without drawing), so the game lets go of its engine
+        // objects before the managers go.
+        try {
+            framework.update();
+        } catch (...) {
+            // The game may still hold engine objects; shutting the managers
+            // down under them would fail. The process ends at once instead.
+            throw EXCEPTION_FRAME_FAILED;
+        }
+        ++self.mFramesRun;
+        if (!skip) {
+            framework.postUpdate();
+        }
+    }
+
+    if (framework.isEndRequested()) {
+        Framework::destroy();
+        end();
+    }
+}
+
+// Settings
+
+void Framework::setFrameRate(int framesPerSecond)
+{
+    impl().mFrameInterval = 1000 / framesPerSecond;
+}
+
+int Framework::frameRate() const
+{
+    return impl().mFrameRate;
+}
+
+void Framework::enableFullScreen(bool fullScreen)
+{
+    Impl& self = impl();
+    if (self.mFullScreenForbidden) {
+        return;
+    }
+    if (self.mStarted && fullScreen != self.mFullScreen) {
+        WindowCreator().enableFullScreen(fullScreen);
+        Graphics::Manager::instance().enableFullScreen(fullScreen);
+    }
+    self.mFullScreen = fullScreen;
+}
+
+void Framework::requestEnd()
+{
+    impl().mEndRequested = true;
+}
+
+bool Framework::isEndRequested() const
+{
+    return impl().mEndRequested;
+}
+
+int Framework::width() const
+{
+    return impl().mWidth;
+}
+
+int Framework::height() const
+{
+    return impl().mHeight;
+}
+
+bool Framework::isFullScreen() const
+{
+    return impl().mFullScreen;
+}
+
+bool Framework::isFullScreenForbidden() const
+{
+    return impl().mFullScreenForbidden;
+}
+
+const char* Framework::title() const
+{
+    return impl().mTitle.c_str();
+}
+
+} // namespace Tarvik

@@ -1,0 +1,189 @@
+#include "ManagerImpl.h"
+
+#include "ScreenGeometry.h"
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
+#include "platform/window/Window.h"
+
+namespace Tarvik::Graphics {
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+std::unique_ptr<gpu::System> openGLSystem(WindowHandle window)
+{
+    return window != nullptr ? gpu::createOpenGLSystem(*window) : nullptr;
+}
+
+SystemFactory gSystemFactory = openGLSystem;
+
+} // namespace
+
+void setSystemFactory(SystemFactory factory)
+{
+    gSystemFactory = factory != nullptr ? factory : openGLSystem;
+}
+
+ManagerImpl::ManagerImpl(WindowHandle window, int width, int height, bool fullScreen, bool vsync, bool antialias)
+    : mRequestedWidth(width), mRequestedHeight(height), mFullScreen(fullScreen), mVSync(vsync), mWindow(window)
+{
+    mDirect3d = gSystemFactory(window);
+    ASSERT(mDirect3d && "Direct3D creation failed.");
+
+    mCapabilities = mDirect3d->capabilities();
+    bool vertexShader11 = mCapabilities.vertexShaderVersion >= 0x101;
+    mPixelShader20 = mCapabilities.pixelShaderVersion >= 0x200;
+
+    if (antialias) {
+        gpu::Result result = mDirect3d->checkMultisample(true, &mWindowedQualityLevels);
+        ASSERT(result != gpu::INVALID_CALL && "CheckDeviceMultiSampleType : INVALID CALL");
+        ASSERT(result != gpu::INVALID_DEVICE && "CheckDeviceMultiSampleType : INVALID DEVICE");
+        if (result != gpu::OK) {
+            mWindowedQualityLevels = 0;
+        }
+        result = mDirect3d->checkMultisample(false, &mFullScreenQualityLevels);
+        ASSERT(result != gpu::INVALID_CALL && "CheckDeviceMultiSampleType : INVALID CALL");
+        ASSERT(result != gpu::INVALID_DEVICE && "CheckDeviceMultiSampleType : INVALID DEVICE");
+        if (result != gpu::OK) {
+            mFullScreenQualityLevels = 0;
+        }
+    }
+
+    std::vector<gpu::DisplayMode> modes = mDirect3d->displayModes();
+    gpu::DisplayMode desktop;
+    gpu::Result result = mDirect3d->desktopMode(&desktop);
+    ASSERT(result != gpu::INVALID_CALL && "GetAdapterDisplayMode : INVALID CALL");
+    gpu::DisplayMode chosen = chooseFullScreenMode(modes, desktop, width, height);
+    mFullScreenWidth = chosen.width;
+    mFullScreenHeight = chosen.height;
+
+    mPresentParameters = presentParameters();
+    result = gpu::NOT_AVAILABLE;
+    if (vertexShader11) {
+        result = mDirect3d->createDevice(true, mPresentParameters, &mDevice);
+    }
+    if (result != gpu::OK) {
+        result = mDirect3d->createDevice(false, mPresentParameters, &mDevice);
+        ASSERT(result != gpu::INVALID_CALL && "CreateDevice : INVALID CALL");
+        ASSERT(result != gpu::NOT_AVAILABLE && "CreateDevice : NOT AVAILABLE");
+        ASSERT(result != gpu::OUT_OF_VIDEO_MEMORY && "CreateDevice : OUT OF VIDEO MEMORY");
+        ASSERT(result == gpu::OK && "CreateDevice : unknown error");
+    }
+
+    // The vertex declaration, the shaders and the 1x1 white texture join
+    // here with the drawing path.
+
+    mViewport = gpu::Viewport{0, 0, width, height, 0.f, 1.f};
+    applyDefaultStates();
+}
+
+ManagerImpl::~ManagerImpl()
+{
+    mDevice.reset();
+    mDirect3d.reset();
+}
+
+gpu::PresentParameters ManagerImpl::presentParameters() const
+{
+    gpu::PresentParameters parameters;
+    parameters.vsync = mVSync;
+    parameters.windowed = !mFullScreen;
+    unsigned levels = mFullScreen ? mFullScreenQualityLevels : mWindowedQualityLevels;
+    parameters.backBufferWidth = mFullScreen ? mFullScreenWidth : mRequestedWidth;
+    parameters.backBufferHeight = mFullScreen ? mFullScreenHeight : mRequestedHeight;
+    parameters.multisample = levels > 0;
+    parameters.multisampleQuality = levels > 0 ? levels - 1 : 0;
+    return parameters;
+}
+
+void ManagerImpl::applyDefaultStates()
+{
+    // The render-state cache, the shaders of the lighting mode and the
+    // sampler settings are sent here once the drawing path exists.
+}
+
+void ManagerImpl::beginDraw()
+{
+    gpu::Result result = mDevice->beginScene();
+    ASSERT(result == gpu::OK && "BeginScene : DRIVER INTERNAL ERROR");
+
+    gpu::Viewport whole{0, 0, mPresentParameters.backBufferWidth, mPresentParameters.backBufferHeight, 0.f, 1.f};
+    result = mDevice->setViewport(whole);
+    ASSERT(result != gpu::INVALID_CALL && "SetViewport : INVALID CALL");
+    result = mDevice->clear(gpu::CLEAR_TARGET | gpu::CLEAR_ZBUFFER, 0, 1.f, 0);
+    ASSERT(result != gpu::INVALID_CALL && "Clear : INVALIDCALL");
+
+    gpu::Viewport letterbox = letterboxViewport(mPresentParameters.backBufferWidth,
+                                                mPresentParameters.backBufferHeight, mViewport.width,
+                                                mViewport.height);
+    result = mDevice->setViewport(letterbox);
+    ASSERT(result != gpu::INVALID_CALL && "SetViewport : INVALID CALL");
+}
+
+void ManagerImpl::endDraw()
+{
+    if (mScreenshotRequested && !mScreenshotFileName.empty()) {
+        captureBackBuffer();
+    }
+    gpu::Result result = mDevice->endScene();
+    ASSERT(result == gpu::OK && "EndScene : DRIVER INTERNAL ERROR");
+
+    // On a machine with a single core, a present that returns within the same
+    // millisecond is followed by a 1 ms sleep; this joins here with the
+    // worker pool's core count.
+    result = mDevice->present();
+    if (result != gpu::OK) {
+        mCanRender = false;
+        ASSERT(result != gpu::INVALID_CALL && "Present : INVALID CALL");
+        ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "Present : DRIVER INTERNAL ERROR");
+    }
+    ++mFrameId;
+}
+
+void ManagerImpl::captureBackBuffer()
+{
+    // The back-buffer read and the image-file writers join here with the
+    // textures; until then a request is dropped once its frame ends.
+    mScreenshotRequested = false;
+}
+
+void ManagerImpl::restore()
+{
+    if (mCanRender) {
+        return;
+    }
+    gpu::Result result = mDevice->testCooperativeLevel();
+    ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "TestCooperativeLevel : DRIVER INTERNAL ERROR");
+    if (result != gpu::OK && result != gpu::DEVICE_NOT_RESET) {
+        return;
+    }
+    mPresentParameters = presentParameters();
+    result = mDevice->reset(mPresentParameters);
+    ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "Reset : DRIVER INTERNAL ERROR");
+    ASSERT(result != gpu::OUT_OF_VIDEO_MEMORY && "Reset : OUT OF VIDEO MEMORY");
+    if (result == gpu::OK) {
+        applyDefaultStates();
+        mCanRender = true;
+        gDebugStream << "Graphics-restore() : Direct3D Device Reset Succeeded" << endl;
+    } else {
+        gDebugStream << "Graphics-restore() : Direct3D Device Reset Failed" << endl;
+    }
+}
+
+void ManagerImpl::enableFullScreen(bool fullScreen)
+{
+    if (fullScreen == mFullScreen) {
+        return;
+    }
+    mFullScreen = fullScreen;
+    mCanRender = false;
+}
+
+void ManagerImpl::getPointerModifier(float* scale, Math::Vector2* offset) const
+{
+    pointerModifier(mPresentParameters.backBufferWidth, mPresentParameters.backBufferHeight, mViewport.width,
+                    mViewport.height, scale, offset);
+}
+
+} // namespace Tarvik::Graphics

@@ -1,0 +1,342 @@
+#include "platform/gpu/Device.h"
+
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+// The back buffer is a framebuffer object of exactly the requested size. It
+// holds rows top row first (back-buffer row y is GL row y), so viewports and
+// clear rectangles pass through unchanged and a read-back is never upside
+// down; drawing code flips clip-space y to match. Present scales the back
+// buffer into the window, upright and centred.
+
+namespace platform::gpu {
+namespace {
+
+// The sample counts offered as quality levels 0, 1, ...
+constexpr int kSampleCounts[] = {2, 4};
+
+class OpenGLDevice : public Device {
+public:
+    OpenGLDevice(Window& window, SDL_GLContext context) : mWindow(window), mContext(context) {}
+    ~OpenGLDevice() override { releaseTargets(); }
+
+    Result build(const PresentParameters& parameters)
+    {
+        SDL_GL_MakeCurrent(mWindow.sdlWindow(), mContext);
+        releaseTargets();
+        mParameters = parameters;
+        int samples = 0;
+        if (parameters.multisample) {
+            int maxSamples = 0;
+            glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+            unsigned quality = std::min<unsigned>(parameters.multisampleQuality, std::size(kSampleCounts) - 1);
+            samples = std::min(kSampleCounts[quality], maxSamples);
+        }
+        int width = parameters.backBufferWidth;
+        int height = parameters.backBufferHeight;
+        if (width <= 0 || height <= 0) {
+            return INVALID_CALL;
+        }
+        if (!makeTarget(&mRenderFramebuffer, mRenderbuffers, width, height, samples, true)) {
+            releaseTargets();
+            return OUT_OF_VIDEO_MEMORY;
+        }
+        if (samples > 1 && !makeTarget(&mResolveFramebuffer, mResolveRenderbuffers, width, height, 0, false)) {
+            releaseTargets();
+            return OUT_OF_VIDEO_MEMORY;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+        glViewport(0, 0, width, height);
+        mViewport = Viewport{0, 0, width, height, 0.f, 1.f};
+        SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+        mLost = false;
+        return OK;
+    }
+
+    Result beginScene() override
+    {
+        if (mInScene) {
+            return INVALID_CALL;
+        }
+        mInScene = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+        return OK;
+    }
+
+    Result endScene() override
+    {
+        if (!mInScene) {
+            return INVALID_CALL;
+        }
+        mInScene = false;
+        return OK;
+    }
+
+    Result setViewport(const Viewport& v) override
+    {
+        if (v.x < 0 || v.y < 0 || v.width <= 0 || v.height <= 0 || v.x + v.width > mParameters.backBufferWidth ||
+            v.y + v.height > mParameters.backBufferHeight) {
+            return INVALID_CALL;
+        }
+        mViewport = v;
+        glViewport(v.x, v.y, v.width, v.height);
+        glDepthRange(v.minZ, v.maxZ);
+        return OK;
+    }
+
+    Result clear(unsigned flags, std::uint32_t color, float z, std::uint32_t stencil) override
+    {
+        GLbitfield mask = 0;
+        if (flags & CLEAR_TARGET) {
+            mask |= GL_COLOR_BUFFER_BIT;
+            glClearColor(((color >> 16) & 0xff) / 255.f, ((color >> 8) & 0xff) / 255.f, (color & 0xff) / 255.f,
+                         ((color >> 24) & 0xff) / 255.f);
+        }
+        if (flags & CLEAR_ZBUFFER) {
+            mask |= GL_DEPTH_BUFFER_BIT;
+            glClearDepth(z);
+        }
+        if (flags & CLEAR_STENCIL) {
+            mask |= GL_STENCIL_BUFFER_BIT;
+            glClearStencil(static_cast<GLint>(stencil));
+        }
+        // A clear covers the viewport only and writes every channel and the
+        // depth whatever the write masks of drawing say.
+        GLboolean colorMask[4], depthMask, scissor = glIsEnabled(GL_SCISSOR_TEST);
+        GLint scissorBox[4], stencilMask;
+        glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xff);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+        glClear(mask);
+        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        if (!scissor) {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glStencilMask(static_cast<GLuint>(stencilMask));
+        glDepthMask(depthMask);
+        glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+        return OK;
+    }
+
+    Result present() override
+    {
+        if (mLost) {
+            return DEVICE_LOST;
+        }
+        // The window left or entered full screen under the device: its
+        // surfaces no longer fit, as a real device would report.
+        if (mWindow.isFullScreen() == mParameters.windowed) {
+            mLost = true;
+            return DEVICE_LOST;
+        }
+        int width = mParameters.backBufferWidth;
+        int height = mParameters.backBufferHeight;
+        GLuint source = mRenderFramebuffer;
+        if (mResolveFramebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = mResolveFramebuffer;
+        }
+        int windowWidth, windowHeight;
+        mWindow.clientSize(&windowWidth, &windowHeight);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (windowWidth > 0 && windowHeight > 0) {
+            // The largest centred rectangle of the back buffer's aspect.
+            long long wide = static_cast<long long>(windowWidth) * height;
+            long long tall = static_cast<long long>(windowHeight) * width;
+            int w = windowWidth, h = windowHeight;
+            if (wide > tall) {
+                w = static_cast<int>(tall / height);
+            } else {
+                h = static_cast<int>(wide / width);
+            }
+            int x = (windowWidth - w) / 2;
+            int y = (windowHeight - h) / 2;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            bool exact = w == width && h == height;
+            // Row 0 of the back buffer is the top: blit it to the window's top.
+            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                              exact ? GL_NEAREST : GL_LINEAR);
+        }
+        SDL_GL_SwapWindow(mWindow.sdlWindow());
+        if (scissor) {
+            glEnable(GL_SCISSOR_TEST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+        return OK;
+    }
+
+    Result testCooperativeLevel() override { return mLost ? DEVICE_NOT_RESET : OK; }
+
+    Result reset(const PresentParameters& parameters) override
+    {
+        if (mInScene) {
+            return INVALID_CALL;
+        }
+        return build(parameters);
+    }
+
+private:
+    static bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples,
+                           bool depth)
+    {
+        glGenFramebuffers(1, framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+        glGenRenderbuffers(depth ? 2 : 1, renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        if (depth) {
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width,
+                                             height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                      renderbuffers[1]);
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    void releaseTargets()
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLuint framebuffers[] = {mRenderFramebuffer, mResolveFramebuffer};
+        glDeleteFramebuffers(2, framebuffers);
+        glDeleteRenderbuffers(2, mRenderbuffers);
+        glDeleteRenderbuffers(1, mResolveRenderbuffers);
+        mRenderFramebuffer = mResolveFramebuffer = 0;
+        mRenderbuffers[0] = mRenderbuffers[1] = mResolveRenderbuffers[0] = 0;
+    }
+
+    Window& mWindow;
+    SDL_GLContext mContext;
+    PresentParameters mParameters;
+    Viewport mViewport;
+    GLuint mRenderFramebuffer = 0;
+    GLuint mRenderbuffers[2] = {0, 0};
+    GLuint mResolveFramebuffer = 0;
+    GLuint mResolveRenderbuffers[1] = {0};
+    bool mInScene = false;
+    bool mLost = false;
+};
+
+class OpenGLSystem : public System {
+public:
+    OpenGLSystem(Window& window, SDL_GLContext context) : mWindow(window), mContext(context) {}
+    ~OpenGLSystem() override { SDL_GL_DeleteContext(mContext); }
+
+    Capabilities capabilities() override
+    {
+        Capabilities caps;
+        // GLSL 3.30 covers every shader model the engine asks for.
+        caps.vertexShaderVersion = 0x300;
+        caps.pixelShaderVersion = 0x300;
+        caps.minFilterCaps = caps.magFilterCaps = FILTER_CAP_POINT | FILTER_CAP_LINEAR;
+        caps.mipFilterCaps = FILTER_CAP_POINT | FILTER_CAP_LINEAR;
+        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+            float maxAnisotropy = 1.f;
+            glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
+            caps.maxAnisotropy = static_cast<unsigned>(maxAnisotropy);
+            if (caps.maxAnisotropy > 1) {
+                caps.minFilterCaps |= FILTER_CAP_ANISOTROPIC;
+                caps.magFilterCaps |= FILTER_CAP_ANISOTROPIC;
+            }
+        }
+        return caps;
+    }
+
+    Result checkMultisample(bool, unsigned* qualityLevels) override
+    {
+        int maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        unsigned levels = 0;
+        for (int samples : kSampleCounts) {
+            if (samples <= maxSamples) {
+                ++levels;
+            }
+        }
+        *qualityLevels = levels;
+        return levels > 0 ? OK : NOT_AVAILABLE;
+    }
+
+    std::vector<DisplayMode> displayModes() override
+    {
+        std::vector<DisplayMode> modes;
+        int display = displayIndex();
+        int count = SDL_GetNumDisplayModes(display);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(display, i, &mode) == 0 &&
+                (mode.format == SDL_PIXELFORMAT_UNKNOWN || SDL_BYTESPERPIXEL(mode.format) == 4)) {
+                modes.push_back({mode.w, mode.h, mode.refresh_rate});
+            }
+        }
+        return modes;
+    }
+
+    Result desktopMode(DisplayMode* mode) override
+    {
+        SDL_DisplayMode desktop;
+        if (SDL_GetDesktopDisplayMode(displayIndex(), &desktop) != 0) {
+            return INVALID_CALL;
+        }
+        *mode = {desktop.w, desktop.h, desktop.refresh_rate};
+        return OK;
+    }
+
+    Result createDevice(bool, const PresentParameters& parameters, std::unique_ptr<Device>* device) override
+    {
+        auto created = std::make_unique<OpenGLDevice>(mWindow, mContext);
+        Result result = created->build(parameters);
+        if (result == OK) {
+            *device = std::move(created);
+        }
+        return result;
+    }
+
+private:
+    int displayIndex() const
+    {
+        int index = SDL_GetWindowDisplayIndex(mWindow.sdlWindow());
+        return index < 0 ? 0 : index;
+    }
+
+    Window& mWindow;
+    SDL_GLContext mContext;
+};
+
+} // namespace
+
+std::unique_ptr<System> createOpenGLSystem(Window& window)
+{
+    if (window.sdlWindow() == nullptr) {
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window.sdlWindow());
+    if (context == nullptr) {
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window.sdlWindow(), context);
+    return std::make_unique<OpenGLSystem>(window, context);
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,25 @@
+#include "GraphicsDriver.h"
+
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
+void keepGraphicsDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "/dri/") != nullptr || std::strstr(name, "libEGL") != nullptr ||
+                                    std::strstr(name, "libGL") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:/dri/\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\n";
+}
