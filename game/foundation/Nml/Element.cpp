@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Reader.h"
 
-
 namespace Nml {
 
 namespace {
@@ -16,7 +15,9 @@ void appendTabs(std::string& out, int32_t count)
 
 } // namespace
 
-Element::Element() : mParent(nullptr), mChildren(kBlockSize), mAttributes(kBlockSize) {}
+Element::Element() : mParent(nullptr), mChildren(kBlockSize), mAttributes(kBlockSize)
+{
+}
 
 Element::~Element() = default;
 

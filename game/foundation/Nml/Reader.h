@@ -16,7 +16,7 @@ struct Problem {
         StrayClose,      // offset: the '}'
         TooDeep,         // offset: the '{' one level too deep
         // Noted, reading goes on.
-        TokenCut,        // offset: the first byte that did not fit
+        TokenCut,          // offset: the first byte that did not fit
         NameEndsWithSpace, // offset: the element's '{'
     };
     Kind kind = Kind::None;

@@ -65,6 +65,15 @@ TEST(NmlWriterTest, PrettyLayout)
     EXPECT_EQ(out.capacity(), Nml::Document::kTextCapacity);
 }
 
+TEST(NmlWriterTest, WritingIntoASmallStringStopsOnACharacter)
+{
+    Nml::Document document;
+    document.addAttribute("k", "\x83\x41\x83\x42");
+    String out(6);
+    document.write(out, -1);
+    EXPECT_STREQ(out.text(), "k \x83\x41");
+}
+
 TEST(NmlWriterTest, ALargeDocumentIsWrittenWhole)
 {
     Nml::Document document;
