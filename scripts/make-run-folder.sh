@@ -36,6 +36,11 @@ manifest="$run_dir/.data-files"
 if [[ -f "$manifest" ]]; then
     while IFS= read -r -d '' relative; do
         rm -f "$run_dir/$relative"
+        # Its folders go too once empty; any other folder is left alone.
+        folder=$(dirname "$relative")
+        while [[ "$folder" != "." ]] && rmdir "$run_dir/$folder" 2>/dev/null; do
+            folder=$(dirname "$folder")
+        done
     done <"$manifest"
 fi
 (cd "$converted" && find . -type f -printf '%P\0' | sort -z) >"$manifest.new"
@@ -44,8 +49,6 @@ while IFS= read -r -d '' relative; do
     cp -p "$converted/$relative" "$run_dir/$relative"
 done <"$manifest.new"
 mv "$manifest.new" "$manifest"
-# Folders emptied by removed documents go too (never savedata/ or snapshot/).
-find "$run_dir" -mindepth 1 -type d -empty ! -path "$run_dir/savedata" ! -path "$run_dir/snapshot" -delete
 
 # The archives: each is packed from a folder whose names are the archive's
 # entry names, so bgm/ keeps its prefix inside "qemebgm.dat".
