@@ -112,7 +112,8 @@ TEST(NmlReaderTest, Rules)
         {"{a;}", "root{{a=;}}"}, // an element without a name
         {"x{a 1;} y;", "root{y=;x{a=1;}}"},
         {"x{a}", "root{x{}}"},   // a token left at '}' is dropped
-        {"\x83\x7B{\x83\x7D 1;}", "root{\x83\x7B{\x83\x7D=1;}}"},
+        {"ボ{マ 1;}", "root{\x83\x7B{\x83\x7D=1;}}"}, // trail bytes '{' and '}'
+        {"ソ\\{a;}", "root{\x83\x5C\\{a=;}}"},            // ソ's trail byte is a backslash, then a real one
         {"//\x83\x0Ab;\nc;", "root{c=;}"}, // the pair eats the line feed
         {"a\x83", "root{}"},     // a lead byte before the end makes no character
         {"k \xB1\xB2;", "root{k=\xB1\xB2;}"}, // half-width katakana stand alone
