@@ -1,8 +1,12 @@
+#include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Framework/Framework.h"
+
+#include <string>
 
 // The game's side of the framework until the game root takes it over: the
 // fixed start-up settings, and a frame that draws nothing but the cleared
-// screen and ends when the window is closed.
+// screen, reports the frame rate to the log every 300 frames and ends when
+// the window is closed.
 
 void Tarvik::Framework::configure(Configuration configuration)
 {
@@ -24,4 +28,8 @@ void Tarvik::Framework::update()
 {
     // The frame was cleared by the framework; an end request (the closed
     // window) is carried out by the framework after this call.
+    static int frames = 0;
+    if (++frames % 300 == 0) {
+        gDebugStream << "Game : " << std::to_string(frameRate()) << " frames per second" << Tarvik::endl;
+    }
 }

@@ -156,17 +156,8 @@ public:
         glClearColor(0.f, 0.f, 0.f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT);
         if (windowWidth > 0 && windowHeight > 0) {
-            // The largest centred rectangle of the back buffer's aspect.
-            long long wide = static_cast<long long>(windowWidth) * height;
-            long long tall = static_cast<long long>(windowHeight) * width;
-            int w = windowWidth, h = windowHeight;
-            if (wide > tall) {
-                w = static_cast<int>(tall / height);
-            } else {
-                h = static_cast<int>(wide / width);
-            }
-            int x = (windowWidth - w) / 2;
-            int y = (windowHeight - h) / 2;
+            Viewport area = presentArea(windowWidth, windowHeight, width, height);
+            int x = area.x, y = area.y, w = area.width, h = area.height;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
             bool exact = w == width && h == height;
             // Row 0 of the back buffer is the top: blit it to the window's top.

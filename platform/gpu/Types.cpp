@@ -2,6 +2,23 @@
 
 namespace platform::gpu {
 
+Viewport presentArea(int windowWidth, int windowHeight, int backBufferWidth, int backBufferHeight)
+{
+    long long wide = static_cast<long long>(windowWidth) * backBufferHeight;
+    long long tall = static_cast<long long>(windowHeight) * backBufferWidth;
+    Viewport area;
+    area.width = windowWidth;
+    area.height = windowHeight;
+    if (wide > tall) {
+        area.width = static_cast<int>(tall / backBufferHeight);
+    } else {
+        area.height = static_cast<int>(wide / backBufferWidth);
+    }
+    area.x = (windowWidth - area.width) / 2;
+    area.y = (windowHeight - area.height) / 2;
+    return area;
+}
+
 const char* resultName(Result result)
 {
     switch (result) {

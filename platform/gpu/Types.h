@@ -70,6 +70,10 @@ struct Viewport {
     float maxZ = 1.f;
 };
 
+// Where present shows a back buffer in a window: the largest centred
+// rectangle of the back buffer's aspect.
+Viewport presentArea(int windowWidth, int windowHeight, int backBufferWidth, int backBufferHeight);
+
 // What clear writes.
 enum ClearFlag : unsigned {
     CLEAR_TARGET = 1u << 0,

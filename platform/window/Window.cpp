@@ -286,6 +286,14 @@ WindowRectangle Window::windowedRectangleAtOrigin(int width, int height) const
     return r;
 }
 
+void Window::windowSize(int* width, int* height) const
+{
+    *width = *height = 0;
+    if (mWindow != nullptr) {
+        SDL_GetWindowSize(mWindow, width, height);
+    }
+}
+
 void Window::clientSize(int* width, int* height) const
 {
     *width = *height = 0;

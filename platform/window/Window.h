@@ -63,6 +63,8 @@ public:
     WindowRectangle windowedRectangleAtOrigin(int width, int height) const;
     // The drawable size in pixels.
     void clientSize(int* width, int* height) const;
+    // The client size in the units of pointer positions.
+    void windowSize(int* width, int* height) const;
 
     SDL_Window* sdlWindow() const { return mWindow; }
 

@@ -88,6 +88,7 @@ protected:
         gRecorder = std::make_shared<gpu::Recorder>();
         platform::setClockSource(fakeClock);
         Tarvik::Graphics::setSystemFactory(recordingSystem);
+        Tarvik::Graphics::setCoreNumberSource([] { return 2; });
         installFakes();
         Tarvik::gWindowCreatorImpl = new WindowCreator::Impl();
     }
@@ -101,6 +102,7 @@ protected:
         Tarvik::gWindowCreatorImpl = nullptr;
         Tarvik::resetFrameworkServices();
         Tarvik::Graphics::setSystemFactory(nullptr);
+        Tarvik::Graphics::setCoreNumberSource(nullptr);
         platform::setClockSource(nullptr);
         gRecorder.reset();
     }

@@ -30,6 +30,7 @@ protected:
     {
         gRecorder = std::make_shared<gpu::Recorder>();
         Tarvik::Graphics::setSystemFactory(recordingSystem);
+        Tarvik::Graphics::setCoreNumberSource([] { return 2; });
         gDebugStream.create();
     }
 
@@ -38,6 +39,7 @@ protected:
         Manager::destroy();
         gDebugStream.destroy();
         Tarvik::Graphics::setSystemFactory(nullptr);
+        Tarvik::Graphics::setCoreNumberSource(nullptr);
         gRecorder.reset();
     }
 

@@ -1,4 +1,5 @@
 #include "GraphicsDriver.h"
+#include "ManagerImpl.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "platform/window/Window.h"
@@ -22,6 +23,8 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
     platform::Window window;
     ASSERT_TRUE(window.create("test", 320, 240, false, ignoreMessages));
     gDebugStream.create();
+    // The worker pool is not running here.
+    Tarvik::Graphics::setCoreNumberSource([] { return 2; });
     Manager::create(&window, 320, 240, false, false, true);
     keepGraphicsDriverLoaded();
     Manager graphics = Manager::instance();
@@ -45,6 +48,7 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
         EXPECT_TRUE(graphics.canRender());
     }
     Manager::destroy();
+    Tarvik::Graphics::setCoreNumberSource(nullptr);
     gDebugStream.destroy();
     window.destroy();
 }

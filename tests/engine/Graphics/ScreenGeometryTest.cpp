@@ -90,3 +90,27 @@ TEST(Letterbox, ViewportAndPointerTable)
         EXPECT_NEAR((c.x + c.width + offset.x) * scale, static_cast<float>(c.w), scale * 1.01f);
     }
 }
+
+TEST(Letterbox, PointerOverAScaledFullScreenWindow)
+{
+    // A 1280 x 720 back buffer shown on a 1920 x 1080 desktop window, and the
+    // same back buffer shown 1:1.
+    struct Case {
+        int windowWidth, windowHeight;
+        float left, right;
+    } cases[] = {{1920, 1080, 240.f, 1680.f}, {1280, 720, 160.f, 1120.f}, {0, 0, 160.f, 1120.f}};
+    for (const Case& c : cases) {
+        float scale;
+        Tarvik::Math::Vector2 offset;
+        Tarvik::Graphics::presentedPointerModifier(c.windowWidth, c.windowHeight, 1280, 720, 800, 600, &scale, &offset);
+        EXPECT_NEAR((c.left + offset.x) * scale, 0.f, 1e-3f) << c.windowWidth;
+        EXPECT_NEAR((c.right + offset.x) * scale, 800.f, 1e-3f) << c.windowWidth;
+        EXPECT_NEAR((0.f + offset.y) * scale, 0.f, 1e-3f) << c.windowWidth;
+    }
+    // A window of another aspect: the back buffer is centred with bars.
+    platform::gpu::Viewport area = platform::gpu::presentArea(1000, 1000, 800, 600);
+    EXPECT_EQ(area.x, 0);
+    EXPECT_EQ(area.y, 125);
+    EXPECT_EQ(area.width, 1000);
+    EXPECT_EQ(area.height, 750);
+}

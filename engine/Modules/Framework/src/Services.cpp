@@ -1,8 +1,12 @@
 #include "Services.h"
 
+#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/Input/Manager.h"
+#include "Tarvik/Sound/Manager.h"
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
+#include "platform/window/Window.h"
 
 namespace Tarvik {
 namespace {
@@ -12,36 +16,33 @@ void createThreading(int extraThreadNumber)
     Threading::Manager::create(extraThreadNumber);
 }
 
-void createFileIO(const char* const*, int, int)
-{
-    // The file I/O manager joins here.
-}
+// What the input manager reads of the window each frame.
+class InputWindowLink : public Input::WindowLink {
+public:
+    bool isActive() override { return WindowCreator().isActive(); }
+    int mouseWheel() override { return WindowCreator().mouseWheel(); }
+    SDL_Window* systemWindow() override { return mWindow != nullptr ? mWindow->sdlWindow() : nullptr; }
 
-void destroyFileIO()
-{
-}
+    WindowHandle mWindow = nullptr;
+};
 
-void createSound(WindowHandle)
-{
-    // The sound manager joins here.
-}
+InputWindowLink gInputWindowLink;
 
-void destroySound()
+void createInput(WindowHandle window)
 {
-}
-
-void createInput(WindowHandle)
-{
-    // The input manager joins here.
+    gInputWindowLink.mWindow = window;
+    Input::Manager::create(&gInputWindowLink);
 }
 
 void destroyInput()
 {
+    Input::Manager::destroy();
+    gInputWindowLink.mWindow = nullptr;
 }
 
-void updateInput(float, const Math::Vector2&)
+void updateInput(float pointerScale, const Math::Vector2& pointerOffset)
 {
-    // The input manager's per-frame update joins here.
+    Input::Manager::instance().update(pointerScale, pointerOffset);
 }
 
 FrameworkServices realServices()
@@ -49,10 +50,10 @@ FrameworkServices realServices()
     FrameworkServices services;
     services.createThreading = createThreading;
     services.destroyThreading = Threading::Manager::destroy;
-    services.createFileIO = createFileIO;
-    services.destroyFileIO = destroyFileIO;
-    services.createSound = createSound;
-    services.destroySound = destroySound;
+    services.createFileIO = FileIO::Manager::create;
+    services.destroyFileIO = FileIO::Manager::destroy;
+    services.createSound = Sound::Manager::create;
+    services.destroySound = Sound::Manager::destroy;
     services.createInput = createInput;
     services.destroyInput = destroyInput;
     services.updateInput = updateInput;

@@ -3,6 +3,9 @@
 #include "ScreenGeometry.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Threading/Manager.h"
+#include "Tarvik/Threading/Sleep.h"
+#include "platform/system/Clock.h"
 #include "platform/window/Window.h"
 
 namespace Tarvik::Graphics {
@@ -17,8 +20,14 @@ std::unique_ptr<gpu::System> openGLSystem(WindowHandle window)
 }
 
 SystemFactory gSystemFactory = openGLSystem;
+CoreNumberSource gCoreNumberSource = Threading::Manager::coreNumber;
 
 } // namespace
+
+void setCoreNumberSource(CoreNumberSource source)
+{
+    gCoreNumberSource = source != nullptr ? source : Threading::Manager::coreNumber;
+}
 
 void setSystemFactory(SystemFactory factory)
 {
@@ -129,10 +138,17 @@ void ManagerImpl::endDraw()
     gpu::Result result = mDevice->endScene();
     ASSERT(result == gpu::OK && "EndScene : DRIVER INTERNAL ERROR");
 
-    // On a machine with a single core, a present that returns within the same
-    // millisecond is followed by a 1 ms sleep; this joins here with the
-    // worker pool's core count.
-    result = mDevice->present();
+    if (gCoreNumberSource() == 1) {
+        // With one core, a present that returns at once would leave the other
+        // threads no time.
+        std::uint32_t before = platform::milliseconds();
+        result = mDevice->present();
+        if (platform::milliseconds() == before) {
+            Threading::sleep(1);
+        }
+    } else {
+        result = mDevice->present();
+    }
     if (result != gpu::OK) {
         mCanRender = false;
         ASSERT(result != gpu::INVALID_CALL && "Present : INVALID CALL");
@@ -182,8 +198,12 @@ void ManagerImpl::enableFullScreen(bool fullScreen)
 
 void ManagerImpl::getPointerModifier(float* scale, Math::Vector2* offset) const
 {
-    pointerModifier(mPresentParameters.backBufferWidth, mPresentParameters.backBufferHeight, mViewport.width,
-                    mViewport.height, scale, offset);
+    int windowWidth = 0, windowHeight = 0;
+    if (mWindow != nullptr) {
+        mWindow->windowSize(&windowWidth, &windowHeight);
+    }
+    presentedPointerModifier(windowWidth, windowHeight, mPresentParameters.backBufferWidth,
+                             mPresentParameters.backBufferHeight, mViewport.width, mViewport.height, scale, offset);
 }
 
 } // namespace Tarvik::Graphics

@@ -13,6 +13,11 @@ namespace Tarvik::Graphics {
 using SystemFactory = std::unique_ptr<platform::gpu::System> (*)(WindowHandle window);
 void setSystemFactory(SystemFactory factory);
 
+// Where the manager learns the number of processor cores: the worker pool by
+// default; tests that run without the pool hand in their own.
+using CoreNumberSource = int (*)();
+void setCoreNumberSource(CoreNumberSource source);
+
 class ManagerImpl {
 public:
     ManagerImpl(WindowHandle window, int width, int height, bool fullScreen, bool vsync, bool antialias);

@@ -89,4 +89,20 @@ void pointerModifier(int backBufferWidth, int backBufferHeight, int width, int h
     }
 }
 
+void presentedPointerModifier(int windowWidth, int windowHeight, int backBufferWidth, int backBufferHeight, int width,
+                              int height, float* scale, Math::Vector2* offset)
+{
+    pointerModifier(backBufferWidth, backBufferHeight, width, height, scale, offset);
+    if (windowWidth <= 0 || windowHeight <= 0 || (windowWidth == backBufferWidth && windowHeight == backBufferHeight)) {
+        return;
+    }
+    // A window pixel p is back-buffer pixel (p - area) x k, so
+    // ((p - area) x k + offset) x scale = (p - area + offset / k) x (k x scale).
+    platform::gpu::Viewport area =
+        platform::gpu::presentArea(windowWidth, windowHeight, backBufferWidth, backBufferHeight);
+    float k = static_cast<float>(backBufferWidth) / static_cast<float>(area.width);
+    *offset = Math::Vector2(offset->x / k - static_cast<float>(area.x), offset->y / k - static_cast<float>(area.y));
+    *scale *= k;
+}
+
 } // namespace Tarvik::Graphics

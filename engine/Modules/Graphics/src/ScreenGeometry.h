@@ -20,4 +20,11 @@ platform::gpu::Viewport letterboxViewport(int backBufferWidth, int backBufferHei
 void pointerModifier(int backBufferWidth, int backBufferHeight, int width, int height, float* scale,
                      Math::Vector2* offset);
 
+// The same mapping for pointer positions in a window of windowWidth x
+// windowHeight into which the back buffer is presented scaled (full screen
+// over a desktop of another size); the caller's formula stays
+// (p + offset) x scale.
+void presentedPointerModifier(int windowWidth, int windowHeight, int backBufferWidth, int backBufferHeight, int width,
+                              int height, float* scale, Math::Vector2* offset);
+
 } // namespace Tarvik::Graphics
