@@ -40,7 +40,7 @@ void DebugScreen::endFrame()
         layout(text.data(), mColor, mLeftColumn, &mColumn, &mRow, &mRequests);
     }
     // The requests are drawn by the string renderer with the built-in font
-    // once the text module exists.
+    // (BuiltinFont.h) once the text module exists.
     mColumn = 0;
     mRow = 0;
     mLeftColumn = 0;
