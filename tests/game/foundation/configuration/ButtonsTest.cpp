@@ -1,0 +1,325 @@
+#include "foundation/Buttons.h"
+#include "foundation/Configuration.h"
+#include "foundation/String.h"
+
+#include "Tarvik/Input/Manager.h"
+
+#include "KeyEvent.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Tarvik::Input::Manager;
+
+// The window's focus never arrives without a screen; the input manager is told
+// the window is active.
+class ActiveWindow : public Tarvik::Input::WindowLink {
+public:
+    bool isActive() override { return true; }
+    int mouseWheel() override { return 0; }
+    SDL_Window* systemWindow() override { return nullptr; }
+};
+
+// Scripted steps: keys pushed as the system's keyboard would, then one engine
+// sample and one step of the buttons, as a frame does.
+class ButtonsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Configuration::instance().pad.setValue(1);
+        Buttons::setDefaults();
+        Manager::create(&window);
+        step();
+        Buttons::create();
+    }
+    void TearDown() override
+    {
+        Manager::destroy();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        Configuration::instance().pad.setValue(1);
+    }
+
+    static void press(SDL_Keycode key) { pushKeyEvent(SDL_KEYDOWN, key); }
+    static void release(SDL_Keycode key) { pushKeyEvent(SDL_KEYUP, key); }
+    static void step()
+    {
+        Manager::instance().update(1.f, Tarvik::Math::Vector2(0.f, 0.f));
+        Buttons::update();
+    }
+
+    ActiveWindow window;
+};
+
+TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
+{
+    press(SDLK_x);
+    struct Expected {
+        bool on, triggered;
+        int32_t count;
+    };
+    std::vector<Expected> seen;
+    for (int i = 0; i < 3; ++i) {
+        step();
+        seen.push_back({Buttons::isOn(Buttons::kDecide), Buttons::isTriggered(Buttons::kDecide),
+                        Buttons::count(Buttons::kDecide)});
+    }
+    release(SDLK_x);
+    for (int i = 0; i < 2; ++i) {
+        step();
+        seen.push_back({Buttons::isOn(Buttons::kDecide), Buttons::isTriggered(Buttons::kDecide),
+                        Buttons::count(Buttons::kDecide)});
+    }
+    const Expected expected[] = {
+        {true, true, 1}, {true, false, 2}, {true, false, 3}, {false, false, -1}, {false, false, -2}};
+    ASSERT_EQ(seen.size(), 5u);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].on, expected[i].on) << i;
+        EXPECT_EQ(seen[i].triggered, expected[i].triggered) << i;
+        EXPECT_EQ(seen[i].count, expected[i].count) << i;
+    }
+
+    // A new press starts again from 1.
+    press(SDLK_x);
+    step();
+    EXPECT_TRUE(Buttons::isTriggered(Buttons::kDecide));
+    EXPECT_EQ(Buttons::count(Buttons::kDecide), 1);
+}
+
+TEST_F(ButtonsTest, EveryDefaultKeyDrivesItsButton)
+{
+    const SDL_Keycode keys[Buttons::kCount] = {
+        SDLK_UP,    SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_c,  SDLK_x,  SDLK_z,      SDLK_a,
+        SDLK_LCTRL, SDLK_SPACE, SDLK_q,    SDLK_w,    SDLK_s,  SDLK_d,  SDLK_ESCAPE, SDLK_F1,
+        SDLK_F2,    SDLK_F3,    SDLK_F4,   SDLK_F5,   SDLK_F6, SDLK_F7, SDLK_F8,     SDLK_F9,
+    };
+    for (int32_t b = 0; b < Buttons::kCount; ++b) {
+        press(keys[b]);
+        step();
+        for (int32_t other = 0; other < Buttons::kCount; ++other) {
+            EXPECT_EQ(Buttons::isOn(other), other == b) << "key of " << b << ", button " << other;
+        }
+        release(keys[b]);
+        step();
+    }
+}
+
+TEST_F(ButtonsTest, TheLaterOfOppositeDirectionsWins)
+{
+    press(SDLK_UP);
+    for (int i = 0; i < 3; ++i) {
+        step();
+    }
+    press(SDLK_DOWN);
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kUp));
+    EXPECT_EQ(Buttons::count(Buttons::kUp), 0);
+    EXPECT_TRUE(Buttons::isOn(Buttons::kDown));
+    EXPECT_TRUE(Buttons::isTriggered(Buttons::kDown));
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kUp));
+    EXPECT_EQ(Buttons::latestDirection(), Buttons::kDown);
+
+    // Up comes back still counting from its own press.
+    release(SDLK_DOWN);
+    step();
+    EXPECT_TRUE(Buttons::isOn(Buttons::kUp));
+    EXPECT_EQ(Buttons::count(Buttons::kUp), 6);
+    EXPECT_FALSE(Buttons::isTriggered(Buttons::kUp));
+}
+
+TEST_F(ButtonsTest, OppositeDirectionsPressedInTheSameStepGiveNeither)
+{
+    press(SDLK_LEFT);
+    press(SDLK_RIGHT);
+    press(SDLK_UP);
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kLeft));
+    EXPECT_FALSE(Buttons::isOn(Buttons::kRight));
+    EXPECT_TRUE(Buttons::isOn(Buttons::kUp));
+    EXPECT_EQ(Buttons::latestDirection(), Buttons::kUp);
+}
+
+TEST_F(ButtonsTest, RepeatStepsForPeriodFour)
+{
+    press(SDLK_DOWN);
+    std::vector<int32_t> repeated;
+    for (int32_t held = 1; held <= 45; ++held) {
+        step();
+        if (Buttons::isRepeated(Buttons::kDown, 4)) {
+            repeated.push_back(held);
+        }
+    }
+    EXPECT_EQ(repeated, (std::vector<int32_t>{1, 32, 36, 40, 44}));
+    // No division by a period below 1: it repeats every step.
+    EXPECT_TRUE(Buttons::isRepeated(Buttons::kDown, 0));
+    release(SDLK_DOWN);
+    step();
+    EXPECT_FALSE(Buttons::isRepeated(Buttons::kDown, 4));
+}
+
+TEST_F(ButtonsTest, LatestDirectionIgnoresADirectionHeldFor1024Steps)
+{
+    EXPECT_EQ(Buttons::latestDirection(), -1);
+    press(SDLK_LEFT);
+    for (int i = 0; i < 1023; ++i) {
+        step();
+    }
+    EXPECT_EQ(Buttons::latestDirection(), Buttons::kLeft);
+    step();
+    EXPECT_EQ(Buttons::latestDirection(), -1);
+    EXPECT_TRUE(Buttons::isOn(Buttons::kLeft));
+
+    press(SDLK_UP);
+    step();
+    EXPECT_EQ(Buttons::latestDirection(), Buttons::kUp);
+}
+
+TEST_F(ButtonsTest, ClearActionButtonsKeepsTheDirections)
+{
+    press(SDLK_UP);
+    press(SDLK_x);
+    step();
+    Buttons::clearActionButtons();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kDecide));
+    EXPECT_EQ(Buttons::count(Buttons::kDecide), 0);
+    EXPECT_TRUE(Buttons::isOn(Buttons::kUp));
+    EXPECT_EQ(Buttons::count(Buttons::kUp), 1);
+    // The key still held starts a fresh press.
+    step();
+    EXPECT_TRUE(Buttons::isTriggered(Buttons::kDecide));
+}
+
+TEST_F(ButtonsTest, KeyNames)
+{
+    struct Case {
+        int32_t button;
+        const char* name;
+    } cases[] = {{9, "space"}, {8, "control"}, {4, "c"}, {11, "w"}, {0, ""}, {14, ""}, {23, ""}};
+    String name;
+    for (const Case& c : cases) {
+        Buttons::keyName(name, c.button);
+        EXPECT_STREQ(name.text(), c.name) << c.button;
+    }
+}
+
+TEST_F(ButtonsTest, DefaultJoystickMap)
+{
+    const int32_t expected[Buttons::kCount] = {128, 131, 129, 130, 0,  1,  2,  3,  4,  5,  6,  7,
+                                               8,   9,   -1,  -1,  -1, -1, -1, -1, -1, -1, -1, -1};
+    for (int32_t b = 0; b < Buttons::kCount; ++b) {
+        EXPECT_EQ(Buttons::joystickButton(b), expected[b]) << b;
+    }
+    EXPECT_EQ(Buttons::joystickCount(), Manager::instance().joystickNumber());
+}
+
+// A virtual pad attached before the input manager is made, as devices are
+// found only then.
+class ButtonsJoystickTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        if (SDL_NumJoysticks() != 0) {
+            GTEST_SKIP() << "a real device is attached";
+        }
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 12, 1);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        driver = SDL_JoystickOpen(index);
+        Configuration::instance().pad.setValue(1);
+        Buttons::setDefaults();
+        Manager::create(&window);
+        created = true;
+        step();
+    }
+    void TearDown() override
+    {
+        if (created) {
+            Manager::destroy();
+        }
+        if (driver) {
+            SDL_JoystickClose(driver);
+        }
+        while (SDL_NumJoysticks() > 0 && SDL_JoystickIsVirtual(0)) {
+            SDL_JoystickDetachVirtual(0);
+        }
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        Configuration::instance().pad.setValue(1);
+    }
+
+    static void step()
+    {
+        Manager::instance().update(1.f, Tarvik::Math::Vector2(0.f, 0.f));
+        Buttons::update();
+    }
+
+    ActiveWindow window;
+    SDL_Joystick* driver = nullptr;
+    bool created = false;
+};
+
+TEST_F(ButtonsJoystickTest, ButtonsHatAndStickDriveTheLogicalButtons)
+{
+    Buttons::create();
+    EXPECT_EQ(Buttons::joystickCount(), 1);
+    SDL_JoystickSetVirtualButton(driver, 1, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_UP);
+    SDL_JoystickSetVirtualAxis(driver, 0, -32768);
+    step();
+    EXPECT_TRUE(Buttons::isOn(Buttons::kDecide));
+    EXPECT_TRUE(Buttons::isOn(Buttons::kUp));
+    EXPECT_TRUE(Buttons::isOn(Buttons::kLeft));
+    EXPECT_FALSE(Buttons::isOn(Buttons::kRight));
+    EXPECT_EQ(Buttons::firstJoystickButton(), 1);
+
+    // The stick's dead zone: a quarter of the travel either side of the centre.
+    SDL_JoystickSetVirtualButton(driver, 1, SDL_RELEASED);
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_CENTERED);
+    SDL_JoystickSetVirtualAxis(driver, 0, 0x4000 - 32768);
+    SDL_JoystickSetVirtualAxis(driver, 1, 32767);
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kLeft));
+    EXPECT_TRUE(Buttons::isOn(Buttons::kDown));
+    EXPECT_EQ(Buttons::firstJoystickButton(), -1);
+
+    // A rebound button follows the new joystick button only.
+    Buttons::setJoystickButton(Buttons::kDecide, 11);
+    SDL_JoystickSetVirtualButton(driver, 1, SDL_PRESSED);
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kDecide));
+    SDL_JoystickSetVirtualButton(driver, 11, SDL_PRESSED);
+    step();
+    EXPECT_TRUE(Buttons::isOn(Buttons::kDecide));
+}
+
+TEST_F(ButtonsJoystickTest, WithThePadOptionOffTheJoystickIsIgnored)
+{
+    Buttons::create();
+    Configuration::instance().pad.setValue(0);
+    SDL_JoystickSetVirtualButton(driver, 0, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_RIGHT);
+    SDL_JoystickSetVirtualAxis(driver, 1, -32768);
+    step();
+    for (int32_t b = 0; b < Buttons::kCount; ++b) {
+        EXPECT_FALSE(Buttons::isOn(b)) << b;
+    }
+    EXPECT_EQ(Buttons::firstJoystickButton(), -1);
+}
+
+TEST_F(ButtonsJoystickTest, AJoystickThatDidNotAnswerAtCreationIsNeverRead)
+{
+    // No sample has reached the new manager yet, so joystick 0 is not enabled.
+    Manager::destroy();
+    Manager::create(&window);
+    Buttons::create();
+    EXPECT_EQ(Buttons::joystickCount(), 1);
+    SDL_JoystickSetVirtualButton(driver, 0, SDL_PRESSED);
+    step();
+    EXPECT_FALSE(Buttons::isOn(Buttons::kSkip));
+    EXPECT_EQ(Buttons::firstJoystickButton(), -1);
+}
+
+} // namespace
