@@ -1,0 +1,156 @@
+#include "foundation/database/Ability.h"
+
+#include "foundation/ConstString.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
+#include "foundation/values/TermTable.h"
+
+#include <cstring>
+
+namespace {
+
+const Nml::Attribute* find(const Nml::Element& element, const char* key)
+{
+    return element.findAttribute(key);
+}
+
+void readText(const Nml::Element& element, const char* key, String& out)
+{
+    if (const Nml::Attribute* attribute = find(element, key)) {
+        out.assign(attribute->value(0));
+    }
+}
+
+void readInt(const Nml::Element& element, const char* key, int32_t& out)
+{
+    if (const Nml::Attribute* attribute = find(element, key)) {
+        out = attribute->intValue(0);
+    }
+}
+
+void readFraction(const Nml::Element& element, const char* key, float& out)
+{
+    if (const Nml::Attribute* attribute = find(element, key)) {
+        out = static_cast<float>(attribute->intValue(0)) / 100.0f;
+    }
+}
+
+int32_t effectKindOf(const char* word)
+{
+    static const char* const kWords[] = {"none", "normal", "magic", "spellCard", "caution"};
+    for (int32_t i = 0; i < 5; ++i) {
+        if (ConstString(kWords[i]).equals(word)) {
+            return i;
+        }
+    }
+    return Database::Ability::kNone;
+}
+
+} // namespace
+
+void Database::Power::read(const Nml::Element& element)
+{
+    if (const Nml::Attribute* status = find(element, "status")) {
+        const char* name = status->value(0);
+        statusIndex = TermTable::instance()->battleValueIndex(name);
+        if (statusIndex >= TermTable::kBattleValueCount) {
+            DataContext::fail("unknown battle value", name);
+        }
+        statusPercent = status->intValue(1);
+    }
+    readFraction(element, "rate", rate);
+    readFraction(element, "stamina", stamina);
+    readFraction(element, "pierce", pierce);
+    readFraction(element, "random", random);
+    readInt(element, "constance", constance);
+}
+
+void Database::Ability::read(const Nml::Element& element)
+{
+    const Nml::Attribute* nameAttribute = find(element, "name");
+    const bool twoNames = nameAttribute && nameAttribute->valueCount() >= 2;
+    if (twoNames) {
+        prefix.assign(nameAttribute->value(0));
+        name.assign(nameAttribute->value(1));
+    } else {
+        name.assign(nameAttribute ? nameAttribute->value(0) : "");
+    }
+    fullName.assign(name);
+    readText(element, "fullName", fullName);
+
+    if (const Nml::Attribute* attribute = find(element, "castName")) {
+        castName.assign(attribute->value(0));
+    } else if (!twoNames) {
+        castName.assign(name);
+    } else {
+        static const char kOpen[] = "「";
+        static const char kClose[] = "」";
+        castName.reset(prefix.length() + name.length() + int32_t(std::strlen(kOpen) + std::strlen(kClose)) + 1);
+        castName.append(prefix.text());
+        castName.append(kOpen);
+        castName.append(name.text());
+        castName.append(kClose);
+    }
+
+    animation.assign(fullName);
+    readText(element, "animation", animation);
+    if (const Nml::Attribute* attribute = find(element, "announce")) {
+        announce = attribute->intValue(0) != 0;
+    }
+    const TermTable* terms = TermTable::instance();
+    if (const Nml::Attribute* attribute = find(element, "type")) {
+        type = terms->parseAbilityType(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "range")) {
+        range = terms->parseRange(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "area")) {
+        area = terms->parseArea(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "cost")) {
+        // A single value is the SP cost alone.
+        spCost = attribute->intValue(0);
+        epCost = attribute->intValue(1);
+    }
+    readText(element, "help", help);
+    readText(element, "notice", notice);
+
+    power.read(DataContext::requireChild(element, "power"));
+
+    readInt(element, "speed", speed);
+    readInt(element, "accuracy", accuracy);
+    readInt(element, "charge", charge);
+    readInt(element, "recoil", recoil);
+    if (const Nml::Attribute* attribute = find(element, "active")) {
+        active = attribute->intValue(0) != 0;
+    }
+
+    attack.read(DataContext::requireChild(element, "attack"));
+    if (const Nml::Element* child = element.findChild("defense")) {
+        defense.read(*child);
+    }
+    if (const Nml::Element* child = element.findChild("auto")) {
+        defaultTrigger.reset(new AutoTrigger());
+        defaultTrigger->read(*child);
+    }
+    if (const Nml::Attribute* attribute = find(element, "expression")) {
+        expression.compile(attribute->value(0));
+    }
+    if (const Nml::Element* child = element.findChild("skill")) {
+        skill.read(*child);
+    }
+
+    if (const Nml::Attribute* attribute = find(element, "effect")) {
+        effectKind = effectKindOf(attribute->value(0));
+    } else {
+        // A spell card (符) wins over an art (術).
+        effectKind = kNormal;
+        if (attack.factors.art != 0) {
+            effectKind = kMagic;
+        }
+        if (attack.factors.charm != 0) {
+            effectKind = kSpellCard;
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#include "foundation/database/AbilityTable.h"
+
+#include "foundation/database/RecordLoader.h"
+#include "foundation/values/SkillValues.h"
+
+#include "Tarvik/Base/Assert.h"
+
+void Database::AbilityTable::load()
+{
+    loadRecords(mAbilities, kPath, "ability");
+}
+
+const Database::Ability* Database::AbilityTable::find(const char* name) const
+{
+    if (!name || !name[0] || name[0] == '0') {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < count(); ++i) {
+        if (at(i)->fullName.equals(name)) {
+            return at(i);
+        }
+    }
+    Tarvik::assertionFailed("database", 1095, "0");
+}
+
+const Database::Ability* Database::AbilityTable::learnedAt(int32_t school, const SkillValues& skills) const
+{
+    for (int32_t i = 0; i < count(); ++i) {
+        const Ability* ability = at(i);
+        if (skills.covers(ability->skill) && ability->skill[school] == skills[school]) {
+            return ability;
+        }
+    }
+    return nullptr;
+}

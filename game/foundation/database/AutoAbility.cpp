@@ -1,0 +1,33 @@
+#include "foundation/database/AutoAbility.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/Ability.h"
+#include "foundation/database/AbilityTable.h"
+
+void Database::AutoAbility::read(const Nml::Element& element)
+{
+    if (const Nml::Element* child = element.findChild("trigger")) {
+        ownTrigger.reset(new AutoTrigger());
+        ownTrigger->read(*child);
+    }
+    const Nml::Attribute* name = element.findAttribute("ability");
+    ability = Database::instance()->abilities().find(name ? name->value(0) : nullptr);
+}
+
+const Database::AutoTrigger* Database::AutoAbility::trigger() const
+{
+    if (ownTrigger.isSet()) {
+        return ownTrigger.get();
+    }
+    return ability ? ability->defaultTrigger.get() : nullptr;
+}
+
+void Database::AutoAbilityList::read(const Nml::Element& element)
+{
+    const int32_t n = element.childCount("auto");
+    mEntries.setSize(n);
+    for (int32_t k = 0; k < n; ++k) {
+        mEntries.element(k)->read(*element.findChild("auto", k));
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/Array2D.h"
+#include "foundation/AutoPtr.h"
+#include "foundation/database/AutoTrigger.h"
+#include "foundation/database/Database.h"
+
+namespace Nml {
+class Element;
+}
+
+// An automatic ability, with a trigger of its own or its ability's default.
+class Database::AutoAbility {
+public:
+    // A child "trigger" gives the own trigger; "ability" names the ability.
+    void read(const Nml::Element& element);
+    // The own trigger, else the ability's default trigger, else null.
+    const AutoTrigger* trigger() const;
+
+    AutoPtr<AutoTrigger> ownTrigger;
+    const Ability* ability = nullptr;
+};
+
+class Database::AutoAbilityList {
+public:
+    // One entry per child "auto" of the element, in document order.
+    void read(const Nml::Element& element);
+
+    int32_t count() const { return mEntries.count(); }
+    const AutoAbility* at(int32_t i) const { return mEntries.element(i); }
+
+private:
+    Array2D<AutoAbility> mEntries;
+};

@@ -1,0 +1,54 @@
+#include "foundation/database/AutoTrigger.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/Services.h"
+#include "foundation/values/DataContext.h"
+#include "foundation/values/TermTable.h"
+
+void Database::AutoTrigger::read(const Nml::Element& element)
+{
+    if (const Nml::Attribute* attribute = element.findAttribute("type")) {
+        reaction = TermTable::instance()->parseReaction(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("expression")) {
+        expression.compile(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("smart")) {
+        smart = attribute->intValue(0) != 0;
+    }
+    if (const Nml::Element* child = element.findChild("condition")) {
+        if (const Nml::Attribute* hp = child->findAttribute("HP")) {
+            condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
+            condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+        }
+        if (const Nml::Attribute* level = child->findAttribute("level")) {
+            condition.level = level->intValue(0);
+        }
+        condition.active = child->findAttribute("active") != nullptr;
+    }
+    accuracy = DataContext::requireAttribute(element, "accuracy").intValue(0);
+    parry = DataContext::requireAttribute(element, "parry").intValue(0);
+    targetFactors.readFlags(DataContext::requireAttribute(element, "target"));
+}
+
+bool Database::AutoTrigger::fires(const FactorValues& factors, const Unit& unit) const
+{
+    if (!targetFactors.anyShared(factors)) {
+        return false;
+    }
+    if (accuracy < DatabaseServices::randomInt(100)) {
+        return false;
+    }
+    if (expression.isSet() && expression.evaluate() == 0) {
+        return false;
+    }
+    const float hp = DatabaseServices::unitHpRatio(unit);
+    if (hp < condition.hpLow || hp > condition.hpHigh) {
+        return false;
+    }
+    if (DatabaseServices::unitMemberLevel(unit) < condition.level) {
+        return false;
+    }
+    return !condition.active || DatabaseServices::unitIsActive(unit);
+}

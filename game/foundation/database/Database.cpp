@@ -1,0 +1,99 @@
+#include "foundation/database/Database.h"
+
+#include "foundation/database/AbilityTable.h"
+#include "foundation/database/BattlePictures.h"
+#include "foundation/database/EnemyTable.h"
+#include "foundation/database/FunctionTable.h"
+#include "foundation/database/LinkTable.h"
+#include "foundation/database/MapPictures.h"
+#include "foundation/database/RaceTable.h"
+#include "foundation/database/ShellTable.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/database/StateTable.h"
+#include "foundation/database/SymbolTable.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/database/UnitPictureTable.h"
+
+namespace {
+
+Database* gDatabase = nullptr;
+
+} // namespace
+
+void Database::create()
+{
+    if (gDatabase) {
+        return;
+    }
+    gDatabase = new Database();
+    gDatabase->loadRemaining();
+}
+
+Database* Database::instance()
+{
+    return gDatabase;
+}
+
+void Database::destroy()
+{
+    delete gDatabase;
+    gDatabase = nullptr;
+}
+
+Database::Database()
+{
+    mUnitPictures.reset(new UnitPictureTable());
+    mUnitPictures->load();
+    mStates.reset(new StateTable());
+    mStates->load();
+    mAbilities.reset(new AbilityTable());
+    mTools.reset(new ToolTable());
+    mShells.reset(new ShellTable());
+    mEnemies.reset(new EnemyTable());
+    mRaces.reset(new RaceTable());
+    mSites.reset(new SiteTable());
+    mLinks.reset(new LinkTable());
+    mFunctions.reset(new FunctionTable());
+    mSymbols.reset(new SymbolTable());
+    mSymbols->load();
+    mMapPictures.reset(new MapPictures());
+    mMapPictures->load();
+    mBattlePictures.reset(new BattlePictures());
+    mBattlePictures->load();
+}
+
+Database::~Database()
+{
+    // Reverse order of construction, as the members would go by themselves,
+    // spelt out because later tables point into earlier ones.
+    mBattlePictures.reset();
+    mMapPictures.reset();
+    mSymbols.reset();
+    mFunctions.reset();
+    mLinks.reset();
+    mSites.reset();
+    mRaces.reset();
+    mEnemies.reset();
+    mShells.reset();
+    mTools.reset();
+    mAbilities.reset();
+    mStates.reset();
+    mUnitPictures.reset();
+}
+
+void Database::loadRemaining()
+{
+    // Each loader looks names up in the tables loaded before it.
+    mAbilities->load();
+    mTools->load();
+    mShells->load();
+    mEnemies->load();
+    mRaces->load();
+    mSites->load();
+    mLinks->load();
+}
+
+const Database::UnitPicture* Database::unitPicture(const char* name) const
+{
+    return mUnitPictures->find(name);
+}

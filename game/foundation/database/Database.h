@@ -1,0 +1,97 @@
+#pragma once
+
+#include "foundation/AutoPtr.h"
+
+#include <cstdint>
+
+// All game data read from the data documents, loaded at once by create and
+// unchanged afterwards (but for the lazily loaded pictures, the character
+// symbol types made on demand and the named functions the variable store
+// adds). Records are addressed by pointer for the program's life.
+//
+// The record and table types are declared here and defined in headers of
+// their own under foundation/database/.
+class Database {
+public:
+    class State;
+    class StateTable;
+    class Power;
+    class Ability;
+    class AbilityTable;
+    class Tool;
+    class ToolTable;
+    class StateAddition;
+    class StateAdditionList;
+    class Attack;
+    class Defense;
+    class PassiveList;
+    class AutoTrigger;
+    class AutoAbility;
+    class AutoAbilityList;
+    class FunctionTable;
+    class UnitPicture;
+    class UnitPictureTable;
+    class Shell;
+    class ShellTable;
+    class Enemy;
+    class EnemyTable;
+    class Race;
+    class RaceTable;
+    class Site;
+    class SiteTable;
+    class LinkTable;
+    class Symbol;
+    class SymbolTable;
+    class MapPictures;
+    class BattlePictures;
+
+    // Does nothing when the instance exists. The term table, the faces and
+    // the GUI pictures must exist already.
+    static void create();
+    // Null before create and after destroy.
+    static Database* instance();
+    static void destroy();
+
+    UnitPictureTable& unitPictures() const { return *mUnitPictures; }
+    StateTable& states() const { return *mStates; }
+    AbilityTable& abilities() const { return *mAbilities; }
+    ToolTable& tools() const { return *mTools; }
+    ShellTable& shells() const { return *mShells; }
+    EnemyTable& enemies() const { return *mEnemies; }
+    RaceTable& races() const { return *mRaces; }
+    SiteTable& sites() const { return *mSites; }
+    LinkTable& links() const { return *mLinks; }
+    FunctionTable& functions() const { return *mFunctions; }
+    SymbolTable& symbols() const { return *mSymbols; }
+    MapPictures& mapPictures() const { return *mMapPictures; }
+    BattlePictures& battlePictures() const { return *mBattlePictures; }
+
+    // The unit picture entry of that name, or null.
+    const UnitPicture* unitPicture(const char* name) const;
+
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+private:
+    // Loads the tables that need no instance: unit pictures, states, symbols,
+    // map pictures and the battle picture set.
+    Database();
+    ~Database();
+    // The tables whose loaders reach earlier tables through instance.
+    void loadRemaining();
+
+    // Construction order; destruction runs in reverse.
+    AutoPtr<UnitPictureTable> mUnitPictures;
+    AutoPtr<StateTable> mStates;
+    AutoPtr<AbilityTable> mAbilities;
+    AutoPtr<ToolTable> mTools;
+    AutoPtr<ShellTable> mShells;
+    AutoPtr<EnemyTable> mEnemies;
+    AutoPtr<RaceTable> mRaces;
+    AutoPtr<SiteTable> mSites;
+    AutoPtr<LinkTable> mLinks;
+    AutoPtr<FunctionTable> mFunctions;
+    AutoPtr<SymbolTable> mSymbols;
+    AutoPtr<MapPictures> mMapPictures;
+    AutoPtr<BattlePictures> mBattlePictures;
+};

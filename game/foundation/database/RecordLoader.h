@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/Array2D.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
+
+#include <cstdint>
+
+// Builds a table the way every data table is built: count the root's
+// children of the record's element name, allocate that many default records,
+// then read child k into record k in document order. A table may hold at
+// most maxCount records.
+template <class Record>
+void loadRecords(Array2D<Record>& records, const char* path, const char* elementName, int32_t maxCount = INT32_MAX)
+{
+    Nml::Document document;
+    document.load(path);
+    DataContext::set(path, -1);
+    const int32_t n = document.childCount(elementName);
+    if (n > maxCount) {
+        const Nml::Element* extra = document.findChild(elementName, maxCount);
+        const Nml::Attribute* name = extra->findAttribute("name");
+        DataContext::fail("one record more than the table holds:", name ? name->value(0) : "");
+    }
+    records.setSize(n);
+    int32_t k = 0;
+    for (int32_t i = 0; k < n; ++i) {
+        const Nml::Element* child = document.child(i);
+        if (child->name().equals(elementName)) {
+            DataContext::setRecord(k);
+            records.element(k)->read(*child);
+            ++k;
+        }
+    }
+    DataContext::clear();
+}

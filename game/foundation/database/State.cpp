@@ -1,0 +1,78 @@
+#include "foundation/database/State.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/RecordLoader.h"
+#include "foundation/database/StateTable.h"
+#include "foundation/values/DataContext.h"
+#include "foundation/values/StateFlags.h"
+
+#include "Tarvik/Base/Assert.h"
+
+namespace {
+
+void readInt(const Nml::Element& element, const char* key, int32_t& out)
+{
+    if (const Nml::Attribute* attribute = element.findAttribute(key)) {
+        out = attribute->intValue(0);
+    }
+}
+
+} // namespace
+
+void Database::State::read(const Nml::Element& element)
+{
+    name.assign(DataContext::requireAttribute(element, "name").value(0));
+    ID = DataContext::requireAttribute(element, "ID").intValue(0);
+    readInt(element, "timer", timer);
+    readInt(element, "vanish", vanish);
+    readInt(element, "overWrite", overWrite);
+    readInt(element, "parameter", parameter);
+    harm = element.findAttribute("harm") != nullptr;
+    critical = element.findAttribute("critical") != nullptr;
+}
+
+void Database::StateTable::load()
+{
+    // Every state needs a flag of its own in each StateFlags.
+    loadRecords(mStates, kPath, "state", StateFlags::kCount);
+}
+
+int32_t Database::StateTable::indexOf(int32_t ID, int32_t parameter) const
+{
+    for (int32_t i = 0; i < count(); ++i) {
+        const State* state = at(i);
+        if (state->ID == ID && (parameter < 0 || state->parameter == parameter)) {
+            return i;
+        }
+    }
+    Tarvik::assertionFailed("database", 1669, "0");
+}
+
+int32_t Database::StateTable::indexOfName(const char* name) const
+{
+    for (int32_t i = 0; i < count(); ++i) {
+        if (at(i)->name.equals(name)) {
+            return i;
+        }
+    }
+    Tarvik::assertionFailed("database", 1646, "0");
+}
+
+const Database::State* Database::StateTable::find(const char* name) const
+{
+    if (!name || !name[0]) {
+        return nullptr;
+    }
+    return at(indexOfName(name));
+}
+
+int32_t Database::StateTable::indexOfRecord(const State* state) const
+{
+    for (int32_t i = 0; i < count(); ++i) {
+        if (at(i) == state) {
+            return i;
+        }
+    }
+    return count();
+}

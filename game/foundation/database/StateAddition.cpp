@@ -1,0 +1,62 @@
+#include "foundation/database/StateAddition.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/StateTable.h"
+#include "foundation/values/DataContext.h"
+
+void Database::StateAddition::read(const Nml::Element& element)
+{
+    const Nml::Attribute* name = element.findAttribute("name");
+    state = Database::instance()->states().find(name ? name->value(0) : nullptr);
+    accuracy = DataContext::requireAttribute(element, "accuracy").intValue(0);
+    const Nml::Attribute* levelAttribute = element.findAttribute("level");
+    level = levelAttribute ? levelAttribute->intValue(0) : 1;
+}
+
+void Database::StateAdditionList::read(const Nml::Element& element, const char* childName)
+{
+    const int32_t n = element.childCount(childName);
+    mOwn.setSize(n);
+    for (int32_t k = 0; k < n; ++k) {
+        mOwn.element(k)->read(*element.findChild(childName, k));
+    }
+}
+
+int32_t Database::StateAdditionList::count() const
+{
+    int32_t total = mOwn.count();
+    for (const StateAdditionList* merged : mMerged) {
+        total += merged->count();
+    }
+    return total;
+}
+
+const Database::StateAddition* Database::StateAdditionList::at(int32_t i) const
+{
+    if (i < mOwn.count()) {
+        return mOwn.element(i);
+    }
+    i -= mOwn.count();
+    for (const StateAdditionList* merged : mMerged) {
+        const int32_t n = merged->count();
+        if (i < n) {
+            return merged->at(i);
+        }
+        i -= n;
+    }
+    return nullptr;
+}
+
+void Database::StateAdditionList::merge(const StateAdditionList& q)
+{
+    if (&q != this && q.count() > 0) {
+        mMerged.push_back(&q);
+    }
+}
+
+void Database::StateAdditionList::clear()
+{
+    mOwn.clear();
+    mMerged.clear();
+}

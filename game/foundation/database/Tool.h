@@ -1,0 +1,70 @@
+#pragma once
+
+#include "foundation/Array2D.h"
+#include "foundation/String.h"
+#include "foundation/database/Attack.h"
+#include "foundation/database/AutoAbility.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/Defense.h"
+#include "foundation/database/OwnedExpression.h"
+#include "foundation/database/PassiveList.h"
+#include "foundation/values/FactorValues.h"
+#include "foundation/values/StatusValues.h"
+
+#include <vector>
+
+namespace Nml {
+class Element;
+}
+namespace Picture {
+class Model;
+}
+
+// An item or piece of equipment of "src/data/tool.txt".
+class Database::Tool {
+public:
+    enum Slot : int32_t { kWeapon = 1, kHead = 2, kFeet = 4, kOther = 8 };
+
+    // The automatic-ability lists a unit collects from what it wears.
+    using AutoLists = std::vector<const AutoAbilityList*>;
+
+    Tool();
+    Tool(const Tool&) = delete;
+    Tool& operator=(const Tool&) = delete;
+
+    // "name", "icon" and "price" are required.
+    void read(const Nml::Element& element);
+
+    // A quarter of the price, but 1 for a positive price below 4.
+    int32_t sellPrice() const;
+    // True when the shell list is empty or holds the shell's short name.
+    bool usableBy(const char* shellName) const;
+    // The attack value; a positive one gets the expression's value added, a
+    // sum of 0 or below becoming 1.
+    int32_t attackValue() const;
+    // What wearing the tool adds to a unit; attackTotal may be null.
+    void applyTo(int32_t* attackTotal, int32_t& defenseTotal, StatusValues& status, Defense& defenseBlock,
+                 AutoLists& autoLists, PassiveList& passives) const;
+
+    bool isEquipment() const { return slotBits != 0; }
+
+    int32_t attackBase = 0;
+    OwnedExpression attackExpression;
+    Array2D<String> shells;
+    StatusValues status;
+    AutoAbilityList autoAbilities;
+    String name;
+    String fullName;
+    String help;
+    int32_t price = 0;
+    int32_t slotBits = 0;
+    int32_t defenseValue = 0;
+    Attack attack;
+    Defense defense;
+    FactorValues abilityFactors;
+    Array2D<const Ability*> potential;
+    Array2D<const Ability*> common;
+    PassiveList passive;
+    String script;
+    const Picture::Model* icon = nullptr;
+};

@@ -1,0 +1,28 @@
+#include "foundation/database/ToolTable.h"
+
+#include "foundation/database/RecordLoader.h"
+
+#include "Tarvik/Base/Assert.h"
+
+void Database::ToolTable::load()
+{
+    loadRecords(mTools, kPath, "tool");
+}
+
+const Database::Tool* Database::ToolTable::at(int32_t i) const
+{
+    return i >= 0 && i < count() ? mTools.element(i) : nullptr;
+}
+
+const Database::Tool* Database::ToolTable::find(const char* name) const
+{
+    if (!name || !name[0]) {
+        return nullptr;
+    }
+    for (int32_t i = 0; i < count(); ++i) {
+        if (mTools.element(i)->fullName.equals(name)) {
+            return mTools.element(i);
+        }
+    }
+    Tarvik::assertionFailed("database", 1371, "0");
+}

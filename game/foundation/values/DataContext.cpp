@@ -1,0 +1,63 @@
+#include "foundation/values/DataContext.h"
+
+#include "foundation/Nml/Element.h"
+
+#include "Tarvik/Base/Assert.h"
+
+#include <string>
+
+namespace {
+
+const char* gDocument = nullptr;
+int32_t gRecord = -1;
+
+} // namespace
+
+void DataContext::set(const char* document, int32_t record)
+{
+    gDocument = document;
+    gRecord = record;
+}
+
+void DataContext::setRecord(int32_t record)
+{
+    gRecord = record;
+}
+
+void DataContext::clear()
+{
+    gDocument = nullptr;
+    gRecord = -1;
+}
+
+void DataContext::fail(const char* problem, const char* name)
+{
+    std::string message(gDocument ? gDocument : "(no document)");
+    if (gRecord >= 0) {
+        message += " record " + std::to_string(gRecord);
+    }
+    message += ": ";
+    message += problem;
+    message += " \"";
+    message += name ? name : "";
+    message += "\"";
+    Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+}
+
+const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element, const char* key)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    if (!attribute) {
+        fail("missing attribute", key);
+    }
+    return *attribute;
+}
+
+const Nml::Element& DataContext::requireChild(const Nml::Element& element, const char* key)
+{
+    const Nml::Element* child = element.findChild(key);
+    if (!child) {
+        fail("missing element", key);
+    }
+    return *child;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Nml {
+class Attribute;
+class Element;
+} // namespace Nml
+
+// Where the data loaders are reading, so that bad data is reported with its
+// document and record rather than written past an array. The loaders set it
+// before each record; reading runs on the main thread only.
+class DataContext {
+public:
+    // The text is not copied: it must outlive the reading.
+    static void set(const char* document, int32_t record);
+    static void setRecord(int32_t record);
+    static void clear();
+
+    // Stops the program: "<document> record <n>: <problem> "<name>"".
+    [[noreturn]] static void fail(const char* problem, const char* name);
+
+    // The attribute or child that the record cannot do without.
+    static const Nml::Attribute& requireAttribute(const Nml::Element& element, const char* key);
+    static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
+};

@@ -1,0 +1,22 @@
+#include "foundation/values/NamedCells.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/TermTable.h"
+
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
+        cells[i] = attribute ? attribute->intValue(0) : 0;
+    }
+}
+
+void writeNamedCells(const int32_t* cells, int32_t count, CellName name, Nml::Element& element)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        element.addAttribute((terms->*name)(i), cells[i]);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Nml {
+class Element;
+}
+
+class TermTable;
+
+// The names of a value set's cells: one of the term table's name lists.
+using CellName = const char* (TermTable::*)(int32_t) const;
+
+// Clears the cells, then sets each one whose name is an attribute of the
+// element to that attribute's first value; other attributes are ignored.
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element);
+// One attribute per cell, in list order, holding its decimal value.
+void writeNamedCells(const int32_t* cells, int32_t count, CellName name, Nml::Element& element);

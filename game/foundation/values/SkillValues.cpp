@@ -1,0 +1,16 @@
+#include "foundation/values/SkillValues.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/NamedCells.h"
+#include "foundation/values/TermTable.h"
+
+void SkillValues::read(const Nml::Element& element)
+{
+    readNamedCells(mCells, kCount, &TermTable::skillName, element);
+}
+
+void SkillValues::write(Nml::Element& element) const
+{
+    writeNamedCells(mCells, kCount, &TermTable::skillName, element);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/values/ValueCells.h"
+
+namespace Nml {
+class Element;
+}
+
+// A level per skill school, by the term table's skill names; a level of 30
+// is the top ("Max" on screen).
+class SkillValues : public ValueCells<4> {
+public:
+    static constexpr int32_t kMaxLevel = 30;
+
+    void read(const Nml::Element& element);
+    void write(Nml::Element& element) const;
+};

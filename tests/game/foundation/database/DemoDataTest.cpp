@@ -1,0 +1,59 @@
+#include "FakeServices.h"
+
+#include "foundation/database/AbilityTable.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/StateTable.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/values/StateFlags.h"
+#include "foundation/values/TermTable.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// The demo game's documents as the build converted them (see game_data).
+class DemoDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(mFolder, sizeof(mFolder)), nullptr);
+        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+        TermTable::create();
+        Database::create();
+    }
+
+    void TearDown() override
+    {
+        Database::destroy();
+        TermTable::destroy();
+        EXPECT_EQ(chdir(mFolder), 0);
+    }
+
+    char mFolder[4096] = {};
+};
+
+TEST_F(DemoDataTest, EveryTableLoads)
+{
+    const Database& database = *Database::instance();
+    EXPECT_GT(database.states().count(), 0);
+    EXPECT_LE(database.states().count(), StateFlags::kCount);
+    EXPECT_GT(database.abilities().count(), 0);
+    ASSERT_GT(database.tools().count(), 0);
+    for (int32_t i = 0; i < database.tools().count(); ++i) {
+        EXPECT_NE(database.tools().at(i)->icon, nullptr) << i;
+    }
+}
+
+TEST_F(DemoDataTest, TheBattleFindsEveryStateItKnowsById)
+{
+    const int32_t ids[] = {101, 102, 103, 104, 105, 106, 107, 201, 202, 203, 204, 205, 206, 301, 302};
+    const Database::StateTable& states = Database::instance()->states();
+    for (int32_t id : ids) {
+        const int32_t index = states.indexOf(id, -1);
+        EXPECT_EQ(states.at(index)->ID, id);
+    }
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "FakeServices.h"
+
+#include "foundation/Nml/TextSource.h"
+#include "foundation/Number.h"
+#include "foundation/database/Services.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+int32_t gRandom = 0;
+int32_t gLiveExpressions = 0;
+std::map<std::string, std::unique_ptr<Picture::Model>> gModels;
+std::map<std::string, std::string> gDocuments;
+
+bool readMemory(const char* path, String& text)
+{
+    const auto found = gDocuments.find(path);
+    if (found == gDocuments.end()) {
+        return false;
+    }
+    text.reset(static_cast<int32_t>(found->second.size()) + 1);
+    text.assign(found->second.c_str());
+    return true;
+}
+
+} // namespace
+
+namespace DatabaseServices {
+
+Expression* compileExpression(const char* text)
+{
+    Expression* expression = new Expression();
+    expression->value = parseInt(text);
+    ++gLiveExpressions;
+    return expression;
+}
+
+int32_t evaluateExpression(const Expression& expression)
+{
+    return expression.value;
+}
+
+void deleteExpression(Expression* expression)
+{
+    --gLiveExpressions;
+    delete expression;
+}
+
+int32_t randomInt(int32_t n)
+{
+    return n > 0 ? gRandom % n : 0;
+}
+
+const Picture::Model* findGuiIcon(const char* name)
+{
+    if (!name || !name[0]) {
+        return nullptr;
+    }
+    std::unique_ptr<Picture::Model>& model = gModels[name];
+    if (!model) {
+        model = std::make_unique<Picture::Model>();
+        model->name = name;
+    }
+    return model.get();
+}
+
+float unitHpRatio(const Unit& unit)
+{
+    return unit.hpRatio;
+}
+
+bool unitIsActive(const Unit& unit)
+{
+    return unit.active;
+}
+
+int32_t unitMemberLevel(const Unit& unit)
+{
+    return unit.memberLevel;
+}
+
+} // namespace DatabaseServices
+
+void FakeServices::setRandom(int32_t value)
+{
+    gRandom = value;
+}
+
+int32_t FakeServices::liveExpressions()
+{
+    return gLiveExpressions;
+}
+
+void FakeDocuments::install()
+{
+    gDocuments.clear();
+    Nml::setTextSource(readMemory);
+}
+
+void FakeDocuments::uninstall()
+{
+    Nml::setTextSource(nullptr);
+    gDocuments.clear();
+}
+
+void FakeDocuments::set(const char* path, const char* text)
+{
+    gDocuments[path] = text;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/String.h"
+
+#include <cstdint>
+#include <string>
+
+// Stand-ins for what the database asks of the layers above it (see
+// foundation/database/Services.h), for tests that link game_database alone.
+
+// A fake compiled expression: the text read as a number.
+class Expression {
+public:
+    int32_t value = 0;
+};
+
+// A fake battle unit with the three answers a trigger condition asks for.
+class Unit {
+public:
+    float hpRatio = 1.0f;
+    bool active = true;
+    int32_t memberLevel = 0;
+};
+
+namespace Picture {
+// A fake GUI icon model: every non-empty name has one.
+class Model {
+public:
+    std::string name;
+};
+} // namespace Picture
+
+namespace FakeServices {
+
+// The value every following GameRandom draw gives (taken modulo n).
+void setRandom(int32_t value);
+// Expressions compiled and not yet deleted: tests check nothing leaks past
+// the database.
+int32_t liveExpressions();
+
+} // namespace FakeServices
+
+// Documents served from memory in place of files, keyed by path.
+namespace FakeDocuments {
+
+// Installs the memory source (empty) as the documents' text source.
+void install();
+// Puts the plain-file source back and forgets every text.
+void uninstall();
+// Text as the game reads it (the test sources' literals are CP932 already).
+void set(const char* path, const char* text);
+
+} // namespace FakeDocuments
