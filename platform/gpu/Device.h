@@ -30,6 +30,9 @@ public:
     virtual Result testCooperativeLevel() = 0;
     // Rebuilds the back buffer for new present parameters.
     virtual Result reset(const PresentParameters& parameters) = 0;
+    // Copies the back buffer (resolved when multisampled) as 32-bit X8R8G8B8
+    // pixels, top row first, width x height of the back buffer.
+    virtual Result readBackBuffer(std::vector<std::uint32_t>* pixels) = 0;
 };
 
 // The object that devices come from (adapter 0): capabilities, display modes

@@ -174,6 +174,26 @@ public:
 
     Result testCooperativeLevel() override { return mLost ? DEVICE_NOT_RESET : OK; }
 
+    Result readBackBuffer(std::vector<std::uint32_t>* pixels) override
+    {
+        int width = mParameters.backBufferWidth;
+        int height = mParameters.backBufferHeight;
+        GLuint source = mRenderFramebuffer;
+        if (mResolveFramebuffer != 0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            source = mResolveFramebuffer;
+        }
+        pixels->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        // Bytes B, G, R, A: little-endian 0xAARRGGBB. Row 0 is the top.
+        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+        return glGetError() == GL_NO_ERROR ? OK : INVALID_CALL;
+    }
+
     Result reset(const PresentParameters& parameters) override
     {
         if (mInScene) {

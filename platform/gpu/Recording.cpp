@@ -47,6 +47,17 @@ public:
         return result;
     }
 
+    Result readBackBuffer(std::vector<std::uint32_t>* pixels) override
+    {
+        Result result = call("ReadBackBuffer", "");
+        if (result == OK) {
+            const PresentParameters& p = mRecorder->lastParameters;
+            pixels->assign(static_cast<std::size_t>(p.backBufferWidth) * static_cast<std::size_t>(p.backBufferHeight),
+                           mRecorder->backBufferPixel);
+        }
+        return result;
+    }
+
 private:
     Result call(const char* name, const std::string& arguments)
     {

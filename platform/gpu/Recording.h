@@ -36,6 +36,8 @@ public:
     unsigned fullScreenQualityLevels = 0;
     // The present parameters of the last device creation or reset.
     PresentParameters lastParameters;
+    // What a back-buffer read returns: one pixel value everywhere.
+    std::uint32_t backBufferPixel = 0;
 
 private:
     std::vector<std::string> mCalls;

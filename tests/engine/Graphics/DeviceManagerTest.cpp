@@ -192,9 +192,17 @@ TEST_F(DeviceManager, ScreenshotRequestWithAnEmptyNameWaits)
     graphics.captureScreen("");
     frame();
     EXPECT_TRUE(Tarvik::Graphics::gManagerImpl->mScreenshotRequested);
+    EXPECT_FALSE(gRecorder->called("ReadBackBuffer"));
     graphics.captureScreen("snapshot/ss0.bmp");
+    gRecorder->clearCalls();
     frame();
     EXPECT_FALSE(Tarvik::Graphics::gManagerImpl->mScreenshotRequested);
+    // The back buffer is read before the scene ends, once.
+    EXPECT_THAT(gRecorder->calls(), testing::IsSupersetOf({"ReadBackBuffer", "EndScene"}));
+    EXPECT_EQ(gRecorder->calls()[4], "ReadBackBuffer");
+    gRecorder->clearCalls();
+    frame();
+    EXPECT_FALSE(gRecorder->called("ReadBackBuffer"));
 }
 
 using DeviceManagerDeathTest = DeviceManager;
@@ -219,11 +227,14 @@ TEST_F(DeviceManagerDeathTest, FailuresStopWithTheirMessages)
         {"EndScene", gpu::INVALID_CALL, "EndScene : DRIVER INTERNAL ERROR"},
         {"Clear", gpu::INVALID_CALL, "Clear : INVALIDCALL"},
         {"SetViewport", gpu::INVALID_CALL, "SetViewport : INVALID CALL"},
+        {"ReadBackBuffer", gpu::INVALID_CALL, "GetBackBuffer : INVALID CALL"},
+        {"ReadBackBuffer", gpu::OUT_OF_VIDEO_MEMORY, "CreateRenderTarget : OUT OF VIDEO MEMORY"},
     };
     for (const FailureCase& c : cases) {
         EXPECT_EXIT(
             {
                 create();
+                Manager::instance().captureScreen("ss.bmp");
                 gRecorder->inject(c.call, c.result);
                 frame();
             },

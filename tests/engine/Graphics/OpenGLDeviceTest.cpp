@@ -4,7 +4,11 @@
 #include "Tarvik/Graphics/Manager.h"
 #include "platform/window/Window.h"
 
+#include "platform/gpu/Device.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using Tarvik::Graphics::Manager;
 
@@ -50,5 +54,45 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
     Manager::destroy();
     Tarvik::Graphics::setCoreNumberSource(nullptr);
     gDebugStream.destroy();
+    window.destroy();
+}
+
+// The back buffer holds rows top first and clears cover only the viewport, so
+// a rectangle cleared at (10, 20) reads back there, multisampled or not.
+TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
+{
+    namespace gpu = platform::gpu;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
+    ASSERT_TRUE(system);
+    keepGraphicsDriverLoaded();
+    for (bool multisample : {false, true}) {
+        gpu::PresentParameters parameters;
+        parameters.backBufferWidth = 64;
+        parameters.backBufferHeight = 48;
+        parameters.vsync = false;
+        parameters.multisample = multisample;
+        std::unique_ptr<gpu::Device> device;
+        ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+        ASSERT_EQ(device->beginScene(), gpu::OK);
+        ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
+        ASSERT_EQ(device->clear(gpu::CLEAR_TARGET | gpu::CLEAR_ZBUFFER, 0xff102030u, 1.f, 0), gpu::OK);
+        ASSERT_EQ(device->setViewport({10, 20, 5, 3, 0.f, 1.f}), gpu::OK);
+        ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0xff00ff00u, 1.f, 0), gpu::OK);
+        EXPECT_EQ(device->setViewport({60, 0, 5, 3, 0.f, 1.f}), gpu::INVALID_CALL) << "outside the back buffer";
+        std::vector<std::uint32_t> pixels;
+        ASSERT_EQ(device->readBackBuffer(&pixels), gpu::OK);
+        ASSERT_EQ(pixels.size(), 64u * 48u);
+        auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 64 + x]; };
+        EXPECT_EQ(at(10, 20), 0xff00ff00u) << multisample;
+        EXPECT_EQ(at(14, 22), 0xff00ff00u) << multisample;
+        EXPECT_EQ(at(9, 20), 0xff102030u) << multisample;
+        EXPECT_EQ(at(10, 23), 0xff102030u) << multisample;
+        EXPECT_EQ(at(0, 0), 0xff102030u) << multisample;
+        ASSERT_EQ(device->endScene(), gpu::OK);
+        EXPECT_EQ(device->present(), gpu::OK);
+    }
+    system.reset();
     window.destroy();
 }
