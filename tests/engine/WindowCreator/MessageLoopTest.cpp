@@ -149,3 +149,54 @@ TEST_F(MessageLoop, LongTitlesAreCutOnACharacterBoundary)
     WindowCreator::run();
     EXPECT_EQ(shown, std::string(102, 'a'));
 }
+
+TEST_F(MessageLoop, FullScreenAndBackRestoresTheWindowRectangle)
+{
+    platform::WindowRectangle before, full, after;
+    gScenario.update = [&](int) {
+        WindowCreator creator;
+        platform::Window& window = Tarvik::gWindowCreatorImpl->mWindow;
+        SDL_SetWindowPosition(window.sdlWindow(), 30, 40);
+        before = window.rectangle();
+        creator.enableFullScreen(true);
+        full = window.rectangle();
+        EXPECT_TRUE(window.isFullScreen());
+        creator.enableFullScreen(false);
+        after = window.rectangle();
+        creator.end();
+    };
+    WindowCreator::run();
+    EXPECT_EQ(full.left, 0);
+    EXPECT_EQ(full.top, 0);
+    EXPECT_GT(full.right - full.left, 320) << "full screen covers the desktop";
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(after.bottom, before.bottom);
+}
+
+TEST_F(MessageLoop, StartingInFullScreenAndLeavingGoesToTheTopLeftCorner)
+{
+    gScenario.configure = [](WindowCreator::Configuration& c) {
+        c.setWidth(320);
+        c.setHeight(200);
+        c.enableFullScreen(true);
+    };
+    bool fullAtStart = false;
+    platform::WindowRectangle after;
+    gScenario.update = [&](int) {
+        WindowCreator creator;
+        platform::Window& window = Tarvik::gWindowCreatorImpl->mWindow;
+        fullAtStart = window.isFullScreen();
+        creator.enableFullScreen(false);
+        after = window.rectangle();
+        creator.end();
+    };
+    WindowCreator::run();
+    EXPECT_TRUE(fullAtStart);
+    EXPECT_EQ(after.left, 0);
+    EXPECT_EQ(after.top, 0);
+    // The offscreen driver draws no frame, so the frame is the client area.
+    EXPECT_EQ(after.right, 320);
+    EXPECT_EQ(after.bottom, 200);
+}
