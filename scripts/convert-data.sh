@@ -2,7 +2,11 @@
 # Converts the demo game's data (authored in UTF-8) into the tree the game
 # reads: every text document becomes CP932 without a byte-order mark, every
 # other file is copied as it is. File names stay as they are (UTF-8 on disk).
-# Usage: convert-data.sh <data dir> <output dir>
+# Usage: convert-data.sh <data dir> <output dir> [<tool dir>]
+#
+# Field-map sources (*.fmfsrc, the text form fmf-tool reads) become the maps
+# the game reads (*.fmf) through <tool dir>/fmf-tool; without it a map source
+# stops the conversion.
 #
 # Text documents are the files ending in .txt, .ini, .nml or .csv. Notes for
 # authors (*.md) and hidden files are not game data and are left out. A text
@@ -10,12 +14,13 @@
 # its name, and the previous output stays whole.
 set -euo pipefail
 
-if (($# != 2)); then
-    echo "usage: convert-data.sh <data dir> <output dir>" >&2
+if (($# < 2 || $# > 3)); then
+    echo "usage: convert-data.sh <data dir> <output dir> [<tool dir>]" >&2
     exit 2
 fi
 source_dir=${1%/}
 output_dir=${2%/}
+tool_dir=${3:-}
 if [[ ! -d "$source_dir" ]]; then
     echo "convert-data: not a folder: $source_dir" >&2
     exit 1
@@ -35,6 +40,16 @@ while IFS= read -r -d '' file; do
         # A UTF-8 byte-order mark, if an editor wrote one, is not text.
         if ! sed '1s/^\xEF\xBB\xBF//' "$file" | iconv -f UTF-8 -t CP932 >"$target"; then
             echo "convert-data: $relative does not convert from UTF-8 to CP932" >&2
+            exit 1
+        fi
+        ;;
+    *.fmfsrc)
+        if [[ -z "$tool_dir" || ! -x "$tool_dir/fmf-tool" ]]; then
+            echo "convert-data: $relative needs fmf-tool; give the folder of the built tools" >&2
+            exit 1
+        fi
+        if ! "$tool_dir/fmf-tool" make "$file" "${target%.fmfsrc}.fmf"; then
+            echo "convert-data: $relative is not a field map" >&2
             exit 1
         fi
         ;;

@@ -3,8 +3,9 @@
 # "savedata/" and "snapshot/" there, and reads its data from it.
 # Usage: make-run-folder.sh <build dir> <run dir>
 #
-# The demo data (data/, UTF-8) is converted to CP932 (scripts/convert-data.sh)
-# and installed in the run folder twice over:
+# The demo data (data/, UTF-8) is converted to CP932 and its field maps made
+# with <build dir>/bin/fmf-tool (scripts/convert-data.sh), then installed in
+# the run folder twice over:
 #   - as plain files under their relative paths, which the game finds first
 #     (load mode 1), so a changed document shows without looking inside an
 #     archive;
@@ -29,7 +30,7 @@ repo_dir=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$run_dir/savedata" "$run_dir/snapshot"
 
 converted="$build_dir/run-data"
-bash "$repo_dir/scripts/convert-data.sh" "$repo_dir/data" "$converted"
+bash "$repo_dir/scripts/convert-data.sh" "$repo_dir/data" "$converted" "$build_dir/bin"
 
 # Plain files, replacing those of the previous run.
 manifest="$run_dir/.data-files"
