@@ -203,8 +203,7 @@ public:
     }
 
 private:
-    static bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples,
-                           bool depth)
+    static bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples, bool depth)
     {
         glGenFramebuffers(1, framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
@@ -216,8 +215,7 @@ private:
             glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
             glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width,
                                              height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                      renderbuffers[1]);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
         }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     }

@@ -9,8 +9,7 @@ std::string describe(const PresentParameters& p)
 {
     char text[160];
     std::snprintf(text, sizeof(text), "%dx%d %s vsync=%d multisample=%d/%u", p.backBufferWidth, p.backBufferHeight,
-                  p.windowed ? "windowed" : "fullscreen", p.vsync ? 1 : 0, p.multisample ? 1 : 0,
-                  p.multisampleQuality);
+                  p.windowed ? "windowed" : "fullscreen", p.vsync ? 1 : 0, p.multisample ? 1 : 0, p.multisampleQuality);
     return text;
 }
 
@@ -82,11 +81,9 @@ public:
     Result checkMultisample(bool windowed, unsigned* qualityLevels) override
     {
         Result result = mRecorder->take("CheckDeviceMultiSampleType");
-        mRecorder->record(std::string("CheckDeviceMultiSampleType ") + (windowed ? "windowed" : "fullscreen"),
-                          result);
-        *qualityLevels = result == OK ? (windowed ? mRecorder->windowedQualityLevels
-                                                  : mRecorder->fullScreenQualityLevels)
-                                      : 0;
+        mRecorder->record(std::string("CheckDeviceMultiSampleType ") + (windowed ? "windowed" : "fullscreen"), result);
+        *qualityLevels =
+            result == OK ? (windowed ? mRecorder->windowedQualityLevels : mRecorder->fullScreenQualityLevels) : 0;
         return result;
     }
 

@@ -14,7 +14,8 @@ std::uint32_t steadyMilliseconds()
     // the monotonic clock is read directly.
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+    std::uint64_t ms =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     // Truncating to 32 bits is the wrap every reader expects.
     return static_cast<std::uint32_t>(ms);
 }

@@ -76,8 +76,8 @@ bool Window::create(const char* title, int width, int height, bool popup, Proced
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     std::string utf8Title = cp932ToUtf8(title);
-    mWindow = SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                               flags);
+    mWindow =
+        SDL_CreateWindow(utf8Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, flags);
     if (mWindow == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         mVideoStarted = false;

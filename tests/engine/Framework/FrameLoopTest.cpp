@@ -9,8 +9,8 @@
 #include "Tarvik/Base/Exception.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
-#include "platform/gpu/Recording.h"
 #include "WindowCreator/src/Impl.h"
+#include "platform/gpu/Recording.h"
 #include "platform/system/Clock.h"
 
 #include <gmock/gmock.h>
@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-using testing::ElementsAre;
 using Tarvik::Framework;
 using Tarvik::WindowCreator;
+using testing::ElementsAre;
 namespace gpu = platform::gpu;
 
 // The framework's logic with every manager faked: an injected clock that only
@@ -158,7 +158,8 @@ TEST_F(FrameLoop, DefaultsAndLoadModeRules)
 TEST_F(FrameLoop, NegativeExtraThreadNumberStops)
 {
     Framework::create();
-    EXPECT_EXIT(Framework::Configuration().setExtraThreadNumber(-1), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+    EXPECT_EXIT(Framework::Configuration().setExtraThreadNumber(-1),
+                testing::ExitedWithCode(Tarvik::kAssertionExitCode),
                 testing::HasSubstr("n >= 0 && \"extraThreadNumber must be >= 0\""));
 }
 

@@ -99,7 +99,8 @@ TEST_F(FrameworkRun, AFailedStartShutsDownWhatCameUpAndReturnsZero)
     int exitCode = WindowCreator::run();
     std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 0);
-    EXPECT_THAT(output, HasSubstr(utf8(u8"[致命的エラー] 致命的な問題があり、起動できません。申し訳ありませんが終了いたします")));
+    EXPECT_THAT(output, HasSubstr(utf8(
+                            u8"[致命的エラー] 致命的な問題があり、起動できません。申し訳ありませんが終了いたします")));
     EXPECT_TRUE(threadingDown);
     EXPECT_EQ(gTestGame.updates, 0) << "the game never runs";
 }

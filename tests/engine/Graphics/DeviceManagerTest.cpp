@@ -76,7 +76,8 @@ TEST_F(DeviceManager, CreationPicksTheDeviceAndPresentParameters)
     const auto& calls = gRecorder->calls();
     // Hardware vertex processing is tried first; its failure falls back to
     // software. Windowed uses the requested size, quality count - 1.
-    EXPECT_THAT(calls, testing::Contains("CreateDevice hardware 800x600 windowed vsync=0 multisample=1/1 : NOT_AVAILABLE"));
+    EXPECT_THAT(calls,
+                testing::Contains("CreateDevice hardware 800x600 windowed vsync=0 multisample=1/1 : NOT_AVAILABLE"));
     EXPECT_THAT(calls, testing::Contains("CreateDevice software 800x600 windowed vsync=0 multisample=1/1"));
 
     int x, y, width, height;
@@ -177,7 +178,8 @@ TEST_F(DeviceManager, FullScreenSwitchTakesEffectAtRestore)
     EXPECT_TRUE(gRecorder->calls().empty());
     restoreAndLog();
     EXPECT_TRUE(graphics.canRender());
-    EXPECT_THAT(gRecorder->calls(), ElementsAre("TestCooperativeLevel", "Reset 1280x720 fullscreen vsync=1 multisample=0/0"));
+    EXPECT_THAT(gRecorder->calls(),
+                ElementsAre("TestCooperativeLevel", "Reset 1280x720 fullscreen vsync=1 multisample=0/0"));
 
     graphics.enableFullScreen(false);
     restoreAndLog();

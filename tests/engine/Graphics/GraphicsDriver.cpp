@@ -10,8 +10,9 @@ void keepGraphicsDriverLoaded()
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "/dri/") != nullptr || std::strstr(name, "libEGL") != nullptr ||
-                                    std::strstr(name, "libGL") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+            if (name != nullptr &&
+                (std::strstr(name, "/dri/") != nullptr || std::strstr(name, "libEGL") != nullptr ||
+                 std::strstr(name, "libGL") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;

@@ -122,7 +122,8 @@ TEST_F(MessageLoop, AFailedStartShowsTheStartUpBoxAndReturnsZero)
     int exitCode = WindowCreator::run();
     std::string output = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exitCode, 0);
-    EXPECT_THAT(output, HasSubstr(utf8(u8"[致命的エラー] 致命的な問題があり、起動できません。申し訳ありませんが終了いたします")));
+    EXPECT_THAT(output, HasSubstr(utf8(
+                            u8"[致命的エラー] 致命的な問題があり、起動できません。申し訳ありませんが終了いたします")));
     EXPECT_EQ(gScenario.passes, 1) << "one update shuts the engine down";
     EXPECT_TRUE(endRequestedInUpdate);
 }

@@ -201,10 +201,8 @@ TEST(WindowMessages, TranslationOfSdlEvents)
         Uint8 windowEvent;
         MessageType type;
     } cases[] = {
-        {SDL_WINDOWEVENT_CLOSE, MessageType::Close},
-        {SDL_WINDOWEVENT_FOCUS_GAINED, MessageType::Activate},
-        {SDL_WINDOWEVENT_MINIMIZED, MessageType::SysCommand},
-        {SDL_WINDOWEVENT_MAXIMIZED, MessageType::SysCommand},
+        {SDL_WINDOWEVENT_CLOSE, MessageType::Close},          {SDL_WINDOWEVENT_FOCUS_GAINED, MessageType::Activate},
+        {SDL_WINDOWEVENT_MINIMIZED, MessageType::SysCommand}, {SDL_WINDOWEVENT_MAXIMIZED, MessageType::SysCommand},
         {SDL_WINDOWEVENT_RESTORED, MessageType::SysCommand},
     };
     for (const Case& c : cases) {

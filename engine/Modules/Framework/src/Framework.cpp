@@ -137,9 +137,9 @@ void Framework::destroy()
         services.destroyThreading();
     }
     self.mStage = Impl::STAGE_NONE;
+    gDebugStream.destroy();
     delete gFrameworkImpl;
     gFrameworkImpl = nullptr;
-    gDebugStream.destroy();
 }
 
 void Framework::start(WindowHandle window)

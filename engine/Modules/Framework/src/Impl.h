@@ -16,7 +16,15 @@ public:
 
     // The managers of start-up, in their order; shut-down runs it backwards
     // from the last one that came up.
-    enum Stage { STAGE_NONE, STAGE_THREADING, STAGE_FILEIO, STAGE_SOUND, STAGE_INPUT, STAGE_GRAPHICS, STAGE_DEBUG_SCREEN };
+    enum Stage {
+        STAGE_NONE,
+        STAGE_THREADING,
+        STAGE_FILEIO,
+        STAGE_SOUND,
+        STAGE_INPUT,
+        STAGE_GRAPHICS,
+        STAGE_DEBUG_SCREEN
+    };
 
     Impl();
 

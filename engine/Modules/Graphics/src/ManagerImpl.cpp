@@ -125,9 +125,8 @@ void ManagerImpl::beginDraw()
     result = mDevice->clear(gpu::CLEAR_TARGET | gpu::CLEAR_ZBUFFER, 0, 1.f, 0);
     ASSERT(result != gpu::INVALID_CALL && "Clear : INVALIDCALL");
 
-    gpu::Viewport letterbox = letterboxViewport(mPresentParameters.backBufferWidth,
-                                                mPresentParameters.backBufferHeight, mViewport.width,
-                                                mViewport.height);
+    gpu::Viewport letterbox = letterboxViewport(mPresentParameters.backBufferWidth, mPresentParameters.backBufferHeight,
+                                                mViewport.width, mViewport.height);
     result = mDevice->setViewport(letterbox);
     ASSERT(result != gpu::INVALID_CALL && "SetViewport : INVALID CALL");
 }

@@ -33,7 +33,8 @@ DisplayMode chooseFullScreenMode(const std::vector<DisplayMode>& modes, const Di
             if (!hasAspect(mode)) {
                 continue;
             }
-            long distance = std::labs(static_cast<long>(mode.width) - width) + std::labs(static_cast<long>(mode.height) - height);
+            long distance =
+                std::labs(static_cast<long>(mode.width) - width) + std::labs(static_cast<long>(mode.height) - height);
             if (best == nullptr || distance < bestDistance) {
                 best = &mode;
                 bestDistance = distance;
