@@ -3,11 +3,7 @@
 #include "foundation/Buttons.h"
 #include "foundation/ConfigurationHooks.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/NpFile.h"
 #include "foundation/String.h"
-
-ConfigurationHooks gConfigurationHooks;
-int32_t gSoundEffectVolume = 0;
 
 namespace {
 
@@ -81,18 +77,12 @@ void Configuration::setDefaults()
     }
 }
 
-void Configuration::read()
+void Configuration::readText(const char* text)
 {
-    setDefaults();
-    if (!NpFile::exists(kFileName)) {
-        return;
-    }
-    String text;
-    NpFile::readText(text, kFileName);
     // A player's file: what parsed before a fault is kept.
     Nml::Document document;
     document.setSourceName(kFileName);
-    document.parse(text.text(), false);
+    document.parse(text, false);
 
     for (int32_t i = 0; i < kOptionCount; ++i) {
         mOptions.element(i)->read(document.root());
@@ -116,7 +106,7 @@ void Configuration::read()
     }
 }
 
-bool Configuration::write() const
+void Configuration::toText(String& out) const
 {
     Nml::Document document;
     for (int32_t i = 0; i < kOptionCount; ++i) {
@@ -129,13 +119,7 @@ bool Configuration::write() const
         Buttons::keyName(name, binding->button());
         keys->addAttribute(name.text(), binding->joystick());
     }
-    String text;
-    document.toText(text, true);
-    const bool written = NpFile::write(kFileName, text.text(), -1, false);
-    if (gConfigurationHooks.playSavedSound) {
-        gConfigurationHooks.playSavedSound();
-    }
-    return written;
+    document.toText(out, true);
 }
 
 void Configuration::apply() const

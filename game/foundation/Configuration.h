@@ -3,6 +3,7 @@
 #include "foundation/ConfigOption.h"
 #include "foundation/FixedArray.h"
 #include "foundation/KeyBinding.h"
+#include "foundation/String.h"
 
 #include "Tarvik/Framework/Framework.h"
 
@@ -39,6 +40,10 @@ public:
     // Writes "config.ini" whole or not at all (the previous file stays when the
     // write fails); true when it was written.
     bool write() const;
+    // The document text of "config.ini": read over the current values, and
+    // written in its pretty form.
+    void readText(const char* text);
+    void toText(String& out) const;
     // Texture filter, fonts, sound-effect and music volume, key bindings.
     void apply() const;
     void assign(const Configuration& other);

@@ -1,0 +1,25 @@
+#include "fuzz/ConfigurationFuzzTarget.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// Replays the "config.ini" fuzz corpus (seeds and every input a fuzz run found
+// faulty) as a normal test, so that every build keeps passing them.
+TEST(ConfigurationFuzzReplay, Corpus)
+{
+    int inputs = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(TARVIK_CONFIG_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(configurationFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            << entry.path();
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 5);
+}
