@@ -37,7 +37,7 @@ void NpFile::open(const char* path, bool wait, bool decode, bool keepInCache)
     if (keepInCache && ResourceCache::instance()) {
         ResourceCache::instance()->keepFile(mFile);
     }
-    if (!wait && !decode) {
+    if (!wait) {
         return;
     }
     while (!mFile.isFinished()) {

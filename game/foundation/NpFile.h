@@ -28,10 +28,10 @@ public:
     ~NpFile();
 
     // Requests the file (sharing one already requested under the path). With
-    // wait it returns once the load thread is done with it; decode (which
-    // implies waiting) unpacks it, and a file that is missing, empty or
-    // damaged then decodes to size 0 and empty text. Without a ResourceCache
-    // keepInCache is ignored.
+    // wait it returns once the load thread is done with it, and with decode
+    // too it unpacks it: a file that is missing, empty or damaged decodes to
+    // size 0 and the empty text. Decoding needs waiting; without a
+    // ResourceCache keepInCache is ignored.
     void open(const char* path, bool wait, bool decode, bool keepInCache);
     bool isLoaded() const;
     // The decoded payload when there is one, else the engine file's bytes

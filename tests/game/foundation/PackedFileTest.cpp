@@ -5,6 +5,7 @@
 
 #include "Tarvik/Base/Random.h"
 #include "Tarvik/FileIO/Compressor.h"
+#include "Tarvik/Threading/Sleep.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,23 @@ TEST_F(NpFileTest, ReadsTheRawAndTheDecodedPathAlike)
     EXPECT_EQ(std::memcmp(file.data(), header.data(), header.size()), 0);
 }
 
+TEST_F(NpFileTest, AFileOpenedWithoutWaitingIsPolledAndReplacesTheDecodedPayload)
+{
+    NpFile::write(path("save.sav").c_str(), "payload", -1, true);
+    put("music.ogg", "OggS");
+    NpFile file;
+    file.open(path("save.sav").c_str(), true, true, false);
+    ASSERT_EQ(file.size(), 7);
+
+    file.open(path("music.ogg").c_str(), false, false, false);
+    for (int i = 0; i < 20000 && !file.isLoaded(); ++i) {
+        Tarvik::Threading::sleep(1);
+    }
+    ASSERT_TRUE(file.isLoaded());
+    EXPECT_EQ(file.size(), 4);
+    EXPECT_STREQ(file.data(), "OggS");
+}
+
 TEST_F(NpFileTest, ADecodedPayloadEndsInANulWhetherItHadOneOrNot)
 {
     NpFile::write(path("save.sav").c_str(), "head 0;", 7, true);
@@ -182,7 +200,7 @@ TEST_F(NpFileTest, DamagedMissingAndEmptyFilesDecodeToTheEmptyText)
     testing::internal::CaptureStderr();
     for (const char* name : {"damaged.sav", "empty.sav", "missing.sav"}) {
         NpFile file;
-        file.open(path(name).c_str(), false, true, false);
+        file.open(path(name).c_str(), true, true, false);
         EXPECT_EQ(file.size(), 0) << name;
         ASSERT_NE(file.data(), nullptr) << name;
         EXPECT_STREQ(file.data(), "") << name;
