@@ -1,5 +1,7 @@
 #include "platform/gpu/Device.h"
 
+#include "platform/gpu/DriverPinning.h"
+
 #include "platform/window/Window.h"
 
 #include <SDL.h>
@@ -345,6 +347,7 @@ std::unique_ptr<System> createOpenGLSystem(Window& window)
         return nullptr;
     }
     SDL_GL_MakeCurrent(window.sdlWindow(), context);
+    keepDriverLoaded();
     return std::make_unique<OpenGLSystem>(window, context);
 }
 

@@ -1,10 +1,10 @@
 #include "FrameworkTestGame.h"
 
 #include "Framework/src/Services.h"
-#include "GraphicsDriver.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
+#include "platform/gpu/DriverPinning.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -54,7 +54,6 @@ TEST_F(FrameworkRun, RunsPacedFramesAndEndsWhenTheWindowIsClosed)
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         WindowCreator creator;
         if (gTestGame.updates == 1) {
-            keepGraphicsDriverLoaded();
             title = SDL_GetWindowTitle(window);
             SDL_GetWindowSize(window, &width, &height);
             first = creator.time();
@@ -86,7 +85,7 @@ TEST_F(FrameworkRun, AFailedStartShutsDownWhatCameUpAndReturnsZero)
     threadingDown = false;
     Tarvik::FrameworkServices& services = Tarvik::frameworkServices();
     services.createGraphics = [](Tarvik::WindowHandle, int, int, bool, bool, bool) {
-        keepGraphicsDriverLoaded();
+        platform::gpu::keepDriverLoaded();
         throw std::runtime_error("no device");
     };
     services.destroyGraphics = [] { ADD_FAILURE() << "graphics never came up"; };

@@ -1,4 +1,3 @@
-#include "GraphicsDriver.h"
 #include "ManagerImpl.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Graphics/Manager.h"
@@ -30,7 +29,6 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
     // The worker pool is not running here.
     Tarvik::Graphics::setCoreNumberSource([] { return 2; });
     Manager::create(&window, 320, 240, false, false, true);
-    keepGraphicsDriverLoaded();
     Manager graphics = Manager::instance();
     for (int i = 0; i < 3; ++i) {
         graphics.beginDraw();
@@ -66,7 +64,6 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
     ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
     std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
     ASSERT_TRUE(system);
-    keepGraphicsDriverLoaded();
     for (bool multisample : {false, true}) {
         gpu::PresentParameters parameters;
         parameters.backBufferWidth = 64;

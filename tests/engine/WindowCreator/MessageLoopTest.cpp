@@ -1,8 +1,8 @@
-#include "GraphicsDriver.h"
 #include "Impl.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/Exception.h"
+#include "platform/gpu/DriverPinning.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -52,7 +52,7 @@ void WindowCreator::configure(Configuration configuration)
 
 void WindowCreator::start(Tarvik::WindowHandle window)
 {
-    keepGraphicsDriverLoaded();
+    platform::gpu::keepDriverLoaded();
     gScenario.start(window);
 }
 
