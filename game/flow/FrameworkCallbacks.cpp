@@ -1,27 +1,18 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Framework/Framework.h"
+#include "foundation/Configuration.h"
 
 #include <string>
 
 // The game's side of the framework until the game root takes it over: the
-// fixed start-up settings, and a frame that draws nothing but the cleared
+// start-up settings from "config.ini", and a frame that draws nothing but the cleared
 // screen, reports the frame rate to the log every 300 frames and ends when
 // the window is closed.
 
 void Tarvik::Framework::configure(Configuration configuration)
 {
-    configuration.setWidth(800);
-    configuration.setHeight(600);
-    configuration.setTitle("ソルマリカ ver1.00");
-    enableFullScreen(false);
-    configuration.forbidFullScreen(false);
-    configuration.setArchiveNumber(3);
-    configuration.setArchiveName(0, "qempatch.dat");
-    configuration.setArchiveName(1, "qeme.dat");
-    configuration.setArchiveName(2, "qemebgm.dat");
-    configuration.setLoadMode(1);
-    configuration.setExtraThreadNumber(1);
-    setFrameRate(60);
+    // Inside Tarvik::Framework, "Configuration" names the framework's class.
+    ::Configuration::configureFramework(configuration);
 }
 
 void Tarvik::Framework::update()
