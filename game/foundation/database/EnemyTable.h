@@ -1,17 +1,24 @@
 #pragma once
 
+#include "foundation/Array2D.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Enemy.h"
 
 // The enemy types; their loader uses faces, unit pictures, abilities and tools.
-// Not read yet: load is the seam where the reader of "src/data/enemy.txt" goes, and the
-// lookups give their not-found value until then.
 class Database::EnemyTable {
 public:
     static constexpr const char* kPath = "src/data/enemy.txt";
 
-    void load() {}
+    void load();
 
-    int32_t count() const { return 0; }
+    int32_t count() const { return mEnemies.count(); }
+    // Null when i is outside the table.
+    const Enemy* at(int32_t i) const;
     // By full name, or null.
-    const Enemy* find(const char* /*name*/) const { return nullptr; }
+    const Enemy* find(const char* name) const;
+    // The table index of the enemy of that full name, or -1.
+    int32_t indexOf(const char* name) const;
+
+private:
+    Array2D<Enemy> mEnemies;
 };

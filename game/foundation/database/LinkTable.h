@@ -1,15 +1,50 @@
 #pragma once
 
+#include "foundation/Array2D.h"
+#include "foundation/List.h"
+#include "foundation/String.h"
+#include "foundation/database/Container.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Link.h"
+
+namespace Nml {
+class Element;
+}
+
+// The links and containers of one map file.
+class Database::MapPoint {
+public:
+    MapPoint() = default;
+    MapPoint(const MapPoint&) = delete;
+    MapPoint& operator=(const MapPoint&) = delete;
+
+    // The folder, a slash and the file name.
+    String path;
+    LinkList links;
+    Array2D<Container> containers;
+};
 
 // The map points: links between maps, then the containers of "src/data/map/container.txt".
-// Not read yet: load is the seam where the reader of "src/data/map/link.txt" goes, and the
-// lookups give their not-found value until then.
 class Database::LinkTable {
 public:
     static constexpr const char* kPath = "src/data/map/link.txt";
-
-    void load() {}
-
     static constexpr const char* kContainerPath = "src/data/map/container.txt";
+
+    // Reads the links, then the containers.
+    void load();
+
+    // The point of the path, created empty when there is none.
+    MapPoint& point(const char* path);
+    // Null when no link or container names the path.
+    const MapPoint* find(const char* path) const;
+    const LinkList* linksOf(const char* path) const;
+
+    int32_t count() const { return mPoints.count(); }
+
+private:
+    void readLinks(const Nml::Element& site);
+    void readJump(const Nml::Element& jump);
+    void readContainers(const Nml::Element& site);
+
+    List<MapPoint> mPoints;
 };

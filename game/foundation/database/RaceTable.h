@@ -1,17 +1,31 @@
 #pragma once
 
+#include "foundation/Array2D.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Race.h"
+
+namespace Nml {
+class Attribute;
+}
 
 // The races: enemy members and ring followers (resolved after every race is read).
-// Not read yet: load is the seam where the reader of "src/data/race.txt" goes, and the
-// lookups give their not-found value until then.
 class Database::RaceTable {
 public:
     static constexpr const char* kPath = "src/data/race.txt";
 
-    void load() {}
+    void load();
 
-    int32_t count() const { return 0; }
+    int32_t count() const { return mRaces.count(); }
+    // Null when i is outside the table.
+    const Race* at(int32_t i) const;
     // By name, or null.
-    const Race* find(const char* /*name*/) const { return nullptr; }
+    const Race* find(const char* name) const;
+
+private:
+    Race* findRace(const char* name);
+    // Every race of the ring gets itself and the two races after it; every
+    // race must be in the ring and every ring name must name a race.
+    void buildRing(const Nml::Attribute* ring);
+
+    Array2D<Race> mRaces;
 };

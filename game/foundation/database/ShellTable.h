@@ -1,17 +1,22 @@
 #pragma once
 
+#include "foundation/Array2D.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Shell.h"
 
 // The playable character types; their loader uses faces, unit pictures, tools and abilities.
-// Not read yet: load is the seam where the reader of "src/data/shell.txt" goes, and the
-// lookups give their not-found value until then.
 class Database::ShellTable {
 public:
     static constexpr const char* kPath = "src/data/shell.txt";
 
-    void load() {}
+    void load();
 
-    int32_t count() const { return 0; }
+    int32_t count() const { return mShells.count(); }
+    // Null when i is outside the table.
+    const Shell* at(int32_t i) const;
     // By full name, or null.
-    const Shell* find(const char* /*name*/) const { return nullptr; }
+    const Shell* find(const char* name) const;
+
+private:
+    Array2D<Shell> mShells;
 };

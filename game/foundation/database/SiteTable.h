@@ -1,18 +1,24 @@
 #pragma once
 
+#include "foundation/Array2D.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Site.h"
 
 // The map sites in document order, with their encounter tables.
-// Not read yet: load is the seam where the reader of "src/data/map/list.txt" goes, and the
-// lookups give their not-found value until then.
 class Database::SiteTable {
 public:
     static constexpr const char* kPath = "src/data/map/list.txt";
 
-    void load() {}
+    void load();
 
-    int32_t count() const { return 0; }
-    const Site* at(int32_t /*i*/) const { return nullptr; }
+    int32_t count() const { return mSites.count(); }
+    // Null when i is outside the table.
+    const Site* at(int32_t i) const;
     // By name, or null.
-    const Site* find(const char* /*name*/) const { return nullptr; }
+    const Site* find(const char* name) const;
+    // The table index of the site of that name, or -1.
+    int32_t indexOf(const char* name) const;
+
+private:
+    Array2D<Site> mSites;
 };

@@ -1,0 +1,106 @@
+#include "foundation/database/Behaviour.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/AbilityTable.h"
+#include "foundation/database/RecordServices.h"
+
+namespace {
+
+void readNodes(const Nml::Element& element, const char* key, Array2D<Database::Behaviour>& out)
+{
+    const int32_t n = element.childCount(key);
+    out.setSize(n);
+    for (int32_t k = 0; k < n; ++k) {
+        out.element(k)->read(*element.findChild(key, k));
+    }
+}
+
+} // namespace
+
+bool Database::Behaviour::Condition::holds(int32_t atLevel, float hpRatio) const
+{
+    if (atLevel < level) {
+        return false;
+    }
+    if (expression.isSet() && expression.evaluate() == 0) {
+        return false;
+    }
+    return hpLow <= hpRatio && hpRatio <= hpHigh;
+}
+
+void Database::Behaviour::read(const Nml::Element& element)
+{
+    if (const Nml::Attribute* attribute = element.findAttribute("number")) {
+        number = attribute->intValue(0);
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("priority")) {
+        priority = attribute->intValue(0);
+    }
+    const AbilityTable& table = Database::instance()->abilities();
+    const int32_t abilityCount = element.attributeCount("ability");
+    abilities.setSize(abilityCount);
+    for (int32_t k = 0; k < abilityCount; ++k) {
+        *abilities.element(k) = table.find(element.findAttribute("ability", k)->value(0));
+    }
+    if (const Nml::Attribute* hp = element.findAttribute("HP")) {
+        condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
+        condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+    }
+    // An enemy's own "level" is its level range, not a condition.
+    if (element.name().equals("action")) {
+        if (const Nml::Attribute* attribute = element.findAttribute("level")) {
+            condition.level = attribute->intValue(0);
+        }
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("expression")) {
+        condition.expression.compile(attribute->value(0));
+    }
+    readNodes(element, "action", actions);
+    readNodes(element, "next", next);
+}
+
+void Database::Behaviour::choose(Abilities& out, int32_t level, float hpRatio) const
+{
+    if (abilities.count() > 0 || actions.count() > 0) {
+        // Candidates: the abilities first, then the actions that may run.
+        std::vector<float> weights;
+        std::vector<const Behaviour*> nodes;
+        for (int32_t i = 0; i < abilities.count(); ++i) {
+            weights.push_back(100.0f);
+            nodes.push_back(nullptr);
+        }
+        for (int32_t i = 0; i < actions.count(); ++i) {
+            const Behaviour& action = *actions.element(i);
+            if (action.condition.holds(level, hpRatio)) {
+                weights.push_back(static_cast<float>(action.priority));
+                nodes.push_back(&action);
+            }
+        }
+        if (!weights.empty()) {
+            for (int32_t n = 0; n < number; ++n) {
+                const int32_t k = DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()));
+                if (nodes[k]) {
+                    nodes[k]->choose(out, level, hpRatio);
+                } else {
+                    out.push_back(*abilities.element(k));
+                }
+            }
+        }
+    }
+    if (next.count() > 0) {
+        std::vector<float> weights;
+        std::vector<const Behaviour*> nodes;
+        for (int32_t i = 0; i < next.count(); ++i) {
+            const Behaviour& node = *next.element(i);
+            if (node.condition.holds(level, hpRatio)) {
+                weights.push_back(static_cast<float>(node.priority));
+                nodes.push_back(&node);
+            }
+        }
+        if (!nodes.empty()) {
+            nodes[DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()))]->choose(
+                out, level, hpRatio);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/Array2D.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/OwnedExpression.h"
+
+#include <vector>
+
+namespace Nml {
+class Element;
+}
+
+// A node of an enemy's behaviour tree. The enemy element is the root; its
+// "action" children are the choices of a turn and its "next" children the
+// follow-ups after them, each a node of the same form.
+class Database::Behaviour {
+public:
+    class Condition {
+    public:
+        // The expression, when present, must be non-zero too.
+        bool holds(int32_t level, float hpRatio) const;
+
+        float hpHigh = 1.0f;
+        float hpLow = 0.0f;
+        int32_t level = 0;
+        OwnedExpression expression;
+    };
+
+    using Abilities = std::vector<const Ability*>;
+
+    Behaviour() = default;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    void read(const Nml::Element& element);
+
+    // Appends the abilities used this turn at the level and HP ratio.
+    void choose(Abilities& out, int32_t level, float hpRatio) const;
+
+    int32_t number = 1;
+    Array2D<const Ability*> abilities;
+    Array2D<Behaviour> actions;
+    Array2D<Behaviour> next;
+    int32_t priority = 100;
+    Condition condition;
+};

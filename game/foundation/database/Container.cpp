@@ -1,0 +1,25 @@
+#include "foundation/database/Container.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/values/DataContext.h"
+
+void Database::Container::read(const Nml::Element& element)
+{
+    position = DataContext::requireAttribute(element, "position").intValue(0);
+    if (const Nml::Attribute* attribute = element.findAttribute("name")) {
+        name.assign(attribute->value(0));
+    } else {
+        name.formatInt(position, 2, true);
+    }
+    const Nml::Attribute* attribute = element.findAttribute("money");
+    money = attribute ? attribute->intValue(0) : 0;
+    attribute = element.findAttribute("tool");
+    tool = attribute ? Database::instance()->tools().find(attribute->value(0)) : nullptr;
+    if ((attribute = element.findAttribute("expression"))) {
+        condition.compile(attribute->value(0));
+    } else {
+        condition.reset();
+    }
+}

@@ -1,0 +1,25 @@
+#include "foundation/database/Site.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
+
+void Database::Site::read(const Nml::Element& element)
+{
+    name.assign(DataContext::requireAttribute(element, "name").value(0));
+    file.assign(DataContext::requireAttribute(element, "file").value(0));
+    position = DataContext::requireAttribute(element, "position").intValue(0);
+    encounter.read(DataContext::requireChild(element, "encounter"));
+    save = DataContext::requireAttribute(element, "save").intValue(0);
+    BGM.assign(DataContext::requireAttribute(element, "BGM").value(0));
+    spot = element.findAttribute("spot") != nullptr;
+    if (const Nml::Attribute* attribute = element.findAttribute("scene")) {
+        scene.assign(attribute->value(0));
+    }
+    // A plain number of degrees, not a percentage.
+    if (const Nml::Attribute* attribute = element.findAttribute("angle")) {
+        angle = attribute->floatValue(0);
+    }
+    const Nml::Attribute* attribute = element.findAttribute("print");
+    print.assign(attribute ? attribute->value(0) : name.text());
+}
