@@ -243,11 +243,12 @@ int32_t VariableStore::read(const Nml::Element& element)
             // The writer split the text at its commas; joining the values
             // gives back the whole text.
             if (attribute.valueCount() > 0) {
-                variable->value.assign(attribute.value(0));
+                std::string joined(attribute.value(0) ? attribute.value(0) : "");
                 for (int32_t v = 1; v < attribute.valueCount(); ++v) {
-                    variable->value.append(',');
-                    variable->value.append(attribute.value(v));
+                    joined += ',';
+                    joined += attribute.value(v) ? attribute.value(v) : "";
                 }
+                variable->value.assign(joined.c_str());
             }
         }
     }
