@@ -1,0 +1,65 @@
+#include "FakeServices.h"
+
+#include "foundation/VariableStore.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/EnemyTable.h"
+#include "foundation/database/LinkTable.h"
+#include "foundation/database/RaceTable.h"
+#include "foundation/database/ShellTable.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/values/TermTable.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// The demo world as the build converted it (see game_data).
+class WorldDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(mFolder, sizeof(mFolder)), nullptr);
+        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+        TermTable::create();
+        Database::create();
+    }
+
+    void TearDown() override
+    {
+        Database::destroy();
+        TermTable::destroy();
+        EXPECT_EQ(chdir(mFolder), 0);
+    }
+
+    char mFolder[4096] = {};
+};
+
+TEST_F(WorldDataTest, TheGameFindsItsFixedSitesAndEveryMapExists)
+{
+    const Database& database = *Database::instance();
+    EXPECT_GE(database.shells().count(), 2);
+    EXPECT_GT(database.enemies().count(), 0);
+    EXPECT_GE(database.races().count(), 2);
+    EXPECT_NE(database.sites().find("クルメラ"), nullptr);
+    EXPECT_NE(database.sites().find("オープニング"), nullptr);
+    for (int32_t i = 0; i < database.sites().count(); ++i) {
+        const std::string map = std::string("src/data/map/") + database.sites().at(i)->file.text() + ".fmf";
+        EXPECT_EQ(access(map.c_str(), R_OK), 0) << map;
+    }
+    EXPECT_NE(database.links().linksOf("world/town"), nullptr);
+}
+
+TEST_F(WorldDataTest, EveryVariableTheGameReadsIsDeclared)
+{
+    VariableStore store;
+    const char* integers[] = {"progress", "energy", "score", "loop", "battleCount", "winCount", "escapeCount",
+                              "battleResult", "encounter", "clear", "answer", "クルメラ.固定", "クルメラ.レベル"};
+    for (const char* name : integers) {
+        EXPECT_EQ(store.integerValue(name), 0) << name;
+    }
+    EXPECT_STREQ(store.stringValue("BGM"), "");
+}
+
+} // namespace
