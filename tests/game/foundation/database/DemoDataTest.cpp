@@ -1,3 +1,4 @@
+#include "DemoDataFixture.h"
 #include "FakeServices.h"
 
 #include "foundation/database/AbilityTable.h"
@@ -13,26 +14,7 @@
 
 namespace {
 
-// The demo game's documents as the build converted them (see game_data).
-class DemoDataTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(mFolder, sizeof(mFolder)), nullptr);
-        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
-        TermTable::create();
-        Database::create();
-    }
-
-    void TearDown() override
-    {
-        Database::destroy();
-        TermTable::destroy();
-        EXPECT_EQ(chdir(mFolder), 0);
-    }
-
-    char mFolder[4096] = {};
-};
+using DemoDataTest = DemoDataFixture;
 
 TEST_F(DemoDataTest, EveryTableLoads)
 {

@@ -1,3 +1,4 @@
+#include "DemoDataFixture.h"
 #include "FakeServices.h"
 
 #include "foundation/VariableStore.h"
@@ -15,26 +16,7 @@
 
 namespace {
 
-// The demo world as the build converted it (see game_data).
-class WorldDataTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(mFolder, sizeof(mFolder)), nullptr);
-        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
-        TermTable::create();
-        Database::create();
-    }
-
-    void TearDown() override
-    {
-        Database::destroy();
-        TermTable::destroy();
-        EXPECT_EQ(chdir(mFolder), 0);
-    }
-
-    char mFolder[4096] = {};
-};
+using WorldDataTest = DemoDataFixture;
 
 TEST_F(WorldDataTest, TheGameFindsItsFixedSitesAndEveryMapExists)
 {
