@@ -2,6 +2,7 @@
 
 #include "platform/gpu/Types.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -11,12 +12,113 @@ class Window;
 
 namespace platform::gpu {
 
+// Device resources. Every one is created by a device and must be destroyed
+// before it. All live in the managed pool: their contents survive a reset.
+
+// A 32-bit A8R8G8B8 texture (in memory the bytes B, G, R, A), rows top row
+// first: texture coordinate v = 0 is the top row. Level 0 is the full size,
+// each further level halves both sides (never below 1).
+class Texture {
+public:
+    virtual ~Texture() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    virtual unsigned levelCount() const = 0;
+    // Locks a rectangle of a level (null: the whole level). Several levels
+    // may be locked at once; a level is uploaded when it is unlocked.
+    virtual Result lockRect(unsigned level, const Rect* rect, LockedRect* locked) = 0;
+    virtual Result unlockRect(unsigned level) = 0;
+};
+
+// A vertex buffer of raw bytes, locked whole.
+class VertexBuffer {
+public:
+    virtual ~VertexBuffer() = default;
+    virtual unsigned size() const = 0;
+    virtual Result lock(void** data) = 0;
+    virtual Result unlock() = 0;
+};
+
+// An index buffer of 16-bit indices, locked whole.
+class IndexBuffer {
+public:
+    virtual ~IndexBuffer() = default;
+    virtual unsigned size() const = 0;
+    virtual Result lock(void** data) = 0;
+    virtual Result unlock() = 0;
+};
+
+class VertexDeclaration {
+public:
+    virtual ~VertexDeclaration() = default;
+};
+
+class Shader {
+public:
+    virtual ~Shader() = default;
+};
+
+// Shader code is GLSL 3.30 text, NUL-padded to whole 32-bit words, written
+// against the registers of the Direct3D shader models:
+//
+// Vertex shaders: the device supplies `uniform vec4 c[32]` (the vertex
+// constants), the inputs `inPosition` (vec4), `inNormal` (vec3), `inColor`
+// (vec4, the colour bytes B, G, R, A unnormalised) and `inTexCoord` (vec2)
+// fed by the vertex declaration, and the outputs `oPos` (Direct3D clip space:
+// depth 0..w, pixel centres on whole pixels), `oD0` (colour, saturated by
+// the device) and `oT0`, `oT1`, `oT2` (vec4 texture coordinates). The code
+// defines `void shaderMain()`, which writes them.
+//
+// Pixel shaders: the device supplies `uniform vec4 c[16]` (the pixel
+// constants), `uniform sampler2D s0` (stage 0), the inputs `v0` (colour) and
+// `t0`, `t1`, `t2`, and the output `oC0`. The code defines
+// `void shaderMain()`, which writes oC0. The alpha test follows it.
+//
+// Without a pixel shader the fixed stage 0 applies: colour texture x v0,
+// alpha by TSS_ALPHAOP with the texture as first argument and TSS_ALPHAARG2
+// as second. Without a texture on stage 0 a sample reads opaque white.
+
 // One rendering device over one window: the frame, the viewport, clears,
-// presentation and device loss. Drawing, state, resource and capture calls
-// join this interface with the modules that use them.
+// presentation and device loss, states, resources and drawing. After a reset
+// the device holds no bound texture, buffers, declaration or shaders, and
+// every render, sampler and texture-stage state is back at its default; the
+// caller sets them again.
 class Device {
 public:
     virtual ~Device() = default;
+
+    virtual Result setRenderState(RenderState state, unsigned value) = 0;
+    virtual Result setSamplerState(unsigned sampler, SamplerState state, unsigned value) = 0;
+    virtual Result setTextureStageState(unsigned stage, TextureStageState state, unsigned value) = 0;
+
+    // A texture of width x height texels with `levels` mip levels (at least
+    // one, at most the full chain).
+    virtual Result createTexture(int width, int height, unsigned levels, std::unique_ptr<Texture>* texture) = 0;
+    virtual Result createVertexBuffer(unsigned bytes, std::unique_ptr<VertexBuffer>* buffer) = 0;
+    virtual Result createIndexBuffer(unsigned bytes, std::unique_ptr<IndexBuffer>* buffer) = 0;
+    virtual Result createVertexDeclaration(const VertexElement* elements, unsigned count,
+                                           std::unique_ptr<VertexDeclaration>* declaration) = 0;
+    virtual Result createVertexShader(const std::uint32_t* code, std::size_t words,
+                                      std::unique_ptr<Shader>* shader) = 0;
+    virtual Result createPixelShader(const std::uint32_t* code, std::size_t words, std::unique_ptr<Shader>* shader) = 0;
+
+    virtual Result setVertexDeclaration(VertexDeclaration* declaration) = 0;
+    virtual Result setVertexShader(Shader* shader) = 0;
+    // Null selects the fixed texture stage.
+    virtual Result setPixelShader(Shader* shader) = 0;
+    // `count` registers of four floats from register `start`.
+    virtual Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
+    virtual Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
+    // Null unbinds.
+    virtual Result setTexture(unsigned stage, Texture* texture) = 0;
+    virtual Result setStreamSource(unsigned stream, VertexBuffer* buffer, unsigned offset, unsigned stride) = 0;
+    virtual Result setIndices(IndexBuffer* buffer) = 0;
+
+    virtual Result drawPrimitive(PrimitiveKind kind, unsigned startVertex, unsigned primitiveCount) = 0;
+    // Index i names vertex baseVertex + i; minIndex and vertexCount bound the
+    // vertices used.
+    virtual Result drawIndexedPrimitive(PrimitiveKind kind, int baseVertex, unsigned minIndex, unsigned vertexCount,
+                                        unsigned startIndex, unsigned primitiveCount) = 0;
 
     virtual Result beginScene() = 0;
     virtual Result endScene() = 0;

@@ -204,6 +204,39 @@ public:
         return build(parameters);
     }
 
+    // States, resources and drawing are not offered yet.
+    Result setRenderState(RenderState, unsigned) override { return NOT_AVAILABLE; }
+    Result setSamplerState(unsigned, SamplerState, unsigned) override { return NOT_AVAILABLE; }
+    Result setTextureStageState(unsigned, TextureStageState, unsigned) override { return NOT_AVAILABLE; }
+    Result createTexture(int, int, unsigned, std::unique_ptr<Texture>*) override { return NOT_AVAILABLE; }
+    Result createVertexBuffer(unsigned, std::unique_ptr<VertexBuffer>*) override { return NOT_AVAILABLE; }
+    Result createIndexBuffer(unsigned, std::unique_ptr<IndexBuffer>*) override { return NOT_AVAILABLE; }
+    Result createVertexDeclaration(const VertexElement*, unsigned, std::unique_ptr<VertexDeclaration>*) override
+    {
+        return NOT_AVAILABLE;
+    }
+    Result createVertexShader(const std::uint32_t*, std::size_t, std::unique_ptr<Shader>*) override
+    {
+        return NOT_AVAILABLE;
+    }
+    Result createPixelShader(const std::uint32_t*, std::size_t, std::unique_ptr<Shader>*) override
+    {
+        return NOT_AVAILABLE;
+    }
+    Result setVertexDeclaration(VertexDeclaration*) override { return NOT_AVAILABLE; }
+    Result setVertexShader(Shader*) override { return NOT_AVAILABLE; }
+    Result setPixelShader(Shader*) override { return NOT_AVAILABLE; }
+    Result setVertexShaderConstantF(unsigned, const float*, unsigned) override { return NOT_AVAILABLE; }
+    Result setPixelShaderConstantF(unsigned, const float*, unsigned) override { return NOT_AVAILABLE; }
+    Result setTexture(unsigned, Texture*) override { return NOT_AVAILABLE; }
+    Result setStreamSource(unsigned, VertexBuffer*, unsigned, unsigned) override { return NOT_AVAILABLE; }
+    Result setIndices(IndexBuffer*) override { return NOT_AVAILABLE; }
+    Result drawPrimitive(PrimitiveKind, unsigned, unsigned) override { return NOT_AVAILABLE; }
+    Result drawIndexedPrimitive(PrimitiveKind, int, unsigned, unsigned, unsigned, unsigned) override
+    {
+        return NOT_AVAILABLE;
+    }
+
 private:
     static bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples, bool depth)
     {
@@ -258,6 +291,9 @@ public:
         caps.pixelShaderVersion = 0x300;
         caps.minFilterCaps = caps.magFilterCaps = FILTER_CAP_POINT | FILTER_CAP_LINEAR;
         caps.mipFilterCaps = FILTER_CAP_POINT | FILTER_CAP_LINEAR;
+        GLint maxTextureSize = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+        caps.maxTextureSize = maxTextureSize;
         if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
             float maxAnisotropy = 1.f;

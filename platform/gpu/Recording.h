@@ -38,6 +38,12 @@ public:
     PresentParameters lastParameters;
     // What a back-buffer read returns: one pixel value everywhere.
     std::uint32_t backBufferPixel = 0;
+    // The constant registers as last sent.
+    float vertexConstants[32][4] = {};
+    float pixelConstants[16][4] = {};
+    // Resources are logged by number ("#3"), counted from 1 in creation
+    // order; null is logged as "null".
+    int lastResourceNumber = 0;
 
 private:
     std::vector<std::string> mCalls;

@@ -19,6 +19,26 @@ Viewport presentArea(int windowWidth, int windowHeight, int backBufferWidth, int
     return area;
 }
 
+const char* renderStateName(RenderState state)
+{
+    static const char* const names[RS_COUNT] = {"ZENABLE",       "ZWRITEENABLE", "CULLMODE",
+                                                "ALPHATESTENABLE", "ALPHABLENDENABLE", "SRCBLEND",
+                                                "DESTBLEND",     "ALPHAREF",     "ALPHAFUNC"};
+    return state < RS_COUNT ? names[state] : "?";
+}
+
+const char* samplerStateName(SamplerState state)
+{
+    static const char* const names[SAMP_COUNT] = {"MINFILTER", "MAGFILTER", "MIPFILTER", "MAXANISOTROPY"};
+    return state < SAMP_COUNT ? names[state] : "?";
+}
+
+const char* textureStageStateName(TextureStageState state)
+{
+    static const char* const names[TSS_COUNT] = {"ALPHAOP", "ALPHAARG2"};
+    return state < TSS_COUNT ? names[state] : "?";
+}
+
 const char* resultName(Result result)
 {
     switch (result) {
