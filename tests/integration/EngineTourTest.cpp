@@ -1,0 +1,347 @@
+#include "TourGame.h"
+
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/FileIO/InFile.h"
+#include "Tarvik/Input/Manager.h"
+#include "Tarvik/Sound/Player.h"
+#include "Tarvik/Sound/Wave.h"
+#include "Tarvik/WindowCreator/WindowCreator.h"
+#include "ToneSynth.h"
+
+#include <SDL.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// One run of the real engine, as a game uses it: the window, the paced loop,
+// files from a plain folder and from three packed archives, the keyboard and a
+// joystick, a wave and a streamed tone heard in the disk driver's output, and
+// a fatal error that ends the program with its message.
+namespace {
+
+namespace fs = std::filesystem;
+using Tarvik::Framework;
+using testing::HasSubstr;
+
+std::string utf8(const char8_t* text)
+{
+    return reinterpret_cast<const char*>(text);
+}
+
+void writeFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string bytesOf(const std::vector<unsigned char>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string repeatedText()
+{
+    std::string text;
+    for (int i = 0; i < 400; ++i) {
+        text += "<unit name=\"slime" + std::to_string(i % 7) + "\"/>\n";
+    }
+    return text;
+}
+
+// A tone as the tests hear it: 16-bit mono at the mixer's 44 100 Hz.
+ToneSynth::Tone tone(int frequency, int milliseconds, int level)
+{
+    ToneSynth::Tone t;
+    t.frequency = frequency;
+    t.milliseconds = milliseconds;
+    t.rate = 44100;
+    t.level = level;
+    t.attack = 0;
+    t.release = 0;
+    return t;
+}
+
+// Sign changes from one sample to the next.
+int crossings(const std::int16_t* samples, int count)
+{
+    int changes = 0;
+    for (int i = 1; i < count; ++i) {
+        changes += (samples[i - 1] < 0) != (samples[i] < 0);
+    }
+    return changes;
+}
+
+// The strongest stretch of output that holds a steady tone of `frequency`
+// (both halves of a 100 ms window at that pitch): its peak.
+int peakAt(const std::vector<std::int16_t>& mix, int frequency)
+{
+    const int window = 4410;
+    const int expected = frequency / 10; // crossings in half the window
+    int best = 0;
+    for (std::size_t start = 0; start + window <= mix.size(); start += window / 4) {
+        const std::int16_t* at = mix.data() + start;
+        if (std::abs(crossings(at, window / 2) - expected) > 2 ||
+            std::abs(crossings(at + window / 2, window / 2) - expected) > 2) {
+            continue;
+        }
+        for (int i = 0; i < window; ++i) {
+            best = std::max(best, std::abs(static_cast<int>(at[i])));
+        }
+    }
+    return best;
+}
+
+// What the stand-in game saw while it ran.
+struct Seen {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    std::uint32_t firstTime = 0;
+    std::uint32_t lastTime = 0;
+    std::vector<std::string> files;
+    bool keyOn = false;
+    bool joystickOn = false;
+    bool waveReady = false;
+    bool streamWritten = false;
+};
+
+// The files the tour reads: one plain, one in each archive, one in both the
+// plain folder and an archive, and one packed with the LZ coder.
+const char* const kTourFiles[] = {"plain.txt", "one.txt", "two.txt", "three.txt", "shared.txt", "data\\long.txt"};
+
+// Runs the whole game from a fresh folder of data and archives.
+class EngineTour : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mFolder = fs::temp_directory_path() / ("tarvik-tour-" + std::to_string(getpid()));
+        fs::remove_all(mFolder);
+        writeFile(mFolder / "run/plain.txt", "plain file");
+        writeFile(mFolder / "run/shared.txt", "the plain copy");
+        writeFile(mFolder / "pack-a/one.txt", "first archive");
+        writeFile(mFolder / "pack-a/shared.txt", "the archive copy");
+        writeFile(mFolder / "pack-b/two.txt", "second archive");
+        writeFile(mFolder / "pack-c/three.txt", "third archive");
+        writeFile(mFolder / "pack-c/data/long.txt", repeatedText());
+        std::vector<unsigned char> samples = ToneSynth::synthesize(tone(1000, 300, 50));
+        writeFile(mFolder / "run/tone.wav", bytesOf(ToneSynth::wavFile(tone(1000, 300, 50), samples)));
+        for (const char* name : {"a", "b", "c"}) {
+            std::string command = std::string("'") + TARVIK_PACK + "' '" + (mFolder / "run" / name).string() +
+                                  ".dat' '" + (mFolder / ("pack-" + std::string(name))).string() + "' > /dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        mPrevious = fs::current_path();
+        fs::current_path(mFolder / "run");
+        mMix = mFolder / "mix.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", mMix.c_str(), 1);
+        gTourGame = TourGame();
+    }
+
+    void TearDown() override
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        unsetenv("SDL_DISKAUDIOFILE");
+        fs::current_path(mPrevious);
+        fs::remove_all(mFolder);
+    }
+
+    static void configure(Framework framework, Framework::Configuration c)
+    {
+        c.setWidth(320);
+        c.setHeight(240);
+        c.setTitle("ソルマリカ ver1.00");
+        c.setExtraThreadNumber(1);
+        c.setLoadMode(1);
+        c.setArchiveNumber(3);
+        c.setArchiveName(0, "a.dat");
+        c.setArchiveName(1, "b.dat");
+        c.setArchiveName(2, "c.dat");
+        framework.setFrameRate(60);
+    }
+
+    fs::path mFolder;
+    fs::path mPrevious;
+    fs::path mMix;
+};
+
+// SDL's virtual joystick, attached before the engine looks for devices.
+class VirtualJoystick {
+public:
+    VirtualJoystick()
+    {
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+        int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 8, 1);
+        mDriver = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+    }
+    ~VirtualJoystick()
+    {
+        if (mDriver != nullptr) {
+            SDL_JoystickClose(mDriver);
+            SDL_JoystickDetachVirtual(0);
+        }
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    SDL_Joystick* driver() const { return mDriver; }
+
+private:
+    SDL_Joystick* mDriver;
+};
+
+void pushEvent(SDL_Event event)
+{
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
+{
+    VirtualJoystick joystick;
+    ASSERT_NE(joystick.driver(), nullptr) << SDL_GetError();
+    Seen seen;
+    std::vector<Tarvik::FileIO::InFile> files;
+    Tarvik::Sound::Wave wave;
+    Tarvik::Sound::Player waveVoice;
+    Tarvik::Sound::Player stream;
+    int waveFrame = 0;
+
+    gTourGame.configure = configure;
+    gTourGame.update = [&](Framework framework) {
+        const int frame = gTourGame.frame;
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        if (frame == 1) {
+            seen.title = SDL_GetWindowTitle(window);
+            SDL_GetWindowSize(window, &seen.width, &seen.height);
+            seen.firstTime = Tarvik::WindowCreator().time();
+            for (const char* name : kTourFiles) {
+                files.push_back(Tarvik::FileIO::InFile::create(name));
+            }
+            wave = Tarvik::Sound::Wave::create("tone.wav");
+            // The system's focus never arrives without a screen: the window
+            // is told it is active as a window manager would.
+            SDL_Event focus{};
+            focus.type = SDL_WINDOWEVENT;
+            focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+            focus.window.windowID = SDL_GetWindowID(window);
+            pushEvent(focus);
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_a;
+            key.key.keysym.scancode = SDL_SCANCODE_A;
+            pushEvent(key);
+            SDL_JoystickSetVirtualButton(joystick.driver(), 3, SDL_PRESSED);
+        }
+        if (frame == 11) {
+            seen.lastTime = Tarvik::WindowCreator().time();
+        }
+        if (!files.empty()) {
+            bool finished = true;
+            for (const Tarvik::FileIO::InFile& file : files) {
+                finished = finished && file.isFinished();
+            }
+            if (finished) {
+                for (const Tarvik::FileIO::InFile& file : files) {
+                    seen.files.emplace_back(file.data(), static_cast<std::size_t>(file.size()));
+                }
+                files.clear();
+            }
+        }
+        Tarvik::Input::Manager input = Tarvik::Input::Manager::instance();
+        seen.keyOn = seen.keyOn || input.keyboard().isOn('A');
+        seen.joystickOn = seen.joystickOn || (input.joystickNumber() > 0 && input.joystick(0).isOn(3));
+
+        if (!waveVoice && wave && wave.isReady()) {
+            seen.waveReady = !wave.isError();
+            waveVoice = Tarvik::Sound::Player::create(wave);
+            waveVoice.play(false);
+            waveFrame = frame;
+        }
+        if (waveFrame != 0 && frame == waveFrame + 30) {
+            // 250 Hz repeats whole periods in a ring of 0.2 s, so the looping
+            // ring plays one steady tone.
+            std::vector<unsigned char> ring = ToneSynth::synthesize(tone(250, 200, 80));
+            stream = Tarvik::Sound::Player::create(16, static_cast<int>(ring.size()), 44100, 1);
+            seen.streamWritten = stream.write(0, ring.data(), static_cast<int>(ring.size()));
+            stream.setVolume(-6);
+            stream.play(true);
+        }
+        if (waveFrame != 0 && frame == waveFrame + 60) {
+            stream.stop();
+            stream.release();
+            waveVoice.release();
+            wave.release();
+            framework.requestEnd();
+        }
+        if (frame > 600) {
+            files.clear();
+            framework.requestEnd();
+        }
+    };
+    EXPECT_EQ(Tarvik::WindowCreator::run(), 0);
+    files.clear();
+    stream.release();
+    waveVoice.release();
+    wave.release();
+
+    EXPECT_EQ(seen.title, utf8(u8"ソルマリカ ver1.00"));
+    EXPECT_EQ(seen.width, 320);
+    EXPECT_EQ(seen.height, 240);
+    EXPECT_GE(seen.lastTime - seen.firstTime, 10u * 16u) << "frames are paced to 16 ms";
+    EXPECT_LT(gTourGame.frame, 600) << "the tour did not finish";
+
+    EXPECT_THAT(seen.files, testing::ElementsAre("plain file", "first archive", "second archive", "third archive",
+                                                 "the plain copy", repeatedText()));
+    EXPECT_LT(fs::file_size("c.dat"), repeatedText().size()) << "the long text is stored packed";
+
+    EXPECT_TRUE(seen.keyOn);
+    EXPECT_TRUE(seen.joystickOn);
+
+    ASSERT_TRUE(seen.waveReady);
+    ASSERT_TRUE(seen.streamWritten);
+    std::string raw = readFile(mMix);
+    std::vector<std::int16_t> mix(raw.size() / 2);
+    std::memcpy(mix.data(), raw.data(), mix.size() * 2);
+    // The wave at full volume peaks at half of full scale; the stream's 80 %
+    // at -6 dB (a gain of 0.501) nearly as high.
+    EXPECT_NEAR(peakAt(mix, 1000), 32767 * 0.5, 400);
+    EXPECT_NEAR(peakAt(mix, 250), 32767 * 0.8 * 0.501, 400);
+}
+
+// A file the game needs and cannot find ends the program: the file's log line
+// and the assertion's box with its message stand on standard error.
+TEST_F(EngineTour, AMissingFileEndsTheGameWithItsMessage)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            gTourGame.configure = configure;
+            gTourGame.update = [](Framework) {
+                static Tarvik::FileIO::InFile missing;
+                if (gTourGame.frame == 1) {
+                    missing = Tarvik::FileIO::InFile::create("missing.txt");
+                }
+                missing.isFinished();
+            };
+            Tarvik::WindowCreator::run();
+        },
+        testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+        testing::AllOf(HasSubstr("FileIO : can't open file! ( missing.txt )"),
+                       HasSubstr("[Critical Error!]"), HasSubstr("\"FileIO : can't open file!\"")));
+}
