@@ -1,9 +1,53 @@
 #pragma once
 
+#include "Tarvik/Graphics/IndexBuffer.h"
+#include "Tarvik/Graphics/Texture.h"
+#include "Tarvik/Graphics/VertexBuffer.h"
+#include "Tarvik/Math/Matrix.h"
 #include "Tarvik/Math/Vector.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
 
 namespace Tarvik::Graphics {
+
+// How a drawn pixel meets the one behind it. Any other value acts as
+// BLEND_ADDITIVE. Where the alpha test is on, pixels of alpha below 128 are
+// dropped.
+enum BlendMode {
+    BLEND_OPAQUE,              // no blending, alpha test on
+    BLEND_LINEAR,              // src * alpha + dest * (1 - alpha)
+    BLEND_ADDITIVE,            // src * alpha + dest
+    BLEND_MULTIPLY,            // src * dest, alpha test on
+    BLEND_INVERSE_MULTIPLY,    // (1 - dest) * src, alpha test on
+    BLEND_PREMULTIPLIED_ALPHA, // src + dest * (1 - alpha), alpha test on
+};
+
+// Which faces are removed, by their winding on screen. Any other value acts
+// as CULL_NONE.
+enum CullMode {
+    CULL_NONE,
+    CULL_COUNTERCLOCKWISE,
+    CULL_CLOCKWISE,
+};
+
+// The filters of texture stage 0. Any other value turns all filtering off.
+enum TextureFilter {
+    TEXTURE_FILTER_POINT, // point sampling, no mip levels
+    TEXTURE_FILTER_BEST,  // the best the device offers
+};
+
+enum PrimitiveType {
+    PRIMITIVE_TRIANGLE, // triangle list
+    PRIMITIVE_LINE,     // line list
+    PRIMITIVE_POINT,    // point list
+};
+
+enum LightingMode {
+    LIGHTING_NONE,
+    LIGHTING_PER_VERTEX,
+    // Falls back to per-vertex lighting where the device has no pixel
+    // shader 2.0.
+    LIGHTING_PER_PIXEL,
+};
 
 // The facade of the engine's one graphics device: an empty object whose
 // operations forward to the single manager. Main thread only.
@@ -35,6 +79,50 @@ public:
     // Writes the next presented frame to the file (TGA, DDS or BMP by its
     // extension).
     void captureScreen(const char* fileName);
+
+    // Render states; each is sent to the device only when it changes.
+    void enableDepthTest(bool enable);
+    void enableDepthWrite(bool enable);
+    void setCullMode(int cullMode);
+    void setBlendMode(int blendMode);
+    void setTextureFilter(int textureFilter);
+
+    // Selects the lighting mode (LightingMode) and its shaders.
+    void enablePixelShader(int lightingMode);
+
+    // The matrices reach the shaders before the next draw after a change.
+    void setProjectionViewMatrix(const Math::Matrix44& matrix);
+    void setWorldMatrix(const Math::Matrix34& matrix);
+
+    // Up to four point lights, index 0 to 3 (not tested). Light and material
+    // values reach the shaders before the next draw.
+    void setLightPosition(int index, const Math::Vector3& position);
+    void setLightColor(int index, const Math::Vector3& color);
+    // 0 switches the light off.
+    void setLightIntensity(int index, float intensity);
+    void setAmbientColor(const Math::Vector3& color);
+    void setDiffuseColor(const Math::Vector3& color);
+    // The diffuse colour's alpha: 1 is opaque.
+    void setTransparency(float transparency);
+    void setSpecularColor(const Math::Vector3& color);
+    // The exponent of the highlight.
+    void setSpecularSharpness(float sharpness);
+    void setEmissionColor(const Math::Vector3& color);
+    // The camera in world space.
+    void setEyePosition(const Math::Vector3& position);
+
+    // Binds to stage 0, stream 0 or the indices; an empty handle unbinds.
+    // The manager keeps its own reference to what is bound, so a bound
+    // resource outlives the caller's handles until something else is bound.
+    void setTexture(Texture texture);
+    void setVertexBuffer(VertexBuffer vertexBuffer);
+    void setIndexBuffer(IndexBuffer indexBuffer);
+
+    // Draws primitiveCount primitives (PrimitiveType) from the bound vertex
+    // buffer, or through the bound index buffer. Without a texture bound, the
+    // manager's opaque white one is bound.
+    void draw(int startVertex, int primitiveCount, int primitiveType);
+    void drawIndexed(int startIndex, int primitiveCount, int primitiveType);
 };
 
 } // namespace Tarvik::Graphics
