@@ -8,17 +8,38 @@
 #include "platform/gpu/Recording.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Sleep.h"
+#include "FileIO/src/ManagerImpl.h"
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Threading/Manager.h"
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace TextureTest {
 
 inline std::shared_ptr<platform::gpu::Recorder> gRecorder;
+
+// Polls as a caller of the engine does; false when `done` stays false for 20 s.
+template <class Done> bool eventually(Done done)
+{
+    std::uint32_t start = platform::milliseconds();
+    while (!done()) {
+        if (platform::milliseconds() - start > 20000u) {
+            return false;
+        }
+        platform::sleepMilliseconds(1);
+    }
+    return true;
+}
 
 // The log stream, its lines taken from the debugger output (standard error).
 class Log {
@@ -91,17 +112,87 @@ protected:
     Log mLog;
 };
 
-// Polls as a caller of the engine does; false when `done` stays false for 20 s.
-template <class Done> bool eventually(Done done)
-{
-    std::uint32_t start = platform::milliseconds();
-    while (!done()) {
-        if (platform::milliseconds() - start > 20000u) {
-            return false;
-        }
-        platform::sleepMilliseconds(1);
+// The plain file system, holding the load thread at each open while closed.
+class GatedSource : public Tarvik::FileIO::Archive {
+public:
+    std::FILE* open(int* entryIndex, const char* path) override
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [this] { return mOpen; });
+        lock.unlock();
+        return Archive::open(entryIndex, path);
     }
-    return true;
-}
+
+    void close()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = false;
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mOpen = true;
+};
+
+// The worker pool and the file manager over plain files (whose opens a test
+// can hold), working in a fresh folder that is removed afterwards.
+class FileFolder {
+public:
+    FileFolder()
+    {
+        std::string pattern = testing::TempDir() + "tarvik-texture-XXXXXX";
+        mPath = mkdtemp(pattern.data()) ? pattern : std::string();
+        EXPECT_FALSE(mPath.empty());
+        mSaved = std::filesystem::current_path();
+        std::filesystem::current_path(mPath);
+        Tarvik::Threading::Manager::create(0);
+        auto source = std::make_unique<GatedSource>();
+        gate = source.get();
+        Tarvik::FileIO::ManagerImpl::Sources sources;
+        sources.push_back(std::move(source));
+        Tarvik::FileIO::ManagerImpl::create(std::move(sources));
+    }
+    ~FileFolder()
+    {
+        gate->open();
+        Tarvik::FileIO::Manager::destroy();
+        Tarvik::Threading::Manager::destroy();
+        std::filesystem::current_path(mSaved);
+        std::error_code ignored;
+        std::filesystem::remove_all(mPath, ignored);
+    }
+    FileFolder(const FileFolder&) = delete;
+    FileFolder& operator=(const FileFolder&) = delete;
+
+    static void write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // A file the load thread writes, once it is there (written whole, then
+    // renamed into place); empty when it never comes.
+    static std::string waitForFile(const std::string& name)
+    {
+        if (!eventually([&] { return std::filesystem::exists(name); })) {
+            return "";
+        }
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    GatedSource* gate = nullptr;
+
+private:
+    std::string mPath;
+    std::filesystem::path mSaved;
+};
 
 } // namespace TextureTest

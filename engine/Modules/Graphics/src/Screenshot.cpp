@@ -1,6 +1,7 @@
 #include "ManagerImpl.h"
 
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/Graphics/Texture.h"
 
 #include <vector>
 
@@ -16,10 +17,14 @@ void ManagerImpl::captureBackBuffer()
     ASSERT(result != gpu::NOT_AVAILABLE && "CreateRenderTarget : NOT AVAILABLE");
     ASSERT(result != gpu::OUT_OF_VIDEO_MEMORY && "CreateRenderTarget : OUT OF VIDEO MEMORY");
     ASSERT(result != gpu::OUT_OF_MEMORY && "CreateRenderTarget : OUT OF MEMORY");
-    // The pixels (rows of X8R8G8B8, top row first, pitch width x 4) go to the
-    // image-file writer, which picks TGA, DDS or BMP by the name's extension;
-    // it joins here with the textures. Until then the frame is read and
-    // dropped.
+    // Rows of X8R8G8B8, top row first, the back buffer's width apart. The
+    // writer picks TGA, DDS or BMP by the name's extension and queues the file
+    // on the load thread, which logs a failed write.
+    int width = mPresentParameters.backBufferWidth;
+    int height = width > 0 ? static_cast<int>(pixels.size() / static_cast<std::size_t>(width)) : 0;
+    if (result == gpu::OK && height > 0) {
+        writeImageFile(mScreenshotFileName.c_str(), width, height, width * 4, pixels.data());
+    }
     mScreenshotRequested = false;
 }
 
