@@ -1,282 +1,268 @@
-#include "platform/gpu/Device.h"
+#include "platform/gpu/OpenGLDevice.h"
 
 #include "platform/gpu/DriverPinning.h"
 
 #include "platform/window/Window.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
-// The back buffer is a framebuffer object of exactly the requested size. It
-// holds rows top row first (back-buffer row y is GL row y), so viewports and
-// clear rectangles pass through unchanged and a read-back is never upside
-// down; drawing code flips clip-space y to match. Present scales the back
-// buffer into the window, upright and centred.
+// The device's frame: the back buffer, viewport, clears, presentation, loss
+// and reset, and the system that makes devices.
 
 namespace platform::gpu {
+namespace opengl {
 namespace {
 
 // The sample counts offered as quality levels 0, 1, ...
 constexpr int kSampleCounts[] = {2, 4};
 
-class OpenGLDevice : public Device {
-public:
-    OpenGLDevice(Window& window, SDL_GLContext context) : mWindow(window), mContext(context) {}
-    ~OpenGLDevice() override { releaseTargets(); }
+bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples, bool depth)
+{
+    glGenFramebuffers(1, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
+    glGenRenderbuffers(depth ? 2 : 1, renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    if (depth) {
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width,
+                                         height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    }
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
 
-    Result build(const PresentParameters& parameters)
-    {
-        SDL_GL_MakeCurrent(mWindow.sdlWindow(), mContext);
+} // namespace
+
+OpenGLDevice::OpenGLDevice(Window& window, SDL_GLContext context)
+    : mWindow(window), mContext(context), mLink(std::make_shared<DeviceLink>())
+{
+    mLink->device = this;
+}
+
+OpenGLDevice::~OpenGLDevice()
+{
+    // Resources still alive now are their owner's fault; they keep their GL
+    // names, which go with the context.
+    mLink->device = nullptr;
+    glBindVertexArray(0);
+    glUseProgram(0);
+    for (auto& entry : mPrograms) {
+        glDeleteProgram(entry.second.name);
+    }
+    glDeleteVertexArrays(1, &mVertexArray);
+    glDeleteSamplers(kStageCount, mSamplers);
+    glDeleteTextures(1, &mWhiteTexture);
+    glDeleteShader(mFixedStage);
+    releaseTargets();
+}
+
+Result OpenGLDevice::build(const PresentParameters& parameters)
+{
+    SDL_GL_MakeCurrent(mWindow.sdlWindow(), mContext);
+    releaseTargets();
+    mParameters = parameters;
+    int samples = 0;
+    if (parameters.multisample) {
+        int maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        unsigned quality = std::min<unsigned>(parameters.multisampleQuality, std::size(kSampleCounts) - 1);
+        samples = std::min(kSampleCounts[quality], maxSamples);
+    }
+    int width = parameters.backBufferWidth;
+    int height = parameters.backBufferHeight;
+    if (width <= 0 || height <= 0) {
+        return INVALID_CALL;
+    }
+    if (!makeTarget(&mRenderFramebuffer, mRenderbuffers, width, height, samples, true)) {
         releaseTargets();
-        mParameters = parameters;
-        int samples = 0;
-        if (parameters.multisample) {
-            int maxSamples = 0;
-            glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-            unsigned quality = std::min<unsigned>(parameters.multisampleQuality, std::size(kSampleCounts) - 1);
-            samples = std::min(kSampleCounts[quality], maxSamples);
-        }
-        int width = parameters.backBufferWidth;
-        int height = parameters.backBufferHeight;
-        if (width <= 0 || height <= 0) {
-            return INVALID_CALL;
-        }
-        if (!makeTarget(&mRenderFramebuffer, mRenderbuffers, width, height, samples, true)) {
-            releaseTargets();
-            return OUT_OF_VIDEO_MEMORY;
-        }
-        if (samples > 1 && !makeTarget(&mResolveFramebuffer, mResolveRenderbuffers, width, height, 0, false)) {
-            releaseTargets();
-            return OUT_OF_VIDEO_MEMORY;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
-        glViewport(0, 0, width, height);
-        mViewport = Viewport{0, 0, width, height, 0.f, 1.f};
-        SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
-        mLost = false;
-        return OK;
+        return OUT_OF_VIDEO_MEMORY;
     }
-
-    Result beginScene() override
-    {
-        if (mInScene) {
-            return INVALID_CALL;
-        }
-        mInScene = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
-        return OK;
+    if (samples > 1 && !makeTarget(&mResolveFramebuffer, mResolveRenderbuffers, width, height, 0, false)) {
+        releaseTargets();
+        return OUT_OF_VIDEO_MEMORY;
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+    glViewport(0, 0, width, height);
+    glDepthRange(0.0, 1.0);
+    mViewport = Viewport{0, 0, width, height, 0.f, 1.f};
+    ++mFixedSerial;
+    SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
+    mLost = false;
+    return OK;
+}
 
-    Result endScene() override
-    {
-        if (!mInScene) {
-            return INVALID_CALL;
-        }
-        mInScene = false;
-        return OK;
+Result OpenGLDevice::beginScene()
+{
+    if (mInScene) {
+        return INVALID_CALL;
     }
+    mInScene = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+    return OK;
+}
 
-    Result setViewport(const Viewport& v) override
-    {
-        if (v.x < 0 || v.y < 0 || v.width <= 0 || v.height <= 0 || v.x + v.width > mParameters.backBufferWidth ||
-            v.y + v.height > mParameters.backBufferHeight) {
-            return INVALID_CALL;
-        }
-        mViewport = v;
-        glViewport(v.x, v.y, v.width, v.height);
-        glDepthRange(v.minZ, v.maxZ);
-        return OK;
+Result OpenGLDevice::endScene()
+{
+    if (!mInScene) {
+        return INVALID_CALL;
     }
+    mInScene = false;
+    return OK;
+}
 
-    Result clear(unsigned flags, std::uint32_t color, float z, std::uint32_t stencil) override
-    {
-        GLbitfield mask = 0;
-        if (flags & CLEAR_TARGET) {
-            mask |= GL_COLOR_BUFFER_BIT;
-            glClearColor(((color >> 16) & 0xff) / 255.f, ((color >> 8) & 0xff) / 255.f, (color & 0xff) / 255.f,
-                         ((color >> 24) & 0xff) / 255.f);
-        }
-        if (flags & CLEAR_ZBUFFER) {
-            mask |= GL_DEPTH_BUFFER_BIT;
-            glClearDepth(z);
-        }
-        if (flags & CLEAR_STENCIL) {
-            mask |= GL_STENCIL_BUFFER_BIT;
-            glClearStencil(static_cast<GLint>(stencil));
-        }
-        // A clear covers the viewport only and writes every channel and the
-        // depth whatever the write masks of drawing say.
-        GLboolean colorMask[4], depthMask, scissor = glIsEnabled(GL_SCISSOR_TEST);
-        GLint scissorBox[4], stencilMask;
-        glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
-        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xff);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
-        glClear(mask);
-        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
-        if (!scissor) {
-            glDisable(GL_SCISSOR_TEST);
-        }
-        glStencilMask(static_cast<GLuint>(stencilMask));
-        glDepthMask(depthMask);
-        glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
-        return OK;
+Result OpenGLDevice::setViewport(const Viewport& v)
+{
+    if (v.x < 0 || v.y < 0 || v.width <= 0 || v.height <= 0 || v.x + v.width > mParameters.backBufferWidth ||
+        v.y + v.height > mParameters.backBufferHeight) {
+        return INVALID_CALL;
     }
+    mViewport = v;
+    glViewport(v.x, v.y, v.width, v.height);
+    glDepthRange(v.minZ, v.maxZ);
+    // The half-pixel shift of the vertex program is a fraction of the viewport.
+    ++mFixedSerial;
+    return OK;
+}
 
-    Result present() override
-    {
-        if (mLost) {
-            return DEVICE_LOST;
-        }
-        // The window left or entered full screen under the device: its
-        // surfaces no longer fit, as a real device would report.
-        if (mWindow.isFullScreen() == mParameters.windowed) {
-            mLost = true;
-            return DEVICE_LOST;
-        }
-        int width = mParameters.backBufferWidth;
-        int height = mParameters.backBufferHeight;
-        GLuint source = mRenderFramebuffer;
-        if (mResolveFramebuffer != 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = mResolveFramebuffer;
-        }
-        int windowWidth, windowHeight;
-        mWindow.clientSize(&windowWidth, &windowHeight);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+Result OpenGLDevice::clear(unsigned flags, std::uint32_t color, float z, std::uint32_t stencil)
+{
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET) {
+        mask |= GL_COLOR_BUFFER_BIT;
+        glClearColor(((color >> 16) & 0xff) / 255.f, ((color >> 8) & 0xff) / 255.f, (color & 0xff) / 255.f,
+                     ((color >> 24) & 0xff) / 255.f);
+    }
+    if (flags & CLEAR_ZBUFFER) {
+        mask |= GL_DEPTH_BUFFER_BIT;
+        glClearDepth(z);
+    }
+    if (flags & CLEAR_STENCIL) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        glClearStencil(static_cast<GLint>(stencil));
+    }
+    // A clear covers the viewport only and writes every channel and the
+    // depth whatever the write masks of drawing say.
+    GLboolean colorMask[4], depthMask, scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint scissorBox[4], stencilMask;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xff);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+    glClear(mask);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    if (!scissor) {
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.f, 0.f, 0.f, 1.f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        if (windowWidth > 0 && windowHeight > 0) {
-            Viewport area = presentArea(windowWidth, windowHeight, width, height);
-            int x = area.x, y = area.y, w = area.width, h = area.height;
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-            bool exact = w == width && h == height;
-            // Row 0 of the back buffer is the top: blit it to the window's top.
-            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                              exact ? GL_NEAREST : GL_LINEAR);
-        }
-        SDL_GL_SwapWindow(mWindow.sdlWindow());
-        if (scissor) {
-            glEnable(GL_SCISSOR_TEST);
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
-        return OK;
     }
+    glStencilMask(static_cast<GLuint>(stencilMask));
+    glDepthMask(depthMask);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    return OK;
+}
 
-    Result testCooperativeLevel() override { return mLost ? DEVICE_NOT_RESET : OK; }
-
-    Result readBackBuffer(std::vector<std::uint32_t>* pixels) override
-    {
+void OpenGLDevice::resolveInto(GLuint* source)
+{
+    *source = mRenderFramebuffer;
+    if (mResolveFramebuffer != 0) {
         int width = mParameters.backBufferWidth;
         int height = mParameters.backBufferHeight;
-        GLuint source = mRenderFramebuffer;
-        if (mResolveFramebuffer != 0) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
-            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-            source = mResolveFramebuffer;
-        }
-        pixels->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        *source = mResolveFramebuffer;
+    }
+}
+
+Result OpenGLDevice::present()
+{
+    if (mLost) {
+        return DEVICE_LOST;
+    }
+    // The window left or entered full screen under the device: its
+    // surfaces no longer fit, as a real device would report.
+    if (mWindow.isFullScreen() == mParameters.windowed) {
+        mLost = true;
+        return DEVICE_LOST;
+    }
+    int width = mParameters.backBufferWidth;
+    int height = mParameters.backBufferHeight;
+    GLuint source;
+    resolveInto(&source);
+    int windowWidth, windowHeight;
+    mWindow.clientSize(&windowWidth, &windowHeight);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (windowWidth > 0 && windowHeight > 0) {
+        Viewport area = presentArea(windowWidth, windowHeight, width, height);
+        int x = area.x, y = area.y, w = area.width, h = area.height;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        // Bytes B, G, R, A: little-endian 0xAARRGGBB. Row 0 is the top.
-        glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
-        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
-        return glGetError() == GL_NO_ERROR ? OK : INVALID_CALL;
+        bool exact = w == width && h == height;
+        // Row 0 of the back buffer is the top: blit it to the window's top.
+        glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                          exact ? GL_NEAREST : GL_LINEAR);
     }
+    SDL_GL_SwapWindow(mWindow.sdlWindow());
+    if (scissor) {
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+    return OK;
+}
 
-    Result reset(const PresentParameters& parameters) override
-    {
-        if (mInScene) {
-            return INVALID_CALL;
-        }
-        return build(parameters);
-    }
+Result OpenGLDevice::testCooperativeLevel()
+{
+    return mLost ? DEVICE_NOT_RESET : OK;
+}
 
-    // States, resources and drawing are not offered yet.
-    Result setRenderState(RenderState, unsigned) override { return NOT_AVAILABLE; }
-    Result setSamplerState(unsigned, SamplerState, unsigned) override { return NOT_AVAILABLE; }
-    Result setTextureStageState(unsigned, TextureStageState, unsigned) override { return NOT_AVAILABLE; }
-    Result createTexture(int, int, unsigned, std::unique_ptr<Texture>*) override { return NOT_AVAILABLE; }
-    Result createVertexBuffer(unsigned, std::unique_ptr<VertexBuffer>*) override { return NOT_AVAILABLE; }
-    Result createIndexBuffer(unsigned, std::unique_ptr<IndexBuffer>*) override { return NOT_AVAILABLE; }
-    Result createVertexDeclaration(const VertexElement*, unsigned, std::unique_ptr<VertexDeclaration>*) override
-    {
-        return NOT_AVAILABLE;
-    }
-    Result createVertexShader(const std::uint32_t*, std::size_t, std::unique_ptr<Shader>*) override
-    {
-        return NOT_AVAILABLE;
-    }
-    Result createPixelShader(const std::uint32_t*, std::size_t, std::unique_ptr<Shader>*) override
-    {
-        return NOT_AVAILABLE;
-    }
-    Result setVertexDeclaration(VertexDeclaration*) override { return NOT_AVAILABLE; }
-    Result setVertexShader(Shader*) override { return NOT_AVAILABLE; }
-    Result setPixelShader(Shader*) override { return NOT_AVAILABLE; }
-    Result setVertexShaderConstantF(unsigned, const float*, unsigned) override { return NOT_AVAILABLE; }
-    Result setPixelShaderConstantF(unsigned, const float*, unsigned) override { return NOT_AVAILABLE; }
-    Result setTexture(unsigned, Texture*) override { return NOT_AVAILABLE; }
-    Result setStreamSource(unsigned, VertexBuffer*, unsigned, unsigned) override { return NOT_AVAILABLE; }
-    Result setIndices(IndexBuffer*) override { return NOT_AVAILABLE; }
-    Result drawPrimitive(PrimitiveKind, unsigned, unsigned) override { return NOT_AVAILABLE; }
-    Result drawIndexedPrimitive(PrimitiveKind, int, unsigned, unsigned, unsigned, unsigned) override
-    {
-        return NOT_AVAILABLE;
-    }
+Result OpenGLDevice::readBackBuffer(std::vector<std::uint32_t>* pixels)
+{
+    int width = mParameters.backBufferWidth;
+    int height = mParameters.backBufferHeight;
+    GLuint source;
+    resolveInto(&source);
+    pixels->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // Bytes B, G, R, A: little-endian 0xAARRGGBB. Row 0 is the top.
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+    return glGetError() == GL_NO_ERROR ? OK : INVALID_CALL;
+}
 
-private:
-    static bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples, bool depth)
-    {
-        glGenFramebuffers(1, framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
-        glGenRenderbuffers(depth ? 2 : 1, renderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-        if (depth) {
-            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width,
-                                             height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-        }
-        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+Result OpenGLDevice::reset(const PresentParameters& parameters)
+{
+    if (mInScene) {
+        return INVALID_CALL;
     }
+    Result result = build(parameters);
+    // Textures, buffers, declarations and shaders are kept (they are
+    // managed); bindings and states are not.
+    applyDefaults();
+    return result;
+}
 
-    void releaseTargets()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        GLuint framebuffers[] = {mRenderFramebuffer, mResolveFramebuffer};
-        glDeleteFramebuffers(2, framebuffers);
-        glDeleteRenderbuffers(2, mRenderbuffers);
-        glDeleteRenderbuffers(1, mResolveRenderbuffers);
-        mRenderFramebuffer = mResolveFramebuffer = 0;
-        mRenderbuffers[0] = mRenderbuffers[1] = mResolveRenderbuffers[0] = 0;
-    }
+void OpenGLDevice::releaseTargets()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLuint framebuffers[] = {mRenderFramebuffer, mResolveFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(2, mRenderbuffers);
+    glDeleteRenderbuffers(1, mResolveRenderbuffers);
+    mRenderFramebuffer = mResolveFramebuffer = 0;
+    mRenderbuffers[0] = mRenderbuffers[1] = mResolveRenderbuffers[0] = 0;
+}
 
-    Window& mWindow;
-    SDL_GLContext mContext;
-    PresentParameters mParameters;
-    Viewport mViewport;
-    GLuint mRenderFramebuffer = 0;
-    GLuint mRenderbuffers[2] = {0, 0};
-    GLuint mResolveFramebuffer = 0;
-    GLuint mResolveRenderbuffers[1] = {0};
-    bool mInScene = false;
-    bool mLost = false;
-};
+namespace {
 
 class OpenGLSystem : public System {
 public:
@@ -351,6 +337,9 @@ public:
         auto created = std::make_unique<OpenGLDevice>(mWindow, mContext);
         Result result = created->build(parameters);
         if (result == OK) {
+            result = created->createObjects();
+        }
+        if (result == OK) {
             *device = std::move(created);
         }
         return result;
@@ -368,6 +357,7 @@ private:
 };
 
 } // namespace
+} // namespace opengl
 
 std::unique_ptr<System> createOpenGLSystem(Window& window)
 {
@@ -384,7 +374,7 @@ std::unique_ptr<System> createOpenGLSystem(Window& window)
     }
     SDL_GL_MakeCurrent(window.sdlWindow(), context);
     keepDriverLoaded();
-    return std::make_unique<OpenGLSystem>(window, context);
+    return std::make_unique<opengl::OpenGLSystem>(window, context);
 }
 
 } // namespace platform::gpu

@@ -1,0 +1,273 @@
+#pragma once
+
+// The OpenGL back end's device and resources (private to platform/gpu).
+//
+// The back buffer is a framebuffer object of exactly the requested size. It
+// holds rows top row first (back-buffer row y is GL row y), so viewports and
+// clear rectangles pass through unchanged and a read-back is never upside
+// down; the vertex program flips clip-space y to match. Present scales the
+// back buffer into the window, upright and centred.
+
+#include "platform/gpu/Device.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Window;
+}
+
+namespace platform::gpu::opengl {
+
+class OpenGLDevice;
+
+// Texture stages a draw binds; the unit after them is kept for uploads, so
+// that filling a texture never disturbs what a stage shows.
+constexpr unsigned kStageCount = 8;
+constexpr unsigned kUploadUnit = kStageCount;
+
+// Register counts of the shader models the engine's shaders are written for.
+constexpr unsigned kVertexConstantCount = 32;
+constexpr unsigned kPixelConstantCount = 16;
+
+// What a resource knows of the device that made it. The device clears it when
+// it goes, so a resource that outlives it (a fault of its owner) no longer
+// calls into a context that may be gone.
+struct DeviceLink {
+    OpenGLDevice* device = nullptr;
+};
+
+class GLTexture final : public Texture {
+public:
+    GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, unsigned levels);
+    ~GLTexture() override;
+
+    int width() const override { return mLevels[0].width; }
+    int height() const override { return mLevels[0].height; }
+    unsigned levelCount() const override { return static_cast<unsigned>(mLevels.size()); }
+    // Locks into the level's copy in memory; unlocking uploads the rectangle.
+    Result lockRect(unsigned level, const Rect* rect, LockedRect* locked) override;
+    Result unlockRect(unsigned level) override;
+
+    GLuint name() const { return mName; }
+
+private:
+    struct Level {
+        int width;
+        int height;
+        std::vector<std::uint32_t> texels;
+        bool locked;
+        Rect lockedRect;
+    };
+
+    std::shared_ptr<DeviceLink> mLink;
+    GLuint mName = 0;
+    std::vector<Level> mLevels;
+};
+
+// A vertex or index buffer: a copy in memory, locked whole and uploaded at
+// unlock. Draws read the copy to keep every fetch inside the buffer.
+template <typename Interface>
+class GLBuffer final : public Interface {
+public:
+    GLBuffer(std::shared_ptr<DeviceLink> link, unsigned bytes);
+    ~GLBuffer() override;
+
+    unsigned size() const override { return static_cast<unsigned>(mBytes.size()); }
+    Result lock(void** data) override;
+    Result unlock() override;
+
+    GLuint name() const { return mName; }
+    const unsigned char* bytes() const { return mBytes.data(); }
+
+private:
+    std::shared_ptr<DeviceLink> mLink;
+    GLuint mName = 0;
+    std::vector<unsigned char> mBytes;
+    bool mLocked = false;
+};
+
+using GLVertexBuffer = GLBuffer<VertexBuffer>;
+using GLIndexBuffer = GLBuffer<IndexBuffer>;
+
+class GLDeclaration final : public VertexDeclaration {
+public:
+    GLDeclaration(std::shared_ptr<DeviceLink> link, std::vector<VertexElement> elements);
+    ~GLDeclaration() override;
+
+    const std::vector<VertexElement>& elements() const { return mElements; }
+    // Bytes from a vertex's start to the end of its last element.
+    unsigned extent() const { return mExtent; }
+
+private:
+    std::shared_ptr<DeviceLink> mLink;
+    std::vector<VertexElement> mElements;
+    unsigned mExtent = 0;
+};
+
+class GLShader final : public Shader {
+public:
+    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel);
+    ~GLShader() override;
+
+    GLuint name() const { return mName; }
+    bool isPixelShader() const { return mPixel; }
+
+private:
+    std::shared_ptr<DeviceLink> mLink;
+    GLuint mName;
+    bool mPixel;
+};
+
+// A vertex shader linked with a pixel shader or with the fixed stage, and what
+// it last received of the device's constants and states.
+struct Program {
+    GLuint name = 0;
+    bool linked = false;
+    GLint vertexConstants = -1;
+    GLint pixelConstants = -1;
+    GLint halfPixel = -1;
+    GLint alphaTest = -1;
+    GLint stage0 = -1;
+    unsigned vertexSerial = 0;
+    unsigned pixelSerial = 0;
+    unsigned fixedSerial = 0;
+};
+
+class OpenGLDevice final : public Device {
+public:
+    OpenGLDevice(Window& window, SDL_GLContext context);
+    ~OpenGLDevice() override;
+
+    // Makes the back buffer for the parameters (creation and reset).
+    Result build(const PresentParameters& parameters);
+    // Makes the objects that live as long as the device; once, after build.
+    Result createObjects();
+
+    Result setRenderState(RenderState state, unsigned value) override;
+    Result setSamplerState(unsigned sampler, SamplerState state, unsigned value) override;
+    Result setTextureStageState(unsigned stage, TextureStageState state, unsigned value) override;
+
+    Result createTexture(int width, int height, unsigned levels, std::unique_ptr<Texture>* texture) override;
+    Result createVertexBuffer(unsigned bytes, std::unique_ptr<VertexBuffer>* buffer) override;
+    Result createIndexBuffer(unsigned bytes, std::unique_ptr<IndexBuffer>* buffer) override;
+    Result createVertexDeclaration(const VertexElement* elements, unsigned count,
+                                   std::unique_ptr<VertexDeclaration>* declaration) override;
+    Result createVertexShader(const std::uint32_t* code, std::size_t words, std::unique_ptr<Shader>* shader) override;
+    Result createPixelShader(const std::uint32_t* code, std::size_t words, std::unique_ptr<Shader>* shader) override;
+
+    Result setVertexDeclaration(VertexDeclaration* declaration) override;
+    Result setVertexShader(Shader* shader) override;
+    Result setPixelShader(Shader* shader) override;
+    Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) override;
+    Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) override;
+    Result setTexture(unsigned stage, Texture* texture) override;
+    Result setStreamSource(unsigned stream, VertexBuffer* buffer, unsigned offset, unsigned stride) override;
+    Result setIndices(IndexBuffer* buffer) override;
+
+    Result drawPrimitive(PrimitiveKind kind, unsigned startVertex, unsigned primitiveCount) override;
+    Result drawIndexedPrimitive(PrimitiveKind kind, int baseVertex, unsigned minIndex, unsigned vertexCount,
+                                unsigned startIndex, unsigned primitiveCount) override;
+
+    Result beginScene() override;
+    Result endScene() override;
+    Result setViewport(const Viewport& viewport) override;
+    Result clear(unsigned flags, std::uint32_t color, float z, std::uint32_t stencil) override;
+    Result present() override;
+    Result testCooperativeLevel() override;
+    Result reset(const PresentParameters& parameters) override;
+    Result readBackBuffer(std::vector<std::uint32_t>* pixels) override;
+
+    // A resource about to be destroyed: the device lets go of it.
+    void forget(const GLTexture* texture);
+    void forget(const VertexBuffer* buffer);
+    void forget(const IndexBuffer* buffer);
+    void forget(const GLDeclaration* declaration);
+    void forget(const GLShader* shader);
+
+private:
+    // Every state, binding and constant back at what a new device has.
+    void applyDefaults();
+    void applyRenderState(RenderState state);
+    void applySampler(unsigned sampler);
+    void bindStage(unsigned stage);
+
+    Result compile(const std::uint32_t* code, std::size_t words, bool pixel, std::unique_ptr<Shader>* shader);
+    // The program of the bound shaders, linked on first use; null when it
+    // cannot be linked.
+    Program* currentProgram();
+    void sendConstants(Program& program);
+    // Everything a draw needs: a linked program with fresh constants and the
+    // vertex layout of the bound stream. The count of vertices the stream
+    // holds for the declaration is returned in `vertexCapacity`.
+    Result prepareDraw(std::uint64_t* vertexCapacity);
+
+    void resolveInto(GLuint* source);
+    void releaseTargets();
+
+    Window& mWindow;
+    SDL_GLContext mContext;
+    std::shared_ptr<DeviceLink> mLink;
+
+    // The frame.
+    PresentParameters mParameters;
+    Viewport mViewport;
+    GLuint mRenderFramebuffer = 0;
+    GLuint mRenderbuffers[2] = {0, 0};
+    GLuint mResolveFramebuffer = 0;
+    GLuint mResolveRenderbuffers[1] = {0};
+    bool mInScene = false;
+    bool mLost = false;
+
+    // Objects of the device's own.
+    GLuint mVertexArray = 0;
+    GLuint mSamplers[kStageCount] = {};
+    GLuint mWhiteTexture = 0;
+    GLuint mFixedStage = 0;
+    bool mAnisotropy = false;
+    unsigned mMaxAnisotropy = 1;
+
+    // States as set.
+    unsigned mRenderStates[RS_COUNT] = {};
+    unsigned mSamplerStates[kStageCount][SAMP_COUNT] = {};
+    unsigned mStageStates[kStageCount][TSS_COUNT] = {};
+
+    // Bindings.
+    GLTexture* mTextures[kStageCount] = {};
+    GLDeclaration* mDeclaration = nullptr;
+    GLShader* mVertexShader = nullptr;
+    GLShader* mPixelShader = nullptr;
+    GLVertexBuffer* mStream = nullptr;
+    unsigned mStreamOffset = 0;
+    unsigned mStreamStride = 0;
+    GLIndexBuffer* mIndices = nullptr;
+    // The vertex layout in the vertex array must be specified again.
+    bool mLayoutStale = true;
+
+    // Constants, and counters that change with them so that each program
+    // learns what it has missed.
+    float mVertexConstants[kVertexConstantCount][4] = {};
+    float mPixelConstants[kPixelConstantCount][4] = {};
+    unsigned mVertexSerial = 1;
+    unsigned mPixelSerial = 1;
+    // Alpha test, fixed stage and viewport: what the device's own uniforms hold.
+    unsigned mFixedSerial = 1;
+
+    std::map<std::pair<const GLShader*, const GLShader*>, Program> mPrograms;
+    GLuint mUsedProgram = 0;
+};
+
+// Compiles the fragment program of the fixed texture stage; 0 on failure.
+GLuint compileFixedStage();
+
+// Writes a GL object's info log through the debugger output after a line
+// naming what failed.
+void reportInfoLog(const char* what, GLuint object, bool program);
+
+} // namespace platform::gpu::opengl

@@ -1,0 +1,346 @@
+#include "platform/gpu/OpenGLDevice.h"
+
+#include "platform/system/Debug.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Shaders: the engine's GLSL is wrapped in a prelude that supplies the
+// registers of the shader models it was written for and a main() that turns
+// their outputs into GL's. Each vertex shader is linked with the pixel shader
+// set beside it, or with the fixed texture stage, once per pair.
+
+namespace platform::gpu::opengl {
+namespace {
+
+// The constant registers are named c in shader code, but a program's two
+// stages may not declare one uniform with two sizes: each stage gets its own
+// name behind the macro.
+const char kVertexPrelude[] = R"(#version 330 core
+layout(location = 0) in vec4 inPosition;
+layout(location = 1) in vec3 inNormal;
+layout(location = 2) in vec4 inColor;
+layout(location = 3) in vec2 inTexCoord;
+uniform vec4 tvkVertexConstants[32];
+#define c tvkVertexConstants
+// One half of a pixel of the viewport, in clip units per w.
+uniform vec2 tvkHalfPixel;
+vec4 oPos;
+vec4 oD0;
+vec4 oT0;
+vec4 oT1;
+vec4 oT2;
+out vec4 tvkColor;
+out vec4 tvkTexCoord0;
+out vec4 tvkTexCoord1;
+out vec4 tvkTexCoord2;
+#line 1
+)";
+
+// Clip space of the engine has depth 0..w and pixel centres on whole pixels;
+// GL has depth -w..w and centres half a pixel further right and down. The
+// back buffer is stored top row first, so y is flipped as well.
+const char kVertexEpilogue[] = R"(
+void main()
+{
+    oPos = vec4(0.0, 0.0, 0.0, 1.0);
+    oD0 = vec4(1.0);
+    oT0 = vec4(0.0, 0.0, 0.0, 1.0);
+    oT1 = vec4(0.0, 0.0, 0.0, 1.0);
+    oT2 = vec4(0.0, 0.0, 0.0, 1.0);
+    shaderMain();
+    gl_Position = vec4(oPos.x + oPos.w * tvkHalfPixel.x, -oPos.y + oPos.w * tvkHalfPixel.y,
+                       2.0 * oPos.z - oPos.w, oPos.w);
+    tvkColor = clamp(oD0, 0.0, 1.0);
+    tvkTexCoord0 = oT0;
+    tvkTexCoord1 = oT1;
+    tvkTexCoord2 = oT2;
+}
+)";
+
+const char kPixelPrelude[] = R"(#version 330 core
+uniform vec4 tvkPixelConstants[16];
+#define c tvkPixelConstants
+uniform sampler2D s0;
+// Alpha test: enabled, reference 0..255, comparison.
+uniform ivec3 tvkAlphaTest;
+in vec4 tvkColor;
+in vec4 tvkTexCoord0;
+in vec4 tvkTexCoord1;
+in vec4 tvkTexCoord2;
+layout(location = 0) out vec4 tvkTarget;
+vec4 v0;
+vec4 t0;
+vec4 t1;
+vec4 t2;
+vec4 oC0;
+#line 1
+)";
+
+// The alpha test compares the 8-bit alpha written to the target.
+const char kPixelEpilogue[] = R"(
+bool tvkAlphaPasses(int alpha)
+{
+    int reference = tvkAlphaTest.y;
+    switch (tvkAlphaTest.z) {
+    case 1: return false;
+    case 2: return alpha < reference;
+    case 3: return alpha == reference;
+    case 4: return alpha <= reference;
+    case 5: return alpha > reference;
+    case 6: return alpha != reference;
+    case 7: return alpha >= reference;
+    default: return true;
+    }
+}
+
+void main()
+{
+    v0 = tvkColor;
+    t0 = tvkTexCoord0;
+    t1 = tvkTexCoord1;
+    t2 = tvkTexCoord2;
+    oC0 = vec4(0.0, 0.0, 0.0, 1.0);
+    shaderMain();
+    vec4 color = clamp(oC0, 0.0, 1.0);
+    if (tvkAlphaTest.x != 0 && !tvkAlphaPasses(int(color.a * 255.0 + 0.5))) {
+        discard;
+    }
+    tvkTarget = color;
+}
+)";
+
+static_assert(CMP_NEVER == 1 && CMP_LESS == 2 && CMP_EQUAL == 3 && CMP_LESSEQUAL == 4 && CMP_GREATER == 5 &&
+                  CMP_NOTEQUAL == 6 && CMP_GREATEREQUAL == 7,
+              "the alpha test of the fragment program numbers comparisons this way");
+
+// Stage 0 without a pixel shader: colour = texture x diffuse; alpha by the
+// stage's operation, with the texture as first argument. At stage 0 the
+// current colour is the diffuse one.
+const char kFixedStage[] = R"(
+uniform ivec2 tvkStage0;
+
+void shaderMain()
+{
+    vec4 texel = texture(s0, t0.xy);
+    float second = tvkStage0.y == 2 ? texel.a : v0.a;
+    float alpha;
+    switch (tvkStage0.x) {
+    case 2: alpha = texel.a; break;
+    case 3: alpha = second; break;
+    case 4: alpha = texel.a * second; break;
+    default: alpha = v0.a; break;
+    }
+    oC0 = vec4(texel.rgb * v0.rgb, alpha);
+}
+)";
+
+static_assert(TOP_SELECTARG1 == 2 && TOP_SELECTARG2 == 3 && TOP_MODULATE == 4 && TA_TEXTURE == 2,
+              "the fixed stage program numbers operations and arguments this way");
+
+GLuint compileText(const char* prelude, const std::string& code, const char* epilogue, bool pixel)
+{
+    GLuint shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
+    const char* parts[] = {prelude, code.c_str(), epilogue};
+    glShaderSource(shader, 3, parts, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE) {
+        reportInfoLog(pixel ? "OpenGL : a pixel shader does not compile." : "OpenGL : a vertex shader does not compile.",
+                      shader, false);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+} // namespace
+
+void reportInfoLog(const char* what, GLuint object, bool program)
+{
+    GLint length = 0;
+    if (program) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    if (program) {
+        glGetProgramInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    } else {
+        glGetShaderInfoLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    }
+    log.resize(std::strlen(log.c_str()));
+    platform::debugOutput((std::string(what) + "\n" + log + (log.empty() || log.back() != '\n' ? "\n" : "")).c_str());
+}
+
+GLuint compileFixedStage()
+{
+    return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true);
+}
+
+GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel)
+    : mLink(std::move(link)), mName(name), mPixel(pixel)
+{
+}
+
+GLShader::~GLShader()
+{
+    if (mLink->device != nullptr) {
+        mLink->device->forget(this);
+        glDeleteShader(mName);
+    }
+}
+
+Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool pixel, std::unique_ptr<Shader>* shader)
+{
+    if (code == nullptr || words == 0) {
+        return INVALID_CALL;
+    }
+    // The code is text padded with NULs to whole words.
+    const char* text = reinterpret_cast<const char*>(code);
+    std::string source(text, std::find(text, text + words * 4, '\0'));
+    GLuint name = pixel ? compileText(kPixelPrelude, source, kPixelEpilogue, true)
+                        : compileText(kVertexPrelude, source, kVertexEpilogue, false);
+    if (name == 0) {
+        return INVALID_CALL;
+    }
+    *shader = std::make_unique<GLShader>(mLink, name, pixel);
+    return OK;
+}
+
+Result OpenGLDevice::createVertexShader(const std::uint32_t* code, std::size_t words, std::unique_ptr<Shader>* shader)
+{
+    return compile(code, words, false, shader);
+}
+
+Result OpenGLDevice::createPixelShader(const std::uint32_t* code, std::size_t words, std::unique_ptr<Shader>* shader)
+{
+    return compile(code, words, true, shader);
+}
+
+Result OpenGLDevice::setVertexShader(Shader* shader)
+{
+    auto* glShader = static_cast<GLShader*>(shader);
+    if (glShader != nullptr && glShader->isPixelShader()) {
+        return INVALID_CALL;
+    }
+    mVertexShader = glShader;
+    return OK;
+}
+
+Result OpenGLDevice::setPixelShader(Shader* shader)
+{
+    auto* glShader = static_cast<GLShader*>(shader);
+    if (glShader != nullptr && !glShader->isPixelShader()) {
+        return INVALID_CALL;
+    }
+    mPixelShader = glShader;
+    return OK;
+}
+
+namespace {
+
+// Stores `count` registers from `start`, and moves the serial on so that
+// every program receives them before its next draw.
+template <unsigned RegisterCount>
+Result storeConstants(float (&registers)[RegisterCount][4], unsigned* serial, unsigned start, const float* data,
+                      unsigned count)
+{
+    if (start > RegisterCount || count > RegisterCount - start) {
+        return INVALID_CALL;
+    }
+    std::copy(data, data + count * 4, &registers[start][0]);
+    ++*serial;
+    return OK;
+}
+
+} // namespace
+
+Result OpenGLDevice::setVertexShaderConstantF(unsigned start, const float* data, unsigned count)
+{
+    return storeConstants(mVertexConstants, &mVertexSerial, start, data, count);
+}
+
+Result OpenGLDevice::setPixelShaderConstantF(unsigned start, const float* data, unsigned count)
+{
+    return storeConstants(mPixelConstants, &mPixelSerial, start, data, count);
+}
+
+void OpenGLDevice::forget(const GLShader* shader)
+{
+    for (auto entry = mPrograms.begin(); entry != mPrograms.end();) {
+        if (entry->first.first == shader || entry->first.second == shader) {
+            if (mUsedProgram == entry->second.name) {
+                glUseProgram(0);
+                mUsedProgram = 0;
+            }
+            glDeleteProgram(entry->second.name);
+            entry = mPrograms.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+    if (mVertexShader == shader) {
+        mVertexShader = nullptr;
+    }
+    if (mPixelShader == shader) {
+        mPixelShader = nullptr;
+    }
+}
+
+Program* OpenGLDevice::currentProgram()
+{
+    std::pair<const GLShader*, const GLShader*> key(mVertexShader, mPixelShader);
+    auto found = mPrograms.find(key);
+    if (found == mPrograms.end()) {
+        Program program;
+        program.name = glCreateProgram();
+        glAttachShader(program.name, mVertexShader->name());
+        glAttachShader(program.name, mPixelShader != nullptr ? mPixelShader->name() : mFixedStage);
+        glLinkProgram(program.name);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
+        // A pair that does not link stays in the cache as such, so that it
+        // is reported once rather than at every draw.
+        program.linked = linked == GL_TRUE;
+        if (program.linked) {
+            program.vertexConstants = glGetUniformLocation(program.name, "tvkVertexConstants");
+            program.pixelConstants = glGetUniformLocation(program.name, "tvkPixelConstants");
+            program.halfPixel = glGetUniformLocation(program.name, "tvkHalfPixel");
+            program.alphaTest = glGetUniformLocation(program.name, "tvkAlphaTest");
+            program.stage0 = glGetUniformLocation(program.name, "tvkStage0");
+            glUseProgram(program.name);
+            mUsedProgram = program.name;
+            glUniform1i(glGetUniformLocation(program.name, "s0"), 0);
+        } else {
+            reportInfoLog("OpenGL : a vertex and a pixel shader do not link.", program.name, true);
+        }
+        found = mPrograms.emplace(key, program).first;
+    }
+    return found->second.linked ? &found->second : nullptr;
+}
+
+void OpenGLDevice::sendConstants(Program& program)
+{
+    if (program.vertexSerial != mVertexSerial) {
+        glUniform4fv(program.vertexConstants, kVertexConstantCount, &mVertexConstants[0][0]);
+        program.vertexSerial = mVertexSerial;
+    }
+    if (program.pixelSerial != mPixelSerial) {
+        glUniform4fv(program.pixelConstants, kPixelConstantCount, &mPixelConstants[0][0]);
+        program.pixelSerial = mPixelSerial;
+    }
+    if (program.fixedSerial != mFixedSerial) {
+        glUniform2f(program.halfPixel, 1.f / static_cast<float>(mViewport.width),
+                    1.f / static_cast<float>(mViewport.height));
+        glUniform3i(program.alphaTest, mRenderStates[RS_ALPHATESTENABLE] != 0 ? 1 : 0,
+                    static_cast<GLint>(mRenderStates[RS_ALPHAREF]), static_cast<GLint>(mRenderStates[RS_ALPHAFUNC]));
+        glUniform2i(program.stage0, static_cast<GLint>(mStageStates[0][TSS_ALPHAOP]),
+                    static_cast<GLint>(mStageStates[0][TSS_ALPHAARG2]));
+        program.fixedSerial = mFixedSerial;
+    }
+}
+
+} // namespace platform::gpu::opengl
