@@ -1,0 +1,258 @@
+#include "GLDrawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+// The built-in shaders against a CPU reference of the same formulas: a quad
+// with four different normals and colours under a scaling world matrix (so
+// the inverse transposed normal matrix matters), three lights of four, one of
+// them below the surface, probed at pixels inside each of its triangles.
+
+namespace drawing {
+namespace {
+
+using Colour = std::array<float, 4>;
+
+struct V3 {
+    float x, y, z;
+};
+
+V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 operator*(float s, V3 a) { return {s * a.x, s * a.y, s * a.z}; }
+float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+float saturate(float v) { return std::min(1.f, std::max(0.f, v)); }
+
+struct Light {
+    V3 position;
+    V3 colour;
+    float intensity;
+};
+
+struct Scene {
+    // World: scale (2, 2, 1) and move by (4, 2, 0).
+    Matrix world{{{2, 0, 0, 4}, {0, 2, 0, 2}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    Matrix inverseTransposedWorld{{{0.5f, 0, 0, 0}, {0, 0.5f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    // Object-space corners, normals (not unit) and colours 0xAARRGGBB.
+    V3 corners[4] = {{0, 0, 0.5f}, {28, 0, 0.5f}, {28, 20, 0.5f}, {0, 20, 0.5f}};
+    V3 normals[4] = {{0, 0, 1}, {0.6f, 0, 1}, {0, -0.8f, 1.2f}, {0.3f, 0.3f, 0.5f}};
+    std::uint32_t colours[4] = {0xffc08040u, 0xe040a0c0u, 0xff80ff80u, 0xc0ffffffu};
+    Light lights[4] = {{{10, 10, 20}, {1.f, 0.8f, 0.6f}, 12.f},
+                       {{50, 30, 15}, {0.4f, 0.6f, 1.f}, 9.f},
+                       {{30, 5, -10}, {0.7f, 0.7f, 0.2f}, 10.f}, // below: lights the back only
+                       {{0, 0, 0}, {1.f, 1.f, 1.f}, 0.f}};       // switched off
+    V3 ambient{0.15f, 0.1f, 0.2f};
+    Colour diffuse{0.9f, 0.8f, 1.f, 0.75f};
+    V3 specular{0.6f, 0.6f, 0.6f};
+    float sharpness = 6.f;
+    V3 emission{0.05f, 0.03f, 0.f};
+    V3 eye{32, 24, 60};
+};
+
+V3 transformPoint(const Matrix& m, V3 p)
+{
+    return {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2] * p.z + m.m[0][3],
+            m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2] * p.z + m.m[1][3],
+            m.m[2][0] * p.x + m.m[2][1] * p.y + m.m[2][2] * p.z + m.m[2][3]};
+}
+
+V3 transformNormal(const Matrix& m, V3 n)
+{
+    return {m.m[0][0] * n.x + m.m[0][1] * n.y + m.m[0][2] * n.z, m.m[1][0] * n.x + m.m[1][1] * n.y + m.m[1][2] * n.z,
+            m.m[2][0] * n.x + m.m[2][1] * n.y + m.m[2][2] * n.z};
+}
+
+Colour vertexColour(std::uint32_t c)
+{
+    return {red(c) / 255.f, green(c) / 255.f, blue(c) / 255.f, alpha(c) / 255.f};
+}
+
+V3 lightColour(const Light& light)
+{
+    return light.intensity * light.colour;
+}
+
+// The unlit and per-vertex shaders' colour output of corner i, saturated.
+Colour vertexOutput(const Scene& s, int mode, int i)
+{
+    Colour c = vertexColour(s.colours[i]);
+    V3 light{1.f, 1.f, 1.f};
+    if (mode == 1) {
+        V3 p = transformPoint(s.world, s.corners[i]);
+        V3 n = transformNormal(s.inverseTransposedWorld, s.normals[i]);
+        light = s.ambient;
+        for (const Light& l : s.lights) {
+            V3 toLight = l.position - p;
+            float d = std::max(0.f, dot(n, toLight) / (dot(toLight, toLight) + 0.00001f));
+            V3 lc = lightColour(l);
+            light = {light.x + lc.x * d, light.y + lc.y * d, light.z + lc.z * d};
+        }
+    }
+    return {saturate(light.x * c[0] * s.diffuse[0]), saturate(light.y * c[1] * s.diffuse[1]),
+            saturate(light.z * c[2] * s.diffuse[2]), saturate(c[3] * s.diffuse[3])};
+}
+
+// The per-pixel pair at one point, from the interpolated world position,
+// normal and colour (the texture is white).
+Colour perPixel(const Scene& s, V3 p, V3 normal, Colour base)
+{
+    V3 n = (1.f / std::sqrt(dot(normal, normal))) * normal;
+    V3 toEye = s.eye - p;
+    V3 r = (2.f * dot(n, toEye)) * n - toEye;
+    float specularScale = (s.sharpness + 2.f) * 0.15915494f;
+    V3 diffuseLight = s.ambient;
+    V3 highlight{0, 0, 0};
+    for (const Light& l : s.lights) {
+        V3 toLight = l.position - p;
+        float q = dot(toLight, toLight) + 0.0001f;
+        float diffuse = std::max(0.f, dot(n, toLight) / q);
+        float cosine = std::max(0.f, dot(r, toLight) / std::sqrt(dot(r, r) * q));
+        // 0 to the power 0 is taken as 1, as for every other base.
+        float raised = cosine > 0.f ? std::pow(cosine, s.sharpness) : (s.sharpness == 0.f ? 1.f : 0.f);
+        float specular = raised / std::sqrt(q);
+        V3 lc = lightColour(l);
+        diffuseLight = {diffuseLight.x + lc.x * diffuse, diffuseLight.y + lc.y * diffuse,
+                        diffuseLight.z + lc.z * diffuse};
+        highlight = {highlight.x + lc.x * specular, highlight.y + lc.y * specular, highlight.z + lc.z * specular};
+    }
+    return {saturate(base[0] * diffuseLight.x + s.specular.x * specularScale * highlight.x + s.emission.x),
+            saturate(base[1] * diffuseLight.y + s.specular.y * specularScale * highlight.y + s.emission.y),
+            saturate(base[2] * diffuseLight.z + s.specular.z * specularScale * highlight.z + s.emission.z),
+            saturate(base[3])};
+}
+
+// The reference colour at the centre of pixel (x, y): the corner values
+// interpolated over the triangle that holds it.
+Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y)
+{
+    V3 screen[4];
+    for (int i = 0; i < 4; ++i) {
+        V3 clip = transformPoint(transform, s.corners[i]); // w stays 1
+        screen[i] = {(clip.x + 1.f) * kWidth / 2.f, (1.f - clip.y) * kHeight / 2.f, 0.f};
+    }
+    const int triangles[2][3] = {{0, 1, 2}, {0, 2, 3}};
+    for (const auto& t : triangles) {
+        V3 a = screen[t[0]], b = screen[t[1]], c = screen[t[2]];
+        float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        float px = static_cast<float>(x), py = static_cast<float>(y);
+        float wb = ((px - a.x) * (c.y - a.y) - (c.x - a.x) * (py - a.y)) / area;
+        float wc = ((b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y)) / area;
+        float w[3] = {1.f - wb - wc, wb, wc};
+        if (std::min({w[0], w[1], w[2]}) < 0.01f) {
+            continue;
+        }
+        if (mode < 2) {
+            Colour out{};
+            for (int k = 0; k < 3; ++k) {
+                Colour v = vertexOutput(s, mode, t[k]);
+                for (int ch = 0; ch < 4; ++ch) {
+                    out[ch] += w[k] * v[ch];
+                }
+            }
+            return out;
+        }
+        V3 p{0, 0, 0}, n{0, 0, 0};
+        Colour base{};
+        for (int k = 0; k < 3; ++k) {
+            V3 pk = transformPoint(s.world, s.corners[t[k]]);
+            V3 nk = transformNormal(s.inverseTransposedWorld, s.normals[t[k]]);
+            p = {p.x + w[k] * pk.x, p.y + w[k] * pk.y, p.z + w[k] * pk.z};
+            n = {n.x + w[k] * nk.x, n.y + w[k] * nk.y, n.z + w[k] * nk.z};
+            Colour v = vertexOutput(s, 0, t[k]);
+            for (int ch = 0; ch < 4; ++ch) {
+                base[ch] += w[k] * v[ch];
+            }
+        }
+        return perPixel(s, p, n, base);
+    }
+    ADD_FAILURE() << "probe " << x << ", " << y << " lies on no triangle's inside";
+    return {};
+}
+
+class Lighting : public GLDrawingTest {
+protected:
+    void sendConstants(const Scene& s, int mode)
+    {
+        auto v4 = [](V3 v, float w) { return std::array<float, 4>{v.x, v.y, v.z, w}; };
+        std::array<float, 4> positions[3];
+        std::array<float, 4> colours[4];
+        for (int i = 0; i < 4; ++i) {
+            positions[0][i] = s.lights[i].position.x;
+            positions[1][i] = s.lights[i].position.y;
+            positions[2][i] = s.lights[i].position.z;
+            colours[i] = v4(lightColour(s.lights[i]), 0.f);
+        }
+        ASSERT_EQ(mDevice->setVertexShaderConstantF(10, s.diffuse.data(), 1), gpu::OK);
+        if (mode == 1) {
+            std::array<float, 4> ambient = v4(s.ambient, 1.f);
+            ASSERT_EQ(mDevice->setVertexShaderConstantF(11, ambient.data(), 1), gpu::OK);
+            ASSERT_EQ(mDevice->setVertexShaderConstantF(12, positions[0].data(), 3), gpu::OK);
+            ASSERT_EQ(mDevice->setVertexShaderConstantF(15, colours[0].data(), 4), gpu::OK);
+        }
+        if (mode == 2) {
+            float scale = (s.sharpness + 2.f) * 0.15915494f;
+            std::array<float, 4> pixel[11] = {
+                v4(s.ambient, 1.f), positions[0], positions[1], positions[2], v4(s.eye, 1.f),
+                {s.specular.x * scale, s.specular.y * scale, s.specular.z * scale, s.sharpness},
+                colours[0], colours[1], colours[2], colours[3], v4(s.emission, 0.f)};
+            ASSERT_EQ(mDevice->setPixelShaderConstantF(0, pixel[0].data(), 11), gpu::OK);
+        }
+    }
+
+    void drawScene(const Scene& s)
+    {
+        std::vector<Vertex> corners;
+        for (int i = 0; i < 4; ++i) {
+            V3 c = s.corners[i], n = s.normals[i];
+            corners.push_back(Vertex{c.x, c.y, c.z, 1.f, n.x, n.y, n.z, s.colours[i], 0.f, 0.f});
+        }
+        draw(gpu::PT_TRIANGLELIST, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
+    }
+};
+
+TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
+{
+    using namespace Tarvik::Graphics;
+    struct Case {
+        const char* name;
+        int mode;
+        float sharpness;
+    };
+    const Case cases[] = {
+        {"unlit", 0, 6.f},
+        {"per vertex", 1, 6.f},
+        {"per pixel", 2, 6.f},
+        // The light below the surface makes the highlight's base 0 with a
+        // sharpness of 0.
+        {"per pixel, sharpness 0", 2, 0.f},
+    };
+    const int probes[][2] = {{12, 5}, {40, 8}, {55, 20}, {20, 30}, {8, 38}, {45, 38}, {30, 12}};
+    Scene scene;
+    Matrix transform = multiply(screenTransform(), scene.world);
+    for (const Case& c : cases) {
+        clear(0xff000000u);
+        scene.sharpness = c.sharpness;
+        const ShaderId vertexShaders[] = {SHADER_UNLIT_VERTEX, SHADER_PER_VERTEX_LIGHTING_VERTEX,
+                                          SHADER_PER_PIXEL_LIGHTING_VERTEX};
+        ASSERT_EQ(mDevice->setVertexShader(mShaders[vertexShaders[c.mode]].get()), gpu::OK);
+        ASSERT_EQ(mDevice->setPixelShader(c.mode == 2 ? mShaders[SHADER_PER_PIXEL_LIGHTING_PIXEL].get() : nullptr),
+                  gpu::OK);
+        setTransform(transform, scene.world, scene.inverseTransposedWorld);
+        sendConstants(scene, c.mode);
+        drawScene(scene);
+        std::vector<std::uint32_t> pixels = readBack();
+        for (const auto& probe : probes) {
+            Colour expected = reference(scene, c.mode, transform, probe[0], probe[1]);
+            std::uint32_t got = at(pixels, probe[0], probe[1]);
+            int channels[4] = {red(got), green(got), blue(got), alpha(got)};
+            for (int ch = 0; ch < 4; ++ch) {
+                EXPECT_NEAR(channels[ch], expected[ch] * 255.f, 2.0)
+                    << c.name << " at " << probe[0] << ", " << probe[1] << " channel " << "RGBA"[ch];
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace drawing
