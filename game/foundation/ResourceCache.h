@@ -5,6 +5,7 @@
 #include "foundation/String.h"
 
 #include "Tarvik/FileIO/InFile.h"
+#include "Tarvik/Graphics/Texture.h"
 #include "Tarvik/Sound/Wave.h"
 
 #include <cstdint>
@@ -58,6 +59,7 @@ public:
     const Tarvik::FileIO::InFile& keptFile(int32_t slot) const { return *mFiles.element(slot); }
     int32_t cursor() const { return mCursor; }
 
+    Table<Tarvik::Graphics::Texture>& textures() { return mTextures; }
     Table<Tarvik::Sound::Wave>& waves() { return mWaves; }
 
 private:
@@ -69,11 +71,11 @@ private:
     // Destroyed in reverse order: the waves, then the textures, then the ring.
     FixedArray<Tarvik::FileIO::InFile, kRingSize> mFiles;
     int32_t mCursor;
-    // Textures are shared the same way, by a Table<Tarvik::Graphics::Texture>
-    // declared here, once the engine has them.
+    Table<Tarvik::Graphics::Texture> mTextures;
     Table<Tarvik::Sound::Wave> mWaves;
 };
 
+using CachedTexture = ResourceCache::Table<Tarvik::Graphics::Texture>::Entry;
 using CachedWave = ResourceCache::Table<Tarvik::Sound::Wave>::Entry;
 
 template <class Resource> Resource ResourceCache::Table<Resource>::acquire(const char* name)

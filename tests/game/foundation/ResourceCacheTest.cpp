@@ -153,6 +153,24 @@ TEST(ResourceTable, SharesOneObjectPerNameAndReleasesItWithTheLastReference)
     EXPECT_EQ(table.count(), 1);
 }
 
+// A bitmap is loaded but never decoded, so no device is needed to share one.
+TEST_F(ResourceCacheTest, SharesTexturesByFileName)
+{
+    const std::string name = put("face.bmp", "BM");
+    Tarvik::Graphics::Texture first = cache().textures().acquire(name.c_str());
+    Tarvik::Graphics::Texture second = cache().textures().acquire(name.c_str());
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(cache().textures().find(name.c_str())->references, 2);
+    for (int i = 0; i < 2000 && !first.isReady(); ++i) {
+        Tarvik::Threading::sleep(1);
+    }
+    EXPECT_EQ(first.width(), 0);
+    cache().textures().release(first);
+    EXPECT_EQ(cache().textures().find(name.c_str())->references, 1);
+    cache().textures().release(second);
+    EXPECT_EQ(cache().textures().count(), 0);
+}
+
 TEST_F(ResourceCacheTest, SharesWavesByFileName)
 {
     Tarvik::Sound::Manager::create(nullptr);
