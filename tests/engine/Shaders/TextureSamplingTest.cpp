@@ -1,0 +1,144 @@
+#include "GLDrawing.h"
+
+namespace drawing {
+namespace {
+
+class Textures : public GLDrawingTest {
+protected:
+    std::unique_ptr<gpu::Texture> makeTexture(int width, int height, unsigned levels)
+    {
+        std::unique_ptr<gpu::Texture> texture;
+        EXPECT_EQ(mDevice->createTexture(width, height, levels, &texture), gpu::OK);
+        return texture;
+    }
+
+    // Fills a rectangle of a level with one colour, or texel by texel.
+    template <typename Colour>
+    void fill(gpu::Texture& texture, unsigned level, const gpu::Rect* rect, Colour colour)
+    {
+        gpu::LockedRect locked;
+        ASSERT_EQ(texture.lockRect(level, rect, &locked), gpu::OK);
+        int levelWidth = std::max(1, texture.width() >> level), levelHeight = std::max(1, texture.height() >> level);
+        gpu::Rect r = rect != nullptr ? *rect : gpu::Rect{0, 0, levelWidth, levelHeight};
+        for (int y = 0; y < r.bottom - r.top; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(locked.bits) + y * locked.pitch);
+            for (int x = 0; x < r.right - r.left; ++x) {
+                row[x] = colour(r.left + x, r.top + y);
+            }
+        }
+        ASSERT_EQ(texture.unlockRect(level), gpu::OK);
+    }
+};
+
+std::uint32_t texel(int x, int y)
+{
+    return 0xff000000u | static_cast<std::uint32_t>(x * 60 + 20) << 16 | static_cast<std::uint32_t>(y * 60 + 20) << 8 |
+           0x10u;
+}
+
+// Row 0 is the top and v = 0; a locked rectangle uploads only itself; the
+// stage multiplies the texture by the colour; no texture samples white; and
+// textures survive a reset that forgets every binding and state.
+TEST_F(Textures, TexelsLandTopRowFirstAndSurviveAReset)
+{
+    std::unique_ptr<gpu::Texture> texture = makeTexture(4, 4, 1);
+    fill(*texture, 0, nullptr, texel);
+    const gpu::Rect two{1, 2, 3, 3};
+    fill(*texture, 0, &two, [](int, int) { return 0xffff00ffu; });
+    auto expected = [](int x, int y) { return y == 2 && (x == 1 || x == 2) ? 0xffff00ffu : texel(x, y); };
+
+    ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
+    drawRectangle(8, 8, 12, 12, 0.5f, 0xffffffffu);
+    drawRectangle(20, 8, 24, 12, 0.5f, 0x80808080u);
+    ASSERT_EQ(mDevice->setTexture(0, nullptr), gpu::OK);
+    drawRectangle(30, 8, 34, 12, 0.5f, 0xc0336699u);
+    {
+        // A texture destroyed while bound leaves the stage white.
+        std::unique_ptr<gpu::Texture> black = makeTexture(1, 1, 1);
+        ASSERT_EQ(mDevice->setTexture(0, black.get()), gpu::OK);
+    }
+    drawRectangle(40, 8, 44, 12, 0.5f, 0xff204060u);
+
+    std::vector<std::uint32_t> pixels = readBack();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(at(pixels, 8 + x, 8 + y), expected(x, y)) << "texel " << x << ", " << y;
+            std::uint32_t modulated = at(pixels, 20 + x, 8 + y);
+            EXPECT_NEAR(red(modulated), red(expected(x, y)) * 128 / 255.0, 1.0);
+            EXPECT_NEAR(blue(modulated), blue(expected(x, y)) * 128 / 255.0, 1.0);
+            EXPECT_NEAR(alpha(modulated), 128, 1.0);
+        }
+    }
+    EXPECT_EQ(at(pixels, 31, 9), 0xc0336699u);
+    EXPECT_EQ(at(pixels, 41, 9), 0xff204060u);
+
+    // A reset keeps the texture and drops the bindings and states: an alpha
+    // test that would remove everything is off again.
+    ASSERT_EQ(mDevice->setRenderState(gpu::RS_ALPHATESTENABLE, 1), gpu::OK);
+    ASSERT_EQ(mDevice->setRenderState(gpu::RS_ALPHAFUNC, gpu::CMP_NEVER), gpu::OK);
+    ASSERT_EQ(mDevice->endScene(), gpu::OK);
+    gpu::PresentParameters parameters;
+    parameters.backBufferWidth = kWidth;
+    parameters.backBufferHeight = kHeight;
+    parameters.vsync = false;
+    ASSERT_EQ(mDevice->reset(parameters), gpu::OK);
+    ASSERT_EQ(mDevice->beginScene(), gpu::OK);
+    EXPECT_EQ(mDevice->drawPrimitive(gpu::PT_TRIANGLELIST, 0, 2), gpu::INVALID_CALL) << "nothing is bound";
+    applyEngineStates();
+    clear(0xff000000u);
+    ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
+    drawRectangle(8, 8, 12, 12, 0.5f, 0xffffffffu);
+    pixels = readBack();
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(at(pixels, 8 + x, 8 + y), expected(x, y)) << "after the reset, texel " << x << ", " << y;
+        }
+    }
+}
+
+// Minified four times, a texture shows level 2 when mipmapped, the last level
+// it has when its chain is short, and level 0 with the mip filter NONE;
+// magnification filters point or linear.
+TEST_F(Textures, FiltersChooseLevelsAndBlend)
+{
+    const std::uint32_t levelColours[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu};
+    struct Case {
+        unsigned levels;
+        gpu::FilterValue mip;
+        std::uint32_t expected;
+    };
+    for (Case c : {Case{3, gpu::TEXF_NONE, levelColours[0]}, Case{3, gpu::TEXF_POINT, levelColours[2]},
+                   Case{2, gpu::TEXF_POINT, levelColours[1]}}) {
+        std::unique_ptr<gpu::Texture> texture = makeTexture(4, 4, c.levels);
+        ASSERT_EQ(texture->levelCount(), c.levels);
+        for (unsigned level = 0; level < c.levels; ++level) {
+            fill(*texture, level, nullptr, [&](int, int) { return levelColours[level]; });
+        }
+        ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
+        ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MIPFILTER, c.mip), gpu::OK);
+        drawRectangle(30, 30, 31, 31, 0.5f, 0xffffffffu);
+        EXPECT_EQ(at(readBack(), 30, 30), c.expected) << c.levels << " levels, mip filter " << c.mip;
+    }
+
+    std::unique_ptr<gpu::Texture> ramp = makeTexture(2, 1, 1);
+    fill(*ramp, 0, nullptr, [](int x, int) { return x == 0 ? 0xff000000u : 0xffffffffu; });
+    ASSERT_EQ(mDevice->setTexture(0, ramp.get()), gpu::OK);
+    for (gpu::FilterValue magnification : {gpu::TEXF_POINT, gpu::TEXF_LINEAR}) {
+        ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MAGFILTER, magnification), gpu::OK);
+        drawRectangle(0, 40, 16, 41, 0.5f, 0xffffffffu);
+        // Pixel 7 samples a quarter texel left of the two texels' border, pixel 8
+        // a quarter texel right of it.
+        std::vector<std::uint32_t> pixels = readBack();
+        bool linear = magnification == gpu::TEXF_LINEAR;
+        EXPECT_NEAR(red(at(pixels, 7, 40)), linear ? 112 : 0, 3) << magnification;
+        EXPECT_NEAR(red(at(pixels, 8, 40)), linear ? 143 : 255, 3) << magnification;
+    }
+
+    std::unique_ptr<gpu::Texture> refused;
+    EXPECT_EQ(mDevice->createTexture(4, 4, 4, &refused), gpu::INVALID_CALL) << "a 4 x 4 chain has three levels";
+    EXPECT_EQ(mDevice->createTexture(0, 4, 1, &refused), gpu::INVALID_CALL);
+    EXPECT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MINFILTER, 9), gpu::INVALID_CALL);
+}
+
+} // namespace
+} // namespace drawing
