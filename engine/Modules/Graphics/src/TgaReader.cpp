@@ -42,7 +42,9 @@ bool expandRunLength(const unsigned char* data, std::size_t size, std::size_t po
         }
         const unsigned char* source = data + pos + 1;
         unsigned char* target = pixels.data() + decoded * bytesPerPixel;
-        if (run) {
+        if (bytesPerPixel == 0) {
+            // Depths under 8 bits have no bytes to copy, and no buffer.
+        } else if (run) {
             for (std::size_t i = 0; i < count; ++i) {
                 std::memcpy(target + i * bytesPerPixel, source, bytesPerPixel);
             }
