@@ -227,6 +227,7 @@ Result OpenGLDevice::readBackBuffer(std::vector<std::uint32_t>* pixels)
 {
     int width = mParameters.backBufferWidth;
     int height = mParameters.backBufferHeight;
+    discardErrors();
     GLuint source;
     resolveInto(&source);
     pixels->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));

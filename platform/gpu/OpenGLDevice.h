@@ -263,6 +263,14 @@ private:
     GLuint mUsedProgram = 0;
 };
 
+// GL keeps an error flag set until it is read, so a call that checks its own
+// outcome first takes what earlier calls left (a bounded number: a lost
+// context reports forever).
+void discardErrors();
+// The error flags raised since the last read; true when one of them was
+// GL_OUT_OF_MEMORY, false when there were none or others.
+bool outOfMemory();
+
 // Compiles the fragment program of the fixed texture stage; 0 on failure.
 GLuint compileFixedStage();
 

@@ -33,6 +33,25 @@ unsigned elementBytes(VertexElementType type)
 
 } // namespace
 
+void discardErrors()
+{
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
+bool outOfMemory()
+{
+    bool out = false;
+    for (int i = 0; i < 32; ++i) {
+        GLenum error = glGetError();
+        if (error == GL_NO_ERROR) {
+            break;
+        }
+        out = out || error == GL_OUT_OF_MEMORY;
+    }
+    return out;
+}
+
 GLTexture::GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, unsigned levels)
     : mLink(std::move(link))
 {
@@ -178,8 +197,9 @@ Result OpenGLDevice::createTexture(int width, int height, unsigned levels, std::
         levels > fullChain(width, height)) {
         return INVALID_CALL;
     }
+    discardErrors();
     auto made = std::make_unique<GLTexture>(mLink, width, height, levels);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    if (outOfMemory()) {
         return OUT_OF_VIDEO_MEMORY;
     }
     *texture = std::move(made);
@@ -188,8 +208,9 @@ Result OpenGLDevice::createTexture(int width, int height, unsigned levels, std::
 
 Result OpenGLDevice::createVertexBuffer(unsigned bytes, std::unique_ptr<VertexBuffer>* buffer)
 {
+    discardErrors();
     auto made = std::make_unique<GLVertexBuffer>(mLink, bytes);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    if (outOfMemory()) {
         return OUT_OF_VIDEO_MEMORY;
     }
     *buffer = std::move(made);
@@ -198,8 +219,9 @@ Result OpenGLDevice::createVertexBuffer(unsigned bytes, std::unique_ptr<VertexBu
 
 Result OpenGLDevice::createIndexBuffer(unsigned bytes, std::unique_ptr<IndexBuffer>* buffer)
 {
+    discardErrors();
     auto made = std::make_unique<GLIndexBuffer>(mLink, bytes);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    if (outOfMemory()) {
         return OUT_OF_VIDEO_MEMORY;
     }
     *buffer = std::move(made);

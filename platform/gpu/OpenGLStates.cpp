@@ -60,6 +60,7 @@ void enable(GLenum capability, bool on)
 
 Result OpenGLDevice::createObjects()
 {
+    discardErrors();
     glGenVertexArrays(1, &mVertexArray);
     glGenSamplers(kStageCount, mSamplers);
     mAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
