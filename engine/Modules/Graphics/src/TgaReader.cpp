@@ -2,8 +2,6 @@
 
 #include "Tarvik/Base/DebugStream.h"
 
-#include <cstring>
-
 namespace Tarvik::Graphics {
 
 namespace {
@@ -20,42 +18,109 @@ void logLine(const char* text)
     gDebugStream << text << endl;
 }
 
-// Expands run-length packets into `pixels`; false (logged) when a packet runs
-// past the last pixel or past the file's end. Data ending early leaves the
-// rest 0.
-bool expandRunLength(const unsigned char* data, std::size_t size, std::size_t pos, std::size_t pixelCount,
-                     std::size_t bytesPerPixel, std::vector<unsigned char>& pixels)
+// Walks the run-length packets without copying; false (logged) when a packet
+// runs past the last pixel or past the file's end. Data that ends early is
+// accepted: the pixels it leaves out stay 0.
+bool checkPackets(const unsigned char* data, std::size_t size, std::size_t pos, std::size_t pixelCount,
+                  std::size_t bytesPerPixel)
 {
     std::size_t decoded = 0;
     while (decoded < pixelCount && pos < size) {
         unsigned char b = data[pos];
         std::size_t count = (b & 0x7fu) + 1;
-        bool run = (b & 0x80u) != 0;
         if (decoded + count > pixelCount) {
             logLine("readTGA : can't read. compressed data is invalid.");
             return false;
         }
-        std::size_t dataBytes = run ? bytesPerPixel : count * bytesPerPixel;
+        std::size_t dataBytes = (b & 0x80u) != 0 ? bytesPerPixel : count * bytesPerPixel;
         if (size - pos < 1 + dataBytes) {
             logLine("readTGA : can't read. compressed data is invalid. it must be truncated.");
             return false;
-        }
-        const unsigned char* source = data + pos + 1;
-        unsigned char* target = pixels.data() + decoded * bytesPerPixel;
-        if (bytesPerPixel == 0) {
-            // Depths under 8 bits have no bytes to copy, and no buffer.
-        } else if (run) {
-            for (std::size_t i = 0; i < count; ++i) {
-                std::memcpy(target + i * bytesPerPixel, source, bytesPerPixel);
-            }
-        } else {
-            std::memcpy(target, source, dataBytes);
         }
         decoded += count;
         pos += 1 + dataBytes;
     }
     return true;
 }
+
+// Turns stored pixels into texels, by the depth and the colour map.
+class PixelConverter {
+public:
+    std::size_t bytesPerPixel;
+    bool colourMapped;
+    const unsigned char* palette;
+    std::size_t mapLength;
+    std::size_t entryBytes;
+
+    // False for a colour-map index beyond the map.
+    bool convert(const unsigned char* p, std::uint32_t* texel) const
+    {
+        switch (bytesPerPixel) {
+        case 4:
+            *texel = packTexel(p[0], p[1], p[2], p[3]);
+            return true;
+        case 3:
+            *texel = packTexel(p[0], p[1], p[2], 255);
+            return true;
+        case 2:
+            *texel = packTexel(p[0], p[0], p[0], p[1]);
+            return true;
+        case 1:
+            if (!colourMapped) {
+                *texel = packTexel(255, 255, 255, p[0]);
+                return true;
+            }
+            if (p[0] >= mapLength) {
+                return false;
+            }
+            if (entryBytes == 3 || entryBytes == 4) {
+                const unsigned char* e = palette + p[0] * entryBytes;
+                *texel = packTexel(e[0], e[1], e[2], entryBytes == 4 ? e[3] : 255);
+            }
+            return true;
+        default:
+            // Other depths write nothing: the texel stays transparent black.
+            return true;
+        }
+    }
+};
+
+// Where the next stored pixel goes: stored rows run top first or bottom first,
+// the texture's rows always top first.
+class PixelCursor {
+public:
+    PixelCursor(const TexelSurface& surface, std::size_t width, std::size_t height, bool topFirst)
+        : mSurface(surface), mWidth(width), mHeight(height), mTopFirst(topFirst)
+    {
+        startRow();
+    }
+
+    std::uint32_t* next()
+    {
+        if (mX == mWidth) {
+            ++mStoredRow;
+            startRow();
+        }
+        return mRow + mX++;
+    }
+
+private:
+    void startRow()
+    {
+        mX = 0;
+        std::size_t y = mTopFirst ? mStoredRow : mHeight - 1 - mStoredRow;
+        mRow = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(mSurface.texels) +
+                                                y * static_cast<std::size_t>(mSurface.pitch));
+    }
+
+    const TexelSurface& mSurface;
+    std::size_t mWidth;
+    std::size_t mHeight;
+    bool mTopFirst;
+    std::size_t mStoredRow = 0;
+    std::size_t mX = 0;
+    std::uint32_t* mRow = nullptr;
+};
 
 } // namespace
 
@@ -74,12 +139,12 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     std::size_t height = littleShort(data + 14);
     std::size_t bytesPerPixel = data[16] / 8u;
     bool topFirst = (data[17] & 0x20) != 0;
+    bool runLength = (type & 8) != 0;
 
     // The image ID sits between the header and the colour map.
     std::size_t mapStart = kHeaderSize + idLength;
     std::size_t imageStart = mapStart + mapLength * entryBytes;
     std::size_t pixelCount = width * height;
-    std::size_t imageBytes = pixelCount * bytesPerPixel;
     if (imageStart > size) {
         logLine("readTGA : file must be collapsed.");
         return ReadResult::NoImage;
@@ -89,16 +154,11 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
         logLine("readTGA : can't read. the image is larger than the device's largest texture.");
         return ReadResult::NoImage;
     }
-
-    const unsigned char* pixels = data + imageStart;
-    std::vector<unsigned char> expanded;
-    if ((type & 8) != 0) {
-        expanded.assign(imageBytes, 0);
-        if (!expandRunLength(data, size, imageStart, pixelCount, bytesPerPixel, expanded)) {
+    if (runLength) {
+        if (!checkPackets(data, size, imageStart, pixelCount, bytesPerPixel)) {
             return ReadResult::NoImage;
         }
-        pixels = expanded.data();
-    } else if (size - imageStart < imageBytes) {
+    } else if (size - imageStart < pixelCount * bytesPerPixel) {
         logLine("readTGA : file must be collapsed.");
         return ReadResult::NoImage;
     }
@@ -111,43 +171,48 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     if (!target.lockLevel0(static_cast<int>(width), static_cast<int>(height), &surface)) {
         return ReadResult::NoImage;
     }
-    const unsigned char* palette = data + mapStart;
     for (int y = 0; y < surface.height; ++y) {
-        std::uint32_t* row = clearedRow(surface, y);
-        if (static_cast<std::uint64_t>(y) >= height) {
-            continue;
-        }
-        std::size_t storedRow = topFirst ? y : height - 1 - y;
-        const unsigned char* p = pixels + storedRow * width * bytesPerPixel;
-        for (std::size_t x = 0; x < width; ++x, p += bytesPerPixel) {
-            switch (bytesPerPixel) {
-            case 4:
-                row[x] = packTexel(p[0], p[1], p[2], p[3]);
-                break;
-            case 3:
-                row[x] = packTexel(p[0], p[1], p[2], 255);
-                break;
-            case 2:
-                row[x] = packTexel(p[0], p[0], p[0], p[1]);
-                break;
-            case 1:
-                if (!colourMapped) {
-                    row[x] = packTexel(255, 255, 255, p[0]);
-                } else if (p[0] >= mapLength) {
-                    return ReadResult::PaletteIndexOutOfRange;
-                } else if (entryBytes == 3) {
-                    const unsigned char* e = palette + p[0] * entryBytes;
-                    row[x] = packTexel(e[0], e[1], e[2], 255);
-                } else if (entryBytes == 4) {
-                    const unsigned char* e = palette + p[0] * entryBytes;
-                    row[x] = packTexel(e[0], e[1], e[2], e[3]);
-                }
-                break;
-            default:
-                // Other depths write nothing: the row stays transparent black.
-                break;
+        clearedRow(surface, y);
+    }
+    if (pixelCount == 0) {
+        return ReadResult::Image;
+    }
+    const PixelConverter converter{bytesPerPixel, colourMapped, data + mapStart, mapLength, entryBytes};
+    PixelCursor cursor(surface, width, height, topFirst);
+    const unsigned char* p = data + imageStart;
+    if (!runLength) {
+        for (std::size_t i = 0; i < pixelCount; ++i, p += bytesPerPixel) {
+            if (!converter.convert(p, cursor.next())) {
+                return ReadResult::PaletteIndexOutOfRange;
             }
         }
+        return ReadResult::Image;
+    }
+    // The packets were checked above: each lies within the file and the last
+    // pixel.
+    const unsigned char* end = data + size;
+    std::size_t decoded = 0;
+    while (decoded < pixelCount && p < end) {
+        std::size_t count = (*p & 0x7fu) + 1;
+        bool run = (*p & 0x80u) != 0;
+        ++p;
+        if (run) {
+            std::uint32_t texel = 0;
+            if (!converter.convert(p, &texel)) {
+                return ReadResult::PaletteIndexOutOfRange;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                *cursor.next() = texel;
+            }
+            p += bytesPerPixel;
+        } else {
+            for (std::size_t i = 0; i < count; ++i, p += bytesPerPixel) {
+                if (!converter.convert(p, cursor.next())) {
+                    return ReadResult::PaletteIndexOutOfRange;
+                }
+            }
+        }
+        decoded += count;
     }
     return ReadResult::Image;
 }
