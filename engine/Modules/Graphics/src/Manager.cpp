@@ -10,6 +10,9 @@ void Manager::create(WindowHandle window, int width, int height, bool fullScreen
 {
     ASSERT(!gManagerImpl);
     gManagerImpl = new ManagerImpl(window, width, height, fullScreen, vsync, antialias);
+    // The white texture is made through the texture module, which finds the
+    // device through gManagerImpl.
+    gManagerImpl->completeCreation();
 }
 
 void Manager::destroy()
@@ -74,6 +77,144 @@ void Manager::captureScreen(const char* fileName)
 {
     gManagerImpl->mScreenshotFileName = fileName != nullptr ? fileName : "";
     gManagerImpl->mScreenshotRequested = true;
+}
+
+void Manager::enableDepthTest(bool enable)
+{
+    gManagerImpl->enableDepthTest(enable);
+}
+
+void Manager::enableDepthWrite(bool enable)
+{
+    gManagerImpl->enableDepthWrite(enable);
+}
+
+void Manager::setCullMode(int cullMode)
+{
+    gManagerImpl->setCullMode(cullMode);
+}
+
+void Manager::setBlendMode(int blendMode)
+{
+    gManagerImpl->setBlendMode(blendMode);
+}
+
+void Manager::setTextureFilter(int textureFilter)
+{
+    gManagerImpl->setTextureFilter(textureFilter);
+}
+
+void Manager::enablePixelShader(int lightingMode)
+{
+    gManagerImpl->enablePixelShader(lightingMode);
+}
+
+void Manager::setProjectionViewMatrix(const Math::Matrix44& matrix)
+{
+    gManagerImpl->setProjectionViewMatrix(matrix);
+}
+
+void Manager::setWorldMatrix(const Math::Matrix34& matrix)
+{
+    gManagerImpl->setWorldMatrix(matrix);
+}
+
+// The light and material setters store without comparing; the next draw
+// sends them all.
+
+void Manager::setLightPosition(int index, const Math::Vector3& position)
+{
+    gManagerImpl->mLightPosX[index] = position.x;
+    gManagerImpl->mLightPosY[index] = position.y;
+    gManagerImpl->mLightPosZ[index] = position.z;
+    gManagerImpl->mLightingChanged = true;
+}
+
+void Manager::setLightColor(int index, const Math::Vector3& color)
+{
+    gManagerImpl->mLightColor[index] = color;
+    gManagerImpl->mLightingChanged = true;
+}
+
+void Manager::setLightIntensity(int index, float intensity)
+{
+    gManagerImpl->mLightIntensity[index] = intensity;
+    gManagerImpl->mLightingChanged = true;
+}
+
+namespace {
+
+void setColor(Math::Vector4* to, const Math::Vector3& color)
+{
+    to->x = color.x;
+    to->y = color.y;
+    to->z = color.z;
+    gManagerImpl->mLightingChanged = true;
+}
+
+} // namespace
+
+void Manager::setAmbientColor(const Math::Vector3& color)
+{
+    setColor(&gManagerImpl->mAmbientColor, color);
+}
+
+void Manager::setDiffuseColor(const Math::Vector3& color)
+{
+    setColor(&gManagerImpl->mDiffuseColor, color);
+}
+
+void Manager::setTransparency(float transparency)
+{
+    gManagerImpl->mDiffuseColor.w = transparency;
+    gManagerImpl->mLightingChanged = true;
+}
+
+void Manager::setSpecularColor(const Math::Vector3& color)
+{
+    setColor(&gManagerImpl->mSpecularColor, color);
+}
+
+void Manager::setSpecularSharpness(float sharpness)
+{
+    gManagerImpl->mSpecularColor.w = sharpness;
+    gManagerImpl->mLightingChanged = true;
+}
+
+void Manager::setEmissionColor(const Math::Vector3& color)
+{
+    setColor(&gManagerImpl->mEmissionColor, color);
+}
+
+void Manager::setEyePosition(const Math::Vector3& position)
+{
+    gManagerImpl->mEyePosition = Math::Vector4(position);
+    gManagerImpl->mLightingChanged = true;
+}
+
+void Manager::setTexture(Texture texture)
+{
+    gManagerImpl->setTexture(texture);
+}
+
+void Manager::setVertexBuffer(VertexBuffer vertexBuffer)
+{
+    gManagerImpl->setVertexBuffer(vertexBuffer);
+}
+
+void Manager::setIndexBuffer(IndexBuffer indexBuffer)
+{
+    gManagerImpl->setIndexBuffer(indexBuffer);
+}
+
+void Manager::draw(int startVertex, int primitiveCount, int primitiveType)
+{
+    gManagerImpl->draw(startVertex, primitiveCount, primitiveType);
+}
+
+void Manager::drawIndexed(int startIndex, int primitiveCount, int primitiveType)
+{
+    gManagerImpl->drawIndexed(startIndex, primitiveCount, primitiveType);
 }
 
 } // namespace Tarvik::Graphics

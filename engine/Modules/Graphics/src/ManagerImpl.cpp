@@ -39,12 +39,17 @@ void setSystemFactory(SystemFactory factory)
 ManagerImpl::ManagerImpl(WindowHandle window, int width, int height, bool fullScreen, bool vsync, bool antialias)
     : mRequestedWidth(width), mRequestedHeight(height), mFullScreen(fullScreen), mVSync(vsync), mWindow(window)
 {
+    mProjectionViewMatrix.setIdentity();
+    mWorldMatrix.setIdentity();
+
     mDirect3d = gSystemFactory(window);
     ASSERT(mDirect3d && "Direct3D creation failed.");
 
     mCapabilities = mDirect3d->capabilities();
     bool vertexShader11 = mCapabilities.vertexShaderVersion >= 0x101;
     mPixelShader20 = mCapabilities.pixelShaderVersion >= 0x200;
+    mMaxAnisotropy = mCapabilities.maxAnisotropy;
+    chooseBestFilters();
 
     if (antialias) {
         gpu::Result result = mDirect3d->checkMultisample(true, &mWindowedQualityLevels);
@@ -82,15 +87,46 @@ ManagerImpl::ManagerImpl(WindowHandle window, int width, int height, bool fullSc
         ASSERT(result == gpu::OK && "CreateDevice : unknown error");
     }
 
-    // The vertex declaration, the shaders and the 1x1 white texture join
-    // here with the drawing path.
+    static const gpu::VertexElement vertexElements[] = {
+        {0, gpu::DECLTYPE_FLOAT4, gpu::DECLUSAGE_POSITION},
+        {16, gpu::DECLTYPE_FLOAT3, gpu::DECLUSAGE_NORMAL},
+        {28, gpu::DECLTYPE_UBYTE4, gpu::DECLUSAGE_COLOR},
+        {32, gpu::DECLTYPE_FLOAT2, gpu::DECLUSAGE_TEXCOORD},
+    };
+    result = mDevice->createVertexDeclaration(vertexElements, 4, &mVertexDeclaration);
+    ASSERT(result == gpu::OK && "CreateVertexDeclaration : INVALID CALL");
+    createShaders();
 
     mViewport = gpu::Viewport{0, 0, width, height, 0.f, 1.f};
+}
+
+void ManagerImpl::completeCreation()
+{
+    createWhiteTexture();
     applyDefaultStates();
+}
+
+void ManagerImpl::createWhiteTexture()
+{
+    mWhiteTexture = Texture::create(1, 1, false);
+    unsigned* pixels = nullptr;
+    int pitch = 0;
+    mWhiteTexture.lock(&pixels, &pitch, 0, 0, 1, 1);
+    *pixels = 0xffffffffu;
+    mWhiteTexture.unlock(&pixels);
 }
 
 ManagerImpl::~ManagerImpl()
 {
+    // Whatever the manager holds goes before the device it was made on.
+    setTexture(Texture());
+    setVertexBuffer(VertexBuffer());
+    setIndexBuffer(IndexBuffer());
+    mWhiteTexture.release();
+    mVertexDeclaration.reset();
+    for (std::unique_ptr<gpu::Shader>& shader : mShaders) {
+        shader.reset();
+    }
     mDevice.reset();
     mDirect3d.reset();
 }
@@ -106,12 +142,6 @@ gpu::PresentParameters ManagerImpl::presentParameters() const
     parameters.multisample = levels > 0;
     parameters.multisampleQuality = levels > 0 ? levels - 1 : 0;
     return parameters;
-}
-
-void ManagerImpl::applyDefaultStates()
-{
-    // The render-state cache, the shaders of the lighting mode and the
-    // sampler settings are sent here once the drawing path exists.
 }
 
 void ManagerImpl::beginDraw()
