@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Tarvik/Scene/Font.h"
+
 #include <cstdint>
 
 namespace Tarvik {
@@ -19,17 +21,7 @@ constexpr int kImageSize = 18 + kImageWidth * kImageHeight + 26;
 constexpr int kGlyphNumber = 158;
 
 // One glyph as a bitmap font describes it: where its cell lies in which image.
-struct Glyph {
-    std::uint16_t code;
-    std::uint16_t x;
-    std::uint16_t y;
-    std::uint8_t texture;
-    std::uint8_t width;
-    std::uint8_t height;
-    std::uint8_t pad;
-};
-
-static_assert(sizeof(Glyph) == 10, "a glyph record is 10 bytes");
+using Glyph = Scene::Font::BitmapGlyph;
 
 // The complete TGA file image (kImageSize bytes), built once.
 const unsigned char* image();

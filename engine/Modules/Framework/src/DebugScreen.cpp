@@ -1,13 +1,43 @@
 #include "DebugScreen.h"
 
-#include "Tarvik/Base/Array.h"
+#include "BuiltinFont.h"
 
+#include "Tarvik/Base/Array.h"
+#include "Tarvik/Framework/Framework.h"
+
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Tarvik {
 
-DebugScreen::DebugScreen() : mStream(1024)
+namespace {
+
+constexpr int kCharCapacity = 2048;
+constexpr int kRequestCapacity = 128;
+
+Scene::Font makeBuiltinFont()
 {
+    const void* images[1] = {BuiltinFont::image()};
+    int sizes[1] = {BuiltinFont::kImageSize};
+    return Scene::Font::create(images, sizes, 1, BuiltinFont::glyphs(), BuiltinFont::kGlyphNumber);
+}
+
+bool frameRateAsked()
+{
+    const char* value = std::getenv("TARVIK_SHOW_FRAME_RATE");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+} // namespace
+
+DebugScreen::DebugScreen()
+    : mStream(1024),
+      mFont(makeBuiltinFont()),
+      mRenderer(Scene::StringRenderer::create(kCharCapacity, kRequestCapacity)),
+      mShowFrameRate(frameRateAsked())
+{
+    mRenderer.setFont(mFont);
 }
 
 void DebugScreen::layout(const char* text, std::uint32_t color, int leftColumn, int* column, int* row,
@@ -30,8 +60,16 @@ void DebugScreen::layout(const char* text, std::uint32_t color, int leftColumn, 
     }
 }
 
+void DebugScreen::writeFrameRate(int framesPerSecond)
+{
+    mStream << "fps " << std::to_string(framesPerSecond) << "\n";
+}
+
 void DebugScreen::endFrame()
 {
+    if (mShowFrameRate) {
+        writeFrameRate(Framework::instance().frameRate());
+    }
     mRequests.clear();
     if (mStream.size() > 0) {
         Array<char> text;
@@ -39,8 +77,10 @@ void DebugScreen::endFrame()
         mStream.clear();
         layout(text.data(), mColor, mLeftColumn, &mColumn, &mRow, &mRequests);
     }
-    // The requests are drawn by the string renderer with the built-in font
-    // (BuiltinFont.h) once the text module exists.
+    for (const Request& request : mRequests) {
+        mRenderer.add(request.x, request.y, request.text.c_str(), request.color, false, 0.f);
+    }
+    mRenderer.draw();
     mColumn = 0;
     mRow = 0;
     mLeftColumn = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Tarvik/Base/OStringStream.h"
+#include "Tarvik/Scene/Font.h"
+#include "Tarvik/Scene/StringRenderer.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +12,8 @@ namespace Tarvik {
 
 // Text shown over the frame in the built-in 8 x 16 bitmap font, one cell per
 // byte. Whatever is written into the stream during a frame is drawn at its
-// end, and the stream starts empty again.
+// end, and the stream starts empty again. Made after the graphics manager and
+// gone before it.
 class DebugScreen {
 public:
     static constexpr int kCellWidth = 8;
@@ -29,8 +32,13 @@ public:
     OStringStream& stream() { return mStream; }
 
     // Takes the stream's text, queues it line by line and draws it; then
-    // column, row, left column and colour start over.
+    // column, row, left column and colour start over. With the environment
+    // variable TARVIK_SHOW_FRAME_RATE set to 1, the framework's measured
+    // frame rate is written first.
     void endFrame();
+
+    // Writes a line such as "fps 62" into the stream.
+    void writeFrameRate(int framesPerSecond);
 
     // Splits text at '\n' into requests at (column x 8, row x 16); after each
     // '\n' the column returns to the left column and the row grows by one; a
@@ -42,10 +50,13 @@ public:
 
 private:
     OStringStream mStream;
+    Scene::Font mFont;
+    Scene::StringRenderer mRenderer;
     std::uint32_t mColor = 0xffffffffu;
     int mColumn = 0;
     int mRow = 0;
     int mLeftColumn = 0;
+    bool mShowFrameRate;
     std::vector<Request> mRequests;
 };
 

@@ -33,6 +33,9 @@ public:
     // the manager's begin and end of drawing.
     void draw();
 
+    // The engine's own access to the object behind the handle.
+    StringRendererImpl* impl() const { return mImpl; }
+
 private:
     explicit StringRenderer(StringRendererImpl* impl) : Handle<StringRendererImpl>(impl) {}
 };
