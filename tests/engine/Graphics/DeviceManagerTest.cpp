@@ -204,7 +204,9 @@ TEST_F(DeviceManager, ScreenshotRequestWithAnEmptyNameWaits)
     frame();
     EXPECT_TRUE(Tarvik::Graphics::gManagerImpl->mScreenshotRequested);
     EXPECT_FALSE(gRecorder->called("ReadBackBuffer"));
-    graphics.captureScreen("snapshot/ss0.bmp");
+    // A name of no image format: the back buffer is read, and the writer
+    // (tested with the textures) has nothing to queue without a file manager.
+    graphics.captureScreen("snapshot/ss0");
     gRecorder->clearCalls();
     frame();
     EXPECT_FALSE(Tarvik::Graphics::gManagerImpl->mScreenshotRequested);
@@ -245,7 +247,7 @@ TEST_F(DeviceManagerDeathTest, FailuresStopWithTheirMessages)
         EXPECT_EXIT(
             {
                 create();
-                Manager::instance().captureScreen("ss.bmp");
+                Manager::instance().captureScreen("ss");
                 gRecorder->inject(c.call, c.result);
                 frame();
             },
