@@ -104,3 +104,12 @@ TEST(ImageWriters, TheNameChoosesTheWriterAndTheLoadThreadWrites)
     EXPECT_FALSE(std::filesystem::exists("shot.png"));
     EXPECT_FALSE(std::filesystem::exists("g"));
 }
+
+TEST(ImageWriters, WithoutAFileManagerThePictureIsLoggedAndDropped)
+{
+    Log log;
+    const std::uint32_t pixel = 0;
+    Tarvik::Graphics::writeImageFile("lost.bmp", 1, 1, 4, &pixel);
+    EXPECT_EQ(log.text(), "writeImageFile : can't write lost.bmp. no file manager is running.\n");
+    EXPECT_FALSE(std::filesystem::exists("lost.bmp"));
+}

@@ -2,6 +2,9 @@
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
+// Only to ask whether the file manager runs: a program or test without it
+// loses the picture, not its life.
+#include "../../FileIO/src/ManagerImpl.h"
 
 #include <climits>
 #include <cstring>
@@ -137,6 +140,10 @@ void writeImageFile(const char* fileName, int width, int height, int pitch, cons
         file = encodeBmp(width, height, pitch, pixels);
         break;
     case ImageFormat::None:
+        return;
+    }
+    if (FileIO::gManagerImpl == nullptr) {
+        gDebugStream << "writeImageFile : can't write " << fileName << ". no file manager is running." << endl;
         return;
     }
     if (file.size() > static_cast<std::size_t>(INT_MAX)) {
