@@ -2,6 +2,12 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/FileIO/InFile.h"
+#include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/Graphics/Texture.h"
+#include "Tarvik/Graphics/VertexBuffer.h"
+#include "Tarvik/Scene/Font.h"
+#include "Tarvik/Scene/PrimitiveRenderer.h"
+#include "Tarvik/Scene/StringRenderer.h"
 #include "Tarvik/Input/Manager.h"
 #include "Tarvik/Sound/Player.h"
 #include "Tarvik/Sound/Wave.h"
@@ -19,13 +25,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 // One run of the real engine, as a game uses it: the window, the paced loop,
-// files from a plain folder and from three packed archives, the keyboard and a
-// joystick, a wave and a streamed tone heard in the disk driver's output, and
-// a fatal error that ends the program with its message.
+// files from a plain folder and from three packed archives, lit and textured
+// geometry, primitives and text in a screenshot, the keyboard and a joystick,
+// a wave and a streamed tone heard in the disk driver's output, and a fatal
+// error that ends the program with its message.
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,6 +113,124 @@ int peakAt(const std::vector<std::int16_t>& mix, int frequency)
         }
     }
     return best;
+}
+
+// A 2x2 TGA of one colour (bytes B, G, R, A), as an image held in memory.
+std::string solidTga(unsigned char b, unsigned char g, unsigned char r)
+{
+    std::string tga(18, '\0');
+    tga[2] = 2;
+    tga[12] = 2;
+    tga[14] = 2;
+    tga[16] = 32;
+    tga[17] = 0x20;
+    for (int i = 0; i < 4; ++i) {
+        tga += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r), '\xff'};
+    }
+    return tga;
+}
+
+// What is drawn in the tour's one picture, on a 320x240 back buffer cleared
+// black:
+// - a textured square lit per vertex, over the middle half of the screen
+//   (pixels 80..240 x 60..180): ambient 0.25 and one point light of 0.75
+//   straight in front of its centre, so that every corner gets the same
+//   incidence d = D / (2h^2 + D^2) = 1 / (0.5 + 1) with h = 0.5 and D = 1;
+// - a rectangle from (10, 10) to (40, 40) shading from white at its top to
+//   green at its bottom;
+// - a line of text at (200, 200).
+class TourPicture {
+public:
+    TourPicture()
+    {
+        std::string tga = solidTga(64, 128, 255);
+        mTexture = Tarvik::Graphics::Texture::create(tga.data(), static_cast<int>(tga.size()));
+        mSquare = Tarvik::Graphics::VertexBuffer::create(6);
+        Tarvik::Graphics::Vertex* v = mSquare.lock();
+        const float corners[6][2] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {-0.5f, -0.5f},
+                                     {0.5f, 0.5f},  {0.5f, -0.5f}, {-0.5f, -0.5f}};
+        for (int i = 0; i < 6; ++i) {
+            float x = corners[i][0], y = corners[i][1];
+            v[i] = Tarvik::Graphics::Vertex{x, y, 0.5f, 1.f, 0.f, 0.f, -1.f, 0xffffffffu, x + 0.5f, 0.5f - y};
+        }
+        mSquare.unlock(&v);
+        mRectangles = Tarvik::Scene::PrimitiveRenderer::create(64, 8);
+        mFont = Tarvik::Scene::Font::create("ＭＳ ゴシック", 16, false, false, false, true, 512, 512);
+        mText = Tarvik::Scene::StringRenderer::create(64, 4);
+        mText.setFont(mFont);
+    }
+
+    void draw()
+    {
+        Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+        Tarvik::Math::Matrix44 identity;
+        identity.setIdentity();
+        Tarvik::Math::Matrix34 world;
+        world.setIdentity();
+        graphics.setProjectionViewMatrix(identity);
+        graphics.setWorldMatrix(world);
+        graphics.enablePixelShader(Tarvik::Graphics::LIGHTING_PER_VERTEX);
+        graphics.setAmbientColor(Tarvik::Math::Vector3(0.25f, 0.25f, 0.25f));
+        graphics.setDiffuseColor(Tarvik::Math::Vector3(1.f, 1.f, 1.f));
+        graphics.setLightPosition(0, Tarvik::Math::Vector3(0.f, 0.f, -0.5f));
+        graphics.setLightColor(0, Tarvik::Math::Vector3(0.75f, 0.75f, 0.75f));
+        graphics.setLightIntensity(0, 1.f);
+        graphics.setBlendMode(Tarvik::Graphics::BLEND_OPAQUE);
+        graphics.setCullMode(Tarvik::Graphics::CULL_NONE);
+        graphics.setTexture(mTexture);
+        graphics.setVertexBuffer(mSquare);
+        graphics.draw(0, 2, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
+        graphics.enablePixelShader(Tarvik::Graphics::LIGHTING_NONE);
+
+        mRectangles.addRectangle(Tarvik::Math::Vector2(10.f, 10.f), Tarvik::Math::Vector2(40.f, 40.f), 0xff00ff00u,
+                                 0.f);
+        mRectangles.draw();
+        mText.add(200, 200, "ソルマリカ", 0xffffffffu, false, 0.f);
+        mText.draw();
+    }
+
+private:
+    Tarvik::Graphics::Texture mTexture;
+    Tarvik::Graphics::VertexBuffer mSquare;
+    Tarvik::Scene::PrimitiveRenderer mRectangles;
+    Tarvik::Scene::Font mFont;
+    Tarvik::Scene::StringRenderer mText;
+};
+
+// A 24-bit bottom-up BMP as rows of 0xRRGGBB, top row first.
+std::vector<std::vector<std::uint32_t>> readBmp(const std::string& bytes, int* width, int* height)
+{
+    std::vector<std::vector<std::uint32_t>> rows;
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+        return rows;
+    }
+    auto word = [&](int at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+               static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+    };
+    *width = static_cast<int>(word(18));
+    *height = static_cast<int>(word(22));
+    std::size_t rowSize = (static_cast<std::size_t>(*width) * 3 + 3) / 4 * 4;
+    if (bytes.size() < 54 + rowSize * *height) {
+        return rows;
+    }
+    for (int y = *height - 1; y >= 0; --y) {
+        std::vector<std::uint32_t> row;
+        const char* at = bytes.data() + 54 + rowSize * y;
+        for (int x = 0; x < *width; ++x) {
+            auto channel = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(at[x * 3 + i])); };
+            row.push_back(channel(2) << 16 | channel(1) << 8 | channel(0));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int channel(std::uint32_t pixel, int shift)
+{
+    return static_cast<int>((pixel >> shift) & 0xff);
 }
 
 // What the stand-in game saw while it ran.
@@ -221,6 +347,7 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
     Tarvik::Sound::Player waveVoice;
     Tarvik::Sound::Player stream;
     int waveFrame = 0;
+    std::unique_ptr<TourPicture> picture;
 
     gTourGame.configure = configure;
     gTourGame.update = [&](Framework framework) {
@@ -250,6 +377,15 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
         }
         if (frame == 11) {
             seen.lastTime = Tarvik::WindowCreator().time();
+        }
+        if (frame == 2) {
+            picture = std::make_unique<TourPicture>();
+        }
+        if (frame >= 2 && frame <= 20) {
+            picture->draw();
+        }
+        if (frame == 20) {
+            Tarvik::Graphics::Manager::instance().captureScreen("tour.bmp");
         }
         if (!files.empty()) {
             bool finished = true;
@@ -287,10 +423,12 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
             stream.release();
             waveVoice.release();
             wave.release();
+            picture.reset();
             framework.requestEnd();
         }
         if (frame > 600) {
             files.clear();
+            picture.reset();
             framework.requestEnd();
         }
     };
@@ -309,6 +447,36 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
     EXPECT_THAT(seen.files, testing::ElementsAre("plain file", "first archive", "second archive", "third archive",
                                                  "the plain copy", repeatedText()));
     EXPECT_LT(fs::file_size("c.dat"), repeatedText().size()) << "the long text is stored packed";
+
+    int width = 0, height = 0;
+    std::vector<std::vector<std::uint32_t>> shot = readBmp(readFile("tour.bmp"), &width, &height);
+    ASSERT_EQ(width, 320);
+    ASSERT_EQ(height, 240);
+    // Texel (255, 128, 64) x (0.25 + 0.75 x 2 / 3) = (191, 96, 48).
+    for (auto [x, y] : {std::pair{81, 61}, std::pair{160, 120}, std::pair{238, 178}}) {
+        std::uint32_t pixel = shot[y][x];
+        EXPECT_NEAR(channel(pixel, 16), 191, 3) << x << "," << y;
+        EXPECT_NEAR(channel(pixel, 8), 96, 3) << x << "," << y;
+        EXPECT_NEAR(channel(pixel, 0), 48, 3) << x << "," << y;
+    }
+    EXPECT_EQ(shot[59][160], 0u) << "above the square";
+    EXPECT_EQ(shot[120][241], 0u) << "right of the square";
+    // The rectangle: white at its top row, nearly green at its bottom.
+    EXPECT_GE(channel(shot[10][25], 16), 240);
+    EXPECT_GE(channel(shot[39][25], 8), 240);
+    EXPECT_LE(channel(shot[39][25], 16), 24);
+    EXPECT_EQ(shot[41][25], 0u);
+    // The text: ink inside its line of five 16-pixel cells, none around it.
+    int ink = 0, outside = 0;
+    for (int y = 190; y < 230; ++y) {
+        for (int x = 190; x < 300; ++x) {
+            bool lit = channel(shot[y][x], 8) > 128;
+            bool inLine = y >= 198 && y < 218 && x >= 198 && x < 202 + 5 * 16;
+            (inLine ? ink : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 60);
+    EXPECT_EQ(outside, 0);
 
     EXPECT_TRUE(seen.keyOn);
     EXPECT_TRUE(seen.joystickOn);
