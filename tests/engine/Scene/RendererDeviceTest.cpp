@@ -39,9 +39,13 @@ protected:
     }
 
     // The vertices the renderer wrote for its last draw.
+    static const Tarvik::Graphics::Vertex* lastVertices(const PrimitiveRenderer& renderer)
+    {
+        return renderer.impl()->mVertices;
+    }
     static const Tarvik::Graphics::Vertex* lastVertices(const StringRenderer& renderer)
     {
-        return renderer.impl()->mPrimitiveRenderer.impl()->mVertices;
+        return lastVertices(renderer.impl()->mPrimitiveRenderer);
     }
 
     std::vector<unsigned char> image;
@@ -68,6 +72,19 @@ TEST_F(RendererOnDevice, PrimitivesDrawInThreeBatchesAroundALine)
     renderer.addRectangle(Vector2(0, 0), Vector2(10, 10), 0xff0000ffu, 0.f);
     renderer.draw();
     EXPECT_THAT(callsStartingWith("DrawPrimitive"), ElementsAre("DrawPrimitive 4 0 2"));
+}
+
+TEST_F(RendererOnDevice, QueuedPrimitivesSurviveADeviceReset)
+{
+    PrimitiveRenderer renderer = PrimitiveRenderer::create(64, 8);
+    renderer.addRectangle(Vector2(0, 0), Vector2(10, 10), 0xff0000ffu, 0.f);
+    renderer.draw();
+    renderer.addRectangle(Vector2(0, 0), Vector2(10, 10), 0xff0000ffu, 0.f);
+    resetDevice();
+    sRecorder->clearCalls();
+    renderer.draw();
+    EXPECT_THAT(callsStartingWith("DrawPrimitive"), ElementsAre("DrawPrimitive 4 0 2"));
+    EXPECT_EQ(lastVertices(renderer)[5].x, 10.f);
 }
 
 TEST_F(RendererOnDevice, TextIsDrawnDeepestFirstGroupedByTexture)
