@@ -56,6 +56,11 @@ void Manager::destroy()
     ManagerImpl::destroy();
 }
 
+bool Manager::isCreated()
+{
+    return gManagerImpl != nullptr;
+}
+
 void Manager::write(const char* path, const void* data, int size)
 {
     ASSERT(gManagerImpl && "FileIO::Manager : not created.");

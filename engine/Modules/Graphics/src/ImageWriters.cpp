@@ -4,7 +4,6 @@
 #include "Tarvik/FileIO/Manager.h"
 // Only to ask whether the file manager runs: a program or test without it
 // loses the picture, not its life.
-#include "../../FileIO/src/ManagerImpl.h"
 
 #include <climits>
 #include <cstring>
@@ -142,7 +141,7 @@ void writeImageFile(const char* fileName, int width, int height, int pitch, cons
     case ImageFormat::None:
         return;
     }
-    if (FileIO::gManagerImpl == nullptr) {
+    if (!FileIO::Manager::isCreated()) {
         gDebugStream << "writeImageFile : can't write " << fileName << ". no file manager is running." << endl;
         return;
     }

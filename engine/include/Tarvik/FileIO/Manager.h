@@ -14,6 +14,8 @@ public:
     // Every InFile and OutFile must be gone; queued writes without a handle
     // are dropped.
     static void destroy();
+    // Whether the manager exists (between create and destroy).
+    static bool isCreated();
     // Queues a write nobody waits for (screenshots); a failure is only logged.
     static void write(const char* path, const void* data, int size);
 
