@@ -5,6 +5,7 @@
 #include "platform/window/Window.h"
 
 #include <algorithm>
+#include <cstring>
 
 // The device's frame: the back buffer, viewport, clears, presentation, loss
 // and reset, and the system that makes devices.
@@ -265,6 +266,17 @@ void OpenGLDevice::releaseTargets()
 
 namespace {
 
+// Mesa's software rasterisers filter anisotropically even where a texture
+// is drawn texel for pixel, so text and sprites drawn 1:1 come out blurred.
+// There the best filter is the linear one, as on a device without
+// anisotropic filtering.
+bool softwareAnisotropy()
+{
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return renderer != nullptr && (std::strstr(renderer, "llvmpipe") != nullptr ||
+                                   std::strstr(renderer, "softpipe") != nullptr);
+}
+
 class OpenGLSystem : public System {
 public:
     OpenGLSystem(Window& window, SDL_GLContext context) : mWindow(window), mContext(context) {}
@@ -281,8 +293,9 @@ public:
         GLint maxTextureSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
         caps.maxTextureSize = maxTextureSize;
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
-            epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        if ((epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+             epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) &&
+            !softwareAnisotropy()) {
             float maxAnisotropy = 1.f;
             glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy);
             caps.maxAnisotropy = static_cast<unsigned>(maxAnisotropy);

@@ -136,9 +136,11 @@ std::string solidTga(unsigned char b, unsigned char g, unsigned char r)
 //   (pixels 80..240 x 60..180): ambient 0.25 and one point light of 0.75
 //   straight in front of its centre, so that every corner gets the same
 //   incidence d = D / (2h^2 + D^2) = 1 / (0.5 + 1) with h = 0.5 and D = 1;
-// - a rectangle from (10, 10) to (40, 40) shading from white at its top to
+// - a rectangle from (10, 30) to (40, 60) shading from white at its top to
 //   green at its bottom;
-// - a line of text at (200, 200).
+// - a line of text at (200, 200);
+// and over it all the debug screen's frame rate in its bitmap font, at the
+// top left.
 class TourPicture {
 public:
     TourPicture()
@@ -182,7 +184,7 @@ public:
         graphics.draw(0, 2, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
         graphics.enablePixelShader(Tarvik::Graphics::LIGHTING_NONE);
 
-        mRectangles.addRectangle(Tarvik::Math::Vector2(10.f, 10.f), Tarvik::Math::Vector2(40.f, 40.f), 0xff00ff00u,
+        mRectangles.addRectangle(Tarvik::Math::Vector2(10.f, 30.f), Tarvik::Math::Vector2(40.f, 60.f), 0xff00ff00u,
                                  0.f);
         mRectangles.draw();
         mText.add(200, 200, "ソルマリカ", 0xffffffffu, false, 0.f);
@@ -277,6 +279,7 @@ protected:
         mMix = mFolder / "mix.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", mMix.c_str(), 1);
+        setenv("TARVIK_SHOW_FRAME_RATE", "1", 1);
         gTourGame = TourGame();
     }
 
@@ -284,6 +287,7 @@ protected:
     {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("TARVIK_SHOW_FRAME_RATE");
         fs::current_path(mPrevious);
         fs::remove_all(mFolder);
     }
@@ -462,10 +466,20 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
     EXPECT_EQ(shot[59][160], 0u) << "above the square";
     EXPECT_EQ(shot[120][241], 0u) << "right of the square";
     // The rectangle: white at its top row, nearly green at its bottom.
-    EXPECT_GE(channel(shot[10][25], 16), 240);
-    EXPECT_GE(channel(shot[39][25], 8), 240);
-    EXPECT_LE(channel(shot[39][25], 16), 24);
-    EXPECT_EQ(shot[41][25], 0u);
+    EXPECT_GE(channel(shot[30][25], 16), 240);
+    EXPECT_GE(channel(shot[59][25], 8), 240);
+    EXPECT_LE(channel(shot[59][25], 16), 24);
+    EXPECT_EQ(shot[61][25], 0u);
+    // The debug screen: "fps N" in 8x16 cells on the first row, its font drawn
+    // texel for pixel, so its ink is pure white.
+    int debugInk = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            debugInk += shot[y][x] == 0xffffffu ? 1 : 0;
+        }
+    }
+    EXPECT_GT(debugInk, 20);
+    EXPECT_EQ(shot[20][20], 0u) << "below the debug screen's row";
     // The text: ink inside its line of five 16-pixel cells, none around it.
     int ink = 0, outside = 0;
     for (int y = 190; y < 230; ++y) {
