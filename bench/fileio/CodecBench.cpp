@@ -2,6 +2,7 @@
 // textures, WAV sounds), made here, against zlib level 1 and memcpy on the
 // same bytes. The summary after the table gives MB/s and the ratios.
 #include "Tarvik/FileIO/Compressor.h"
+#include "SpeedReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -206,26 +206,11 @@ BENCHMARK(plainMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(lzCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlibDeflateLevel1)->Unit(benchmark::kMillisecond);
 
-// The console table, and the speeds kept for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// The console table, then the comparison with the reference.
+class SummaryReporter : public SpeedReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) {
-                mSpeeds[run.benchmark_name()] = it->second.value / 1e6;
-            }
-        }
-    }
-
     void printSummary() const
     {
-        auto speed = [this](const char* name) {
-            auto it = mSpeeds.find(name);
-            return it == mSpeeds.end() ? 0.0 : it->second;
-        };
         const Corpus& c = corpus();
         std::printf("\ncorpus %zu bytes; LZ %.1f%% of it, zlib level 1 %.1f%%\n", c.data.size(),
                     100.0 * static_cast<double>(c.packed.size()) / static_cast<double>(c.data.size()),
@@ -240,9 +225,6 @@ public:
         std::printf("LZ compress   %8.1f MB/s = %5.2f x deflate level 1 (%.1f MB/s)\n", speed("lzCompress"),
                     speed("lzCompress") / speed("zlibDeflateLevel1"), speed("zlibDeflateLevel1"));
     }
-
-private:
-    std::map<std::string, double> mSpeeds;
 };
 
 } // namespace

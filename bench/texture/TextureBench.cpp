@@ -3,13 +3,13 @@
 // encoded), against memcpy of the same file bytes. Speeds are MB/s of file
 // bytes; the summary after the table gives the ratios.
 #include "ImageFiles.h"
+#include "SpeedReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -137,26 +137,11 @@ BENCHMARK(memcpyRaw32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(tgaRunLength24WithMips)->Unit(benchmark::kMicrosecond);
 BENCHMARK(memcpyRunLength24)->Unit(benchmark::kMicrosecond);
 
-// The console table, and the speeds kept for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
+// The console table, then the comparison with the reference.
+class SummaryReporter : public SpeedReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) {
-                mSpeeds[run.benchmark_name()] = it->second.value / 1e6;
-            }
-        }
-    }
-
     void printSummary() const
     {
-        auto speed = [this](const char* name) {
-            auto it = mSpeeds.find(name);
-            return it == mSpeeds.end() ? 0.0 : it->second;
-        };
         const struct {
             const char* label;
             const char* decode;
@@ -176,9 +161,6 @@ public:
                         speed(pair.copy));
         }
     }
-
-private:
-    std::map<std::string, double> mSpeeds;
 };
 
 } // namespace
