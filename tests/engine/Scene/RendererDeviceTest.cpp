@@ -167,7 +167,7 @@ TEST_F(RendererOnDevice, AddingWithoutAFontStops)
 {
     StringRenderer renderer = StringRenderer::create(8, 2);
     EXPECT_EXIT(renderer.add(0, 0, "A", 0xffffffffu, false, 0.f), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
-                testing::HasSubstr("mCurrentFont && \"Font hasn't been set.\""));
+                testing::HasSubstr(" : mCurrentFont && \"Font hasn't been set.\""));
 }
 
 } // namespace

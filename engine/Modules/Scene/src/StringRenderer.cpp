@@ -37,6 +37,8 @@ void StringRendererImpl::reportOverflow(const char* what)
 
 void StringRendererImpl::add(int x, int y, const char* text, unsigned color, bool wrap, float depth)
 {
+    // Asserted here, where the message names the renderer's own member.
+    ASSERT(mCurrentFont && "Font hasn't been set.");
     if (static_cast<int>(mRequests.size()) >= mRequestCapacity) {
         reportOverflow("request stack");
         return;
@@ -118,7 +120,6 @@ void StringRenderer::setFont(Font font)
 
 void StringRenderer::add(int x, int y, const char* text, unsigned color, bool wrap, float depth)
 {
-    ASSERT(mImpl->mCurrentFont && "Font hasn't been set.");
     mImpl->add(x, y, text, color, wrap, depth);
 }
 
