@@ -5,6 +5,7 @@
 #include "platform/gpu/Recording.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -174,6 +175,16 @@ TEST_F(DeviceManager, LostDeviceWaitsThenResets)
     gRecorder->clearCalls();
     EXPECT_EQ(restoreAndLog(), "");
     EXPECT_TRUE(gRecorder->calls().empty());
+}
+
+TEST_F(DeviceManager, TheFrameCounterWrapsAfterItsLargestValue)
+{
+    create();
+    Tarvik::Graphics::gManagerImpl->mFrameId = std::numeric_limits<int>::max();
+    frame();
+    EXPECT_EQ(Manager::instance().frameId(), std::numeric_limits<int>::min());
+    frame();
+    EXPECT_EQ(Manager::instance().frameId(), std::numeric_limits<int>::min() + 1);
 }
 
 TEST_F(DeviceManager, FullScreenSwitchTakesEffectAtRestore)

@@ -185,7 +185,9 @@ void ManagerImpl::endDraw()
         ASSERT(result != gpu::INVALID_CALL && "Present : INVALID CALL");
         ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "Present : DRIVER INTERNAL ERROR");
     }
-    ++mFrameId;
+    // Counted in unsigned arithmetic: after 2^31 frames the id wraps instead
+    // of overflowing, and the renderers only compare ids for equality.
+    mFrameId = static_cast<int>(static_cast<unsigned>(mFrameId) + 1u);
 }
 
 void ManagerImpl::restore()
