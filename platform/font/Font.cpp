@@ -58,6 +58,23 @@ long roundedDivide(long numerator, long denominator)
     return (numerator + denominator / 2) / denominator;
 }
 
+bool hasInk(const std::vector<uint8_t>& image)
+{
+    return std::any_of(image.begin(), image.end(), [](uint8_t byte) { return byte != 0; });
+}
+
+// Any coverage at all in a rendered FreeType bitmap.
+bool hasInk(const FT_Bitmap& bitmap)
+{
+    size_t pitch = bitmap.pitch < 0 ? static_cast<size_t>(-static_cast<long>(bitmap.pitch))
+                                    : static_cast<size_t>(bitmap.pitch);
+    if (!bitmap.buffer || bitmap.width == 0) {
+        return false;
+    }
+    const unsigned char* begin = bitmap.buffer;
+    return std::any_of(begin, begin + pitch * bitmap.rows, [](unsigned char byte) { return byte != 0; });
+}
+
 void log(const std::string& line)
 {
     debugOutput(("Font : " + line + "\n").c_str());
@@ -70,6 +87,9 @@ struct Font::Impl {
     FontMetrics metrics;
     Library freetype;
     font::CharacterDecoder decoder;
+
+    // Sets *contours to the outline's contour count when asked.
+    bool render(FT_UInt index, FT_Int32 target, FT_Render_Mode mode, int* contours = nullptr);
 };
 
 std::unique_ptr<Font> Font::create(const FontRequest& request)
@@ -139,6 +159,27 @@ const FontMetrics& Font::metrics() const
     return mImpl->metrics;
 }
 
+// Loads the glyph with the hinting of the mode (or none) and renders it in that mode, with the
+// synthetic styles of the face.
+bool Font::Impl::render(FT_UInt index, FT_Int32 target, FT_Render_Mode mode, int* contours)
+{
+    FT_Face ftFace = freetype.face;
+    if (FT_Load_Glyph(ftFace, index, FT_LOAD_NO_BITMAP | target) != 0) {
+        return false;
+    }
+    FT_GlyphSlot slot = ftFace->glyph;
+    if (face.syntheticBold) {
+        FT_GlyphSlot_Embolden(slot);
+    }
+    if (face.syntheticItalic) {
+        FT_GlyphSlot_Oblique(slot);
+    }
+    if (contours) {
+        *contours = slot->format == FT_GLYPH_FORMAT_OUTLINE ? slot->outline.n_contours : 0;
+    }
+    return slot->format == FT_GLYPH_FORMAT_BITMAP || FT_Render_Glyph(slot, mode) == 0;
+}
+
 bool Font::glyph(uint32_t code, GlyphFormat format, GlyphMetrics& metrics, std::vector<uint8_t>& bitmap)
 {
     std::optional<char32_t> character = mImpl->decoder.decode(code);
@@ -148,26 +189,32 @@ bool Font::glyph(uint32_t code, GlyphFormat format, GlyphMetrics& metrics, std::
     FT_Face face = mImpl->freetype.face;
     // A character the face lacks maps to glyph 0, the face's missing-glyph box.
     FT_UInt index = FT_Get_Char_Index(face, *character);
-    FT_Int32 flags = FT_LOAD_NO_BITMAP | (format == GlyphFormat::Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
-    if (FT_Load_Glyph(face, index, flags) != 0) {
+    bool mono = format == GlyphFormat::Mono;
+    int contours = 0;
+    if (!mImpl->render(index, mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL,
+                       mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL, &contours)) {
         return false;
     }
     FT_GlyphSlot slot = face->glyph;
-    if (mImpl->face.syntheticBold) {
-        FT_GlyphSlot_Embolden(slot);
-    }
-    if (mImpl->face.syntheticItalic) {
-        FT_GlyphSlot_Oblique(slot);
-    }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, format == GlyphFormat::Mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) {
-        return false;
-    }
+    // The advance of the requested hinting, whatever image stands in below.
+    FT_Pos advance = slot->advance.x;
 
     font::packGlyphBitmap(mImpl->freetype.library, slot->bitmap, format, bitmap);
     // Some faces give a space a contour that covers nothing; it is as inkless as no contour.
-    if (std::all_of(bitmap.begin(), bitmap.end(), [](uint8_t byte) { return byte == 0; })) {
+    if (!hasInk(bitmap)) {
         bitmap.clear();
+        // Hinting can snap both edges of a thin horizontal stroke (the underscore's, at some
+        // sizes) onto one pixel line, and the grey renderer then draws nothing where the glyph
+        // plainly has ink. The mono renderer keeps such strokes a pixel thick, so its image stands
+        // in, at full coverage, for a glyph whose unhinted outline does cover something.
+        if (!mono && contours > 0 &&
+            mImpl->render(index, FT_LOAD_NO_HINTING, FT_RENDER_MODE_NORMAL) &&
+            hasInk(slot->bitmap) && mImpl->render(index, FT_LOAD_TARGET_MONO, FT_RENDER_MODE_MONO)) {
+            font::packGlyphBitmap(mImpl->freetype.library, slot->bitmap, format, bitmap);
+            if (!hasInk(bitmap)) {
+                bitmap.clear();
+            }
+        }
     }
     GlyphMetrics result;
     if (!bitmap.empty()) {
@@ -176,7 +223,7 @@ bool Font::glyph(uint32_t code, GlyphFormat format, GlyphMetrics& metrics, std::
         result.originX = slot->bitmap_left;
         result.originY = slot->bitmap_top;
     }
-    result.cellIncX = static_cast<int>((slot->advance.x + 32) >> 6);
+    result.cellIncX = static_cast<int>((advance + 32) >> 6);
     metrics = result;
     return true;
 }

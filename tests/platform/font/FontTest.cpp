@@ -202,6 +202,25 @@ TEST(Font, OneByteCodesAndASpace)
     }
 }
 
+// Hinting snaps both edges of a thin horizontal stroke to one pixel line at some sizes (the
+// underscore at 16 to 20 pixels), which leaves the grey image empty; the stroke must still show.
+TEST(Font, AThinStrokeKeepsItsInkInGreyAtEverySize)
+{
+    for (int height = 8; height <= 40; ++height) {
+        std::unique_ptr<Font> font = gothic(height);
+        ASSERT_TRUE(font);
+        for (const char* character : {"_", "-", "\x81\x5B"}) {
+            Glyph glyph = render(*font, character);
+            SCOPED_TRACE(testing::Message() << "height " << height << " code " << std::hex << code(character));
+            EXPECT_GT(glyph.ink(GlyphFormat::Grey), 0u);
+            EXPECT_EQ(glyph.bitmap.size(), glyph.rowBytes(GlyphFormat::Grey) * glyph.metrics.blackBoxY);
+            EXPECT_EQ(glyph.metrics.cellIncX, render(*font, character, GlyphFormat::Mono).metrics.cellIncX);
+        }
+        // A space stays without ink.
+        EXPECT_TRUE(render(*font, " ").bitmap.empty());
+    }
+}
+
 TEST(Font, ABadCodeFailsAndLeavesTheOutputsAlone)
 {
     std::unique_ptr<Font> font = gothic(16);
