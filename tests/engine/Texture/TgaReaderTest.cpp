@@ -87,6 +87,9 @@ struct Layout {
     bool runLength;
     bool topFirst;
     std::string id;
+    // A colour map of two 15-bit entries that an image of another type
+    // carries unused.
+    bool unusedMap = false;
 };
 
 std::string storedPixels(const Depth& d, const Layout& layout)
@@ -120,6 +123,8 @@ TEST(TgaReader, EveryDepthAndLayoutGivesTheSameTexels)
         {"run-length, bottom row first", true, false, ""},
         {"raw with an image ID", false, false, "made here"},
         {"run-length with an image ID", true, true, "id"},
+        {"raw with an unused colour map", false, true, "", true},
+        {"run-length with an image ID and an unused colour map", true, false, "id", true},
     };
     for (const Depth& d : depths()) {
         for (const Layout& layout : layouts) {
@@ -134,6 +139,11 @@ TEST(TgaReader, EveryDepthAndLayoutGivesTheSameTexels)
             spec.map = d.map;
             spec.mapLength = static_cast<int>(d.map.size()) / (d.mapEntryBits ? d.mapEntryBits / 8 : 1);
             spec.mapEntryBits = d.mapEntryBits;
+            if (layout.unusedMap && d.map.empty()) {
+                spec.map = bytes({0x1f, 0x7c, 0xe0, 0x03});
+                spec.mapLength = 2;
+                spec.mapEntryBits = 15;
+            }
             spec.data = storedPixels(d, layout);
             Decoded image = decodeTga(buildTga(spec));
             ASSERT_EQ(image.result, ReadResult::Image);

@@ -133,8 +133,12 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     unsigned idLength = data[0];
     unsigned type = data[2];
     bool colourMapped = (type & 7) == 1;
-    std::size_t mapLength = colourMapped ? littleShort(data + 5) : 0;
-    std::size_t entryBytes = colourMapped ? data[7] / 8u : 0;
+    // A true-colour image may carry a colour map it does not use: it is
+    // skipped all the same, entries taking whole bytes (15 bits in two), so
+    // that the pixels are read from where they start.
+    bool mapStored = colourMapped || data[1] == 1;
+    std::size_t mapLength = mapStored ? littleShort(data + 5) : 0;
+    std::size_t entryBytes = mapStored ? (data[7] + 7u) / 8u : 0;
     std::size_t width = littleShort(data + 12);
     std::size_t height = littleShort(data + 14);
     std::size_t bytesPerPixel = data[16] / 8u;
