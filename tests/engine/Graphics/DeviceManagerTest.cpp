@@ -103,6 +103,16 @@ TEST_F(DeviceManager, CreationPicksTheDeviceAndPresentParameters)
     EXPECT_TRUE(Manager::instance().canRender());
 }
 
+// A multisample query that fails other than by an invalid call only turns
+// multisampling off.
+TEST_F(DeviceManager, AFailedMultisampleQueryMeansNoMultisampling)
+{
+    gRecorder->windowedQualityLevels = 2;
+    gRecorder->inject("CheckDeviceMultiSampleType", gpu::INVALID_DEVICE, 2);
+    Manager::create(nullptr, 800, 600, false, false, true);
+    EXPECT_FALSE(gRecorder->lastParameters.multisample);
+}
+
 TEST_F(DeviceManager, FullScreenUsesTheChosenModeAndLetterboxes)
 {
     // Desktop 1920 x 1080 with 1280 x 720 among its modes.

@@ -54,13 +54,11 @@ ManagerImpl::ManagerImpl(WindowHandle window, int width, int height, bool fullSc
     if (antialias) {
         gpu::Result result = mDirect3d->checkMultisample(true, &mWindowedQualityLevels);
         ASSERT(result != gpu::INVALID_CALL && "CheckDeviceMultiSampleType : INVALID CALL");
-        ASSERT(result != gpu::INVALID_DEVICE && "CheckDeviceMultiSampleType : INVALID DEVICE");
         if (result != gpu::OK) {
             mWindowedQualityLevels = 0;
         }
         result = mDirect3d->checkMultisample(false, &mFullScreenQualityLevels);
         ASSERT(result != gpu::INVALID_CALL && "CheckDeviceMultiSampleType : INVALID CALL");
-        ASSERT(result != gpu::INVALID_DEVICE && "CheckDeviceMultiSampleType : INVALID DEVICE");
         if (result != gpu::OK) {
             mFullScreenQualityLevels = 0;
         }
