@@ -3,8 +3,6 @@
 #include <dlfcn.h>
 #include <link.h>
 
-#include <cstring>
-
 namespace platform::gpu {
 
 void keepDriverLoaded()
@@ -12,8 +10,8 @@ void keepDriverLoaded()
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void*) {
             const char* name = info->dlpi_name;
-            if (name != nullptr && (std::strstr(name, "/dri/") != nullptr || std::strstr(name, "libEGL") != nullptr ||
-                                    std::strstr(name, "libGL") != nullptr || std::strstr(name, "libgallium") != nullptr)) {
+            // The program itself has an empty name.
+            if (name != nullptr && name[0] != '\0') {
                 dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
             }
             return 0;
