@@ -13,6 +13,7 @@
 #include "Tarvik/Sound/Wave.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
 #include "ToneSynth.h"
+#include "WavBuilder.h"
 
 #include <SDL.h>
 #include <gmock/gmock.h>
@@ -70,19 +71,6 @@ std::string repeatedText()
         text += "<unit name=\"slime" + std::to_string(i % 7) + "\"/>\n";
     }
     return text;
-}
-
-// A tone as the tests hear it: 16-bit mono at the mixer's 44 100 Hz.
-ToneSynth::Tone tone(int frequency, int milliseconds, int level)
-{
-    ToneSynth::Tone t;
-    t.frequency = frequency;
-    t.milliseconds = milliseconds;
-    t.rate = 44100;
-    t.level = level;
-    t.attack = 0;
-    t.release = 0;
-    return t;
 }
 
 // Sign changes from one sample to the next.
@@ -267,8 +255,8 @@ protected:
         writeFile(mFolder / "pack-b/two.txt", "second archive");
         writeFile(mFolder / "pack-c/three.txt", "third archive");
         writeFile(mFolder / "pack-c/data/long.txt", repeatedText());
-        std::vector<unsigned char> samples = ToneSynth::synthesize(tone(1000, 300, 50));
-        writeFile(mFolder / "run/tone.wav", bytesOf(ToneSynth::wavFile(tone(1000, 300, 50), samples)));
+        const ToneSynth::Tone beep = test_sound::sineTone(1000, 300, 50);
+        writeFile(mFolder / "run/tone.wav", bytesOf(ToneSynth::wavFile(beep, ToneSynth::synthesize(beep))));
         for (const char* name : {"a", "b", "c"}) {
             std::string command = std::string("'") + TARVIK_PACK + "' '" + (mFolder / "run" / name).string() +
                                   ".dat' '" + (mFolder / ("pack-" + std::string(name))).string() + "' > /dev/null";
@@ -416,7 +404,7 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
         if (waveFrame != 0 && frame == waveFrame + 30) {
             // 250 Hz repeats whole periods in a ring of 0.2 s, so the looping
             // ring plays one steady tone.
-            std::vector<unsigned char> ring = ToneSynth::synthesize(tone(250, 200, 80));
+            std::vector<unsigned char> ring = ToneSynth::synthesize(test_sound::sineTone(250, 200, 80));
             stream = Tarvik::Sound::Player::create(16, static_cast<int>(ring.size()), 44100, 1);
             seen.streamWritten = stream.write(0, ring.data(), static_cast<int>(ring.size()));
             stream.setVolume(-6);
