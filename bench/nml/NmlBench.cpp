@@ -3,7 +3,7 @@
 // the reader's and writer's speed as a share of the floor.
 
 #include "foundation/Nml/Document.h"
-#include "foundation/String.h"
+#include "foundation/text/String.h"
 
 #include <benchmark/benchmark.h>
 

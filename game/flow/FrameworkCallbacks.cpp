@@ -1,6 +1,6 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Framework/Framework.h"
-#include "foundation/Configuration.h"
+#include "foundation/configuration/Configuration.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,7 +5,7 @@
 // whole. Exit codes: 0 done, 1 refused, 2 usage.
 #include "FieldMapText.h"
 
-#include "foundation/FmfFile.h"
+#include "foundation/files/FmfFile.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"

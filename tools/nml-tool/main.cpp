@@ -9,7 +9,7 @@
 
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Reader.h"
-#include "foundation/String.h"
+#include "foundation/text/String.h"
 
 #include <cerrno>
 #include <cstdio>

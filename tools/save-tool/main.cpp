@@ -2,7 +2,7 @@
 // save-tool decode IN OUT   unpacks the save file IN (its text keeps the
 //                           terminating NUL the game stores)
 // Paths are the file system's own. OUT is replaced only once whole.
-#include "foundation/NpFile.h"
+#include "foundation/files/NpFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "foundation/Nml/Attribute.h"
 
-#include "foundation/Number.h"
+#include "foundation/text/Number.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/List.h"
-#include "foundation/String.h"
+#include "foundation/containers/List.h"
+#include "foundation/text/String.h"
 
 #include "Tarvik/Math/Vector.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Nml/Element.h"
-#include "foundation/String.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 

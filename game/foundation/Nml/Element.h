@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Nml/Attribute.h"
-#include "foundation/PoolList.h"
-#include "foundation/String.h"
+#include "foundation/containers/PoolList.h"
+#include "foundation/text/String.h"
 
 #include <cstdint>
 #include <string>

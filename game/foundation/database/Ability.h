@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/AutoPtr.h"
-#include "foundation/String.h"
+#include "foundation/containers/AutoPtr.h"
+#include "foundation/text/String.h"
 #include "foundation/database/Attack.h"
 #include "foundation/database/AutoTrigger.h"
 #include "foundation/database/Database.h"

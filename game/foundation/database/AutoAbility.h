@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Array2D.h"
-#include "foundation/AutoPtr.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/containers/AutoPtr.h"
 #include "foundation/database/AutoTrigger.h"
 #include "foundation/database/Database.h"
 

@@ -90,7 +90,7 @@ void Database::loadRemaining()
     mEnemies->load();
     mRaces->load();
     mSites->load();
-    mLinks->load();
+    mLinks->load(*mSites);
 }
 
 const Database::UnitPicture* Database::unitPicture(const char* name) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/AutoPtr.h"
+#include "foundation/containers/AutoPtr.h"
 
 #include <cstdint>
 

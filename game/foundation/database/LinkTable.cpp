@@ -21,7 +21,7 @@ const char* textOf(const Nml::Element& element, const char* key)
 
 } // namespace
 
-void Database::LinkTable::load()
+void Database::LinkTable::load(const SiteTable& sites)
 {
     Nml::Document links;
     links.load(kPath);
@@ -31,9 +31,9 @@ void Database::LinkTable::load()
         const Nml::Element& child = *i.current();
         DataContext::setRecord(record);
         if (child.name().equals("site")) {
-            readLinks(child);
+            readLinks(child, sites);
         } else if (child.name().equals("jump")) {
-            readJump(child);
+            readJump(child, sites);
         }
     }
 
@@ -48,10 +48,10 @@ void Database::LinkTable::load()
     DataContext::clear();
 }
 
-void Database::LinkTable::readLinks(const Nml::Element& element)
+void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable& sites)
 {
     const Nml::Attribute* name = element.findAttribute("name");
-    const Site* site = name ? Database::instance()->sites().find(name->value(0)) : nullptr;
+    const Site* site = name ? sites.find(name->value(0)) : nullptr;
     const std::string prefix = std::string(textOf(element, "folder")) + "/";
 
     const int32_t linkCount = element.attributeCount("link");
@@ -77,11 +77,11 @@ void Database::LinkTable::readLinks(const Nml::Element& element)
     }
 }
 
-void Database::LinkTable::readJump(const Nml::Element& element)
+void Database::LinkTable::readJump(const Nml::Element& element, const SiteTable& sites)
 {
     const Nml::Element& begin = DataContext::requireChild(element, "begin");
     const Nml::Element& end = DataContext::requireChild(element, "end");
-    const Site* site = Database::instance()->sites().find(textOf(end, "site"));
+    const Site* site = sites.find(textOf(end, "site"));
     point(textOf(begin, "file"))
         .links.add(DataContext::requireAttribute(begin, "position").intValue(0), textOf(end, "file"),
                    DataContext::requireAttribute(end, "position").intValue(0), site);

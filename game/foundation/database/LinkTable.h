@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/Array2D.h"
-#include "foundation/List.h"
-#include "foundation/String.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/containers/List.h"
+#include "foundation/text/String.h"
 #include "foundation/database/Container.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/Link.h"
@@ -30,8 +30,9 @@ public:
     static constexpr const char* kPath = "src/data/map/link.txt";
     static constexpr const char* kContainerPath = "src/data/map/container.txt";
 
-    // Reads the links, then the containers.
-    void load();
+    // Reads the links, then the containers; a link's site is looked up in
+    // the sites, which load first.
+    void load(const SiteTable& sites);
 
     // The point of the path, created empty when there is none.
     MapPoint& point(const char* path);
@@ -42,8 +43,8 @@ public:
     int32_t count() const { return mPoints.count(); }
 
 private:
-    void readLinks(const Nml::Element& site);
-    void readJump(const Nml::Element& jump);
+    void readLinks(const Nml::Element& site, const SiteTable& sites);
+    void readJump(const Nml::Element& jump, const SiteTable& sites);
     void readContainers(const Nml::Element& site);
 
     List<MapPoint> mPoints;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/List.h"
+#include "foundation/containers/List.h"
 #include "foundation/database/Database.h"
 
 namespace Nml {

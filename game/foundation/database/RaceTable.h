@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Array2D.h"
+#include "foundation/containers/Array2D.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/Race.h"
 

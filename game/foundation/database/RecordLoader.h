@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Array2D.h"
+#include "foundation/containers/Array2D.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/values/DataContext.h"

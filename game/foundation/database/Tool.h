@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/Array2D.h"
-#include "foundation/String.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/text/String.h"
 #include "foundation/database/Attack.h"
 #include "foundation/database/AutoAbility.h"
 #include "foundation/database/Database.h"

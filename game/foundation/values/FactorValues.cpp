@@ -1,6 +1,6 @@
 #include "foundation/values/FactorValues.h"
 
-#include "foundation/ConstString.h"
+#include "foundation/text/ConstString.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/values/DataContext.h"

@@ -1,6 +1,6 @@
 #include "foundation/values/StateFlags.h"
 
-#include "foundation/ConstString.h"
+#include "foundation/text/ConstString.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/database/State.h"
 #include "foundation/database/StateTable.h"

@@ -1,9 +1,9 @@
-#include "foundation/Array2D.h"
-#include "foundation/AutoPtr.h"
-#include "foundation/FixedArray.h"
-#include "foundation/List.h"
-#include "foundation/PoolList.h"
-#include "foundation/SharedPtr.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/containers/AutoPtr.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/List.h"
+#include "foundation/containers/PoolList.h"
+#include "foundation/containers/SharedPtr.h"
 
 #include <gtest/gtest.h>
 

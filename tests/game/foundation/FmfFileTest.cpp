@@ -1,6 +1,6 @@
 #include "FileLayerFixture.h"
 
-#include "foundation/FmfFile.h"
+#include "foundation/files/FmfFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Reader.h"
-#include "foundation/TextTable.h"
+#include "foundation/text/TextTable.h"
 
 #include "TreeDump.h"
 

@@ -1,7 +1,7 @@
 #include "ArchiveWriter.h"
 #include "FileLayerFixture.h"
 
-#include "foundation/NpFile.h"
+#include "foundation/files/NpFile.h"
 
 #include "Tarvik/Base/Random.h"
 #include "Tarvik/FileIO/Compressor.h"

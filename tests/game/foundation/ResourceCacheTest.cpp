@@ -1,8 +1,8 @@
 #include "FileLayerFixture.h"
 
 #include "foundation/Nml/Document.h"
-#include "foundation/NpFile.h"
-#include "foundation/ResourceCache.h"
+#include "foundation/files/NpFile.h"
+#include "foundation/files/ResourceCache.h"
 
 #include "Tarvik/Sound/Manager.h"
 #include "Tarvik/Threading/Sleep.h"

@@ -1,8 +1,8 @@
-#include "foundation/BitArray.h"
-#include "foundation/ConstString.h"
-#include "foundation/Number.h"
-#include "foundation/ScratchString.h"
-#include "foundation/String.h"
+#include "foundation/containers/BitArray.h"
+#include "foundation/text/ConstString.h"
+#include "foundation/text/Number.h"
+#include "foundation/text/ScratchString.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "foundation/Buttons.h"
-#include "foundation/Configuration.h"
-#include "foundation/String.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/text/String.h"
 
 #include "Tarvik/Input/Manager.h"
 

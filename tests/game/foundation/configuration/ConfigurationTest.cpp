@@ -1,9 +1,9 @@
 #include "ConfigurationTestSupport.h"
 
-#include "foundation/Buttons.h"
-#include "foundation/ConfigOption.h"
-#include "foundation/Configuration.h"
-#include "foundation/ConfigurationHooks.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/ConfigOption.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/configuration/ConfigurationHooks.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"

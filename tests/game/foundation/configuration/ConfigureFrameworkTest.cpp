@@ -1,7 +1,7 @@
 #include "ConfigurationTestSupport.h"
 
-#include "foundation/Buttons.h"
-#include "foundation/Configuration.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/Configuration.h"
 
 #include "Framework/src/Impl.h"
 #include "Tarvik/Framework/Framework.h"

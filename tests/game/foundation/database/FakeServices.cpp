@@ -1,7 +1,7 @@
 #include "FakeServices.h"
 
 #include "foundation/Nml/TextSource.h"
-#include "foundation/Number.h"
+#include "foundation/text/Number.h"
 #include "foundation/database/Services.h"
 
 #include <map>

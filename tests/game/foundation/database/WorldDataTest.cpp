@@ -1,7 +1,7 @@
 #include "DemoDataFixture.h"
 #include "FakeServices.h"
 
-#include "foundation/VariableStore.h"
+#include "foundation/variables/VariableStore.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/EnemyTable.h"
 #include "foundation/database/LinkTable.h"

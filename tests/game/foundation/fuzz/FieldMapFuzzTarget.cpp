@@ -1,6 +1,6 @@
 #include "FileLayerFuzzTargets.h"
 
-#include "foundation/FmfFileHeader.h"
+#include "foundation/files/FmfFileHeader.h"
 
 namespace {
 

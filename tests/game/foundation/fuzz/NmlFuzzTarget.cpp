@@ -4,9 +4,9 @@
 
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Reader.h"
-#include "foundation/Number.h"
-#include "foundation/String.h"
-#include "foundation/TextTable.h"
+#include "foundation/text/Number.h"
+#include "foundation/text/String.h"
+#include "foundation/text/TextTable.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
 #include "FileLayerFuzzTargets.h"
 
-#include "foundation/NpFile.h"
+#include "foundation/files/NpFile.h"
 
 #include <cstring>
 #include <vector>

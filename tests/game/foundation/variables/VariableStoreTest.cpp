@@ -1,8 +1,8 @@
 #include "DatabaseFixture.h"
 
 #include "foundation/Nml/Document.h"
-#include "foundation/String.h"
-#include "foundation/VariableStore.h"
+#include "foundation/text/String.h"
+#include "foundation/variables/VariableStore.h"
 #include "foundation/database/FunctionTable.h"
 
 #include "Tarvik/Base/DebugStream.h"

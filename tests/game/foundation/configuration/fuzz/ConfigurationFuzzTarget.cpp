@@ -1,9 +1,9 @@
 #include "ConfigurationFuzzTarget.h"
 
-#include "foundation/Buttons.h"
-#include "foundation/Configuration.h"
-#include "foundation/KeyBinding.h"
-#include "foundation/String.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/configuration/KeyBinding.h"
+#include "foundation/text/String.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,0 @@
-#include "foundation/ConfigurationHooks.h"
-
-ConfigurationHooks gConfigurationHooks;
-int32_t gSoundEffectVolume = 0;

@@ -1,0 +1,30 @@
+#include "foundation/configuration/Configuration.h"
+
+#include "foundation/configuration/ConfigurationHooks.h"
+#include "foundation/files/NpFile.h"
+#include "foundation/text/String.h"
+
+// The configuration's file: "config.ini" beside the program, a plain file
+// that the archives never supply.
+
+void Configuration::read()
+{
+    setDefaults();
+    if (!NpFile::exists(kFileName)) {
+        return;
+    }
+    String text;
+    NpFile::readText(text, kFileName);
+    readText(text.text());
+}
+
+bool Configuration::write() const
+{
+    String text;
+    toText(text);
+    const bool written = NpFile::write(kFileName, text.text(), -1, false);
+    if (gConfigurationHooks.playSavedSound) {
+        gConfigurationHooks.playSavedSound();
+    }
+    return written;
+}

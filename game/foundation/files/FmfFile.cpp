@@ -1,0 +1,24 @@
+#include "foundation/files/FmfFile.h"
+
+#include "foundation/text/String.h"
+
+#include <cstring>
+
+bool FmfFile::open(const char* name, int32_t layers)
+{
+    String path(static_cast<int32_t>(std::strlen(name ? name : "")) + 5);
+    path.assign(name);
+    path.append(".fmf");
+    NpFile::open(path.text(), true, false, true);
+    mLayerCount = layers;
+    return mHeader.read(data(), size(), layers, path.text());
+}
+
+int32_t FmfFile::chipIndex(int32_t layer, int32_t x, int32_t y) const
+{
+    const int32_t value = cell(layer, x, y);
+    if (value == 255) {
+        return -1;
+    }
+    return (value & 255) + (value >> 8) * 8;
+}

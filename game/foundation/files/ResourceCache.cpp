@@ -1,0 +1,52 @@
+#include "foundation/files/ResourceCache.h"
+
+#include "foundation/Nml/TextSource.h"
+#include "foundation/files/NpFile.h"
+
+namespace {
+
+ResourceCache* gResourceCache = nullptr;
+
+} // namespace
+
+void ResourceCache::create()
+{
+    if (!gResourceCache) {
+        gResourceCache = new ResourceCache();
+        Nml::setTextSource(NpFile::readDocumentText);
+    }
+}
+
+ResourceCache* ResourceCache::instance()
+{
+    return gResourceCache;
+}
+
+void ResourceCache::destroy()
+{
+    if (gResourceCache) {
+        Nml::setTextSource(nullptr);
+        delete gResourceCache;
+        gResourceCache = nullptr;
+    }
+}
+
+ResourceCache::ResourceCache() : mCursor(0)
+{
+}
+
+ResourceCache::~ResourceCache() = default;
+
+void ResourceCache::keepFile(Tarvik::FileIO::InFile file)
+{
+    if (!file) {
+        return;
+    }
+    for (int32_t slot = 0; slot < kRingSize; ++slot) {
+        if (*mFiles.element(slot) == file) {
+            return;
+        }
+    }
+    *mFiles.element(mCursor) = file;
+    mCursor = (mCursor + 1) % kRingSize;
+}

@@ -1,0 +1,162 @@
+#include "foundation/text/Number.h"
+
+#include "Tarvik/Base/ShiftJis.h"
+
+namespace {
+
+bool isOperator(char c)
+{
+    switch (c) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '%':
+    case '>':
+    case '<':
+    case '=':
+    case '!':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Integer steps wrap in 32 bits, as documents written for this reader expect,
+// and a division or remainder by zero gives 0: a hand-edited "config.ini"
+// must not bring the game down.
+int32_t combine(char op, int32_t a, int32_t v)
+{
+    const uint32_t ua = static_cast<uint32_t>(a);
+    const uint32_t uv = static_cast<uint32_t>(v);
+    switch (op) {
+    case '+':
+        return static_cast<int32_t>(ua + uv);
+    case '-':
+        return static_cast<int32_t>(ua - uv);
+    case '*':
+        return static_cast<int32_t>(ua * uv);
+    case '/':
+        if (v == 0) {
+            return 0;
+        }
+        if (v == -1) {
+            return static_cast<int32_t>(0u - ua);
+        }
+        return a / v;
+    case '%':
+        if (v == 0 || v == -1) {
+            return 0;
+        }
+        return a % v;
+    case '>':
+        return a > v ? 1 : 0;
+    case '<':
+        return a < v ? 1 : 0;
+    case '=':
+        return a == v ? 1 : 0;
+    default: // '!'
+        return a != v ? 1 : 0;
+    }
+}
+
+float combine(char op, float f, float v)
+{
+    switch (op) {
+    case '+':
+        return f + v;
+    case '-':
+        return f - v;
+    case '*':
+        return f * v;
+    case '/':
+        return v == 0.0f ? 0.0f : f / v;
+    case '%':
+        return f;
+    case '>':
+        return f > v ? 1.0f : 0.0f;
+    case '<':
+        return f < v ? 1.0f : 0.0f;
+    case '=':
+        return f == v ? 1.0f : 0.0f;
+    default: // '!'
+        return f != v ? 1.0f : 0.0f;
+    }
+}
+
+int digitValue(char c, int base)
+{
+    if (c >= '0' && c <= '9') {
+        const int d = c - '0';
+        return d < base ? d : -1;
+    }
+    if (base == 16 && c >= 'a' && c <= 'f') {
+        return 10 + (c - 'a');
+    }
+    return -1;
+}
+
+} // namespace
+
+void parseNumber(int32_t* intOut, float* floatOut, const char* text)
+{
+    int32_t integer = 0;
+    float real = 0.0f;
+    char pending = '+';
+    int base = 10;
+    uint32_t term = 0;
+    const char* p = text ? text : "";
+    for (;;) {
+        const char c = *p;
+        if (c == '\0' || isOperator(c)) {
+            const int32_t v = static_cast<int32_t>(term);
+            integer = combine(pending, integer, v);
+            real = combine(pending, real, static_cast<float>(v));
+            if (c == '\0') {
+                break;
+            }
+            pending = c;
+            base = 10;
+            term = 0;
+            ++p;
+            continue;
+        }
+        // A two-byte character is no digit, and its trail byte may look like
+        // one ('a'..'f', 'b', 'x'): step over the pair whole.
+        if (Tarvik::isLeadByte(c) && p[1] != '\0') {
+            p += 2;
+            continue;
+        }
+        if (base == 10 && c == 'x') {
+            base = 16;
+        } else if (base == 10 && c == 'b') {
+            base = 2;
+        } else {
+            const int d = digitValue(c, base);
+            if (d >= 0) {
+                term = term * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+            }
+        }
+        ++p;
+    }
+    if (intOut) {
+        *intOut = integer;
+    }
+    if (floatOut) {
+        *floatOut = real;
+    }
+}
+
+int32_t parseInt(const char* text)
+{
+    int32_t value = 0;
+    parseNumber(&value, nullptr, text);
+    return value;
+}
+
+float parseFloat(const char* text)
+{
+    float value = 0.0f;
+    parseNumber(nullptr, &value, text);
+    return value;
+}

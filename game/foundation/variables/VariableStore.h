@@ -1,0 +1,87 @@
+#pragma once
+
+#include "foundation/containers/PoolList.h"
+#include "foundation/text/String.h"
+
+#include <cstdint>
+
+namespace Nml {
+class Element;
+}
+
+// The named state of a game in progress: integer and string variables and
+// flags, declared by "src/data/map/head.txt" and kept in save files. Names
+// are full dotted names ("site.レベル"); lookups take the first entry of the
+// name in declaration order.
+class VariableStore {
+public:
+    static constexpr const char* kDeclarationPath = "src/data/map/head.txt";
+
+    struct IntegerVariable {
+        String name;
+        int32_t value = 0;
+        // Kept over a new loop of the game.
+        bool inheritable = false;
+        // Stored as declared; the store gives it no meaning.
+        bool isProtected = false;
+    };
+
+    struct StringVariable {
+        String name;
+        String value;
+    };
+
+    // A flag is on exactly while an entry of its name exists.
+    struct Flag {
+        String name;
+    };
+
+    // Declares the variables of "head.txt"; the database must exist, as the
+    // declarations add its named functions.
+    VariableStore();
+    VariableStore(const VariableStore&) = delete;
+    VariableStore& operator=(const VariableStore&) = delete;
+
+    // Forgets every variable and flag and declares those of "head.txt" again.
+    void loadDeclarations();
+    // A new loop: strings empty, integers 0 unless inheritable, no flags.
+    void reset();
+
+    // The value accessors stop the program, naming the variable, when no
+    // variable of the name is declared.
+    int32_t& integer(const char* name);
+    int32_t integerValue(const char* name) const;
+    IntegerVariable& addInteger(const char* name, bool inheritable, bool isProtected);
+    // The number removed: 0 or 1.
+    int32_t removeInteger(const char* name);
+
+    const char* stringValue(const char* name) const;
+    void setString(const char* name, const char* text);
+    StringVariable& addString(const char* name);
+
+    bool flag(const char* name) const;
+    void flagOn(const char* name);
+    void flagOff(const char* name);
+
+    // Adds the children "integer", "string" and "boolean".
+    void write(Nml::Element& element) const;
+    // Declares from "head.txt", then takes the saved values (declaring what
+    // the save names and "head.txt" does not); returns the number of flags.
+    int32_t read(const Nml::Element& element);
+
+    int32_t integerCount() const { return mIntegers.count(); }
+    int32_t stringCount() const { return mStrings.count(); }
+    int32_t flagCount() const { return mFlags.count(); }
+    const IntegerVariable* integerAt(int32_t i) const { return mIntegers.get(i); }
+
+private:
+    void declare(const Nml::Element& element, const String& inheritedPrefix, bool inheritable, bool isProtected);
+
+    IntegerVariable* findInteger(const char* name) const;
+    StringVariable* findString(const char* name) const;
+    Flag* findFlag(const char* name) const;
+
+    PoolList<StringVariable> mStrings;
+    PoolList<IntegerVariable> mIntegers;
+    PoolList<Flag> mFlags;
+};
