@@ -1,0 +1,123 @@
+#include "script/Script.h"
+
+#include "script/BlockCommands.h"
+#include "script/ScriptLoad.h"
+#include "script/TimingCommands.h"
+#include "script/VariableCommands.h"
+
+#include "foundation/Nml/Element.h"
+#include "foundation/text/ConstString.h"
+
+namespace {
+
+using Create = Script::Command* (*)(const Nml::Element& element, ScriptHost::PlayState& state);
+
+template <class T>
+Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
+{
+    return new T(element);
+}
+
+template <class T>
+Script::Command* makeWithState(const Nml::Element& element, ScriptHost::PlayState& state)
+{
+    return new T(element, state);
+}
+
+struct Keyword {
+    ConstString name;
+    // Null for a command the game does not have yet.
+    Create create;
+};
+
+// In the order the names are matched.
+const Keyword kKeywords[] = {
+    {"end", make<Script::End>},
+    {"break", make<Script::Break>},
+    {"if", makeWithState<Script::If>},
+    {"run", make<Script::Run>},
+    {"let", make<Script::Let>},
+    {"increase", make<Script::Increase>},
+    {"createInteger", make<Script::CreateInteger>},
+    {"destroyInteger", make<Script::DestroyInteger>},
+    {"flagOn", make<Script::FlagOn>},
+    {"flagOff", make<Script::FlagOff>},
+    {"reset", make<Script::Reset>},
+    {"talk", nullptr},
+    {"closeTalk", nullptr},
+    {"confirm", nullptr},
+    {"dialog", nullptr},
+    {"changeBGM", nullptr},
+    {"sleep", make<Script::Sleep>},
+    {"getTool", nullptr},
+    {"expendTool", nullptr},
+    {"log", nullptr},
+    {"message", nullptr},
+    {"fadeIn", nullptr},
+    {"fadeOut", nullptr},
+    {"intermission", nullptr},
+    {"sceneAddContainer", nullptr},
+    {"sceneAddModel", nullptr},
+    {"sceneDestroyModel", nullptr},
+    {"progress", make<Script::Progress>},
+    {"createSymbol", nullptr},
+    {"destroySymbol", nullptr},
+    {"move", nullptr},
+    {"createContainer", nullptr},
+    {"createDoor", nullptr},
+    {"openSymbol", nullptr},
+    {"addGhost", nullptr},
+    {"removeGhost", nullptr},
+    {"removeGhostMenu", nullptr},
+    {"battle", nullptr},
+    {"createEnemy", nullptr},
+    {"createRace", nullptr},
+    {"over", nullptr},
+    {"metamorphose", nullptr},
+    {"careUnit", nullptr},
+    {"turnEnd", nullptr},
+    {"changeMap", nullptr},
+    {"charge", nullptr},
+    {"recover", nullptr},
+    {"shop", nullptr},
+    {"changeScene", nullptr},
+    {"openScene", nullptr},
+    {"fixSceneLevel", nullptr},
+    {"targetSymbol", nullptr},
+    {"setAngle", nullptr},
+    {"setVerticalAngle", nullptr},
+    {"fixAngle", nullptr},
+    {"changeSymbol", nullptr},
+    {"aimSymbol", nullptr},
+    {"rotateSymbol", nullptr},
+    {"lastEscape", nullptr},
+    {"saveDialog", nullptr},
+    {"setState", nullptr},
+};
+
+constexpr int32_t kKeywordCount = int32_t(sizeof(kKeywords) / sizeof(kKeywords[0]));
+static_assert(kKeywordCount == 61, "the script language has 61 keywords");
+
+// A command not built yet is reported the first time a script names it.
+bool gReported[kKeywordCount] = {};
+
+} // namespace
+
+Script::Command* Script::createCommand(const Nml::Element& element, ScriptHost::PlayState& state)
+{
+    for (int32_t i = 0; i < kKeywordCount; ++i) {
+        if (!kKeywords[i].name.equals(element.nameText())) {
+            continue;
+        }
+        if (kKeywords[i].create) {
+            return kKeywords[i].create(element, state);
+        }
+        if (!gReported[i]) {
+            gReported[i] = true;
+            ScriptLoad::report(element, "command not yet supported", element.nameText());
+        }
+        return nullptr;
+    }
+    ScriptLoad::report(element, "unknown command", element.nameText());
+    return nullptr;
+}

@@ -1,0 +1,281 @@
+#include "script/Expression.h"
+
+#include "script/ExpressionFunctions.h"
+
+#include "foundation/text/Number.h"
+#include "foundation/text/TextTable.h"
+
+#include "Tarvik/Base/ShiftJis.h"
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+bool isOperator(char c)
+{
+    switch (c) {
+    case '+': case '-': case '*': case '/': case '%': case '>': case '<': case '=': case '!': case '&': case '|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// By code, so '[', '\', ']', '^', '_' and '`' start a name too.
+bool startsName(char c)
+{
+    return c >= 'A' && c <= 'z';
+}
+
+// The data's arithmetic is 32-bit two's complement: it wraps instead of
+// overflowing.
+int32_t wrap(uint32_t value)
+{
+    return static_cast<int32_t>(value);
+}
+
+int32_t apply(char operation, int32_t a, int32_t b)
+{
+    switch (operation) {
+    case '+':
+        return wrap(uint32_t(a) + uint32_t(b));
+    case '-':
+        return wrap(uint32_t(a) - uint32_t(b));
+    case '*':
+        return wrap(uint32_t(a) * uint32_t(b));
+    case '/':
+        return (b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a / b;
+    case '%':
+        return (b == 0 || (a == INT32_MIN && b == -1)) ? 0 : a % b;
+    case '<':
+        return a < b ? 1 : 0;
+    case '>':
+        return a > b ? 1 : 0;
+    case '=':
+        return a == b ? 1 : 0;
+    case '!':
+        return a != b ? 1 : 0;
+    case '&':
+        return (a != 0 && b != 0) ? 1 : 0;
+    case '|':
+        return (a != 0 || b != 0) ? 1 : 0;
+    default:
+        return a;
+    }
+}
+
+// Copies the bytes of a name or an argument text while scanning: a two-byte
+// character is copied whole and its trail byte is never taken for a
+// delimiter. Bytes past the capacity are scanned and dropped, never split.
+class Collector {
+public:
+    Collector(char* buffer, int32_t capacity) : mBuffer(buffer), mCapacity(capacity) {}
+
+    // Takes the character at the text and returns its length in bytes (a
+    // lead byte at the end of the text stands alone).
+    int32_t take(const char* text)
+    {
+        const int32_t length = (Tarvik::isLeadByte(text[0]) && text[1] != '\0') ? 2 : 1;
+        if (mLength + length < mCapacity) {
+            for (int32_t i = 0; i < length; ++i) {
+                mBuffer[mLength++] = text[i];
+            }
+        } else {
+            mCapacity = mLength + 1;
+        }
+        return length;
+    }
+
+    int32_t finish()
+    {
+        mBuffer[mLength] = '\0';
+        return mLength;
+    }
+
+private:
+    char* mBuffer;
+    int32_t mCapacity;
+    int32_t mLength = 0;
+};
+
+} // namespace
+
+Expression::Term& Expression::Term::operator=(Term&& other) noexcept
+{
+    if (this != &other) {
+        delete call;
+        delete group;
+        operation = other.operation;
+        call = other.call;
+        group = other.group;
+        number = other.number;
+        valid = other.valid;
+        other.call = nullptr;
+        other.group = nullptr;
+    }
+    return *this;
+}
+
+Expression::Term::~Term()
+{
+    delete call;
+    delete group;
+}
+
+int32_t Expression::Term::read(const char* text)
+{
+    enum { kOperand, kAfterOperator, kNumber };
+    int32_t state = kOperand;
+    int32_t p = 0;
+    for (;;) {
+        const char c = text[p];
+        if (state == kNumber) {
+            if (!isDigit(c)) {
+                return p;
+            }
+            number = wrap(uint32_t(number) * 10u + uint32_t(c - '0'));
+            ++p;
+            continue;
+        }
+        if (state == kOperand && isOperator(c)) {
+            operation = c;
+            state = kAfterOperator;
+            ++p;
+        } else if (isDigit(c)) {
+            state = kNumber;
+        } else if (startsName(c)) {
+            return p + readCall(text + p);
+        } else if (c == '(') {
+            return p + readGroup(text + p);
+        } else if (c == '\0' || c == ')') {
+            // Nothing left to read, also right after an operator: that
+            // operator's term is dropped with this one.
+            valid = false;
+            return p;
+        } else {
+            // Blanks, and after an operator any sign: 3*-2 is 6.
+            ++p;
+        }
+    }
+}
+
+int32_t Expression::Term::readCall(const char* text)
+{
+    call = new Call();
+    return call->read(text);
+}
+
+int32_t Expression::Term::readGroup(const char* text)
+{
+    group = new Expression();
+    const int32_t consumed = 1 + group->compile(text + 1, ')');
+    // A group that the end of the text closed leaves that end to the
+    // enclosing expression, so that nothing reads past it.
+    return text[consumed - 1] == '\0' ? consumed - 1 : consumed;
+}
+
+int32_t Expression::Term::value() const
+{
+    if (call) {
+        return ExpressionFunctions::call(*call);
+    }
+    if (group) {
+        return group->evaluate();
+    }
+    return number;
+}
+
+int32_t Expression::Call::read(const char* text)
+{
+    int32_t p = 0;
+    char name[kNameCapacity];
+    Collector nameCollector(name, kNameCapacity);
+    while (text[p] != '\0' && text[p] != '(') {
+        p += nameCollector.take(text + p);
+    }
+    nameCollector.finish();
+    mName.assign(name);
+    mFunction = ExpressionFunctions::find(name);
+
+    char arguments[kArgumentCapacity];
+    Collector argumentCollector(arguments, kArgumentCapacity);
+    if (text[p] == '(') {
+        ++p;
+        int32_t nesting = 1;
+        while (text[p] != '\0') {
+            if (text[p] == '(') {
+                ++nesting;
+            } else if (text[p] == ')' && --nesting == 0) {
+                ++p;
+                break;
+            }
+            p += argumentCollector.take(text + p);
+        }
+    }
+    argumentCollector.finish();
+
+    TextTable table;
+    table.parse(arguments, ':');
+    mArguments.setSize(table.cellTotal());
+    int32_t index = 0;
+    for (List<TextTable::Row>::Iterator row(table.rows()); !row.atEnd(); row.next()) {
+        for (List<String>::Iterator cell(row.current()->cells()); !cell.atEnd(); cell.next()) {
+            mArguments.element(index++)->assign(cell.current()->text() ? cell.current()->text() : "");
+        }
+    }
+    if (ExpressionFunctions::readsNumbers(mFunction)) {
+        for (int32_t i = 0; i < 2 && i < mArguments.count(); ++i) {
+            mNumbers[i] = parseInt(argument(i));
+        }
+    }
+    return p;
+}
+
+const char* Expression::Call::argument(int32_t index) const
+{
+    if (index < 0 || index >= mArguments.count()) {
+        return nullptr;
+    }
+    const char* text = mArguments.element(index)->text();
+    return text ? text : "";
+}
+
+int32_t Expression::Call::number(int32_t index) const
+{
+    return (index >= 0 && index < 2 && index < mArguments.count()) ? mNumbers[index] : 0;
+}
+
+int32_t Expression::compile(const char* text, char terminator)
+{
+    std::vector<Term> terms;
+    int32_t p = 0;
+    while (text[p] != terminator) {
+        Term term;
+        p += term.read(text + p);
+        if (!term.valid) {
+            break;
+        }
+        terms.push_back(static_cast<Term&&>(term));
+    }
+    mTerms.setSize(static_cast<int32_t>(terms.size()));
+    for (int32_t i = 0; i < mTerms.count(); ++i) {
+        *mTerms.element(i) = static_cast<Term&&>(terms[size_t(i)]);
+    }
+    return p + 1;
+}
+
+int32_t Expression::evaluate() const
+{
+    int32_t a = 0;
+    for (int32_t i = 0, n = mTerms.count(); i < n; ++i) {
+        const Term& term = *mTerms.element(i);
+        a = apply(term.operation, a, term.value());
+    }
+    return a;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "script/Expression.h"
+
+#include <cstdint>
+
+// The sixteen built-in functions of the expressions, in the order their names
+// are matched.
+namespace ExpressionFunctions {
+
+// A "func" whose body calls itself, directly or not, stops at this depth.
+constexpr int32_t kMaxDepth = 32;
+
+// The index of the function with exactly that name, -1 when none has it.
+int32_t find(const char* name);
+// Whether the function reads its arguments as numbers.
+bool readsNumbers(int32_t function);
+// The function's value for the call's arguments; 0 for an unknown function,
+// for missing arguments and for a part of the game that is not there (no
+// game, no field site, no battle).
+int32_t call(const Expression::Call& call);
+
+} // namespace ExpressionFunctions

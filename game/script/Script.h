@@ -1,0 +1,101 @@
+#pragma once
+
+#include "foundation/containers/Array2D.h"
+
+#include <cstdint>
+
+namespace Nml {
+class Element;
+}
+namespace ScriptHost {
+class PlayState;
+}
+
+// A block of script commands, one per child element of the element it was
+// loaded from, with the cursor of the command to run next. A script runs as a
+// coroutine stepped once per frame: the runner executes commands back to back
+// until one waits, yields the frame, ends the script or leaves the block, and
+// the next frame resumes at the same command.
+class Script {
+public:
+    class Command;
+    class End;
+    class Break;
+    class If;
+    class Run;
+    class Let;
+    class Increase;
+    class CreateInteger;
+    class DestroyInteger;
+    class FlagOn;
+    class FlagOff;
+    class Progress;
+    class Sleep;
+    class Reset;
+
+    // The step codes of Command::execute.
+    enum Step : int32_t {
+        // Run the same command again next frame.
+        kWait = 0,
+        kNext = 1,
+        // End the whole script.
+        kEnd = 2,
+        // Go on with the next command next frame.
+        kNextAndYield = 3,
+        // Leave the innermost block.
+        kLeaveBlock = 4,
+    };
+
+    // What run and runEvent return.
+    enum Result : int32_t {
+        kRunning = 0,
+        kFinished = 1,
+        kEnded = 2,
+    };
+
+    // Empty; its owner loads it before running it.
+    Script();
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // Deletes every command; the cursor goes back to -1.
+    void clear();
+    // One command per child of the element (null for a name that is no
+    // command); returns the number of entries. The play state is handed to
+    // the commands that load blocks of their own.
+    int32_t load(const Nml::Element& element, ScriptHost::PlayState& state);
+    // Loads the document at the path (waiting for it) and its root element;
+    // false when the file could not be read (the block is then empty).
+    bool loadFile(const char* path, ScriptHost::PlayState& state);
+    // The command for the element, or null when its name is no command.
+    static Command* createCommand(const Nml::Element& element, ScriptHost::PlayState& state);
+
+    // The block runner, one call per frame: 0 still running, 1 finished
+    // (past the last command, at a null entry, or left), 2 ended.
+    int32_t run(ScriptHost::PlayState& state);
+    // The event runner for a top-level script, one call per frame: waits for
+    // the messages and the talk window, and starts and ends the script with
+    // an empty scene set and talk window.
+    int32_t runEvent(ScriptHost::PlayState& state);
+
+    // -1 while not started, also after a run has finished.
+    int32_t cursor() const { return mCursor; }
+    int32_t commandCount() const { return mCommands.count(); }
+    Command* command(int32_t index) const { return *mCommands.element(index); }
+    // Puts a command of the caller's making (owned from now on) at an entry
+    // of the loaded block, deleting the one there.
+    void replaceCommand(int32_t index, Command* command);
+
+private:
+    Array2D<Command*> mCommands;
+    int32_t mCursor;
+};
+
+// One script command; its element's name is its keyword.
+class Script::Command {
+public:
+    virtual ~Command() = default;
+    // One step with the play state of the game in progress; returns a Step.
+    virtual int32_t execute(ScriptHost::PlayState& state) = 0;
+};

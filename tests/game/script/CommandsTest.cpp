@@ -1,0 +1,162 @@
+#include "ScriptTestSupport.h"
+
+#include "script/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class CommandsTest : public ScriptTest {
+protected:
+    // Loads the text as a script of the game.
+    void load(Script& script, const char* text)
+    {
+        ScriptTestSupport::setDocument("src/test/commands.txt", text);
+        script.loadFile("src/test/commands.txt", game());
+    }
+
+    // The results of the first command's executions.
+    std::vector<int32_t> steps(Script& script, int32_t count)
+    {
+        std::vector<int32_t> codes;
+        for (int32_t i = 0; i < count; ++i) {
+            codes.push_back(script.command(0)->execute(game()));
+        }
+        return codes;
+    }
+
+    void SetUp() override
+    {
+        ScriptTest::SetUp();
+        mGamePointer = std::make_unique<FakeGame>();
+    }
+
+    std::unique_ptr<FakeGame> mGamePointer;
+    FakeGame& game() { return *mGamePointer; }
+};
+
+TEST_F(CommandsTest, SleepWaitsItsCountLessOneFramesEveryTime)
+{
+    const struct {
+        const char* text;
+        std::vector<int32_t> codes;
+    } cases[] = {
+        {"sleep{ value 3; }", {0, 0, 1, 0, 0, 1}},
+        {"sleep{ value 1; }", {1, 1}},
+        {"sleep{ value 0; }", {1, 1}},
+        {"sleep{ value 2*2; }", {0, 0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        Script script;
+        load(script, c.text);
+        EXPECT_EQ(steps(script, int32_t(c.codes.size())), c.codes) << c.text;
+    }
+
+    // In a block, the frame that reached sleep 3 and the next wait; the
+    // command after it runs in the third.
+    Script script;
+    load(script, "sleep{ value 3; } flagOn{ name woke; }");
+    EXPECT_EQ(script.run(game()), Script::kRunning);
+    EXPECT_EQ(script.run(game()), Script::kRunning);
+    EXPECT_FALSE(game().variables().flag("woke"));
+    EXPECT_EQ(script.run(game()), Script::kFinished);
+    EXPECT_TRUE(game().variables().flag("woke"));
+}
+
+TEST_F(CommandsTest, LetAndIncreaseEvaluateLeftToRight)
+{
+    const struct {
+        const char* text;
+        int32_t a;
+    } cases[] = {
+        {"let{ name a; value 1+2*3; }", 9},
+        {"let{ name a; value 1+(2*3); }", 7},
+        {"let{ name a; value int(b)+1; }", 6},
+        {"increase{ name a; value 5; }", 15},
+        {"increase{ name a; value 0-12; }", -2},
+        {"increase{ name a; value 2147483647; }", INT32_MIN + 9},
+        {"progress{ value 3; } progress{ value 2; }", 10},
+    };
+    for (const auto& c : cases) {
+        game().variables().integer("a") = 10;
+        game().variables().integer("b") = 5;
+        game().variables().integer("progress") = 5;
+        Script script;
+        load(script, c.text);
+        EXPECT_EQ(script.run(game()), Script::kFinished) << c.text;
+        const char* changed = std::string(c.text).rfind("progress", 0) == 0 ? "progress" : "a";
+        EXPECT_EQ(game().variables().integerValue(changed), c.a) << c.text;
+    }
+}
+
+TEST_F(CommandsTest, CreateIntegerAddsEvenWhenTheNameExists)
+{
+    Script script;
+    load(script, "createInteger{ name c; } let{ name c; value 4; } createInteger{ name c; }");
+    script.run(game());
+    VariableStore& variables = game().variables();
+    const int32_t before = variables.integerCount();
+    ASSERT_GE(before, 2);
+    // Lookups find the earlier one; destroying removes the earlier first.
+    EXPECT_EQ(variables.integerValue("c"), 4);
+    EXPECT_STREQ(variables.integerAt(before - 1)->name.text(), "c");
+    EXPECT_FALSE(variables.integerAt(before - 1)->inheritable);
+    EXPECT_FALSE(variables.integerAt(before - 1)->isProtected);
+
+    Script destroy;
+    load(destroy, "destroyInteger{ name c; }");
+    destroy.run(game());
+    EXPECT_EQ(variables.integerCount(), before - 1);
+    EXPECT_EQ(variables.integerValue("c"), 0);
+    destroy.run(game());
+    destroy.run(game());
+    EXPECT_EQ(variables.integerCount(), before - 2);
+}
+
+TEST_F(CommandsTest, FlagsTwiceChangeNothingMore)
+{
+    Script script;
+    load(script, "flagOn{ name f; } flagOn{ name f; } flagOff{ name g; }");
+    EXPECT_EQ(script.run(game()), Script::kFinished);
+    EXPECT_EQ(game().variables().flagCount(), 1);
+    EXPECT_TRUE(game().variables().flag("f"));
+
+    Script off;
+    load(off, "flagOff{ name f; } flagOff{ name f; }");
+    EXPECT_EQ(off.run(game()), Script::kFinished);
+    EXPECT_EQ(game().variables().flagCount(), 0);
+}
+
+TEST_F(CommandsTest, ResetAsksForTheTitleAndWaits)
+{
+    Script script;
+    load(script, "reset{ } flagOn{ name never; }");
+    EXPECT_EQ(script.run(game()), Script::kRunning);
+    EXPECT_EQ(script.run(game()), Script::kRunning);
+    EXPECT_EQ(game().takeEvents(), (std::vector<std::string>{"sequence.requestTitle", "sequence.requestTitle"}));
+    EXPECT_EQ(script.cursor(), 0);
+    EXPECT_FALSE(game().variables().flag("never"));
+}
+
+TEST_F(CommandsTest, AMissingAttributeIsReportedAndTheCommandDoesNothing)
+{
+    Script script;
+    testing::internal::CaptureStderr();
+    load(script, "let{ name a; } increase{ value 3; } flagOn{ } sleep{ } createInteger{ } flagOn{ name done; }");
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {"root/let: missing attribute \"value\"", "root/increase: missing attribute \"name\"",
+                             "root/flagOn: missing attribute \"name\"", "root/sleep: missing attribute \"value\"",
+                             "root/createInteger: missing attribute \"name\""}) {
+        EXPECT_NE(log.find(std::string("Script : src/test/commands.txt ") + line), std::string::npos) << line;
+    }
+    const int32_t integers = game().variables().integerCount();
+    game().variables().integer("a") = 1;
+    EXPECT_EQ(script.run(game()), Script::kFinished);
+    EXPECT_EQ(game().variables().integerValue("a"), 1);
+    EXPECT_EQ(game().variables().integerCount(), integers);
+    EXPECT_EQ(game().variables().flagCount(), 1);
+    EXPECT_TRUE(game().variables().flag("done"));
+}
+
+} // namespace
