@@ -4,6 +4,7 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/RecordServices.h"
+#include "foundation/database/SavedName.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/values/DataContext.h"
 
@@ -25,6 +26,7 @@ void Database::Shell::read(const Nml::Element& element)
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     const Nml::Attribute* attribute = element.findAttribute("fullName");
     fullName.assign(attribute ? attribute->value(0) : name.text());
+    requireReadableSavedName(fullName);
     attribute = element.findAttribute("model");
     mUnitPicture = database.unitPicture(attribute ? attribute->value(0) : name.text());
     attribute = element.findAttribute("face");

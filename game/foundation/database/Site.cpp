@@ -2,11 +2,13 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/database/SavedName.h"
 #include "foundation/values/DataContext.h"
 
 void Database::Site::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
+    requireReadableSavedName(name);
     file.assign(DataContext::requireAttribute(element, "file").value(0));
     position = DataContext::requireAttribute(element, "position").intValue(0);
     encounter.read(DataContext::requireChild(element, "encounter"));

@@ -3,6 +3,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/database/AbilityTable.h"
+#include "foundation/database/SavedName.h"
 #include "foundation/database/Services.h"
 #include "foundation/values/DataContext.h"
 #include "foundation/values/TermTable.h"
@@ -49,6 +50,7 @@ void Database::Tool::read(const Nml::Element& element)
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     fullName.assign(name);
     readText(element, "fullName", fullName);
+    requireReadableSavedName(fullName);
     readText(element, "help", help);
     readText(element, "script", script);
     icon = DatabaseServices::findGuiIcon(DataContext::requireAttribute(element, "icon").value(0));

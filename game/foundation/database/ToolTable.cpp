@@ -19,10 +19,22 @@ const Database::Tool* Database::ToolTable::find(const char* name) const
     if (!name || !name[0]) {
         return nullptr;
     }
+    const int32_t i = indexOf(name);
+    if (i < 0) {
+        Tarvik::assertionFailed("database", 1371, "0");
+    }
+    return mTools.element(i);
+}
+
+int32_t Database::ToolTable::indexOf(const char* name) const
+{
+    if (!name || !name[0]) {
+        return -1;
+    }
     for (int32_t i = 0; i < count(); ++i) {
         if (mTools.element(i)->fullName.equals(name)) {
-            return mTools.element(i);
+            return i;
         }
     }
-    Tarvik::assertionFailed("database", 1371, "0");
+    return -1;
 }
