@@ -1,0 +1,127 @@
+#include "flow/Bag.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/text/String.h"
+
+#include <string>
+
+Bag::Bag() : mEntries(kBlockSize) {}
+
+void Bag::clear()
+{
+    mEntries.clear();
+}
+
+int32_t Bag::count(const Database::Tool* tool) const
+{
+    const Entry* entry = find(tool);
+    return entry ? entry->count : 0;
+}
+
+int32_t Bag::entryCount() const
+{
+    return mEntries.count();
+}
+
+Bag::Entry* Bag::entryAt(int32_t index) const
+{
+    return mEntries.get(index);
+}
+
+const Database::Tool* Bag::toolAt(int32_t index) const
+{
+    const Entry* entry = entryAt(index);
+    return entry ? entry->tool : nullptr;
+}
+
+int32_t Bag::indexOf(const Database::Tool* tool) const
+{
+    int32_t index = 0;
+    for (PoolList<Entry>::Iterator it(mEntries); !it.atEnd(); it.next(), ++index) {
+        if (it.current()->tool == tool) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+Bag::Entry* Bag::find(const Database::Tool* tool) const
+{
+    return entryAt(indexOf(tool));
+}
+
+Bag::Entry* Bag::add(const Database::Tool* tool)
+{
+    if (!tool) {
+        return nullptr;
+    }
+    if (Entry* entry = find(tool)) {
+        ++entry->count;
+        return entry;
+    }
+    const Database::ToolTable& tools = Database::instance()->tools();
+    const int32_t position = tools.indexOfRecord(tool);
+    int32_t index = 0;
+    for (PoolList<Entry>::Iterator it(mEntries); !it.atEnd(); it.next(), ++index) {
+        if (tools.indexOfRecord(it.current()->tool) > position) {
+            break;
+        }
+    }
+    // A recycled node keeps what it held, so both fields are set.
+    Entry* entry = mEntries.addNew(index);
+    entry->tool = tool;
+    entry->count = 1;
+    return entry;
+}
+
+const Database::Tool* Bag::takeAt(int32_t index)
+{
+    Entry* entry = entryAt(index);
+    if (!entry) {
+        return nullptr;
+    }
+    const Database::Tool* tool = entry->tool;
+    if (--entry->count <= 0) {
+        mEntries.removeAt(index);
+    }
+    return tool;
+}
+
+bool Bag::remove(const Database::Tool* tool)
+{
+    return takeAt(indexOf(tool)) != nullptr;
+}
+
+void Bag::save(Nml::Element& element) const
+{
+    for (PoolList<Entry>::Iterator it(mEntries); !it.atEnd(); it.next()) {
+        element.addAttribute(it.current()->tool->fullName.text(), it.current()->count);
+    }
+}
+
+bool Bag::load(const Nml::Element& element, String& problem)
+{
+    // Every attribute is checked before the bag changes, so a refused save
+    // leaves the bag in play whole.
+    const Database::ToolTable& tools = Database::instance()->tools();
+    const int32_t n = element.attributeCount();
+    for (int32_t i = 0; i < n; ++i) {
+        const Nml::Attribute& attribute = *element.attribute(i);
+        if (tools.indexOf(attribute.nameText()) < 0) {
+            problem.assign((std::string("the bag names no tool: \"") + attribute.nameText() + "\"").c_str());
+            return false;
+        }
+        if (attribute.intValue(0) < 1) {
+            problem.assign((std::string("the bag holds fewer than one of \"") + attribute.nameText() + "\"").c_str());
+            return false;
+        }
+    }
+    clear();
+    for (int32_t i = 0; i < n; ++i) {
+        const Nml::Attribute& attribute = *element.attribute(i);
+        add(tools.at(tools.indexOf(attribute.nameText())))->count = attribute.intValue(0);
+    }
+    return true;
+}
