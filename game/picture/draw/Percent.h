@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Tarvik/Math/Vector.h"
+
+namespace Nml {
+class Element;
+}
+
+namespace Picture {
+
+// A vector attribute of percentages as fractions: three values give x, y,
+// z, one gives all three, any other count leaves out as it was. False when
+// the element has no such attribute.
+bool readPercentVector(const Nml::Element& element, const char* name, Tarvik::Math::Vector3& out);
+
+} // namespace Picture
