@@ -1,6 +1,6 @@
 // The expressions of a typical map script evaluated once per frame, with
 // int() and flag() lookups in a variable store of 2 000 declared integers and
-// as many flags, against the same lookups through std::unordered_map on the
+// 1 000 flags that are on, against the same lookups through std::unordered_map on the
 // same names. Prints ns per evaluation and per frame, and the ratio.
 
 #include "script/Expression.h"
@@ -8,8 +8,6 @@
 
 #include "foundation/Nml/TextSource.h"
 #include "foundation/database/Database.h"
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
 #include "foundation/variables/VariableStore.h"
 
 #include <benchmark/benchmark.h>
@@ -21,43 +19,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-
-// The store reads its declarations through the database, which links the
-// game's other services; nothing here draws on them.
-namespace DatabaseServices {
-int32_t randomInt(int32_t)
-{
-    return 0;
-}
-const Picture::Model* findGuiIcon(const char*)
-{
-    return nullptr;
-}
-float unitHpRatio(const Unit&)
-{
-    return 0.0f;
-}
-bool unitIsActive(const Unit&)
-{
-    return false;
-}
-int32_t unitMemberLevel(const Unit&)
-{
-    return 0;
-}
-float randomFloat(float)
-{
-    return 0.0f;
-}
-int32_t weightedPick(const float*, int32_t)
-{
-    return 0;
-}
-const Face* findFace(const char*)
-{
-    return nullptr;
-}
-} // namespace DatabaseServices
 
 namespace {
 

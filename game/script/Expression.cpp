@@ -114,7 +114,7 @@ Expression::Term& Expression::Term::operator=(Term&& other) noexcept
         operation = other.operation;
         call = other.call;
         group = other.group;
-        number = other.number;
+        value = other.value;
         valid = other.valid;
         other.call = nullptr;
         other.group = nullptr;
@@ -139,7 +139,7 @@ int32_t Expression::Term::read(const char* text)
             if (!isDigit(c)) {
                 return p;
             }
-            number = wrap(uint32_t(number) * 10u + uint32_t(c - '0'));
+            value = wrap(uint32_t(value) * 10u + uint32_t(c - '0'));
             ++p;
             continue;
         }
@@ -180,7 +180,7 @@ int32_t Expression::Term::readGroup(const char* text)
     return text[consumed - 1] == '\0' ? consumed - 1 : consumed;
 }
 
-int32_t Expression::Term::value() const
+int32_t Expression::Term::evaluate() const
 {
     if (call) {
         return ExpressionFunctions::call(*call);
@@ -188,7 +188,7 @@ int32_t Expression::Term::value() const
     if (group) {
         return group->evaluate();
     }
-    return number;
+    return value;
 }
 
 int32_t Expression::Call::read(const char* text)
@@ -275,7 +275,7 @@ int32_t Expression::evaluate() const
     int32_t a = 0;
     for (int32_t i = 0, n = mTerms.count(); i < n; ++i) {
         const Term& term = *mTerms.element(i);
-        a = apply(term.operation, a, term.value());
+        a = apply(term.operation, a, term.evaluate());
     }
     return a;
 }

@@ -26,13 +26,15 @@ public:
         // that finds nothing to read (the end of the text or a ')') is not
         // valid and consumes nothing past what it skipped.
         int32_t read(const char* text);
-        int32_t value() const;
+        // The call's result, the group's value or the number.
+        int32_t evaluate() const;
 
         // One of + - * / % < > = ! & |.
         char operation = '+';
         Call* call = nullptr;
         Expression* group = nullptr;
-        int32_t number = 0;
+        // The number written in the text; 0 for a call or a group.
+        int32_t value = 0;
         bool valid = true;
 
     private:
