@@ -218,39 +218,75 @@ bool Window::translate(const SDL_Event& event, Message* message)
     }
 }
 
-void Window::borders(int* left, int* top, int* right, int* bottom) const
+WindowRectangle frameRectangle(int x, int y, int width, int height, const WindowFrame& frame)
 {
-    *left = *top = *right = *bottom = 0;
-    if (mWindow != nullptr && SDL_GetWindowBordersSize(mWindow, top, left, bottom, right) != 0) {
-        *left = *top = *right = *bottom = 0;
-    }
+    WindowRectangle r;
+    r.left = x - frame.left;
+    r.top = y - frame.top;
+    r.right = x + width + frame.right;
+    r.bottom = y + height + frame.bottom;
+    r.frame = frame;
+    return r;
 }
 
-void Window::enterFullScreen()
+ClientPlacement clientPlacement(const WindowRectangle& rectangle, const WindowFrame& frameNow)
 {
-    if (mWindow != nullptr) {
-        SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_ShowWindow(mWindow);
-        SDL_RaiseWindow(mWindow);
-    }
+    const WindowFrame& measured = rectangle.frame;
+    bool known = frameNow.left != 0 || frameNow.top != 0 || frameNow.right != 0 || frameNow.bottom != 0;
+    const WindowFrame& around = known ? frameNow : measured;
+    ClientPlacement placement;
+    placement.x = rectangle.left + around.left;
+    placement.y = rectangle.top + around.top;
+    placement.width = rectangle.right - rectangle.left - measured.left - measured.right;
+    placement.height = rectangle.bottom - rectangle.top - measured.top - measured.bottom;
+    return placement;
 }
 
-void Window::leaveFullScreen(const WindowRectangle& rectangle)
+WindowFrame Window::frame() const
+{
+    WindowFrame f;
+    if (mWindow != nullptr && SDL_GetWindowBordersSize(mWindow, &f.top, &f.left, &f.bottom, &f.right) != 0) {
+        f = WindowFrame();
+    }
+    return f;
+}
+
+const char* Window::lastError()
+{
+    return SDL_GetError();
+}
+
+bool Window::enterFullScreen()
 {
     if (mWindow == nullptr) {
-        return;
+        SDL_SetError("the window does not exist");
+        return false;
     }
-    SDL_SetWindowFullscreen(mWindow, 0);
-    int left, top, right, bottom;
-    borders(&left, &top, &right, &bottom);
-    int width = rectangle.right - rectangle.left - left - right;
-    int height = rectangle.bottom - rectangle.top - top - bottom;
-    if (width > 0 && height > 0) {
-        SDL_SetWindowSize(mWindow, width, height);
+    if (SDL_SetWindowFullscreen(mWindow, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        return false;
     }
-    SDL_SetWindowPosition(mWindow, rectangle.left + left, rectangle.top + top);
     SDL_ShowWindow(mWindow);
     SDL_RaiseWindow(mWindow);
+    return true;
+}
+
+bool Window::leaveFullScreen(const WindowRectangle& rectangle)
+{
+    if (mWindow == nullptr) {
+        SDL_SetError("the window does not exist");
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(mWindow, 0) != 0) {
+        return false;
+    }
+    ClientPlacement placement = clientPlacement(rectangle, frame());
+    if (placement.width > 0 && placement.height > 0) {
+        SDL_SetWindowSize(mWindow, placement.width, placement.height);
+    }
+    SDL_SetWindowPosition(mWindow, placement.x, placement.y);
+    SDL_ShowWindow(mWindow);
+    SDL_RaiseWindow(mWindow);
+    return true;
 }
 
 bool Window::isFullScreen() const
@@ -260,30 +296,21 @@ bool Window::isFullScreen() const
 
 WindowRectangle Window::rectangle() const
 {
-    WindowRectangle r;
     if (mWindow == nullptr) {
-        return r;
+        return WindowRectangle();
     }
     int x, y, width, height;
     SDL_GetWindowPosition(mWindow, &x, &y);
     SDL_GetWindowSize(mWindow, &width, &height);
-    int left, top, right, bottom;
-    borders(&left, &top, &right, &bottom);
-    r.left = x - left;
-    r.top = y - top;
-    r.right = x + width + right;
-    r.bottom = y + height + bottom;
-    return r;
+    return frameRectangle(x, y, width, height, frame());
 }
 
 WindowRectangle Window::windowedRectangleAtOrigin(int width, int height) const
 {
-    int left, top, right, bottom;
-    borders(&left, &top, &right, &bottom);
-    WindowRectangle r;
-    r.right = left + width + right;
-    r.bottom = top + height + bottom;
-    return r;
+    // While full screen the window has no frame, and the rectangle says so:
+    // leaving full screen then keeps the client size.
+    WindowFrame f = frame();
+    return frameRectangle(f.left, f.top, width, height, f);
 }
 
 void Window::windowSize(int* width, int* height) const

@@ -9,13 +9,39 @@ union SDL_Event;
 
 namespace platform {
 
-// The frame rectangle of a window in desktop coordinates.
-struct WindowRectangle {
+// The thickness of a window's frame on each side of its client area; 0 where
+// the window has none (full screen) or the window system has not told yet.
+struct WindowFrame {
     int left = 0;
     int top = 0;
     int right = 0;
     int bottom = 0;
 };
+
+// The frame rectangle of a window in desktop coordinates, and the frame it
+// was measured with: the client area is what lies inside that frame.
+struct WindowRectangle {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    WindowFrame frame;
+};
+
+// The frame rectangle around a client area at (x, y) of width x height.
+WindowRectangle frameRectangle(int x, int y, int width, int height, const WindowFrame& frame);
+
+// Where the client area goes to put a window back at a rectangle: the size
+// it had inside the frame the rectangle was measured with, so the client size
+// is kept whatever frame the window has now; the position inside the frame
+// it has now (the one measured, while the system tells none).
+struct ClientPlacement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+ClientPlacement clientPlacement(const WindowRectangle& rectangle, const WindowFrame& frameNow);
 
 // The program's one top-level window over SDL video. Messages are queued from
 // SDL events and handed one at a time to a window procedure, like the message
@@ -53,13 +79,15 @@ public:
     void postMessage(const Message& message);
     void postQuitMessage(int exitCode);
 
-    // Full screen covers the desktop; windowed puts the frame back at `rectangle`.
-    void enterFullScreen();
-    void leaveFullScreen(const WindowRectangle& rectangle);
+    // Full screen covers the desktop; windowed puts the frame back at
+    // `rectangle`. False when the window system refuses the switch: the
+    // window then stays as it was (lastError says why).
+    bool enterFullScreen();
+    bool leaveFullScreen(const WindowRectangle& rectangle);
     bool isFullScreen() const;
     WindowRectangle rectangle() const;
     // The frame rectangle of a windowed client area of width x height whose
-    // frame's top-left corner is at (0, 0).
+    // frame's top-left corner is at (0, 0), with the frame the window has now.
     WindowRectangle windowedRectangleAtOrigin(int width, int height) const;
     // The drawable size in pixels.
     void clientSize(int* width, int* height) const;
@@ -70,10 +98,12 @@ public:
 
     // Turns one SDL event into a message; false when the event carries none.
     static bool translate(const SDL_Event& event, Message* message);
+    // What the window system said of the last call that failed.
+    static const char* lastError();
 
 private:
     void pump();
-    void borders(int* left, int* top, int* right, int* bottom) const;
+    WindowFrame frame() const;
 
     SDL_Window* mWindow = nullptr;
     Procedure mProcedure = nullptr;

@@ -216,3 +216,52 @@ TEST(WindowMessages, TranslationOfSdlEvents)
     event.type = SDL_MOUSEMOTION;
     EXPECT_FALSE(platform::Window::translate(event, &m));
 }
+
+// A switch the window system refuses (here: the window never opened) leaves
+// the flag as it was, so nothing downstream follows a state the window lacks.
+TEST_F(WindowProcedure, ARefusedSwitchKeepsTheFlag)
+{
+    impl().mStarted = true;
+    creator.enableFullScreen(true);
+    EXPECT_FALSE(creator.isFullScreen());
+    send(altKey(platform::SysKey::Return));
+    send(command(SysCommand::Maximize));
+    EXPECT_FALSE(creator.isFullScreen());
+    impl().mFullScreen = true;
+    creator.enableFullScreen(false);
+    EXPECT_TRUE(creator.isFullScreen());
+}
+
+// The rectangle a window returns to keeps its client size whatever frame the
+// window has when it gets there; here with a frame 4 pixels thick and a
+// 24-pixel title bar.
+TEST(WindowRectangle, LeavingFullScreenKeepsTheClientSize)
+{
+    const platform::WindowFrame frame{4, 24, 4, 4};
+    const platform::WindowFrame none;
+
+    // Windowed at (30, 40), to full screen and back, the frame read again
+    // afterwards or not yet known.
+    platform::WindowRectangle saved = platform::frameRectangle(30, 40, 320, 200, frame);
+    EXPECT_EQ(saved.left, 26);
+    EXPECT_EQ(saved.top, 16);
+    EXPECT_EQ(saved.right, 354);
+    EXPECT_EQ(saved.bottom, 244);
+    for (const platform::WindowFrame& now : {frame, none}) {
+        platform::ClientPlacement back = platform::clientPlacement(saved, now);
+        EXPECT_EQ(back.x, 30);
+        EXPECT_EQ(back.y, 40);
+        EXPECT_EQ(back.width, 320);
+        EXPECT_EQ(back.height, 200);
+    }
+
+    // Started in full screen: the rectangle at the origin is measured without
+    // a frame; leaving puts the client inside the frame the window then has,
+    // with the frame's corner at (0, 0).
+    platform::WindowRectangle atOrigin = platform::frameRectangle(0, 0, 320, 200, none);
+    platform::ClientPlacement left = platform::clientPlacement(atOrigin, frame);
+    EXPECT_EQ(left.x, 4);
+    EXPECT_EQ(left.y, 24);
+    EXPECT_EQ(left.width, 320);
+    EXPECT_EQ(left.height, 200);
+}

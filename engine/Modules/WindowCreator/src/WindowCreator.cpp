@@ -1,6 +1,7 @@
 #include "Impl.h"
 
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/Exception.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "platform/system/Clock.h"
@@ -108,11 +109,26 @@ void WindowCreator::enableFullScreen(bool fullScreen)
         return;
     }
     if (self.mStarted) {
+        // A switch the window system refuses leaves the window as it was, so
+        // the flag stays too: the framework and the device never follow a
+        // window state that does not exist.
+        bool switched;
         if (fullScreen) {
-            self.mWindowedRectangle = self.mWindow.rectangle();
-            self.mWindow.enterFullScreen();
+            platform::WindowRectangle windowed = self.mWindow.rectangle();
+            switched = self.mWindow.enterFullScreen();
+            if (switched) {
+                self.mWindowedRectangle = windowed;
+            }
         } else {
-            self.mWindow.leaveFullScreen(self.mWindowedRectangle);
+            switched = self.mWindow.leaveFullScreen(self.mWindowedRectangle);
+        }
+        if (!switched) {
+            if (gDebugStream.isCreated()) {
+                gDebugStream << (fullScreen ? "WindowCreator : the window can't enter full screen ( "
+                                            : "WindowCreator : the window can't leave full screen ( ")
+                             << platform::Window::lastError() << " )" << endl;
+            }
+            return;
         }
     }
     self.mFullScreen = fullScreen;
