@@ -16,6 +16,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -155,12 +157,18 @@ TEST_F(FrameLoop, DefaultsAndLoadModeRules)
     EXPECT_EQ(Tarvik::gFrameworkImpl->mFrameInterval, 33);
 }
 
-TEST_F(FrameLoop, NegativeExtraThreadNumberStops)
+TEST_F(FrameLoop, SettingsOutOfRangeStopWithTheirChecks)
 {
     Framework::create();
     EXPECT_EXIT(Framework::Configuration().setExtraThreadNumber(-1),
                 testing::ExitedWithCode(Tarvik::kAssertionExitCode),
                 testing::HasSubstr("n >= 0 && \"extraThreadNumber must be >= 0\""));
+    // Never a division by zero.
+    for (int fps : {0, -30}) {
+        EXPECT_EXIT(Framework::instance().setFrameRate(fps), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+                    testing::HasSubstr("Framework::setFrameRate : framesPerSecond must be > 0"))
+            << fps;
+    }
 }
 
 TEST_F(FrameLoop, StartAndShutDownOrder)
@@ -252,22 +260,77 @@ TEST_F(FrameLoop, MinimisedPassesSleepWithoutAFrame)
     startUp();
     Tarvik::gWindowCreatorImpl->mMinimized = true;
     creator.update();
-    EXPECT_EQ(gTestGame.updates, 0);
-    EXPECT_EQ(presents(), 0);
-    EXPECT_THAT(gSleeps, ElementsAre(50));
-
-    // An end asked for while minimised still lets the game release its
-    // objects in one update, without drawing; then everything shuts down.
-    bool sawEnd = false;
-    gTestGame.update = [&](Framework framework) { sawEnd = framework.isEndRequested(); };
-    creator.requestEnd();
     creator.update();
-    EXPECT_EQ(gTestGame.updates, 1);
-    EXPECT_TRUE(sawEnd);
-    EXPECT_EQ(presents(), 0);
-    EXPECT_TRUE(Tarvik::gWindowCreatorImpl->mEnded);
-    EXPECT_EQ(Tarvik::gFrameworkImpl, nullptr);
-    EXPECT_THAT(gLog, ElementsAre("~graphics", "~input", "~sound", "~fileio", "~threading"));
+    EXPECT_EQ(gTestGame.updates, 0);
+    EXPECT_TRUE(gRecorder->calls().empty()) << "no frame begins, nothing is shown";
+    EXPECT_THAT(gSleeps, ElementsAre(50, 50));
+}
+
+// The game draws in every update. An end asked for while frames are skipped
+// still runs one update, so the game lets go of its engine objects before the
+// managers go; it draws into a frame that is begun and ended but never shown.
+class EndWhileSkipping : public FrameLoop {
+protected:
+    void SetUp() override
+    {
+        FrameLoop::SetUp();
+        gTestGame.update = [this](Framework framework) {
+            Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+            if (!mTriangle) {
+                mTriangle = Tarvik::Graphics::VertexBuffer::create(3);
+            }
+            graphics.setVertexBuffer(mTriangle);
+            graphics.draw(0, 1, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
+            mSawEnd = framework.isEndRequested();
+            if (mSawEnd) {
+                graphics.setVertexBuffer(nullptr);
+                mTriangle.release();
+            }
+        };
+        startUp();
+        creator.update();
+    }
+
+    void endAndCheck()
+    {
+        ASSERT_FALSE(mSawEnd);
+        gRecorder->clearCalls();
+        creator.requestEnd();
+        creator.update();
+
+        EXPECT_TRUE(mSawEnd);
+        EXPECT_FALSE(mTriangle) << "the game let go of its objects";
+        std::vector<std::string> frame;
+        for (const std::string& call : gRecorder->calls()) {
+            if (call == "BeginScene" || call.rfind("DrawPrimitive", 0) == 0 || call == "EndScene" ||
+                call.rfind("Present", 0) == 0) {
+                frame.push_back(call);
+            }
+        }
+        EXPECT_THAT(frame, ElementsAre("BeginScene", "DrawPrimitive 4 0 1", "EndScene"));
+        EXPECT_TRUE(Tarvik::gWindowCreatorImpl->mEnded);
+        EXPECT_EQ(Tarvik::gFrameworkImpl, nullptr);
+    }
+
+    Tarvik::Graphics::VertexBuffer mTriangle;
+    bool mSawEnd = false;
+};
+
+TEST_F(EndWhileSkipping, Minimised)
+{
+    Tarvik::gWindowCreatorImpl->mMinimized = true;
+    creator.update();
+    endAndCheck();
+}
+
+TEST_F(EndWhileSkipping, DeviceLost)
+{
+    gRecorder->inject("Present", gpu::DEVICE_LOST);
+    creator.update();
+    gRecorder->inject("TestCooperativeLevel", gpu::DEVICE_LOST, 2);
+    creator.update();
+    EXPECT_FALSE(Tarvik::Graphics::Manager::instance().canRender());
+    endAndCheck();
 }
 
 TEST_F(FrameLoop, ClosingEndsAfterTheCurrentFrame)
@@ -317,20 +380,59 @@ TEST_F(FrameLoop, AWindowSwitchReachesTheDeviceInTheNextPass)
     EXPECT_TRUE(Tarvik::Graphics::Manager::instance().canRender());
 }
 
-TEST_F(FrameLoop, AFailingGameFrameBecomesAFrameFailure)
+// A switch the window system refuses (here: a window that does not exist)
+// changes nothing: the window's flag, the framework's and the device's stay,
+// the refusal is logged, and frames go on being shown.
+TEST_F(FrameLoop, ARefusedFullScreenSwitchKeepsTheOldStateAndIsLogged)
 {
     startUp();
-    gTestGame.update = [](Framework) { throw 7; };
-    EXPECT_THROW(
-        {
-            try {
-                creator.update();
-            } catch (Tarvik::Exception e) {
-                EXPECT_EQ(e, Tarvik::EXCEPTION_FRAME_FAILED);
-                throw;
-            }
-        },
-        Tarvik::Exception);
+    Tarvik::gWindowCreatorImpl->mStarted = true;
+    platform::Message altEnter;
+    altEnter.type = platform::MessageType::SysKeyDown;
+    altEnter.key = platform::SysKey::Return;
+    testing::internal::CaptureStderr();
+    Tarvik::windowProcedure(Tarvik::gWindowCreatorImpl->mWindow, altEnter);
+    creator.update();
+    Framework::instance().enableFullScreen(true);
+    creator.update();
+    std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(creator.isFullScreen());
+    EXPECT_FALSE(Framework::instance().isFullScreen());
+    EXPECT_TRUE(Tarvik::Graphics::Manager::instance().canRender());
+    EXPECT_FALSE(Tarvik::Graphics::gManagerImpl->mFullScreen);
+    EXPECT_EQ(presents(), 2);
+    EXPECT_THAT(log, testing::HasSubstr("WindowCreator : the window can't enter full screen ( "));
+    Tarvik::gWindowCreatorImpl->mStarted = false;
+}
+
+// Whatever the game throws becomes a frame failure, logged with what it was.
+TEST_F(FrameLoop, AFailingGameFrameIsLoggedAndBecomesAFrameFailure)
+{
+    startUp();
+    const struct {
+        std::function<void()> fail;
+        const char* logged;
+    } cases[] = {
+        {[] { throw std::runtime_error("bad data"); }, "Framework : the frame failed ( bad data )\n"},
+        {[] { throw Tarvik::EXCEPTION_FRAME_FAILED; }, "Framework : the frame failed ( Tarvik::Exception 1 )\n"},
+        {[] { throw 7; }, "Framework : the frame failed ( an exception of unknown type )\n"},
+    };
+    for (const auto& c : cases) {
+        gTestGame.update = [&](Framework) { c.fail(); };
+        testing::internal::CaptureStderr();
+        bool thrown = false;
+        try {
+            creator.update();
+        } catch (Tarvik::Exception e) {
+            thrown = e == Tarvik::EXCEPTION_FRAME_FAILED;
+        }
+        EXPECT_TRUE(thrown) << c.logged;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged);
+    }
+    // Nothing was shut down: the game may still hold engine objects.
+    EXPECT_NE(Tarvik::gFrameworkImpl, nullptr);
+    EXPECT_TRUE(gLog.empty());
 }
 
 TEST_F(FrameLoop, StopsByItselfAfterTheFramesAskedFor)

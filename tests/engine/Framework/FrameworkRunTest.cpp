@@ -1,6 +1,7 @@
 #include "FrameworkTestGame.h"
 
 #include "Framework/src/Services.h"
+#include "WindowCreator/src/Impl.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
@@ -76,6 +77,55 @@ TEST_F(FrameworkRun, RunsPacedFramesAndEndsWhenTheWindowIsClosed)
     EXPECT_EQ(gTestGame.updates, 11);
     EXPECT_TRUE(sawEnd);
     EXPECT_GE(last - first, 9u * 16u) << "frames are paced to 16 ms";
+}
+
+// A game that draws in every update, closed while the window is minimised or
+// while the device is lost: its last update draws too (the OpenGL device
+// refuses a draw outside a frame), and the program ends cleanly.
+TEST_F(FrameworkRun, ClosedWhileMinimisedOrWithTheDeviceLostEndsCleanly)
+{
+    enum class Skip { Minimised, DeviceLost };
+    for (Skip skip : {Skip::Minimised, Skip::DeviceLost}) {
+        SCOPED_TRACE(skip == Skip::Minimised ? "minimised" : "device lost");
+        gTestGame = TestGame();
+        gTestGame.configure = configureWindow;
+        Tarvik::Graphics::VertexBuffer triangle;
+        bool lastSawEnd = false;
+        gTestGame.update = [&](Framework framework) {
+            Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+            if (!triangle) {
+                triangle = Tarvik::Graphics::VertexBuffer::create(3);
+            }
+            graphics.setVertexBuffer(triangle);
+            graphics.draw(0, 1, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
+            if (gTestGame.updates == 3) {
+                platform::Window& window = Tarvik::gWindowCreatorImpl->mWindow;
+                if (skip == Skip::Minimised) {
+                    platform::Message minimise;
+                    minimise.type = platform::MessageType::SysCommand;
+                    minimise.command = platform::SysCommand::Minimize;
+                    window.postMessage(minimise);
+                } else {
+                    // Full screen under the device: its next present loses it.
+                    SDL_SetWindowFullscreen(window.sdlWindow(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+                }
+                SDL_Event close{};
+                close.type = SDL_WINDOWEVENT;
+                close.window.event = SDL_WINDOWEVENT_CLOSE;
+                close.window.windowID = SDL_GetWindowID(window.sdlWindow());
+                SDL_PushEvent(&close);
+            }
+            lastSawEnd = framework.isEndRequested();
+            if (lastSawEnd) {
+                graphics.setVertexBuffer(nullptr);
+                triangle.release();
+            }
+        };
+        EXPECT_EQ(WindowCreator::run(), 0);
+        EXPECT_EQ(gTestGame.updates, 4) << "three frames, then one update without a frame shown";
+        EXPECT_TRUE(lastSawEnd);
+        EXPECT_FALSE(triangle);
+    }
 }
 
 TEST_F(FrameworkRun, AFailedStartShutsDownWhatCameUpAndReturnsZero)

@@ -8,6 +8,8 @@
 #include "Tarvik/Graphics/Manager.h"
 
 #include <cstdlib>
+#include <exception>
+#include <string>
 
 namespace Tarvik {
 
@@ -29,6 +31,27 @@ int stopAfterFrames()
     }
     long frames = std::strtol(value, nullptr, 10);
     return frames > 0 && frames < 0x7fffffff ? static_cast<int>(frames) : 0;
+}
+
+// The game's update. Whatever it throws is a failed frame: logged, then handed
+// on as EXCEPTION_FRAME_FAILED, on which the window creator ends the process
+// at once. Nothing is shut down first: the game still holds engine objects,
+// and the managers cannot go while it does.
+void runGameUpdate(Framework framework)
+{
+    std::string what;
+    try {
+        framework.update();
+        return;
+    } catch (const std::exception& exception) {
+        what = exception.what();
+    } catch (Exception exception) {
+        what = "Tarvik::Exception " + std::to_string(static_cast<int>(exception));
+    } catch (...) {
+        what = "an exception of unknown type";
+    }
+    gDebugStream << "Framework : the frame failed ( " << what << " )" << endl;
+    throw EXCEPTION_FRAME_FAILED;
 }
 
 } // namespace
@@ -263,17 +286,18 @@ void WindowCreator::update()
         frameworkServices().sleep(50);
     } else {
         // An end asked for while frames are skipped still gets one game
-        // update (without drawing), so the game lets go of its engine
-        // objects before the managers go.
-        try {
-            framework.update();
-        } catch (...) {
-            // The game may still hold engine objects; shutting the managers
-            // down under them would fail. The process ends at once instead.
-            throw EXCEPTION_FRAME_FAILED;
+        // update, so the game lets go of its engine objects before the
+        // managers go. The game draws in every update, so that one draws
+        // too, into a frame that is never shown (the window is minimised or
+        // the device lost).
+        if (skip) {
+            graphics.beginDraw();
         }
+        runGameUpdate(framework);
         ++self.mFramesRun;
-        if (!skip) {
+        if (skip) {
+            graphics.discardDraw();
+        } else {
             framework.postUpdate();
         }
     }
@@ -288,6 +312,7 @@ void WindowCreator::update()
 
 void Framework::setFrameRate(int framesPerSecond)
 {
+    ASSERT(framesPerSecond > 0 && "Framework::setFrameRate : framesPerSecond must be > 0");
     impl().mFrameInterval = 1000 / framesPerSecond;
 }
 
@@ -303,7 +328,13 @@ void Framework::enableFullScreen(bool fullScreen)
         return;
     }
     if (self.mStarted && fullScreen != self.mFullScreen) {
-        WindowCreator().enableFullScreen(fullScreen);
+        WindowCreator creator;
+        creator.enableFullScreen(fullScreen);
+        if (creator.isFullScreen() != fullScreen) {
+            // The window system refused (the window creator has logged why):
+            // the device keeps the mode the window still has.
+            return;
+        }
         Graphics::Manager::instance().enableFullScreen(fullScreen);
     }
     self.mFullScreen = fullScreen;

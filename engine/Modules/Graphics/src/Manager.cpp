@@ -28,7 +28,12 @@ void Manager::beginDraw()
 
 void Manager::endDraw()
 {
-    gManagerImpl->endDraw();
+    gManagerImpl->endDraw(true);
+}
+
+void Manager::discardDraw()
+{
+    gManagerImpl->endDraw(false);
 }
 
 bool Manager::canRender() const

@@ -159,7 +159,7 @@ void ManagerImpl::beginDraw()
     ASSERT(result != gpu::INVALID_CALL && "SetViewport : INVALID CALL");
 }
 
-void ManagerImpl::endDraw()
+void ManagerImpl::endDraw(bool present)
 {
     if (mScreenshotRequested && !mScreenshotFileName.empty()) {
         captureBackBuffer();
@@ -167,21 +167,23 @@ void ManagerImpl::endDraw()
     gpu::Result result = mDevice->endScene();
     ASSERT(result == gpu::OK && "EndScene : DRIVER INTERNAL ERROR");
 
-    if (gCoreNumberSource() == 1) {
-        // With one core, a present that returns at once would leave the other
-        // threads no time.
-        std::uint32_t before = platform::milliseconds();
-        result = mDevice->present();
-        if (platform::milliseconds() == before) {
-            Threading::sleep(1);
+    if (present) {
+        if (gCoreNumberSource() == 1) {
+            // With one core, a present that returns at once would leave the
+            // other threads no time.
+            std::uint32_t before = platform::milliseconds();
+            result = mDevice->present();
+            if (platform::milliseconds() == before) {
+                Threading::sleep(1);
+            }
+        } else {
+            result = mDevice->present();
         }
-    } else {
-        result = mDevice->present();
-    }
-    if (result != gpu::OK) {
-        mCanRender = false;
-        ASSERT(result != gpu::INVALID_CALL && "Present : INVALID CALL");
-        ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "Present : DRIVER INTERNAL ERROR");
+        if (result != gpu::OK) {
+            mCanRender = false;
+            ASSERT(result != gpu::INVALID_CALL && "Present : INVALID CALL");
+            ASSERT(result != gpu::DRIVER_INTERNAL_ERROR && "Present : DRIVER INTERNAL ERROR");
+        }
     }
     // Counted in unsigned arithmetic: after 2^31 frames the id wraps instead
     // of overflowing, and the renderers only compare ids for equality.

@@ -25,7 +25,8 @@ public:
     ~ManagerImpl();
 
     void beginDraw();
-    void endDraw();
+    // Ends the scene; presents it when `present` is set.
+    void endDraw(bool present);
     void restore();
     void enableFullScreen(bool fullScreen);
     void getPointerModifier(float* scale, Math::Vector2* offset) const;

@@ -6,8 +6,8 @@ namespace Tarvik {
 
 // Turns the window creator into a game loop: starts and stops the engine's
 // managers, paces frames, measures the frame rate, begins and ends drawing,
-// and turns a failure inside a frame into an orderly end. An empty handle over
-// the one global implementation. Main thread only.
+// and turns a failure inside a frame into a logged end of the program. An
+// empty handle over the one global implementation. Main thread only.
 class Framework {
 public:
     // Handed to the game's configure; every setter writes the settings
@@ -52,7 +52,11 @@ public:
     const char* title() const;
 
     // Supplied by the game: called once before the window exists, and once
-    // per frame that is not skipped.
+    // per frame that is not skipped, plus once more when an end is asked for
+    // while frames are skipped (window minimised, device lost), so the game
+    // can let go of its engine objects. Every call may draw; the last one
+    // draws into a frame that is never shown. Anything it throws ends the
+    // program as a failed frame.
     void configure(Configuration configuration);
     void update();
 

@@ -63,6 +63,9 @@ public:
     void beginDraw();
     // Ends the frame and presents it; the frame counter grows by one.
     void endDraw();
+    // Ends the frame without presenting it, for a last frame that cannot be
+    // shown (window minimised, device lost); the frame counter grows by one.
+    void discardDraw();
     // False after a failed present or a full-screen switch until restore
     // succeeds.
     bool canRender() const;
