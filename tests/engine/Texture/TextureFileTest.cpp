@@ -1,7 +1,12 @@
 #include "ImageBuilders.h"
 #include "TextureFixture.h"
 
+#include "Tarvik/Base/Assert.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace TextureTest;
 using Tarvik::Graphics::Texture;
@@ -79,4 +84,26 @@ TEST_F(TextureFile, AMissingOrBrokenFileLeavesNoImage)
     EXPECT_EQ(broken.height(), 0);
     EXPECT_EQ(missing.impl()->deviceTexture(), nullptr);
     EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( missing.tga )\nreadTGA : file must be collapsed.\n");
+}
+
+TEST(EmptyTexture, EveryQueryStopsWithACheckThatNamesIt)
+{
+    const struct {
+        const char* message;
+        std::function<void(Texture&)> call;
+    } cases[] = {
+        {"Texture::isReady : the handle is empty", [](Texture& t) { t.isReady(); }},
+        {"Texture::width : the handle is empty", [](Texture& t) { (void)t.width(); }},
+        {"Texture::height : the handle is empty", [](Texture& t) { (void)t.height(); }},
+        {"Texture::lock : the texture has no image",
+         [](Texture& t) {
+             unsigned* pixels = nullptr;
+             int pitch = 0;
+             t.lock(&pixels, &pitch, 0, 0, 1, 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        Texture empty;
+        EXPECT_EXIT(c.call(empty), testing::ExitedWithCode(Tarvik::kAssertionExitCode), testing::HasSubstr(c.message));
+    }
 }

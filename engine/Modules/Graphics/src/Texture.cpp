@@ -155,22 +155,25 @@ Texture Texture::create(int width, int height, bool withMipLevels)
 
 bool Texture::isReady()
 {
+    ASSERT(mImpl && "Texture::isReady : the handle is empty");
     return mImpl->isReady();
 }
 
 int Texture::width() const
 {
+    ASSERT(mImpl && "Texture::width : the handle is empty");
     return mImpl->mWidth;
 }
 
 int Texture::height() const
 {
+    ASSERT(mImpl && "Texture::height : the handle is empty");
     return mImpl->mHeight;
 }
 
 void Texture::lock(unsigned** pixels, int* pitch, int x, int y, int width, int height, int level)
 {
-    ASSERT(mImpl->mTexture && "Texture::lock : the texture has no image");
+    ASSERT(mImpl && mImpl->mTexture && "Texture::lock : the texture has no image");
     gpu::Rect rect{x, y, x + width, y + height};
     gpu::LockedRect locked;
     gpu::Result result = mImpl->mTexture->lockRect(static_cast<unsigned>(level), &rect, &locked);
@@ -181,7 +184,7 @@ void Texture::lock(unsigned** pixels, int* pitch, int x, int y, int width, int h
 
 void Texture::unlock(unsigned** pixels, int level)
 {
-    ASSERT(mImpl->mTexture && "Texture::unlock : the texture has no image");
+    ASSERT(mImpl && mImpl->mTexture && "Texture::unlock : the texture has no image");
     gpu::Result result = mImpl->mTexture->unlockRect(static_cast<unsigned>(level));
     ASSERT(result == gpu::OK && "UnlockRect : INVALID CALL");
     *pixels = nullptr;
