@@ -47,18 +47,16 @@ Result System::getDeviceCount(int* count) const
     return Result::ok;
 }
 
-// SDL names a pad it knows by make (Xbox, PlayStation, Switch...) a game
-// controller: those are the gamepads. A device SDL knows nothing about is a
-// plain joystick, as generic pads and sticks present themselves.
+// SDL calls nearly every pad it knows (by make, or by a mapping) a game
+// controller, and a device it knows nothing about is what generic pads and
+// sticks present themselves as: both are the joysticks a player plays with.
+// Only devices of another nature keep a type of their own.
 int System::getDeviceType(int index) const
 {
     if (!mStarted || index < 0 || index >= SDL_NumJoysticks()) {
         return 0;
     }
     switch (SDL_JoystickGetDeviceType(index)) {
-    case SDL_JOYSTICK_TYPE_GAMECONTROLLER:
-    case SDL_JOYSTICK_TYPE_ARCADE_PAD:
-        return deviceType::gamepad;
     case SDL_JOYSTICK_TYPE_WHEEL:
         return deviceType::driving;
     case SDL_JOYSTICK_TYPE_FLIGHT_STICK:
@@ -68,6 +66,8 @@ int System::getDeviceType(int index) const
     case SDL_JOYSTICK_TYPE_GUITAR:
     case SDL_JOYSTICK_TYPE_DRUM_KIT:
         return deviceType::supplemental;
+    case SDL_JOYSTICK_TYPE_GAMECONTROLLER:
+    case SDL_JOYSTICK_TYPE_ARCADE_PAD:
     case SDL_JOYSTICK_TYPE_ARCADE_STICK:
     case SDL_JOYSTICK_TYPE_UNKNOWN:
     default:

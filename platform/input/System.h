@@ -6,10 +6,9 @@ namespace platform {
 namespace input {
 
 // Device types as DirectInput's enumeration reports them (the low byte of a
-// device's type).
+// device's type) and as the engine takes them: every pad is a joystick.
 namespace deviceType {
 constexpr int joystick = 20;
-constexpr int gamepad = 21;
 constexpr int driving = 22;
 constexpr int flight = 23;
 constexpr int supplemental = 28;

@@ -63,19 +63,29 @@ TEST_F(JoystickTest, NoJoystickGivesCountZero)
     update();
 }
 
-TEST_F(JoystickTest, OnlyDevicesOfJoystickTypeAreUsed)
+// A player's pad is nearly always a game controller to SDL; it is used like
+// a plain joystick, while a wheel is not used at all.
+TEST_F(JoystickTest, PadsAndPlainJoysticksAreUsedOtherDevicesAreNot)
 {
     attach(SDL_JOYSTICK_TYPE_WHEEL, 2, 4, 0);
     SDL_Joystick* stick = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
-    attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+    SDL_Joystick* pad = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
     create();
-    ASSERT_EQ(Manager::instance().joystickNumber(), 1);
+    ASSERT_EQ(Manager::instance().joystickNumber(), 2);
 
     SDL_JoystickSetVirtualButton(stick, 2, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED);
+    SDL_JoystickSetVirtualHat(pad, 0, SDL_HAT_LEFT);
     update();
-    Joystick joystick = Manager::instance().joystick(0);
-    EXPECT_TRUE(joystick.isEnabled());
-    EXPECT_TRUE(joystick.isOn(2));
+    Joystick first = Manager::instance().joystick(0);
+    Joystick second = Manager::instance().joystick(1);
+    EXPECT_TRUE(first.isEnabled());
+    EXPECT_TRUE(first.isOn(2));
+    EXPECT_FALSE(first.isOn(0));
+    EXPECT_TRUE(second.isEnabled());
+    EXPECT_TRUE(second.isOn(0));
+    EXPECT_TRUE(second.isOn(130)) << "the pad's hat pushed left";
+    EXPECT_FALSE(second.isOn(2));
 }
 
 TEST_F(JoystickTest, AVirtualJoystickDrivesButtonsHatAndAxes)

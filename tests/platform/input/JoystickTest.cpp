@@ -70,16 +70,20 @@ protected:
     System system;
 };
 
-TEST_F(JoystickTest, DeviceTypesFollowWhatSdlKnowsOfTheDevice)
+// Game controllers (nearly every pad SDL knows) and unknown devices are the
+// joysticks the engine takes; wheels, flight sticks and the like keep their
+// own types.
+TEST_F(JoystickTest, PadsAreJoysticksAndOtherDevicesKeepTheirTypes)
 {
     struct Case {
         SDL_JoystickType type;
         int expected;
     };
     const Case cases[] = {
-        {SDL_JOYSTICK_TYPE_UNKNOWN, deviceType::joystick},       {SDL_JOYSTICK_TYPE_ARCADE_STICK, deviceType::joystick},
-        {SDL_JOYSTICK_TYPE_GAMECONTROLLER, deviceType::gamepad}, {SDL_JOYSTICK_TYPE_WHEEL, deviceType::driving},
-        {SDL_JOYSTICK_TYPE_FLIGHT_STICK, deviceType::flight},    {SDL_JOYSTICK_TYPE_GUITAR, deviceType::supplemental},
+        {SDL_JOYSTICK_TYPE_GAMECONTROLLER, deviceType::joystick}, {SDL_JOYSTICK_TYPE_UNKNOWN, deviceType::joystick},
+        {SDL_JOYSTICK_TYPE_ARCADE_PAD, deviceType::joystick},     {SDL_JOYSTICK_TYPE_ARCADE_STICK, deviceType::joystick},
+        {SDL_JOYSTICK_TYPE_WHEEL, deviceType::driving},           {SDL_JOYSTICK_TYPE_FLIGHT_STICK, deviceType::flight},
+        {SDL_JOYSTICK_TYPE_THROTTLE, deviceType::flight},         {SDL_JOYSTICK_TYPE_GUITAR, deviceType::supplemental},
     };
     for (const Case& c : cases) {
         VirtualDevice device(c.type, 2, 4, 1);

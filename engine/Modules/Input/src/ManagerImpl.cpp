@@ -26,7 +26,8 @@ ManagerImpl::ManagerImpl(WindowLink* window) : mWindow(window)
     HRESULT hr = mSystem.create();
     ASSERT(SUCCEEDED( hr ));
 
-    // Gamepads and the other device types are not used.
+    // Devices of the other types (wheels, flight sticks and the like) are not
+    // used; the platform layer reports every pad as a joystick.
     int deviceCount = 0;
     hr = mSystem.getDeviceCount(&deviceCount);
     ASSERT(SUCCEEDED( hr ));
