@@ -211,6 +211,14 @@ Result OpenGLDevice::present()
         glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
                           exact ? GL_NEAREST : GL_LINEAR);
     }
+    // The back buffer stands for one without alpha, yet its alpha has come
+    // along with the blit: a compositing desktop would show the game
+    // translucent. The window always gets alpha 1.
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     SDL_GL_SwapWindow(mWindow.sdlWindow());
     if (scissor) {
         glEnable(GL_SCISSOR_TEST);

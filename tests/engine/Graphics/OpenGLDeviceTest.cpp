@@ -5,6 +5,9 @@
 
 #include "platform/gpu/Device.h"
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -92,4 +95,49 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
     }
     system.reset();
     window.destroy();
+}
+
+// The back buffer stands for one without alpha: whatever alpha was drawn into
+// it, the window gets alpha 1, or a compositing desktop would show the game
+// translucent. The window's surface is asked for with alpha, as a compositing
+// desktop may hand out; the offscreen driver's surface keeps what present
+// composed readable after it.
+TEST(OpenGLDevice, PresentsWithAlphaOne)
+{
+    namespace gpu = platform::gpu;
+    // Attributes hold only while video runs, and a window's surface takes
+    // them when the window is made.
+    struct Video {
+        Video() { SDL_InitSubSystem(SDL_INIT_VIDEO); }
+        ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    } video;
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    platform::Window window;
+    bool created = window.create("test", 64, 48, false, ignoreMessages);
+    std::unique_ptr<gpu::System> system = created ? gpu::createOpenGLSystem(window) : nullptr;
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    ASSERT_TRUE(system);
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    if (alphaBits == 0) {
+        GTEST_SKIP() << "the window's surface keeps no alpha";
+    }
+    gpu::PresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 48;
+    parameters.vsync = false;
+    std::unique_ptr<gpu::Device> device;
+    ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+    ASSERT_EQ(device->beginScene(), gpu::OK);
+    ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0x20336699u, 1.f, 0), gpu::OK);
+    ASSERT_EQ(device->endScene(), gpu::OK);
+    ASSERT_EQ(device->present(), gpu::OK);
+    std::uint8_t pixel[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(10, 10, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_EQ(pixel[3], 255) << "alpha";
+    EXPECT_EQ(pixel[2], 0x33) << "red stays";
+    EXPECT_EQ(pixel[0], 0x99) << "blue stays";
 }
