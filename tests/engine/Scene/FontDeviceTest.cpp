@@ -2,6 +2,7 @@
 #include "SceneTestSupport.h"
 
 #include "Tarvik/Scene/Font.h"
+#include "platform/font/Font.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,40 @@ TEST_F(FontOnDevice, KanjiAndAMonoFontHaveInkAndPagesFillIntoNewOnes)
         pages.insert(texture.impl());
     }
     EXPECT_EQ(pages.size(), 2u);
+}
+
+// A slanted underscore starts left of its origin: the cell gives it room
+// there, reports the room, and keeps the advance right of it; the first
+// column holds ink. The metrics come from the face itself.
+TEST_F(FontOnDevice, InkLeftOfTheOriginHasRoomInTheCell)
+{
+    const char face[] = "ＭＳ ゴシック";
+    platform::FontRequest request;
+    request.faceName = face;
+    request.height = 16;
+    request.italic = true;
+    std::unique_ptr<platform::Font> system = platform::Font::create(request);
+    ASSERT_TRUE(system);
+    platform::GlyphMetrics metrics;
+    std::vector<std::uint8_t> bitmap;
+    ASSERT_TRUE(system->glyph('_', platform::GlyphFormat::Grey, metrics, bitmap));
+    if (metrics.originX >= 0) {
+        GTEST_SKIP() << "this face's slanted underscore starts at its origin";
+    }
+
+    Font font = Font::create(face, 16, false, true, false, true, 512, 512);
+    Tarvik::Graphics::Texture texture;
+    Tarvik::Math::Vector2 topLeft, bottomRight;
+    int room = -1;
+    ASSERT_TRUE(font.getChar(&texture, &topLeft, &bottomRight, '_', &room));
+    EXPECT_EQ(room, -metrics.originX);
+    SceneTest::Cell cell = readCell(font, '_');
+    EXPECT_EQ(cell.width - room, std::max(metrics.cellIncX, metrics.originX + metrics.blackBoxX)) << "the advance";
+    int firstColumnInk = 0;
+    for (int y = 0; y < cell.height; ++y) {
+        firstColumnInk += cell.alpha[static_cast<std::size_t>(y * cell.width)];
+    }
+    EXPECT_GT(firstColumnInk, 0);
 }
 
 TEST_F(FontOnDevice, ABitmapFontFindsItsTableCodesOnly)

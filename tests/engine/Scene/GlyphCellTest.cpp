@@ -109,18 +109,21 @@ TEST(GlyphCell, GreyCoverageBecomesTheAlphaOfWhiteBelowTheAscent)
     EXPECT_EQ(inked, 3);
 }
 
-TEST(GlyphCell, InkLeftOfTheCellOrAboveItsTopIsMovedInside)
+// Ink left of the origin gets room in the cell, so it keeps its place left of
+// the pen and the advance stays 4 right of the room; ink above the top is
+// moved down into the cell.
+TEST(GlyphCell, InkLeftOfTheOriginGetsRoomInkAboveTheTopMovesInside)
 {
     struct Case {
         int originX, originY;
         int inkX, inkY; // where the first ink pixel lands
-        int width, height;
+        int width, height, room;
     } cases[] = {
-        {-2, 7, 0, 3, 4, 12},  // a negative left bearing starts at the cell's left
-        {1, 14, 1, 0, 4, 12},  // rising 4 rows above the ascent: starts at the top
-        {-1, 13, 0, 0, 4, 12}, // both
-        {3, 1, 3, 9, 5, 12},   // wider than the advance: the cell grows
-        {0, -2, 0, 12, 4, 14}, // below the cell: it grows downwards
+        {-2, 7, 0, 3, 6, 12, 2},  // a negative left bearing: room of 2
+        {1, 14, 1, 0, 4, 12, 0},  // rising 4 rows above the ascent: starts at the top
+        {-1, 13, 0, 0, 5, 12, 1}, // both
+        {3, 1, 3, 9, 5, 12, 0},   // wider than the advance: the cell grows
+        {0, -2, 0, 12, 4, 14, 0}, // below the cell: it grows downwards
     };
     for (const Case& c : cases) {
         GlyphMetrics metrics;
@@ -130,12 +133,19 @@ TEST(GlyphCell, InkLeftOfTheCellOrAboveItsTopIsMovedInside)
         metrics.originY = c.originY;
         metrics.cellIncX = 4;
         GlyphCell cell = composeGlyphCell(metrics, kGrey2x2, GlyphFormat::Grey, 10, 12, 511, 511);
-        EXPECT_EQ(cell.width, c.width) << c.originX << "," << c.originY;
-        EXPECT_EQ(cell.height, c.height) << c.originX << "," << c.originY;
+        SCOPED_TRACE(testing::Message() << "origin " << c.originX << "," << c.originY);
+        EXPECT_EQ(cell.width, c.width);
+        EXPECT_EQ(cell.height, c.height);
+        EXPECT_EQ(cell.room, c.room);
         ASSERT_EQ(cell.pixels.size(), static_cast<std::size_t>(cell.width * cell.height));
-        EXPECT_EQ(alphaAt(cell, c.inkX, c.inkY), 255u) << c.originX << "," << c.originY;
-        EXPECT_EQ(alphaAt(cell, c.inkX + 1, c.inkY + 1), 63u) << c.originX << "," << c.originY;
+        EXPECT_EQ(alphaAt(cell, c.inkX, c.inkY), 255u);
+        EXPECT_EQ(alphaAt(cell, c.inkX + 1, c.inkY + 1), 63u);
     }
+    // A space keeps no room, whatever its metrics say of an origin.
+    GlyphMetrics space;
+    space.originX = -3;
+    space.cellIncX = 5;
+    EXPECT_EQ(composeGlyphCell(space, {}, GlyphFormat::Grey, 10, 12, 511, 511).room, 0);
 }
 
 TEST(GlyphCell, MonoBitsGiveFullOrNoCoverage)

@@ -11,7 +11,8 @@ using Tarvik::Scene::TextRequest;
 namespace {
 
 // Glyphs of a font with a line height of 16: every byte code is 8 wide, a
-// two-byte code 16 wide, and codes from 0xF0 on have no glyph.
+// two-byte code 16 wide, and codes from 0xF0 on have no glyph. 'j' has ink
+// 2 pixels left of its origin: its cell is 10 wide with 2 of room.
 class FakeGlyphs : public Tarvik::Scene::GlyphSource {
 public:
     float lineHeight() override { return 16.f; }
@@ -24,6 +25,10 @@ public:
         glyph->uvTopLeft.set(0.f, 0.f);
         glyph->uvBottomRight.set(0.5f, 0.5f);
         glyph->size.set(code > 0xff ? 16.f : 8.f, 16.f);
+        if (code == 'j') {
+            glyph->size.x = 10.f;
+            glyph->room = 2.f;
+        }
         return true;
     }
     std::vector<int> asked;
@@ -114,6 +119,18 @@ TEST_F(TextLayoutTest, ACodeWithoutAGlyphIsABoxOfTheLineHeight)
     EXPECT_FALSE(laid[1].texture);
     EXPECT_EQ(laid[1].size.x, 16.f);
     EXPECT_EQ(laid[1].size.y, 16.f);
+}
+
+// The room stands left of the pen and the pen advances by the rest, so the
+// ink keeps its place and the text its spacing; wrapping looks at where the
+// cell really ends.
+TEST_F(TextLayoutTest, AGlyphsRoomStandsLeftOfThePen)
+{
+    EXPECT_EQ(layout("ajb", false, 4.f, 0.f), (std::vector<Laid>{{4, 0}, {10, 0}, {20, 0}}));
+    EXPECT_EQ(laid[1].size.x, 10.f);
+    // Seven glyphs reach 56; a 'j' from there ends at 64 and still fits.
+    EXPECT_EQ(layout("abcdefgj", true).back(), (Laid{54, 0}));
+    EXPECT_EQ(layout("abcdefgaj", true).back(), (Laid{-2, 16})) << "the room may stand left of the line";
 }
 
 TEST_F(TextLayoutTest, GlyphsBeyondTheCapacityAreDroppedNotWritten)

@@ -16,10 +16,11 @@ Font makeFont(FontImpl* impl)
     return Font(impl);
 }
 
-bool Font::getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                   int code) const
+bool Font::getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight, int code,
+                   int* room) const
 {
-    return mImpl->getChar(texture, uvTopLeft, uvBottomRight, code);
+    int unused = 0;
+    return mImpl->getChar(texture, uvTopLeft, uvBottomRight, code, room != nullptr ? room : &unused);
 }
 
 int Font::charHeight() const

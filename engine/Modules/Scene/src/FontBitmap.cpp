@@ -48,8 +48,8 @@ public:
         }
     }
 
-    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                 int code) override
+    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight, int code,
+                 int* room) override
     {
         int index = findBitmapGlyph(mGlyphs.data(), static_cast<int>(mGlyphs.size()), code);
         if (index < 0 || mGlyphs[static_cast<std::size_t>(index)].texture >= mTextures.size()) {
@@ -61,6 +61,8 @@ public:
         float height = static_cast<float>(texture->height());
         uvTopLeft->set(glyph.x / width, glyph.y / height);
         uvBottomRight->set((glyph.x + glyph.width) / width, (glyph.y + glyph.height) / height);
+        // Pre-drawn cells start at the pen.
+        *room = 0;
         return true;
     }
 

@@ -10,8 +10,9 @@ class FontImpl : public ReferenceType {
 public:
     explicit FontImpl(int charHeight) : mCharHeight(charHeight) {}
 
+    // *room: pixels of the glyph's rectangle left of the pen.
     virtual bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                         int code) = 0;
+                         int code, int* room) = 0;
     virtual int charHeight() const { return mCharHeight; }
     virtual ~FontImpl();
 

@@ -21,8 +21,8 @@ public:
     FontImplOS(const char* faceName, int charHeight, bool bold, bool italic, bool proportional, bool antialias,
                int textureWidth, int textureHeight);
 
-    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                 int code) override;
+    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight, int code,
+                 int* room) override;
 
 private:
     struct Glyph {
@@ -31,6 +31,8 @@ private:
         std::uint8_t width;
         std::uint16_t x;
         std::uint16_t y;
+        // Columns of the cell left of the pen.
+        std::uint8_t room;
     };
 
     const Glyph& addGlyph(std::uint16_t code);
@@ -115,11 +117,12 @@ const FontImplOS::Glyph& FontImplOS::addGlyph(std::uint16_t code)
     glyph.width = static_cast<std::uint8_t>(cell.width);
     glyph.x = static_cast<std::uint16_t>(placement.x);
     glyph.y = static_cast<std::uint16_t>(placement.y);
+    glyph.room = static_cast<std::uint8_t>(cell.room);
     return mGlyphs.emplace(code, glyph).first->second;
 }
 
 bool FontImplOS::getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                         int code)
+                         int code, int* room)
 {
     std::uint16_t key = static_cast<std::uint16_t>(code);
     auto found = mGlyphs.find(key);
@@ -129,6 +132,7 @@ bool FontImplOS::getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, M
     float height = static_cast<float>(texture->height());
     uvTopLeft->set(glyph.x / width, glyph.y / height);
     uvBottomRight->set((glyph.x + glyph.width) / width, (glyph.y + glyph.height) / height);
+    *room = glyph.room;
     return true;
 }
 

@@ -64,18 +64,21 @@ GlyphCell composeGlyphCell(const platform::GlyphMetrics& metrics, const std::vec
                            int largestHeight)
 {
     bool ink = !bitmap.empty() && metrics.blackBoxX > 0 && metrics.blackBoxY > 0;
-    int left = ink ? std::max(0, metrics.originX) : 0;
-    int top = ink ? std::max(0, ascent - metrics.originY) : 0;
     int inkWidth = ink ? metrics.blackBoxX : 0;
     int inkHeight = ink ? metrics.blackBoxY : 0;
+    int originX = ink ? metrics.originX : 0;
+    int room = std::max(0, -originX);
+    int left = room + originX;
+    int top = ink ? std::max(0, ascent - metrics.originY) : 0;
 
     GlyphCell cell;
-    cell.width = clampSide(std::max(metrics.cellIncX, left + inkWidth), largestWidth);
+    cell.width = clampSide(room + std::max(metrics.cellIncX, originX + inkWidth), largestWidth);
     cell.height = clampSide(std::max(charHeight, top + inkHeight), largestHeight);
+    cell.room = std::min(room, cell.width);
     cell.pixels.assign(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height),
                        kTransparentWhite);
-    int rows = std::min(inkHeight, cell.height - top);
     int columns = std::min(inkWidth, cell.width - left);
+    int rows = columns > 0 ? std::min(inkHeight, cell.height - top) : 0;
     for (int y = 0; y < rows; ++y) {
         std::uint32_t* row = cell.pixels.data() + static_cast<std::size_t>(top + y) * cell.width + left;
         for (int x = 0; x < columns; ++x) {

@@ -42,13 +42,17 @@ private:
 struct GlyphCell {
     int width = 0;
     int height = 0;
+    // Columns of the cell left of the glyph's origin, where ink starts left
+    // of it (a negative left bearing); the pen stands at this column.
+    int room = 0;
     std::vector<std::uint32_t> pixels;
 };
 
 // Builds the cell of a rasterised glyph (an empty bitmap is a glyph without
-// ink). The cell is at least the advance wide and the character height high;
-// ink that would stand left of the cell or above its top (a negative left
-// bearing, a glyph rising above the ascent) is moved into it, and nothing is
+// ink). Right of its room the cell is at least the advance wide, and it is at
+// least the character height high; ink left of the origin gets room in the
+// cell, so the glyph keeps its place and its advance. Ink rising above the
+// top (a glyph taller than the ascent) is moved into the cell, and nothing is
 // written beyond the largest size given.
 GlyphCell composeGlyphCell(const platform::GlyphMetrics& metrics, const std::vector<std::uint8_t>& bitmap,
                            platform::GlyphFormat format, int ascent, int charHeight, int largestWidth,

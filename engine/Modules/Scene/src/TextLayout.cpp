@@ -14,9 +14,11 @@ float FontGlyphSource::lineHeight()
 
 bool FontGlyphSource::find(int code, LaidGlyph* glyph)
 {
-    if (!mFont.getChar(&glyph->texture, &glyph->uvTopLeft, &glyph->uvBottomRight, code)) {
+    int room = 0;
+    if (!mFont.getChar(&glyph->texture, &glyph->uvTopLeft, &glyph->uvBottomRight, code, &room)) {
         return false;
     }
+    glyph->room = static_cast<float>(room);
     glyph->size.set((glyph->uvBottomRight.x - glyph->uvTopLeft.x) * static_cast<float>(glyph->texture.width()),
                     (glyph->uvBottomRight.y - glyph->uvTopLeft.y) * static_cast<float>(glyph->texture.height()));
     return true;
@@ -48,6 +50,7 @@ int layoutText(const TextRequest& request, GlyphSource& source, float viewportWi
         }
         LaidGlyph& glyph = glyphs[count];
         glyph.texture.release();
+        glyph.room = 0.f;
         if (!source.find(code, &glyph)) {
             glyph.texture.release();
             glyph.uvTopLeft.set(0.f, 0.f);
@@ -55,7 +58,7 @@ int layoutText(const TextRequest& request, GlyphSource& source, float viewportWi
             glyph.size.set(lineHeight, lineHeight);
         }
         if (request.wrap) {
-            if (viewportWidth < pen.x + glyph.size.x) {
+            if (viewportWidth < pen.x - glyph.room + glyph.size.x) {
                 pen.x = request.position.x;
                 pen.y += lineHeight;
             }
@@ -65,10 +68,10 @@ int layoutText(const TextRequest& request, GlyphSource& source, float viewportWi
         if (viewportHeight < pen.y) {
             break;
         }
-        glyph.position.set(pen.x, pen.y, request.depth);
+        glyph.position.set(pen.x - glyph.room, pen.y, request.depth);
         glyph.color = request.color;
         ++count;
-        pen.x += glyph.size.x;
+        pen.x += glyph.size.x - glyph.room;
     }
     // A glyph looked up but not placed must not keep its texture alive.
     if (count < capacity) {

@@ -24,6 +24,7 @@ struct LaidGlyph {
     Math::Vector2 uvTopLeft;
     Math::Vector2 uvBottomRight;
     Math::Vector2 size; // pixels
+    float room = 0.f; // pixels of the glyph left of the pen; it advances by size.x - room
     Graphics::Texture texture; // empty: drawn as a plain box
     unsigned color = 0;
 };

@@ -46,9 +46,12 @@ public:
 
     // The texture that holds the glyph of the code and its rectangle in
     // texture coordinates. False when the font has no glyph for it; the
-    // outputs are then untouched.
-    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight,
-                 int code) const;
+    // outputs are then untouched. *room (when asked for) is the width in
+    // pixels of the part of the rectangle that stands left of the pen: room
+    // for ink that starts left of the glyph's origin. The pen advances by the
+    // rectangle's width less the room.
+    bool getChar(Graphics::Texture* texture, Math::Vector2* uvTopLeft, Math::Vector2* uvBottomRight, int code,
+                 int* room = nullptr) const;
     // The line height in pixels.
     int charHeight() const;
 
