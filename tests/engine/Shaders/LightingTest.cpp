@@ -7,7 +7,8 @@
 // The built-in shaders against a CPU reference of the same formulas: a quad
 // with four different normals and colours under a scaling world matrix (so
 // the inverse transposed normal matrix matters), three lights of four, one of
-// them below the surface, probed at pixels inside each of its triangles.
+// them below the surface, probed at pixels inside each of its triangles,
+// untextured and with a texture of 4 x 4 distinct texels over the quad.
 
 namespace drawing {
 namespace {
@@ -93,8 +94,34 @@ Colour vertexOutput(const Scene& s, int mode, int i)
             saturate(light.z * c[2] * s.diffuse[2]), saturate(c[3] * s.diffuse[3])};
 }
 
+// A 4 x 4 texture, point-sampled: every texel far from white, so a shader
+// that loses its texture term misses the reference.
+constexpr int kTexels = 4;
+
+std::uint32_t texel(int x, int y)
+{
+    std::uint32_t alpha = (x + y) % 2 == 0 ? 0xffu : 0xc0u;
+    return alpha << 24 | static_cast<std::uint32_t>(40 + 50 * x) << 16 | static_cast<std::uint32_t>(200 - 40 * y) << 8 |
+           static_cast<std::uint32_t>(60 + 30 * (x + y));
+}
+
+// The texel under texture coordinates (u, v), as a colour 0..1 (white when
+// there is no texture). A probe within a tenth of a texel of a texel's edge
+// would test the rounding, not the shader.
+Colour sample(bool textured, float u, float v)
+{
+    if (!textured) {
+        return {1.f, 1.f, 1.f, 1.f};
+    }
+    float tu = u * kTexels, tv = v * kTexels;
+    float du = tu - std::floor(tu), dv = tv - std::floor(tv);
+    EXPECT_TRUE(du > 0.1f && du < 0.9f && dv > 0.1f && dv < 0.9f) << "a probe next to a texel edge: " << u << ", " << v;
+    std::uint32_t t = texel(std::clamp(static_cast<int>(tu), 0, kTexels - 1), std::clamp(static_cast<int>(tv), 0, kTexels - 1));
+    return {red(t) / 255.f, green(t) / 255.f, blue(t) / 255.f, alpha(t) / 255.f};
+}
+
 // The per-pixel pair at one point, from the interpolated world position,
-// normal and colour (the texture is white).
+// normal and colour times the texel.
 Colour perPixel(const Scene& s, V3 p, V3 normal, Colour base)
 {
     V3 n = (1.f / std::sqrt(dot(normal, normal))) * normal;
@@ -122,9 +149,14 @@ Colour perPixel(const Scene& s, V3 p, V3 normal, Colour base)
             saturate(base[3])};
 }
 
+// Texture coordinates of the quad's corners.
+const float kCornerUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
 // The reference colour at the centre of pixel (x, y): the corner values
-// interpolated over the triangle that holds it.
-Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y)
+// interpolated over the triangle that holds it. Without a pixel shader the
+// fixed stage multiplies the interpolated colour by the texel; the per-pixel
+// pair lights the texel times the interpolated colour.
+Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y, bool textured)
 {
     V3 screen[4];
     for (int i = 0; i < 4; ++i) {
@@ -142,13 +174,22 @@ Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y
         if (std::min({w[0], w[1], w[2]}) < 0.01f) {
             continue;
         }
+        float u = 0.f, v = 0.f;
+        for (int k = 0; k < 3; ++k) {
+            u += w[k] * kCornerUV[t[k]][0];
+            v += w[k] * kCornerUV[t[k]][1];
+        }
+        Colour texture = sample(textured, u, v);
         if (mode < 2) {
             Colour out{};
             for (int k = 0; k < 3; ++k) {
-                Colour v = vertexOutput(s, mode, t[k]);
+                Colour vk = vertexOutput(s, mode, t[k]);
                 for (int ch = 0; ch < 4; ++ch) {
-                    out[ch] += w[k] * v[ch];
+                    out[ch] += w[k] * vk[ch];
                 }
+            }
+            for (int ch = 0; ch < 4; ++ch) {
+                out[ch] *= texture[ch];
             }
             return out;
         }
@@ -159,9 +200,9 @@ Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y
             V3 nk = transformNormal(s.inverseTransposedWorld, s.normals[t[k]]);
             p = {p.x + w[k] * pk.x, p.y + w[k] * pk.y, p.z + w[k] * pk.z};
             n = {n.x + w[k] * nk.x, n.y + w[k] * nk.y, n.z + w[k] * nk.z};
-            Colour v = vertexOutput(s, 0, t[k]);
+            Colour vk = vertexOutput(s, 0, t[k]);
             for (int ch = 0; ch < 4; ++ch) {
-                base[ch] += w[k] * v[ch];
+                base[ch] += w[k] * vk[ch] * texture[ch];
             }
         }
         return perPixel(s, p, n, base);
@@ -205,10 +246,27 @@ protected:
         std::vector<Vertex> corners;
         for (int i = 0; i < 4; ++i) {
             V3 c = s.corners[i], n = s.normals[i];
-            corners.push_back(Vertex{c.x, c.y, c.z, 1.f, n.x, n.y, n.z, s.colours[i], 0.f, 0.f});
+            corners.push_back(Vertex{c.x, c.y, c.z, 1.f, n.x, n.y, n.z, s.colours[i], kCornerUV[i][0], kCornerUV[i][1]});
         }
         draw(gpu::PT_TRIANGLELIST, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
     }
+
+    void bindTexture()
+    {
+        ASSERT_EQ(mDevice->createTexture(kTexels, kTexels, 1, &mTexture), gpu::OK);
+        gpu::LockedRect locked;
+        ASSERT_EQ(mTexture->lockRect(0, nullptr, &locked), gpu::OK);
+        for (int y = 0; y < kTexels; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(locked.bits) + y * locked.pitch);
+            for (int x = 0; x < kTexels; ++x) {
+                row[x] = texel(x, y);
+            }
+        }
+        ASSERT_EQ(mTexture->unlockRect(0), gpu::OK);
+        ASSERT_EQ(mDevice->setTexture(0, mTexture.get()), gpu::OK);
+    }
+
+    std::unique_ptr<gpu::Texture> mTexture;
 };
 
 TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
@@ -218,16 +276,22 @@ TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
         const char* name;
         int mode;
         float sharpness;
+        bool textured;
     };
     const Case cases[] = {
-        {"unlit", 0, 6.f},
-        {"per vertex", 1, 6.f},
-        {"per pixel", 2, 6.f},
+        {"unlit", 0, 6.f, false},
+        {"per vertex", 1, 6.f, false},
+        {"per pixel", 2, 6.f, false},
         // The light below the surface makes the highlight's base 0 with a
         // sharpness of 0.
-        {"per pixel, sharpness 0", 2, 0.f},
+        {"per pixel, sharpness 0", 2, 0.f, false},
+        {"unlit, textured", 0, 6.f, true},
+        {"per vertex, textured", 1, 6.f, true},
+        {"per pixel, textured", 2, 6.f, true},
     };
-    const int probes[][2] = {{12, 5}, {40, 8}, {55, 20}, {20, 30}, {8, 38}, {45, 38}, {30, 12}};
+    // Inside each triangle, and each away from the texels' edges (x = 4 + 14k,
+    // y = 2 + 10k).
+    const int probes[][2] = {{12, 5}, {40, 8}, {55, 20}, {20, 30}, {8, 38}, {44, 38}, {30, 16}};
     Scene scene;
     Matrix transform = multiply(screenTransform(), scene.world);
     for (const Case& c : cases) {
@@ -240,10 +304,13 @@ TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
                   gpu::OK);
         setTransform(transform, scene.world, scene.inverseTransposedWorld);
         sendConstants(scene, c.mode);
+        if (c.textured && !mTexture) {
+            bindTexture();
+        }
         drawScene(scene);
         std::vector<std::uint32_t> pixels = readBack();
         for (const auto& probe : probes) {
-            Colour expected = reference(scene, c.mode, transform, probe[0], probe[1]);
+            Colour expected = reference(scene, c.mode, transform, probe[0], probe[1], c.textured);
             std::uint32_t got = at(pixels, probe[0], probe[1]);
             int channels[4] = {red(got), green(got), blue(got), alpha(got)};
             for (int ch = 0; ch < 4; ++ch) {

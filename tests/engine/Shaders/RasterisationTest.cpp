@@ -1,4 +1,5 @@
 #include "GLDrawing.h"
+#include "ScreenGeometry.h"
 
 #include <cstring>
 
@@ -127,6 +128,58 @@ TEST_F(Rasterisation, CullWindingsAndDepth)
     clear(kBlack);
     drawRectangle(0, 0, kWidth, kHeight, 0.95f, kGreen);
     EXPECT_EQ(at(readBack(), 32, 24), kGreen);
+}
+
+// Clip depth runs from 0 to 1, as on the system the engine was made for:
+// what lies nearer than 0 or farther than 1 is clipped away, and 0 and 1
+// themselves are drawn. The depth test is off, so clipping alone decides.
+TEST_F(Rasterisation, ClipDepthRunsFromZeroToOne)
+{
+    ASSERT_EQ(mDevice->setRenderState(gpu::RS_ZENABLE, 0), gpu::OK);
+    const struct {
+        float z;
+        bool drawn;
+    } cases[] = {{-0.01f, false}, {0.f, true}, {0.5f, true}, {1.f, true}, {1.01f, false}};
+    for (const auto& c : cases) {
+        clear(kBlack);
+        drawRectangle(8, 8, 24, 24, c.z, kGreen);
+        EXPECT_EQ(at(readBack(), 16, 16), c.drawn ? kGreen : kBlack) << "z " << c.z;
+    }
+}
+
+// A 24 x 24 virtual screen letterboxed into the 64 x 48 back buffer: the
+// viewport is (8, 0, 48, 48), and the engine's half-pixel correction is half
+// a pixel of the back buffer's width (1/64 in clip units, 0.375 viewport
+// pixels), a whole half pixel of its height. Pixel centres lie on whole
+// pixels, so a rectangle covers the pixels whose integer coordinates lie in
+// [left, right) x [top, bottom) of the viewport's pixel space. The edges sit
+// 0.05 pixels beside pixel centres, so a correction or a device shift taken
+// from the wrong size moves pixels in or out; nothing spills into the bars.
+TEST_F(Rasterisation, TheHalfPixelOffsetInALetterboxedViewport)
+{
+    gpu::Viewport letterbox = Tarvik::Graphics::letterboxViewport(kWidth, kHeight, 24, 24);
+    ASSERT_EQ(letterbox.x, 8);
+    ASSERT_EQ(letterbox.width, 48);
+    ASSERT_EQ(letterbox.height, 48);
+    ASSERT_EQ(mDevice->setViewport(letterbox), gpu::OK);
+    Matrix transform{{{2.f / 24, 0, 0, -1}, {0, -2.f / 24, 0, 1}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    for (int j = 0; j < 4; ++j) {
+        transform.m[0][j] += -1.f / kWidth * transform.m[3][j];
+        transform.m[1][j] += 1.f / kHeight * transform.m[3][j];
+    }
+    setTransform(transform, identity(), identity());
+
+    // Pixel edges of the viewport's pixel space: 8 + 2x - 0.375 and 2y - 0.5.
+    const float left = 18.05f, right = 30.95f, top = 10.05f, bottom = 20.95f;
+    drawRectangle((left - 8.f + 0.375f) / 2.f, (top + 0.5f) / 2.f, (right - 8.f + 0.375f) / 2.f,
+                  (bottom + 0.5f) / 2.f, 0.5f, kGreen);
+    std::vector<std::uint32_t> pixels = readBack();
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bool inside = x >= left && x < right && y >= top && y < bottom;
+            EXPECT_EQ(at(pixels, x, y), inside ? kGreen : kBlack) << "pixel " << x << ", " << y;
+        }
+    }
 }
 
 // The engine's six blend modes on known colours, and the alpha test of the
