@@ -5,8 +5,9 @@
 # Usage: convert-data.sh <data dir> <output dir> [<tool dir>]
 #
 # Field-map sources (*.fmfsrc, the text form fmf-tool reads) become the maps
-# the game reads (*.fmf) through <tool dir>/fmf-tool; without it a map source
-# stops the conversion.
+# the game reads (*.fmf) through <tool dir>/fmf-tool, sound-effect sources
+# (*.sesrc) WAV files and melody sources (*.bgmsrc) Ogg Vorbis tracks through
+# <tool dir>/sound-maker; without the tool such a source stops the conversion.
 #
 # Text documents are the files ending in .txt, .ini, .nml or .csv. Notes for
 # authors (*.md) and hidden files are not game data and are left out. A text
@@ -50,6 +51,21 @@ while IFS= read -r -d '' file; do
         fi
         if ! "$tool_dir/fmf-tool" make "$file" "${target%.fmfsrc}.fmf"; then
             echo "convert-data: $relative is not a field map" >&2
+            exit 1
+        fi
+        ;;
+    *.sesrc | *.bgmsrc)
+        if [[ -z "$tool_dir" || ! -x "$tool_dir/sound-maker" ]]; then
+            echo "convert-data: $relative needs sound-maker; give the folder of the built tools" >&2
+            exit 1
+        fi
+        if [[ "$relative" == *.sesrc ]]; then
+            made=("${target%.sesrc}.wav" effect)
+        else
+            made=("${target%.bgmsrc}.ogg" melody)
+        fi
+        if ! "$tool_dir/sound-maker" "${made[1]}" "$file" "${made[0]}"; then
+            echo "convert-data: $relative is not a sound source" >&2
             exit 1
         fi
         ;;

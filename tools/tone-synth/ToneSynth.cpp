@@ -119,7 +119,8 @@ std::vector<unsigned char> synthesize(const Tone& tone)
     const std::int64_t frames = static_cast<std::int64_t>(tone.rate) * tone.milliseconds / 1000;
     const std::int64_t attack = static_cast<std::int64_t>(tone.rate) * tone.attack / 1000;
     const std::int64_t release = static_cast<std::int64_t>(tone.rate) * tone.release / 1000;
-    const double end = tone.endFrequency > 0 ? tone.endFrequency : tone.frequency;
+    const double start = tone.pitch > 0.0 ? tone.pitch : tone.frequency;
+    const double end = tone.pitch > 0.0 ? tone.pitch : tone.endFrequency > 0 ? tone.endFrequency : tone.frequency;
     const double peak = tone.level / 100.0;
     std::vector<unsigned char> out;
     out.reserve(static_cast<std::size_t>(frames * tone.channels * tone.bits / 8));
@@ -135,7 +136,7 @@ std::vector<unsigned char> synthesize(const Tone& tone)
             envelope = std::min(envelope, static_cast<double>(frames - 1 - i) / static_cast<double>(release));
         }
         double value = waveform(tone.shape, phase, &noise) * envelope * peak;
-        phase += (tone.frequency + (end - tone.frequency) * t) / tone.rate;
+        phase += (start + (end - start) * t) / tone.rate;
         phase -= std::floor(phase);
         for (int channel = 0; channel < tone.channels; ++channel) {
             if (tone.bits == 8) {

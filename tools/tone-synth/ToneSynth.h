@@ -14,6 +14,7 @@ struct Tone {
     Shape shape = Shape::sine;
     int frequency = 440;   // Hz at the start
     int endFrequency = -1; // Hz at the end; -1 keeps the start pitch
+    double pitch = 0.0;    // Hz with a fraction (notes of a scale); above 0 it holds from start to end
     int milliseconds = 200;
     int rate = 22050;
     int bits = 16;
