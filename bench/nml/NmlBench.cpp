@@ -1,36 +1,53 @@
-// The nml reader and writer on a generated document of about 1 MiB, against
-// the physical floor: one memchr over the same bytes. Prints MB/s for each and
-// the reader's and writer's speed as a share of the floor.
+// The nml reader and writer on the demo game's documents (as the build
+// converted them to CP932) repeated to 1 MiB, against the physical floor: one
+// memchr over the same bytes. Prints MB/s for each and the reader's and
+// writer's speed as a share of the floor. The reader's figure includes
+// tearing the document down.
 
 #include "foundation/Nml/Document.h"
 #include "foundation/text/String.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
-// Shaped like the game's data documents: records with short names, lists of
-// numbers, two-byte text, comments and some nesting.
+// Every text document of the demo data, in path order, one after the other:
+// each is a list of root statements, so together they read as one document.
 const std::string& sampleDocument()
 {
     static const std::string text = [] {
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(TARVIK_DATA_TREE)) {
+            if (entry.is_regular_file() && entry.path().extension() == ".txt") {
+                paths.push_back(entry.path());
+            }
+        }
+        std::sort(paths.begin(), paths.end());
+        std::string documents;
+        for (const auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            documents.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            // A last line that is a comment must not run into the next file.
+            documents += "\r\n";
+        }
+        if (documents.empty()) {
+            std::fprintf(stderr, "no documents under %s\n", TARVIK_DATA_TREE);
+            std::exit(1);
+        }
         std::string out;
-        int record = 0;
         while (out.size() < (1u << 20)) {
-            out += "// record " + std::to_string(record) + "\r\n";
-            out += "unit{\r\n";
-            out += "\tname \x83\x5C\x83\x8B\x83\x7D\x83\x8A\x83\x4A" + std::to_string(record) + ";\r\n";
-            out += "\tstatus 120, 80, 95, 60, 70, 55, 40, 30;\r\n";
-            out += "\telement 100,100,100,100,150,50,100,100;\r\n";
-            out += "\tpicture src/picture/unit/u" + std::to_string(record % 40) + ".txt;\r\n";
-            out += "\tskill{\r\n\t\tname \x8D\x55\x8C\x82;\r\n\t\tpower 0x1f*4;\r\n\t\tharm;\r\n\t}\r\n";
-            out += "}\r\n";
-            ++record;
+            out += documents;
         }
         return out;
     }();
@@ -97,7 +114,7 @@ public:
         if (floor <= 0.0) {
             return;
         }
-        std::printf("document: %.2f MiB\n", double(sampleDocument().size()) / (1 << 20));
+        std::printf("document: the demo documents repeated to %.2f MiB\n", double(sampleDocument().size()) / (1 << 20));
         for (const char* name : {"BM_NmlParse", "BM_NmlWriteCompact"}) {
             const auto found = mSpeed.find(name);
             if (found != mSpeed.end()) {

@@ -1,25 +1,39 @@
 #include "foundation/Nml/Attribute.h"
 
+#include "foundation/Nml/ArenaText.h"
 #include "foundation/text/Number.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace Nml {
 
+Attribute::~Attribute()
+{
+    // In an arena the texts and the array are the document's.
+    if (!mArena) {
+        delete[] mValues;
+    }
+}
+
 const char* Attribute::value(int32_t index) const
 {
-    const List<String>::Node* node = mValues.nodeAt(index < 0 ? 0 : index);
-    return node ? node->mObject->text() : nullptr;
+    if (index < 0) {
+        index = 0;
+    }
+    return index < mValueCount ? mValues[index].text() : nullptr;
 }
 
 const String& Attribute::valueString(int32_t index) const
 {
     static const String empty;
-    const List<String>::Node* node = mValues.nodeAt(index < 0 ? 0 : index);
-    return node ? *node->mObject : empty;
+    if (index < 0) {
+        index = 0;
+    }
+    return index < mValueCount ? mValues[index] : empty;
 }
 
 int32_t Attribute::intValue(int32_t index) const
@@ -44,10 +58,45 @@ void Attribute::toVector3(Tarvik::Math::Vector3& vector) const
     }
 }
 
+void Attribute::setName(const char* name)
+{
+    assignText(mName, name, name ? static_cast<int32_t>(std::strlen(name)) : 0, mArena);
+}
+
 void Attribute::set(const char* name, const char* values)
 {
-    mName.assign(name);
+    setName(name);
     setValues(values);
+}
+
+void Attribute::reserveValues(int32_t count)
+{
+    if (count <= mValueCapacity) {
+        return;
+    }
+    int32_t capacity = mValueCapacity > 0 ? mValueCapacity * 2 : 4;
+    if (capacity < count) {
+        capacity = count;
+    }
+    String* values;
+    if (mArena) {
+        values = mArena->allocateArray<String>(size_t(capacity));
+        for (int32_t i = 0; i < capacity; ++i) {
+            new (values + i) String();
+        }
+    } else {
+        values = new String[capacity];
+    }
+    // Every slot moves, the ones that clear emptied too: their buffers serve
+    // the next values.
+    for (int32_t i = 0; i < mValueCapacity; ++i) {
+        values[i].swap(mValues[i]);
+    }
+    if (!mArena) {
+        delete[] mValues;
+    }
+    mValues = values;
+    mValueCapacity = capacity;
 }
 
 void Attribute::setValues(const char* text)
@@ -79,7 +128,13 @@ void Attribute::addValue(const char* text)
 
 void Attribute::addValue(const char* text, int32_t length)
 {
-    mValues.addNew()->assign(text, length);
+    if (!text || length < 0) {
+        text = "";
+        length = 0;
+    }
+    reserveValues(mValueCount + 1);
+    assignText(mValues[mValueCount], text, length, mArena);
+    ++mValueCount;
 }
 
 void Attribute::addValue(int32_t value)
@@ -91,23 +146,67 @@ void Attribute::addValue(int32_t value)
 
 void Attribute::clear()
 {
-    mName.assign("");
-    mValues.clear();
+    assignText(mName, "", 0, mArena);
+    mValueCount = 0;
 }
 
 void Attribute::parse(const char* statement)
 {
-    clear();
+    readStatement(statement, static_cast<int32_t>(std::strlen(statement)));
+}
+
+void Attribute::readStatement(const char* statement, int32_t length)
+{
+    mValueCount = 0;
     const char* p = statement;
     while (*p != '\0' && *p != ' ') {
         p += Tarvik::isLeadByte(*p) && p[1] != '\0' ? 2 : 1;
     }
-    mName.assign(statement, static_cast<int32_t>(p - statement));
+    const int32_t nameLength = static_cast<int32_t>(p - statement);
     while (*p == ' ') {
         ++p;
     }
-    if (*p != '\0') {
-        setValues(p);
+    if (!mArena) {
+        mName.assign(statement, nameLength);
+        if (*p != '\0') {
+            setValues(p);
+        }
+        return;
+    }
+
+    // In a document the statement is copied once into the arena and cut
+    // there: a NUL after the name and in place of every separating comma,
+    // and the name and each value keep their piece.
+    char* copy = mArena->copyText(statement, length);
+    copy[nameLength] = '\0';
+    mName.borrow(copy, nameLength + 1);
+    if (*p == '\0') {
+        return;
+    }
+    char* values = copy + (p - statement);
+    char* const end = copy + length;
+    int32_t pieces = 1;
+    for (const char* q = values; q < end;) {
+        if (*q == ',') {
+            ++pieces;
+            ++q;
+        } else {
+            q += Tarvik::isLeadByte(*q) && q[1] != '\0' ? 2 : 1;
+        }
+    }
+    reserveValues(pieces);
+    char* piece = values;
+    for (char* q = values;;) {
+        if (q >= end || *q == ',') {
+            *q = '\0';
+            mValues[mValueCount++].borrow(piece, static_cast<int32_t>(q - piece) + 1);
+            if (q >= end) {
+                return;
+            }
+            piece = ++q;
+        } else {
+            q += Tarvik::isLeadByte(*q) && q[1] != '\0' ? 2 : 1;
+        }
     }
 }
 
@@ -124,10 +223,10 @@ void Attribute::write(std::string& out) const
         out += mName.text();
     }
     char separator = ' ';
-    for (List<String>::Iterator it(mValues); !it.atEnd(); it.next()) {
+    for (int32_t i = 0; i < mValueCount; ++i) {
         out += separator;
-        if (it.current()->text()) {
-            out += it.current()->text();
+        if (mValues[i].text()) {
+            out += mValues[i].text();
         }
         separator = ',';
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/containers/List.h"
+#include "foundation/containers/Arena.h"
 #include "foundation/text/String.h"
 
 #include "Tarvik/Math/Vector.h"
@@ -11,16 +11,19 @@
 namespace Nml {
 
 // A named statement of a document with its list of text values: "name v1,v2;".
+// An attribute of a document keeps its texts in the document's arena; one of
+// its own keeps them on the heap.
 class Attribute {
 public:
     Attribute() = default;
     Attribute(const Attribute&) = delete;
     Attribute& operator=(const Attribute&) = delete;
+    ~Attribute();
 
     const String& name() const { return mName; }
     const char* nameText() const { return mName.text(); }
 
-    int32_t valueCount() const { return mValues.count(); }
+    int32_t valueCount() const { return mValueCount; }
     // A negative index reads value 0 (readers pass -1 for the first value);
     // past the end there is no text (null).
     const char* value(int32_t index) const;
@@ -31,9 +34,8 @@ public:
     // Three values give x, y and z, one value gives all three; any other count
     // leaves the vector as it is.
     void toVector3(Tarvik::Math::Vector3& vector) const;
-    const List<String>& values() const { return mValues; }
 
-    void setName(const char* name) { mName.assign(name); }
+    void setName(const char* name);
     void set(const char* name, const char* values);
     // Appends the pieces of text cut at every ',' (empty pieces too).
     void setValues(const char* text);
@@ -49,8 +51,23 @@ public:
     void write(std::string& out) const;
 
 private:
+    friend class Element;
+    friend class Reader;
+
+    // The arena of the document the attribute belongs to; set once, when the
+    // element takes the attribute.
+    void adopt(Arena* arena) { mArena = arena; }
+    // parse for a statement of length bytes followed by a NUL.
+    void readStatement(const char* statement, int32_t length);
+    // Room for count values in all.
+    void reserveValues(int32_t count);
+
     String mName;
-    List<String> mValues;
+    // Kept by clear for the next values, whose texts then reuse their buffers.
+    String* mValues = nullptr;
+    int32_t mValueCount = 0;
+    int32_t mValueCapacity = 0;
+    Arena* mArena = nullptr;
 };
 
 } // namespace Nml

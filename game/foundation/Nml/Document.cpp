@@ -9,7 +9,23 @@ namespace Nml {
 
 Document::Document()
 {
+    // The root's own name stays on the heap, so that clear may give the whole
+    // arena back.
     set(nullptr, "root");
+    adopt(&mArena);
+}
+
+Document::~Document()
+{
+    // The tree is let go before the arena that holds it; a list in an arena
+    // touches none of its blocks when it is cleared.
+    Element::clear();
+}
+
+void Document::clear()
+{
+    Element::clear();
+    mArena.release();
 }
 
 bool Document::parse(const char* text, bool strict)

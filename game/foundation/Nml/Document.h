@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Nml/Element.h"
+#include "foundation/containers/Arena.h"
 #include "foundation/text/String.h"
 
 #include <cstdint>
@@ -9,6 +10,11 @@ namespace Nml {
 
 // A tagged text document: an element named "root" without a parent, whose
 // own attributes are the top-level statements of the text.
+//
+// Every element and attribute of the document, and every name and value,
+// lives in the document's arena: reading a text makes no allocation per
+// token, and the document is torn down by giving back the arena's blocks,
+// not by a release per node.
 class Document : public Element {
 public:
     // The size the written text starts from; a larger document gets a larger
@@ -16,6 +22,10 @@ public:
     static constexpr int32_t kTextCapacity = 0x40000;
 
     Document();
+    ~Document();
+
+    // Element::clear, and the arena starts empty again.
+    void clear();
 
     Element& root() { return *this; }
     const Element& root() const { return *this; }
@@ -39,6 +49,7 @@ public:
 
 private:
     String mSourceName;
+    Arena mArena;
 };
 
 } // namespace Nml

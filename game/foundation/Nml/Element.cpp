@@ -1,6 +1,9 @@
 #include "foundation/Nml/Element.h"
 
+#include "foundation/Nml/ArenaText.h"
 #include "foundation/Nml/Reader.h"
+
+#include <cstring>
 
 namespace Nml {
 
@@ -24,7 +27,13 @@ Element::~Element() = default;
 void Element::set(Element* parent, const char* name)
 {
     mParent = parent;
-    mName.assign(name);
+    assignText(mName, name, name ? static_cast<int32_t>(std::strlen(name)) : 0, arena());
+}
+
+void Element::adopt(Arena* arena)
+{
+    mChildren.useArena(arena);
+    mAttributes.useArena(arena);
 }
 
 int32_t Element::childCount(const char* name) const
@@ -75,15 +84,33 @@ Element* Element::addChild(const char* name)
     // not bring that element's attributes or children along.
     Element* child = mChildren.addNew();
     child->clear();
+    child->adopt(arena());
     child->set(this, name);
+    return child;
+}
+
+Element* Element::newChild(const char* name, int32_t length)
+{
+    Element* child = mChildren.addNew();
+    child->clear();
+    child->adopt(arena());
+    child->mParent = this;
+    assignText(child->mName, name, length, arena());
     return child;
 }
 
 Attribute* Element::addAttribute(const char* name)
 {
-    Attribute* attribute = mAttributes.addNew();
+    Attribute* attribute = newAttribute();
     attribute->clear();
     attribute->setName(name);
+    return attribute;
+}
+
+Attribute* Element::newAttribute()
+{
+    Attribute* attribute = mAttributes.addNew();
+    attribute->adopt(arena());
     return attribute;
 }
 

@@ -11,6 +11,10 @@ namespace Nml {
 
 // One node of a document: a name, child elements and attributes in the order
 // they were read. Lookups by name are linear and the first match wins.
+//
+// The elements and attributes of a document, with their texts, live in the
+// document's arena (see Document); an element of its own keeps them on the
+// heap.
 class Element {
 public:
     static constexpr int32_t kBlockSize = 16;
@@ -60,6 +64,18 @@ public:
     void write(std::string& out, int32_t depth) const;
 
 private:
+    friend class Document;
+    friend class Reader;
+
+    Arena* arena() const { return mChildren.arena(); }
+    // Puts this element, its lists and the texts it sets from now on into the
+    // arena; for an element without children and attributes.
+    void adopt(Arena* arena);
+    // addChild and addAttribute for the reader: a name of length bytes, and an
+    // attribute whose statement the reader reads itself.
+    Element* newChild(const char* name, int32_t length);
+    Attribute* newAttribute();
+
     String mName;
     Element* mParent;
     PoolList<Element> mChildren;

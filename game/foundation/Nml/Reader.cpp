@@ -6,6 +6,7 @@
 #include "Tarvik/Base/ShiftJis.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace Nml {
 
@@ -77,6 +78,71 @@ void Reader::appendToToken(const char* bytes, int32_t count, const char* at)
     }
 }
 
+void Reader::appendRun(const char* run, int32_t count)
+{
+    if (mTokenCut) {
+        return;
+    }
+    const int32_t room = kTokenCapacity - 1 - mTokenLength;
+    if (count > room) {
+        std::memcpy(mToken + mTokenLength, run, size_t(room));
+        mTokenLength += room;
+        mTokenCut = true;
+        note(Problem::Kind::TokenCut, run + room);
+        return;
+    }
+    std::memcpy(mToken + mTokenLength, run, size_t(count));
+    mTokenLength += count;
+}
+
+namespace {
+
+// What one byte is to the reader.
+enum ByteKind : uint8_t {
+    kText,      // part of a token
+    kSpace,     // dropped before a token, text inside one
+    kSlash,     // "//" before a token opens a comment; text inside one
+    kLead,      // opens a two-byte character
+    kEnd,       // NUL
+    kSkipped,   // TAB and CR, dropped everywhere
+    kLineFeed,  // ends a comment, else dropped
+    kStatement, // ';'
+    kOpen,      // '{'
+    kClose,     // '}'
+};
+
+struct ByteKinds {
+    uint8_t kind[256];
+
+    constexpr ByteKinds() : kind()
+    {
+        for (int c = 0; c < 256; ++c) {
+            kind[c] = Tarvik::isLeadByte(static_cast<unsigned char>(c)) ? kLead : kText;
+        }
+        kind[uint8_t(' ')] = kSpace;
+        kind[uint8_t('/')] = kSlash;
+        kind[0] = kEnd;
+        kind[uint8_t('\t')] = kSkipped;
+        kind[uint8_t('\r')] = kSkipped;
+        kind[uint8_t('\n')] = kLineFeed;
+        kind[uint8_t(';')] = kStatement;
+        kind[uint8_t('{')] = kOpen;
+        kind[uint8_t('}')] = kClose;
+    }
+
+    ByteKind of(const char* p) const { return ByteKind(kind[static_cast<unsigned char>(*p)]); }
+};
+
+constexpr ByteKinds kByteKinds;
+
+// Inside a token, spaces and slashes are text like any other byte.
+constexpr bool continuesToken(ByteKind kind)
+{
+    return kind <= kSlash;
+}
+
+} // namespace
+
 int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
 {
     const bool hasParent = element.parent() != nullptr;
@@ -85,22 +151,34 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
     mTokenCut = false;
     const char* p = body;
     for (;;) {
-        const char c = *p;
-        if (Tarvik::isLeadByte(c)) {
+        const ByteKind kind = kByteKinds.of(p);
+        if (comment && kind != kLineFeed && kind != kEnd) {
+            // The rest of the line, where only a two-byte character needs
+            // care: its trail byte may equal a line feed.
+            p += kind == kLead && p[1] != '\0' ? 2 : 1;
+            continue;
+        }
+        if (continuesToken(kind) && (mTokenLength > 0 || mTokenCut)) {
+            // The bulk of a text: a run of plain bytes taken at once.
+            const char* run = p;
+            do {
+                ++p;
+            } while (continuesToken(kByteKinds.of(p)));
+            appendRun(run, static_cast<int32_t>(p - run));
+            continue;
+        }
+        switch (kind) {
+        case kLead:
             // A lead byte just before the end has no character to make; it is
             // dropped and the end is read as the end.
             if (p[1] == '\0') {
                 ++p;
                 continue;
             }
-            if (!comment) {
-                appendToToken(p, 2, p);
-            }
+            appendToToken(p, 2, p);
             p += 2;
             continue;
-        }
-        switch (c) {
-        case '\0':
+        case kEnd:
             if (hasParent) {
                 note(Problem::Kind::UnclosedElement, body - 1);
                 if (mStrict) {
@@ -109,44 +187,38 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
                 return -1;
             }
             return static_cast<int32_t>(p - body);
-        case '\t':
-        case '\r':
+        case kSkipped:
             ++p;
             continue;
-        case '\n':
+        case kLineFeed:
             comment = false;
             ++p;
             continue;
         default:
             break;
         }
-        if (mTokenLength == 0 && !mTokenCut) {
-            if (c == '/' && p[1] == '/') {
-                comment = true;
-                p += 2;
-                continue;
-            }
-            if (c == ' ') {
-                ++p;
-                continue;
-            }
+        // A byte of text here starts a token: a started one took the run
+        // above. The structure bytes may end a token.
+        if (kind == kSlash && p[1] == '/') {
+            comment = true;
+            p += 2;
+            continue;
         }
-        if (comment) {
+        if (kind == kSpace) {
             ++p;
             continue;
         }
-        switch (c) {
-        case ';':
+        switch (kind) {
+        case kStatement:
             if (mTokenLength > 0) {
                 mToken[mTokenLength] = '\0';
-                Attribute* attribute = element.addAttribute(nullptr);
-                attribute->parse(mToken);
+                element.newAttribute()->readStatement(mToken, mTokenLength);
             }
             mTokenLength = 0;
             mTokenCut = false;
             ++p;
             break;
-        case '{': {
+        case kOpen: {
             if (depth + 1 > kMaxDepth) {
                 note(Problem::Kind::TooDeep, p);
                 if (mStrict) {
@@ -158,7 +230,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
                 note(Problem::Kind::NameEndsWithSpace, p);
             }
             mToken[mTokenLength] = '\0';
-            Element* child = element.addChild(mToken);
+            Element* child = element.newChild(mToken, mTokenLength);
             const int32_t result = readBody(*child, p + 1, depth + 1);
             if (result < 0) {
                 return -1;
@@ -169,7 +241,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             comment = false;
             break;
         }
-        case '}':
+        case kClose:
             mTokenLength = 0;
             mTokenCut = false;
             if (!hasParent) {
@@ -183,6 +255,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             }
             return static_cast<int32_t>(p - body);
         default:
+            // Text that starts a token (a slash not followed by another).
             appendToToken(p, 1, p);
             ++p;
             break;

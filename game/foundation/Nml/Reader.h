@@ -54,6 +54,8 @@ public:
 private:
     int32_t readBody(Element& element, const char* body, int32_t depth);
     void appendToToken(const char* bytes, int32_t count, const char* at);
+    // count single bytes of text at once.
+    void appendRun(const char* run, int32_t count);
     void note(Problem::Kind kind, const char* at);
     [[noreturn]] void fail(const char* message) const;
 

@@ -1,17 +1,45 @@
 #include "foundation/files/NpFile.h"
 
 #include "foundation/files/ByteReader.h"
-#include "foundation/Nml/TextSource.h"
 #include "foundation/files/ResourceCache.h"
 
+#include "Tarvik/FileIO/NativePath.h"
 #include "Tarvik/FileIO/OutFile.h"
 #include "Tarvik/Threading/Sleep.h"
-#include "platform/system/Text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The plain file whole, or false when it cannot be read.
+bool readPlainFile(const char* path, String& text)
+{
+    std::FILE* file = std::fopen(Tarvik::FileIO::nativePath(path).c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    std::vector<char> bytes;
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    // A String holds less than 2 GiB.
+    const bool failed = std::ferror(file) != 0 || bytes.size() >= size_t(INT32_MAX);
+    std::fclose(file);
+    if (failed) {
+        return false;
+    }
+    text.assign(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return true;
+}
+
+} // namespace
 
 NpFile::NpFile() : mDecoded(nullptr), mDecodedSize(0)
 {
@@ -108,8 +136,7 @@ bool NpFile::exists(const char* path)
     if (!path) {
         return false;
     }
-    const std::string name = platform::cp932ToUtf8(path);
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::FILE* file = std::fopen(Tarvik::FileIO::nativePath(path).c_str(), "rb");
     if (!file) {
         return false;
     }
@@ -119,7 +146,7 @@ bool NpFile::exists(const char* path)
 
 void NpFile::readText(String& out, const char* path)
 {
-    if (!Nml::readPlainFile(path, out)) {
+    if (!path || !readPlainFile(path, out)) {
         out.assign("");
     }
 }

@@ -65,8 +65,8 @@ public:
     // out is written only with a valid payload.
     static int32_t decode(char* out, int32_t outCapacity, const char* packed, int32_t packedSize);
 
-    // The text source of nml documents (Nml::setTextSource): every document
-    // load goes through the file layer and the cache ring.
+    // Where nml documents come from (Nml/TextSource.h): the file opened with
+    // waiting, without decoding, kept in the cache ring when there is one.
     static bool readDocumentText(const char* path, String& text);
 
 private:

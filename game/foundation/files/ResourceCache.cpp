@@ -1,8 +1,5 @@
 #include "foundation/files/ResourceCache.h"
 
-#include "foundation/Nml/TextSource.h"
-#include "foundation/files/NpFile.h"
-
 namespace {
 
 ResourceCache* gResourceCache = nullptr;
@@ -13,7 +10,6 @@ void ResourceCache::create()
 {
     if (!gResourceCache) {
         gResourceCache = new ResourceCache();
-        Nml::setTextSource(NpFile::readDocumentText);
     }
 }
 
@@ -25,7 +21,6 @@ ResourceCache* ResourceCache::instance()
 void ResourceCache::destroy()
 {
     if (gResourceCache) {
-        Nml::setTextSource(nullptr);
         delete gResourceCache;
         gResourceCache = nullptr;
     }

@@ -14,9 +14,6 @@
 // recently kept (every document load passes its file here), so that reading
 // one of them again is immediate, and tables that share one engine object per
 // file name among all its users. Main thread only.
-//
-// Creating the cache starts the file layer: from then on nml documents load
-// through NpFile and the ring.
 class ResourceCache {
 public:
     static constexpr int32_t kRingSize = 16;

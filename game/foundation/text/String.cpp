@@ -17,7 +17,7 @@ int32_t textLength(const char* text)
 
 } // namespace
 
-String::String(int32_t capacity) : mText(nullptr), mCapacity(0)
+String::String(int32_t capacity) : mText(nullptr), mCapacity(0), mBorrowed(false)
 {
     reset(capacity);
 }
@@ -29,7 +29,7 @@ void String::reset(int32_t capacity)
     }
     if (capacity != mCapacity || !mText) {
         char* text = new char[capacity];
-        delete[] mText;
+        release();
         mText = text;
         mCapacity = capacity;
     }
@@ -38,9 +38,33 @@ void String::reset(int32_t capacity)
 
 void String::release()
 {
-    delete[] mText;
+    if (!mBorrowed) {
+        delete[] mText;
+    }
     mText = nullptr;
     mCapacity = 0;
+    mBorrowed = false;
+}
+
+void String::borrow(char* buffer, int32_t capacity)
+{
+    release();
+    mText = buffer;
+    mCapacity = capacity;
+    mBorrowed = true;
+}
+
+void String::swap(String& other)
+{
+    char* text = mText;
+    const int32_t capacity = mCapacity;
+    const bool borrowed = mBorrowed;
+    mText = other.mText;
+    mCapacity = other.mCapacity;
+    mBorrowed = other.mBorrowed;
+    other.mText = text;
+    other.mCapacity = capacity;
+    other.mBorrowed = borrowed;
 }
 
 int32_t String::length() const

@@ -8,7 +8,7 @@
 // a two-byte character is never split.
 class String {
 public:
-    String() : mText(nullptr), mCapacity(0) {}
+    String() : mText(nullptr), mCapacity(0), mBorrowed(false) {}
     explicit String(int32_t capacity);
     String(const String&) = delete;
     String& operator=(const String&) = delete;
@@ -18,6 +18,13 @@ public:
     // holding the empty text.
     void reset(int32_t capacity);
     void release();
+    // Takes a buffer of capacity bytes that the string does not own (a
+    // document's arena), already holding a NUL-terminated text: it is never
+    // freed here, and a text too long for it moves the string to a buffer of
+    // its own.
+    void borrow(char* buffer, int32_t capacity);
+    // Exchanges the texts with their buffers.
+    void swap(String& other);
 
     const char* text() const { return mText; }
     int32_t capacity() const { return mCapacity; }
@@ -59,6 +66,7 @@ public:
 private:
     char* mText;
     int32_t mCapacity;
+    bool mBorrowed;
 };
 
 // Stores the number of fields separated by the separator byte and the length

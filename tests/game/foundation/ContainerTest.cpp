@@ -1,4 +1,5 @@
 #include "foundation/containers/Array2D.h"
+#include "foundation/containers/Arena.h"
 #include "foundation/containers/AutoPtr.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/List.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,62 @@ TEST(PoolListTest, ReuseTakesTheLastFreeNodeAcrossBlocks)
     EXPECT_EQ(pool.count(), 8);
     EXPECT_EQ(pool.get(-1), nullptr);
     EXPECT_EQ(pool.get(8), nullptr);
+}
+
+// A pool makes only the values it hands out, destroys each of them once, and
+// in an arena destroys none: the arena's owner lets go of them whole.
+TEST(PoolListTest, ValuesAreMadeWhenTakenAndAnArenaPoolDestroysNone)
+{
+    Tracked::deaths.clear();
+    {
+        PoolList<Tracked> pool(16);
+        for (int i = 0; i < 3; ++i) {
+            pool.addNew()->id = i + 1;
+        }
+        pool.removeAt(1);
+    }
+    EXPECT_EQ(Tracked::deaths.size(), 3u) << "three made, three destroyed, the removed one too";
+
+    Tracked::deaths.clear();
+    Arena arena;
+    {
+        PoolList<Tracked> pool(4);
+        pool.useArena(&arena);
+        for (int i = 0; i < 9; ++i) {
+            pool.addNew()->id = i;
+        }
+        pool.removeAt(0);
+        EXPECT_EQ(pool.addNew()->id, 0) << "a removed node comes back with its value";
+        pool.useArena(nullptr);
+        EXPECT_EQ(pool.arena(), &arena) << "a pool with nodes keeps its arena";
+        pool.clear();
+        pool.addNew();
+    }
+    EXPECT_TRUE(Tracked::deaths.empty());
+}
+
+TEST(ArenaTest, AlignsKeepsEveryPieceAndCopiesTexts)
+{
+    Arena arena;
+    std::vector<char*> pieces;
+    for (int i = 0; i < 2000; ++i) {
+        char* piece = static_cast<char*>(arena.allocate(1 + i % 40, 16));
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(piece) % 16, 0u);
+        std::memset(piece, i & 0xff, 1 + i % 40);
+        pieces.push_back(piece);
+    }
+    // Larger than any block, between small ones.
+    char* large = static_cast<char*>(arena.allocate(1 << 20, 8));
+    std::memset(large, 0x5a, 1 << 20);
+    char* after = arena.allocateArray<char>(3);
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_EQ(pieces[i][i % 40], char(i & 0xff)) << i;
+    }
+    EXPECT_NE(after, large + (1 << 20));
+    EXPECT_STREQ(arena.copyText("abc\x83\x5C", 3), "abc");
+    EXPECT_STREQ(arena.copyText(nullptr, 0), "");
+    arena.release();
+    EXPECT_STREQ(arena.copyText("again", 5), "again");
 }
 
 TEST(PoolListTest, PositionsAndIteration)

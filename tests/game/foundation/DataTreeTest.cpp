@@ -1,3 +1,5 @@
+#include "FileLayerFixture.h"
+
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Reader.h"
 #include "foundation/Nml/TextSource.h"
@@ -34,9 +36,11 @@ TEST(DataTreeTest, EveryDocumentReadsCleanly)
     EXPECT_GT(documents, 0);
 }
 
-// The sample document's Japanese text arrives as CP932 through the loading
-// seam: ソ is 83 5C, whose trail byte is a backslash.
-TEST(DataTreeTest, LoadReadsTheConvertedSample)
+// The sample document's Japanese text arrives as CP932 through the file
+// layer: ソ is 83 5C, whose trail byte is a backslash.
+using DataTreeLoadTest = FileLayerTest;
+
+TEST_F(DataTreeLoadTest, LoadReadsTheConvertedSample)
 {
     const fs::path previous = fs::current_path();
     fs::current_path(TARVIK_DATA_TREE);

@@ -274,6 +274,36 @@ TEST(NmlElementTest, RemoveChildrenWithAndPoolReuse)
     EXPECT_STREQ(document.child(Nml::Element::kBlockSize - 1)->nameText(), "n");
 }
 
+// Names and values read into a document can be set again, longer or
+// shorter, and a cleared document reads a text afresh.
+TEST(NmlElementTest, ATreeReadCanBeChangedClearedAndReadAgain)
+{
+    Nml::Document document;
+    ASSERT_TRUE(document.parse("a 1,2;x{b;}", true));
+    Nml::Attribute* a = document.findAttribute("a");
+    a->set("a much longer name", "3,a value longer than the first");
+    a->addValue(-4);
+    EXPECT_EQ(dumpTree(document), "root{a much longer name=1|2|3|a value longer than the first|-4;x{b=;}}");
+    a->clear();
+    a->setName("c");
+    a->addValue("5");
+    document.findChild("x")->set(&document, "a child renamed at length");
+    document.findChild("a child renamed at length")->addChild("y")->addAttribute("z", 6);
+    EXPECT_EQ(dumpTree(document), "root{c=5;a child renamed at length{b=;y{z=6;}}}");
+
+    document.clear();
+    EXPECT_EQ(dumpTree(document), "root{}");
+    EXPECT_STREQ(document.nameText(), "root");
+    ASSERT_TRUE(document.parse("a 1;x{y{}}", true));
+    EXPECT_EQ(dumpTree(document), "root{a=1;x{y{}}}");
+
+    // An element of its own keeps its tree on the heap and reads the same.
+    Nml::Element alone;
+    alone.set(nullptr, "root");
+    EXPECT_EQ(alone.parse("a 1,2;x{b;}", true), 11);
+    EXPECT_EQ(dumpTree(alone), "root{a=1|2;x{b=;}}");
+}
+
 TEST(TextTableTest, Cells)
 {
     TextTable table;

@@ -1,6 +1,7 @@
 #include "ArchiveWriter.h"
 #include "FileLayerFixture.h"
 
+#include "foundation/Nml/Document.h"
 #include "foundation/files/NpFile.h"
 
 #include "Tarvik/Base/Random.h"
@@ -245,4 +246,34 @@ TEST_F(NpFileTest, AFileOnlyInAnArchiveDoesNotExistButLoads)
     NpFile file;
     file.open("inside.txt", true, false, false);
     EXPECT_STREQ(file.data(), "from the archive");
+}
+
+// A document is read through the file layer whether or not a cache exists, so
+// a document that only an archive holds is found.
+TEST_F(NpFileTest, ADocumentOnlyInAnArchiveLoadsWithoutACache)
+{
+    put("data.dat", TarvikPack::buildArchive({{"src\\doc.txt", "site{ music 3; }"}}));
+    startFiles({path("data.dat")});
+    Nml::Document document;
+    document.load("src/doc.txt");
+    ASSERT_NE(document.findChild("site"), nullptr);
+    EXPECT_EQ(document.findChild("site")->findAttribute("music")->intValue(0), 3);
+}
+
+// Paths reach the file system through the engine's one conversion: '\'
+// separates folders, except as the trail byte of a two-byte character, and
+// the name on disk is UTF-8.
+TEST_F(NpFileTest, PlainFilePathsFollowTheEnginesRule)
+{
+    const std::string so = "\xE3\x82\xBD"; // ソ in UTF-8, as the folder is named on disk
+    std::filesystem::create_directories(path("sub/" + so));
+    put("sub/" + so + "/file.txt", "a 1;");
+    // ソ in CP932 is 83 5C: read as a separator, its trail byte would cut the
+    // name in two.
+    for (const std::string& name : {path("sub") + "\\\x83\x5C\\file.txt", path("sub") + "/\x83\x5C/file.txt"}) {
+        EXPECT_TRUE(NpFile::exists(name.c_str())) << name;
+        String text;
+        NpFile::readText(text, name.c_str());
+        EXPECT_STREQ(text.text(), "a 1;") << name;
+    }
 }

@@ -41,6 +41,35 @@ TEST(StringTest, AssignGrowsAndNeverShrinks)
     EXPECT_TRUE(s == "");
 }
 
+// A document's texts live in its arena: a string there writes into the
+// borrowed buffer while the text fits, moves to a buffer of its own when it
+// does not, and never frees the borrowed one (the sanitizer would see it).
+TEST(StringTest, ABorrowedBufferIsWrittenInPlaceAndNeverFreed)
+{
+    char buffer[8] = "abc";
+    {
+        String s;
+        s.assign("heap");
+        s.borrow(buffer, sizeof(buffer));
+        EXPECT_STREQ(s.text(), "abc");
+        s.assign("1234567");
+        EXPECT_EQ(s.text(), buffer);
+        String other;
+        other.assign("x");
+        s.swap(other);
+        EXPECT_STREQ(s.text(), "x");
+        EXPECT_EQ(other.text(), buffer);
+        other.assign("longer than eight");
+        EXPECT_NE(other.text(), buffer);
+        EXPECT_STREQ(buffer, "1234567");
+    }
+    String reset;
+    reset.borrow(buffer, sizeof(buffer));
+    reset.reset(32);
+    EXPECT_EQ(reset.capacity(), 32);
+    EXPECT_STREQ(buffer, "1234567");
+}
+
 TEST(StringTest, AppendIntoAFullBufferStopsOnACharacterBoundary)
 {
     String s(6);

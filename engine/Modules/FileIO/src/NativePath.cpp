@@ -1,4 +1,4 @@
-#include "NativePath.h"
+#include "Tarvik/FileIO/NativePath.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 #include "platform/system/Text.h"

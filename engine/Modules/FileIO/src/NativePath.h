@@ -1,14 +1,4 @@
 #pragma once
 
-#include <string>
-
-namespace Tarvik {
-namespace FileIO {
-
-// The file system's name for an engine path: the engine speaks CP932 with '\'
-// or '/' between folders, the file system UTF-8 with '/'. A '\' that is the
-// trail byte of a two-byte character (ソ is 83 5C) stays as it is.
-std::string nativePath(const char* path);
-
-} // namespace FileIO
-} // namespace Tarvik
+// The conversion is public: the game's file layer asks the file system too.
+#include "Tarvik/FileIO/NativePath.h"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace Tarvik {
+namespace FileIO {
+
+// The file system's name for an engine path: the engine speaks CP932 with '\'
+// or '/' between folders, the file system UTF-8 with '/'. A '\' that is the
+// trail byte of a two-byte character (ソ is 83 5C) stays as it is. Every
+// place that hands a path to the operating system, in the engine and in the
+// game, goes through this one conversion.
+std::string nativePath(const char* path);
+
+} // namespace FileIO
+} // namespace Tarvik
