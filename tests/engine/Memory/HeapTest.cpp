@@ -254,7 +254,7 @@ TEST(HeapsDeathTest, ImpossibleRequestsAndBadReleasesStop)
     EXPECT_DEATH(manager.deallocate(payload), "MemoryManager : Deallocation failed! The pointer must be invalid.");
 }
 
-#if !TARVIK_HEAPS_TO_MALLOC
+#if !TARVIK_HEAPS_TO_MALLOC || TARVIK_OPERATORS_ON_ENGINE_HEAPS
 TEST(GlobalOperators, UseTheEngineHeaps)
 {
     int* value = new int(7);

@@ -41,13 +41,6 @@ std::size_t reservationOf(std::uint64_t size)
     return (size + sizeof(LargeBlock) + kLargeGranularity - 1) & ~(kLargeGranularity - 1);
 }
 
-std::uint32_t wordBefore(const void* pointer)
-{
-    std::uint32_t word;
-    std::memcpy(&word, static_cast<const char*>(pointer) - 4, sizeof(word));
-    return word;
-}
-
 } // namespace
 
 void* MemoryManager::allocate(std::size_t size)
@@ -96,7 +89,7 @@ void MemoryManager::deallocate(void* pointer)
 
 bool MemoryManager::isLargeBlock(const void* pointer)
 {
-    return (wordBefore(pointer) & 1u) != 0;
+    return (Memory::sizeWordBefore(pointer) & 1u) != 0;
 }
 
 void* MemoryManager::allocateLarge(std::size_t size)
