@@ -15,6 +15,18 @@ if(TARVIK_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer cannot share a build with AddressSanitizer: it has a tree of
+# its own (the tsan preset), in which the engine heaps stay on so that the
+# allocator itself runs under the sanitizer with every test.
+option(TARVIK_SANITIZE_THREAD "Build with ThreadSanitizer" OFF)
+if(TARVIK_SANITIZE_THREAD)
+    if(TARVIK_SANITIZE)
+        message(FATAL_ERROR "TARVIK_SANITIZE_THREAD and TARVIK_SANITIZE exclude each other")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 if(TARVIK_HEAPS_TO_MALLOC)
     add_compile_definitions(TARVIK_HEAPS_TO_MALLOC=1)
 endif()

@@ -116,6 +116,15 @@ public:
                             static_cast<long long>(key.second), engine, reference->second, engine / reference->second);
             }
         }
+        // Total throughput of several threads against one, which contention drags down.
+        std::printf("\nengine heaps, all threads together / one thread:\n");
+        for (const auto& [key, engine] : mEngine) {
+            auto single = mEngine.find({key.first, 1});
+            if (key.second > 1 && single != mEngine.end() && single->second > 0) {
+                std::printf("  %-12s %lld threads: %.2f\n", key.first.c_str(), static_cast<long long>(key.second),
+                            engine / single->second);
+            }
+        }
     }
 
 private:

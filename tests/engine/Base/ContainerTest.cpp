@@ -138,6 +138,23 @@ TEST(HashMapDeathTest, AddingBeyondCapacityFailsItsCheck)
         testing::ExitedWithCode(Tarvik::kAssertionExitCode), "capacity exceeded");
 }
 
+TEST(HashMapDeathTest, AddingToAMapWithoutCapacityFailsItsCheck)
+{
+    // Unsized, and sized to nothing: no table to hash into, never a division by zero.
+    for (int capacity : {-1, 0}) {
+        EXPECT_EXIT(
+            {
+                HashMap<int> map;
+                if (capacity >= 0) {
+                    map.setCapacity(capacity, 0);
+                }
+                map.add("a", 1);
+            },
+            testing::ExitedWithCode(Tarvik::kAssertionExitCode), "HashMap::add\\(\\) : no capacity")
+            << "capacity " << capacity;
+    }
+}
+
 TEST(RefString, ComparesSizeThenBytes)
 {
     using Tarvik::RefString;

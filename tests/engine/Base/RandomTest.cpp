@@ -1,3 +1,4 @@
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/Random.h"
 
 #include <gtest/gtest.h>
@@ -62,4 +63,17 @@ TEST(Random, SharedHandlesDrawFromOneSequence)
     EXPECT_EQ(static_cast<std::uint32_t>(b.getInt()), kReference[3]);
     b = b; // self-assignment keeps the generator
     EXPECT_EQ(static_cast<std::uint32_t>(b.getInt()), kReference[4]);
+}
+
+TEST(RandomDeathTest, BoundsOfZeroOrBelowFailTheirCheck)
+{
+    for (int n : {0, -7}) {
+        EXPECT_EXIT(
+            {
+                Random r = Random::create(1);
+                r.getInt(n);
+            },
+            testing::ExitedWithCode(Tarvik::kAssertionExitCode), "Random::getInt\\(\\) : n must be greater than 0")
+            << "n " << n;
+    }
 }

@@ -435,6 +435,29 @@ TEST_F(Writes, ReplaceTheFileWholeInChunks)
     EXPECT_EQ(mLog.text(), "");
 }
 
+TEST_F(Writes, ClearWhatInterruptedWritesOfTheSameFileLeftBehind)
+{
+    // Temporary files of earlier writes that a crash cut short; files of any
+    // other shape or of another target stay.
+    for (const char* name : {"save.sav.tmp-a1B2c3", "save.sav.tmp-ZZZZZZ"}) {
+        writeFile(path(name), "partial");
+    }
+    const std::vector<std::string> kept = {"other.sav.tmp-a1B2c3", "save.sav.backup", "save.sav.tmp-a1B2c", "save.sav.tmp-a1B2c3d",
+                                           "save.sav.tmp-a1_2c3"};
+    for (const std::string& name : kept) {
+        writeFile(path(name), "keep");
+    }
+    std::filesystem::create_directory(path("save.sav.tmp-folder"));
+    EXPECT_TRUE(writeAndWait(path("save.sav"), "whole"));
+    EXPECT_EQ(readFile(path("save.sav")), "whole");
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("save.sav");
+    expected.push_back("save.sav.tmp-folder");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(filesIn(mFolder.path()), expected);
+}
+
 TEST_F(Writes, WithoutAHandleAreWrittenUnseen)
 {
     Tarvik::FileIO::Manager::write(path("ss00000.bmp").c_str(), "BM..", 4);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -236,6 +238,71 @@ TEST_F(Heaps, ABusyOrFullHeapIsPassedOver)
     }
 }
 
+TEST_F(Heaps, EachThreadKeepsToTheHeapItLastAllocatedIn)
+{
+    // Between the steps neither thread allocates through the global operators,
+    // which may go to another manager and make the thread forget its heap.
+    std::atomic<int> step{0};
+    void* others[2] = {};
+    auto waitFor = [&](int value) {
+        while (step.load() != value) {
+            std::this_thread::yield();
+        }
+    };
+    std::thread other([&] {
+        waitFor(1);
+        others[0] = mManager.allocate(16);
+        step = 2;
+        waitFor(3);
+        others[1] = mManager.allocate(16);
+        step = 4;
+    });
+
+    void* first = mManager.allocate(16);
+    char* mainHeap = heapOf(first);
+    // The other thread meets the main thread's heap busy and makes its own.
+    lockOf(mainHeap).lock();
+    step = 1;
+    waitFor(2);
+    lockOf(mainHeap).unlock();
+    char* otherHeap = heapOf(others[0]);
+    EXPECT_NE(otherHeap, mainHeap);
+    EXPECT_EQ(mManager.newestHeap(), otherHeap);
+
+    // With both heaps free, each thread goes back to its own, though the
+    // other thread's is the newest.
+    void* second = mManager.allocate(16);
+    step = 3;
+    waitFor(4);
+    other.join();
+    EXPECT_EQ(heapOf(second), mainHeap);
+    EXPECT_EQ(heapOf(others[1]), otherHeap);
+    EXPECT_EQ(mManager.heapCount(), 2);
+    for (void* pointer : {first, second, others[0], others[1]}) {
+        mManager.deallocate(pointer);
+    }
+}
+
+TEST_F(Heaps, AReleasedLargeBlockServesTheNextLargeRequestOfItsSize)
+{
+    char* large = static_cast<char*>(mManager.allocate(0x30000));
+    std::memset(large, 3, 0x30000);
+    mManager.deallocate(large);
+    char* again = static_cast<char*>(mManager.allocate(0x2F000));
+    EXPECT_EQ(again, large);
+    EXPECT_TRUE(Tarvik::MemoryManager::isLargeBlock(again));
+    std::memset(again, 4, 0x2F000);
+    EXPECT_EQ(mManager.check(), nullptr);
+
+    // A mapping more than twice the request is not spent on it.
+    char* huge = static_cast<char*>(mManager.allocate(0x200000));
+    mManager.deallocate(huge);
+    char* small = static_cast<char*>(mManager.allocate(0x20001));
+    EXPECT_NE(small, huge);
+    mManager.deallocate(small);
+    mManager.deallocate(again);
+}
+
 TEST(HeapsDeathTest, ImpossibleRequestsAndBadReleasesStop)
 {
     Tarvik::MemoryManager manager;
@@ -252,9 +319,15 @@ TEST(HeapsDeathTest, ImpossibleRequestsAndBadReleasesStop)
     std::memcpy(fake + 44, &sizeWord, sizeof(sizeWord));
     ASSERT_TRUE(Tarvik::MemoryManager::isLargeBlock(payload));
     EXPECT_DEATH(manager.deallocate(payload), "MemoryManager : Deallocation failed! The pointer must be invalid.");
+
+    // A large block released twice, though its mapping is kept for reuse.
+    void* large = manager.allocate(0x30000);
+    manager.deallocate(large);
+    EXPECT_DEATH(manager.deallocate(large), "MemoryManager : Deallocation failed! The pointer must be invalid.");
+    manager.releaseAll();
 }
 
-#if !TARVIK_HEAPS_TO_MALLOC
+#if !TARVIK_HEAPS_TO_MALLOC || TARVIK_OPERATORS_ON_ENGINE_HEAPS
 TEST(GlobalOperators, UseTheEngineHeaps)
 {
     int* value = new int(7);

@@ -81,6 +81,16 @@ TEST_F(SoundTest, AWavePlaysOnceAtItsVolumeAndStopsAtItsEnd)
     EXPECT_EQ(player.position(), 0);
 }
 
+TEST_F(SoundTest, AWaveInTheExtensibleFormatWithPcmSamplesIsHeard)
+{
+    Wave wave = loadWave("extensible.wav", WavBuilder().extensibleFormat(1, 44100, 16).data(level16(2500, 100)).bytes());
+    ASSERT_TRUE(wave.isReady());
+    ASSERT_FALSE(wave.isError());
+    Player player = Player::create(wave);
+    player.play(false);
+    EXPECT_EQ(pump(10)[5], 2500);
+}
+
 TEST_F(SoundTest, VoicesOfOneWaveSoundTogetherAndKeepItAlive)
 {
     Wave wave = loadWave("level.wav", levelWav(3000, 1000));

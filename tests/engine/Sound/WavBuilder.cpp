@@ -1,6 +1,7 @@
 #include "WavBuilder.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace test_sound {
 
@@ -20,6 +21,25 @@ WavBuilder& WavBuilder::format(int channels, int rate, int bits, int tag)
     putLittleEndian(body, static_cast<std::uint32_t>(rate * channels * bits / 8), 4);
     putLittleEndian(body, static_cast<std::uint32_t>(channels * bits / 8), 2);
     putLittleEndian(body, static_cast<std::uint32_t>(bits), 2);
+    return chunk("fmt ", body);
+}
+
+WavBuilder& WavBuilder::extensibleFormat(int channels, int rate, int bits, int subFormat, int length)
+{
+    std::vector<unsigned char> body;
+    putLittleEndian(body, 0xFFFE, 2);
+    putLittleEndian(body, static_cast<std::uint32_t>(channels), 2);
+    putLittleEndian(body, static_cast<std::uint32_t>(rate), 4);
+    putLittleEndian(body, static_cast<std::uint32_t>(rate * channels * bits / 8), 4);
+    putLittleEndian(body, static_cast<std::uint32_t>(channels * bits / 8), 2);
+    putLittleEndian(body, static_cast<std::uint32_t>(bits), 2);
+    putLittleEndian(body, 22, 2);                                     // extra bytes
+    putLittleEndian(body, static_cast<std::uint32_t>(bits), 2);       // valid bits
+    putLittleEndian(body, channels == 2 ? 3 : 4, 4);                  // speaker mask
+    putLittleEndian(body, static_cast<std::uint32_t>(subFormat), 4); // the GUID's first field
+    const unsigned char rest[] = {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    body.insert(body.end(), std::begin(rest), std::end(rest));
+    body.resize(static_cast<std::size_t>(length));
     return chunk("fmt ", body);
 }
 

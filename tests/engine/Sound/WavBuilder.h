@@ -16,6 +16,9 @@ public:
 
     // A 16-byte "fmt " chunk.
     WavBuilder& format(int channels, int rate, int bits, int tag = 1);
+    // A 40-byte extensible "fmt " chunk whose sub-format GUID starts with `subFormat`
+    // (1 PCM, 3 float); `length` cuts the chunk's body shorter.
+    WavBuilder& extensibleFormat(int channels, int rate, int bits, int subFormat = 1, int length = 40);
     // Any chunk; its length field says `claimed` when given, else the body's size.
     WavBuilder& chunk(const char* id, const std::vector<unsigned char>& body, std::int64_t claimed = -1);
     WavBuilder& data(const std::vector<unsigned char>& samples, std::int64_t claimed = -1);

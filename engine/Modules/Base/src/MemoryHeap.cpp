@@ -29,14 +29,19 @@ void store(char* heap, std::uint32_t offset, std::uint32_t value)
     std::memcpy(heap + offset, &value, sizeof(value));
 }
 
+// A release reads the size word before its pointer without any lock, to tell
+// a large block from a heap block, while the release of the block in front
+// may be setting that word's previous-free bit under the heap's lock: so the
+// size word is only ever read and written atomically.
 std::uint32_t sizeWord(const char* heap, std::uint32_t block)
 {
-    return load(heap, block + 4);
+    return sizeWordBefore(heap + block + 8);
 }
 
 void setSizeWord(char* heap, std::uint32_t block, std::uint32_t value)
 {
-    store(heap, block + 4, value);
+    std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(heap + block + 4))
+        .store(value, std::memory_order_relaxed);
 }
 
 std::uint32_t sizeOf(const char* heap, std::uint32_t block)

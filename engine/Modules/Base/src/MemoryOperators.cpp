@@ -9,7 +9,9 @@
 
 namespace {
 
-#if TARVIK_HEAPS_TO_MALLOC
+// TARVIK_OPERATORS_ON_ENGINE_HEAPS builds the release routing inside a build
+// that otherwise routes to malloc, for the test program that runs through it.
+#if TARVIK_HEAPS_TO_MALLOC && !TARVIK_OPERATORS_ON_ENGINE_HEAPS
 // Sanitizers and valgrind follow malloc and free, not our heaps.
 void* obtain(std::size_t size)
 {

@@ -15,18 +15,31 @@ inline void relax()
 #endif
 }
 
+// The longest wait between two attempts, in pause instructions.
+constexpr int kLongestBackOff = 64;
+
 } // namespace
 
+// Each failed attempt doubles the wait before the next, so that threads queued
+// on a lock do not keep pulling its line away from the holder, who needs it to
+// release. A holder still busy after ten attempts is likely off its processor:
+// then the waiter gives up its time slice.
 void SpinLock::lock()
 {
+    int backOff = 1;
     for (int failures = 1;; ++failures) {
         if (tryLock()) {
             return;
         }
         if (failures % 10 == 0) {
             platform::sleepMilliseconds(0);
-        } else {
+            continue;
+        }
+        for (int i = 0; i < backOff; ++i) {
             relax();
+        }
+        if (backOff < kLongestBackOff) {
+            backOff *= 2;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "Tarvik/Base/Random.h"
 
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/Impl/HandleImpl.h"
 #include "Tarvik/Base/ReferenceType.h"
 
@@ -42,6 +43,7 @@ int Random::getInt()
 
 int Random::getInt(int n)
 {
+    ASSERT(n > 0 && "Random::getInt() : n must be greater than 0.");
     return static_cast<int>((mImpl->next() & 0x7fffffffu) % static_cast<std::uint32_t>(n));
 }
 

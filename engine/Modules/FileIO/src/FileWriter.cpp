@@ -2,8 +2,10 @@
 
 #include "NativePath.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,11 +14,59 @@
 namespace Tarvik {
 namespace FileIO {
 
+namespace {
+
+// A temporary file is the target's name, this mark and six characters that
+// mkstemp picks from letters and digits.
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr std::size_t kUniqueLength = 6;
+
+bool isTemporaryOf(const std::string& name, const std::string& target)
+{
+    std::size_t stem = target.size() + sizeof(kTemporaryMark) - 1;
+    if (name.size() != stem + kUniqueLength || name.compare(0, target.size(), target) != 0 ||
+        name.compare(target.size(), sizeof(kTemporaryMark) - 1, kTemporaryMark) != 0) {
+        return false;
+    }
+    for (std::size_t i = stem; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A write that a crash or a power cut interrupted left its temporary file
+// behind; the next write of the same target clears such leftovers. Only
+// regular files of exactly that shape go.
+void removeLeftovers(const std::string& target)
+{
+    std::size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat status;
+        if (isTemporaryOf(entry->d_name, name) && ::fstatat(dirFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode)) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
 bool FileWriter::open(const char* path)
 {
     discard();
     mTarget = nativePath(path);
-    std::string pattern = mTarget + ".XXXXXX";
+    removeLeftovers(mTarget);
+    std::string pattern = mTarget + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;

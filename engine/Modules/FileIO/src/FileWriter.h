@@ -8,7 +8,9 @@ namespace FileIO {
 // Writes a file so that it is either whole or not there at all: the bytes go
 // to a temporary file in the target's folder, which is flushed to the disk and
 // then renamed over the target. Until commit the target is untouched; a
-// writer dropped without a commit removes its temporary file.
+// writer dropped without a commit removes its temporary file, and opening a
+// target first removes the temporary files that earlier, interrupted writes of
+// it left behind.
 class FileWriter {
 public:
     FileWriter() = default;

@@ -9,6 +9,12 @@ namespace Sound {
 namespace {
 
 constexpr std::uint16_t kFormatPcm = 1;
+constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+// An extensible format chunk names its sample format by a GUID at byte 24 of
+// its body; PCM is this one.
+constexpr unsigned char kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
+                                             0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+constexpr std::uint64_t kExtensibleFormatLength = 40;
 
 std::uint32_t u32At(const unsigned char* p)
 {
@@ -46,7 +52,13 @@ bool parseWave(const unsigned char* file, int size, WaveData* wave)
                 return false;
             }
             const unsigned char* f = file + body;
-            if (u16At(f) != kFormatPcm) {
+            std::uint16_t tag = u16At(f);
+            if (tag == kFormatExtensible) {
+                if (length < kExtensibleFormatLength || body + kExtensibleFormatLength > end ||
+                    std::memcmp(f + 24, kPcmSubFormat, sizeof(kPcmSubFormat)) != 0) {
+                    return false;
+                }
+            } else if (tag != kFormatPcm) {
                 return false;
             }
             wave->format.channels = u16At(f + 2);

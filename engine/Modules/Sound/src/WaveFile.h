@@ -14,7 +14,8 @@ struct WaveData {
 
 // Walks the RIFF chunks of a WAVE file for "fmt " and "data". False when the
 // bytes are not a WAVE file the mixer plays: no "fmt " or "data" chunk, a
-// format other than 8- or 16-bit PCM with one or two channels, or no whole
+// format other than 8- or 16-bit PCM with one or two channels (plain, or
+// extensible with the PCM sub-format), or no whole
 // frame of samples. A "data" chunk longer than the file keeps what is there.
 // Never reads outside the given bytes.
 bool parseWave(const unsigned char* file, int size, WaveData* wave);

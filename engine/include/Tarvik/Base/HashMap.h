@@ -60,6 +60,8 @@ public:
     // The new element's index, or the end index when the key is already there.
     int add(const char* key, const V& value)
     {
+        // Without a table there is no bucket to hash into.
+        ASSERT(mCapacity > 0 && "HashMap::add() : no capacity. call setCapacity() first.");
         int head = mCapacity + bucket(key);
         if (findFrom(head, key) != end()) {
             return end();

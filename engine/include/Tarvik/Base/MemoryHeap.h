@@ -2,6 +2,7 @@
 
 #include "Tarvik/Base/MemorySpinLock.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -50,6 +51,16 @@ static_assert(kFirstBlockOffset % kBlockGranularity == 8 && kEndMarkerOffset % k
 // The free list of a request of n bytes, or of a free block of size S as
 // sizeClass(S - 4): n / 4 up to 32, then four classes per power of two.
 int sizeClass(std::uint32_t n);
+
+// The 32-bit word right before a pointer the manager gave out: the size word
+// of a heap block, or the size of a large block with bit 0 set. It is read
+// atomically because a neighbour's release may be rewriting it (see
+// MemoryHeap.cpp).
+inline std::uint32_t sizeWordBefore(const void* pointer)
+{
+    auto* word = reinterpret_cast<std::uint32_t*>(const_cast<char*>(static_cast<const char*>(pointer)) - 4);
+    return std::atomic_ref<std::uint32_t>(*word).load(std::memory_order_relaxed);
+}
 
 inline char* heapOf(const void* pointer)
 {

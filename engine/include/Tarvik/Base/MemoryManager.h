@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace Tarvik {
 
@@ -13,15 +14,21 @@ struct LargeBlock;
 
 // The program's one allocator, behind the global operators new and delete.
 // Requests up to 0x20000 bytes come from 16 MiB heaps, each under its own spin
-// lock, and an allocating thread passes over a heap another thread holds;
-// larger requests get a block of their own from virtual memory. Nothing fails
+// lock, and an allocating thread passes over a heap another thread holds. A
+// thread first tries the heap it last allocated in, so that threads keep to
+// heaps of their own and rarely meet on a lock;
+// larger requests get a block of their own from virtual memory, and a few
+// released ones stay mapped for the next large requests. Nothing fails
 // quietly: a request that cannot be met stops the program.
 //
 // With TARVIK_HEAPS_TO_MALLOC the global operators use malloc and free instead,
 // so that sanitizers see every block; the manager itself still works as ever.
 class MemoryManager {
 public:
-    constexpr MemoryManager() : mHeaps(nullptr), mLargeBlocks(nullptr) {}
+    constexpr MemoryManager()
+        : mHeaps(nullptr), mGeneration(0), mLargeBlocks(nullptr), mKeptLargeBlocks{}, mKeptLargeBytes(0)
+    {
+    }
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;
 
@@ -45,11 +52,25 @@ public:
 private:
     void* allocateLarge(std::size_t size);
     void deallocateLarge(void* pointer);
+    Memory::LargeBlock* takeKeptLargeBlock(std::size_t reservation);
+    bool keepLargeBlock(Memory::LargeBlock* block, std::size_t reservation);
+    // Allocation in one heap if its lock is free at once; null when it is
+    // busy or cannot serve the request.
+    static void* tryAllocateIn(char* heap, std::uint32_t n);
+    // Makes the heap the head of the list; the generation it belongs to.
+    std::uint64_t addHeap(char* heap);
 
     // Heaps are only ever added at the head, complete and linked, so the list
     // is walked without its lock.
     std::atomic<char*> mHeaps;
+    // Names this manager's current set of heaps for the threads that remember
+    // one of them (0 while it has none); a new one after releaseAll.
+    std::atomic<std::uint64_t> mGeneration;
     Memory::LargeBlock* mLargeBlocks;
+    // Released large blocks kept mapped for reuse, under the large-block lock.
+    static constexpr int kKeptLargeBlockCount = 8;
+    Memory::LargeBlock* mKeptLargeBlocks[kKeptLargeBlockCount];
+    std::size_t mKeptLargeBytes;
     Memory::SpinLock mLargeBlockLock;
     Memory::SpinLock mHeapListLock;
 };

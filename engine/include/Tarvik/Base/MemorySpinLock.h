@@ -25,10 +25,13 @@ public:
         return mWord.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
     }
 
-    // Spins; after every 10 failed attempts the thread gives up its time slice.
+    // Spins, waiting longer after each failed attempt; after every 10 failed
+    // attempts the thread gives up its time slice.
     void lock();
 
-    void unlock() { mWord.exchange(0, std::memory_order_release); }
+    // A release store is all the hand-over needs (on x86 a plain store, where
+    // an exchange would be a locked instruction).
+    void unlock() { mWord.store(0, std::memory_order_release); }
 
 private:
     std::atomic<std::uint32_t> mWord;
