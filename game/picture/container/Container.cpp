@@ -1,0 +1,251 @@
+#include "picture/container/Container.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/configuration/Configuration.h"
+#include "picture/math/GameMath.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+namespace Picture {
+
+namespace {
+
+// Picture paths are joined in texts of this size.
+constexpr int32_t kPathCapacity = 256;
+
+const char* nameOf(const Nml::Element& element)
+{
+    const Nml::Attribute* name = element.findAttribute("name");
+    if (!name) {
+        return nullptr;
+    }
+    const char* text = name->value(0);
+    return text ? text : "";
+}
+
+template <class T> T* findIn(const List<T>& set, const char* name)
+{
+    for (typename List<T>::Iterator it(set); !it.atEnd(); it.next()) {
+        if (it.current()->name == name) {
+            return it.current();
+        }
+    }
+    return nullptr;
+}
+
+// The entry the element names when the set holds it (created false), else a
+// new one with the element's name, appended to the set.
+template <class T> T* lookupOrCreate(List<T>& set, const Nml::Element& element, bool& created)
+{
+    const char* name = nameOf(element);
+    if (name) {
+        if (T* found = findIn(set, name)) {
+            created = false;
+            return found;
+        }
+    }
+    T* entry = set.addNew();
+    if (name) {
+        entry->name.assign(name);
+    }
+    created = true;
+    return entry;
+}
+
+using Children = PoolList<Nml::Element>::Iterator;
+
+// Fills the array with one entry per child of that name, in order.
+template <class T, class Read>
+void readChildren(Array2D<T>& array, const Nml::Element& element, const char* name, Read read)
+{
+    array.setSize(element.childCount(name));
+    int32_t i = 0;
+    for (Children it(element.children()); !it.atEnd(); it.next()) {
+        if (it.current()->name() == name) {
+            read(*array.element(i++), *it.current());
+        }
+    }
+}
+
+void joinPath(String& out, const char* folder, const char* file)
+{
+    out.reset(kPathCapacity);
+    out.append(folder);
+    out.append(file);
+}
+
+} // namespace
+
+Container::Container() = default;
+
+Container::~Container()
+{
+    clear();
+}
+
+void Container::clear()
+{
+    mTextures.clear();
+    mModels.clear();
+}
+
+bool Container::isLoading(const char* path) const
+{
+    for (List<String>::Iterator it(mLoading); !it.atEnd(); it.next()) {
+        if (*it.current() == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Container::load(const char* path)
+{
+    if (isLoading(path)) {
+        if (gDebugStream.isCreated()) {
+            gDebugStream << "Picture::Container : include cycle, not read again ( " << path << " )"
+                         << Tarvik::endl;
+        }
+        return;
+    }
+    String* reading = mLoading.addNew();
+    reading->assign(path);
+
+    String folder(kPathCapacity);
+    folder.append(path);
+    folder.keepDirectory();
+
+    Nml::Document document;
+    document.load(path);
+    if (Configuration::instance().omit.value() != 0) {
+        document.removeChildrenWith("#removable");
+    }
+
+    String included;
+    for (Children it(document.children()); !it.atEnd(); it.next()) {
+        const Nml::Element* child = it.current();
+        const String& name = child->name();
+        if (name == "texture") {
+            addTexture(*child, folder.text());
+        } else if (name == "animation") {
+            addAnimation(*child);
+        } else if (name == "model") {
+            addModel(*child, folder.text());
+        } else if (name == "include") {
+            if (const Nml::Attribute* includePath = child->findAttribute("path")) {
+                included.assign(includePath->valueString(0).text());
+                load(included.text());
+            } else if (const Nml::Attribute* file = child->findAttribute("file")) {
+                joinPath(included, folder.text(), file->valueString(0).text());
+                load(included.text());
+            }
+        }
+    }
+    mLoading.remove(reading);
+}
+
+Model* Container::findModel(const char* name) const
+{
+    return findIn(mModels, name);
+}
+
+Texture* Container::findTexture(const char* name) const
+{
+    return findIn(mTextures, name);
+}
+
+SharedPtr<Animation> Container::findAnimation(const char* name) const
+{
+    if (const NamedAnimation* found = findIn(mAnimations, name)) {
+        return found->animation;
+    }
+    return SharedPtr<Animation>();
+}
+
+Texture* Container::addTexture(const Nml::Element& element, const char* folder)
+{
+    bool created;
+    Texture* texture = lookupOrCreate(mTextures, element, created);
+    if (!created) {
+        return texture;
+    }
+    if (const Nml::Attribute* path = element.findAttribute("path")) {
+        texture->load(path->valueString(0).text());
+    } else if (const Nml::Attribute* file = element.findAttribute("file")) {
+        String joined;
+        joinPath(joined, folder, file->valueString(0).text());
+        texture->load(joined.text());
+    }
+    if (const Nml::Attribute* size = element.findAttribute("size")) {
+        texture->setDeclaredSize(GameMath::nextPowerOfTwo(size->intValue(0)),
+                                 GameMath::nextPowerOfTwo(size->intValue(1)));
+    }
+    return texture;
+}
+
+SharedPtr<Animation> Container::addAnimation(const Nml::Element& element)
+{
+    bool created;
+    NamedAnimation* named = lookupOrCreate(mAnimations, element, created);
+    if (created) {
+        named->animation->load(element);
+    }
+    return named->animation;
+}
+
+Model* Container::addModel(const Nml::Element& element, const char* folder)
+{
+    bool created;
+    Model* model = lookupOrCreate(mModels, element, created);
+    if (created) {
+        model->owner = this;
+        readModel(*model, element, folder);
+    }
+    return model;
+}
+
+void Container::readModel(Model& model, const Nml::Element& element, const char* folder)
+{
+    if (const Nml::Element* next = element.findChild("next")) {
+        model.next = addModel(*next, folder);
+    }
+    if (const Nml::Attribute* delay = element.findAttribute("delay")) {
+        model.delay = static_cast<float>(delay->intValue(0));
+    }
+    if (const Nml::Attribute* count = element.findAttribute("count")) {
+        model.count = count->floatValue(0);
+    }
+    if (const Nml::Attribute* speed = element.findAttribute("speed")) {
+        model.speed = speed->floatValue(0) / 100.0f;
+    }
+
+    readChildren(model.circuits, element, "circuit", [&](Circuit& circuit, const Nml::Element& child) {
+        circuit.owner = &model;
+        readCircuit(circuit, child, folder);
+    });
+    readChildren(model.subModels, element, "model",
+                 [&](Model*& sub, const Nml::Element& child) { sub = addModel(child, folder); });
+    readChildren(model.animations, element, "animation",
+                 [&](SharedPtr<Animation>& animation, const Nml::Element& child) { animation = addAnimation(child); });
+}
+
+void Container::readCircuit(Circuit& circuit, const Nml::Element& element, const char* folder)
+{
+    readChildren(circuit.frames, element, "frame", [&](Frame& frame, const Nml::Element& frameElement) {
+        frame.model = addModel(frameElement, folder);
+        if (const Nml::Attribute* delay = frameElement.findAttribute("delay")) {
+            frame.delay = static_cast<int32_t>(delay->floatValue(0));
+        }
+        frame.shape.addVertex(Tarvik::Math::Vector3(-100.0f, 100.0f, 0.0f));
+        frame.shape.addVertex(Tarvik::Math::Vector3(100.0f, 100.0f, 0.0f));
+        frame.shape.addVertex(Tarvik::Math::Vector3(100.0f, -100.0f, 0.0f));
+        frame.shape.addVertex(Tarvik::Math::Vector3(-100.0f, -100.0f, 0.0f));
+        if (const Nml::Element* collision = frameElement.findChild("collision")) {
+            frame.shape.read(*collision);
+        }
+        frame.shape.scale(0.0025f);
+    });
+}
+
+} // namespace Picture

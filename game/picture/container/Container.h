@@ -1,0 +1,72 @@
+#pragma once
+
+#include "foundation/containers/List.h"
+#include "foundation/containers/SharedPtr.h"
+#include "foundation/text/String.h"
+#include "picture/container/Texture.h"
+#include "picture/model/Animation.h"
+#include "picture/model/Model.h"
+
+#include <cstdint>
+
+namespace Nml {
+class Element;
+}
+
+namespace Picture {
+
+// The pictures of one picture document and the documents it includes:
+// textures, models, batches, materials and named animations, each found by
+// name. Entries point at each other freely within one container; a name
+// already present is never read again, so the first definition wins and an
+// element may refer to its own name. Main thread only.
+class Container {
+public:
+    Container();
+    // Clears, then lets the named animations go.
+    ~Container();
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    // Reads a picture document into the container. With the omit option on,
+    // every element that carries "#removable" is dropped first. A document
+    // that is already being read (an include cycle) is refused with a log
+    // line.
+    void load(const char* path);
+
+    // Deletes the textures, models, batches and materials. Named animations
+    // stay, so a later load into this container reuses them by name.
+    void clear();
+
+    // The first entry of that name, null (empty) when there is none.
+    Model* findModel(const char* name) const;
+    Texture* findTexture(const char* name) const;
+    Batch* findBatch(const char* name) const;
+    SharedPtr<Animation> findAnimation(const char* name) const;
+
+    // In load order; i must be below the count.
+    Model* model(int32_t i) const { return mModels.get(i); }
+    SharedPtr<Animation> animation(int32_t i) const { return mAnimations.get(i)->animation; }
+    int32_t modelCount() const { return mModels.count(); }
+    int32_t textureCount() const { return mTextures.count(); }
+    int32_t animationCount() const { return mAnimations.count(); }
+
+    // Lookup-or-create: the entry already named by the element's "name", or
+    // a new one, named, appended and only then read from the element.
+    Texture* addTexture(const Nml::Element& element, const char* folder);
+    SharedPtr<Animation> addAnimation(const Nml::Element& element);
+    Model* addModel(const Nml::Element& element, const char* folder);
+
+private:
+    void readModel(Model& model, const Nml::Element& element, const char* folder);
+    void readCircuit(Circuit& circuit, const Nml::Element& element, const char* folder);
+    bool isLoading(const char* path) const;
+
+    List<Texture> mTextures;
+    List<Model> mModels;
+    List<NamedAnimation> mAnimations;
+    // The documents being read, innermost last.
+    List<String> mLoading;
+};
+
+} // namespace Picture

@@ -1,0 +1,303 @@
+#include "FakeInstanceServices.h"
+#include "RecordingManager.h"
+
+#include "foundation/configuration/Configuration.h"
+#include "foundation/files/ResourceCache.h"
+#include "picture/container/Container.h"
+
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Threading/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using Picture::Container;
+using Picture::Model;
+
+// The omit option set for the length of a test.
+class OmitOption {
+public:
+    explicit OmitOption(bool on) : mSaved(Configuration::instance().omit.value())
+    {
+        Configuration::instance().omit.setValue(on ? 1 : 0);
+    }
+    ~OmitOption() { Configuration::instance().omit.setValue(mSaved); }
+
+private:
+    int32_t mSaved;
+};
+
+// An uncompressed 32-bit TGA of width x height texels.
+std::string tga(int width, int height)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(width);
+    bytes[14] = static_cast<char>(height);
+    bytes[16] = 32;
+    bytes[17] = 8;
+    bytes.append(static_cast<size_t>(width * height * 4), '\x7f');
+    return bytes;
+}
+
+} // namespace
+
+// Picture documents read from a folder of the test's own through the file
+// layer and the resource cache, with a recording graphics device for the
+// textures to decode on.
+class ContainerTest : public RecordingManager {
+protected:
+    void SetUp() override
+    {
+        RecordingManager::SetUp();
+        create();
+        std::string pattern = testing::TempDir() + "pictures-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mFolder = pattern;
+        Tarvik::Threading::Manager::create(0);
+        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+        Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+        ResourceCache::create();
+        FakeInstanceServices::reset();
+    }
+    void TearDown() override
+    {
+        mContainer.clear();
+        ResourceCache::destroy();
+        Tarvik::FileIO::Manager::destroy();
+        Tarvik::Threading::Manager::destroy();
+        std::error_code ignored;
+        std::filesystem::remove_all(mFolder, ignored);
+        RecordingManager::TearDown();
+    }
+
+    std::string path(const std::string& name) const { return mFolder + "/" + name; }
+
+    // Writes the file under the folder (sub-folders made as needed) and gives
+    // its full path.
+    std::string put(const std::string& name, const std::string& bytes) const
+    {
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path(name);
+    }
+
+    void load(const std::string& name, const std::string& text)
+    {
+        put(name, text);
+        mContainer.load(path(name).c_str());
+    }
+
+    std::string mFolder;
+    Container mContainer;
+};
+
+TEST_F(ContainerTest, TheFirstDefinitionOfANameWins)
+{
+    load("a.txt", "model{name A;delay 5;}"
+                  "model{name A;delay 9;}"
+                  "model{name B;model{name A;delay 7;}model{name C;delay 3;}}"
+                  "model{name C;delay 8;}"
+                  "model{delay 1;}model{delay 2;}");
+    ASSERT_EQ(mContainer.modelCount(), 5);
+    Model* a = mContainer.findModel("A");
+    Model* b = mContainer.findModel("B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->delay, 5.0f);
+    ASSERT_EQ(b->subModels.count(), 2);
+    EXPECT_EQ(*b->subModels.element(0), a);
+    // A child may define a name in place; the later top-level one is skipped.
+    EXPECT_EQ(*b->subModels.element(1), mContainer.findModel("C"));
+    EXPECT_EQ(mContainer.findModel("C")->delay, 3.0f);
+    // Unnamed models are always new and found by position only.
+    EXPECT_EQ(mContainer.model(3)->delay, 1.0f);
+    EXPECT_EQ(mContainer.model(4)->delay, 2.0f);
+    EXPECT_EQ(mContainer.findModel("D"), nullptr);
+    EXPECT_EQ(a->owner, &mContainer);
+}
+
+TEST_F(ContainerTest, ANextNamingItsOwnModelLoops)
+{
+    load("a.txt", "model{name loop;delay 60;count 10;speed 50;next{name loop;}}");
+    Model* loop = mContainer.findModel("loop");
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->next, loop);
+    EXPECT_EQ(loop->count, 10.0f);
+    EXPECT_EQ(loop->speed, 0.5f);
+    EXPECT_EQ(mContainer.modelCount(), 1);
+}
+
+TEST_F(ContainerTest, IncludesReadIntoTheSameContainerOnce)
+{
+    // Never read: the include names it relative to its own folder.
+    put("one.txt", "model{name wrong;}");
+    put("pics/part/one.txt", "model{name one;}include{file two.txt;}");
+    put("pics/part/two.txt", "model{name two;}include{path " + path("pics/main.txt") + ";}");
+    load("pics/main.txt", "include{file part/one.txt;}model{name main;}");
+    EXPECT_NE(mContainer.findModel("main"), nullptr);
+    EXPECT_NE(mContainer.findModel("one"), nullptr);
+    EXPECT_NE(mContainer.findModel("two"), nullptr);
+    EXPECT_EQ(mContainer.findModel("wrong"), nullptr);
+    // The cycle back to the first document is refused, not read again.
+    EXPECT_EQ(mContainer.modelCount(), 3);
+    // An include read before a name is defined gives the included one.
+    EXPECT_EQ(mContainer.model(0), mContainer.findModel("one"));
+}
+
+TEST_F(ContainerTest, TheOmitOptionDropsRemovableElements)
+{
+    const char* text = "model{name kept;model{name child;#removable;}model{name other;}}"
+                       "model{name gone;#removable;}";
+    {
+        OmitOption omit(true);
+        load("a.txt", text);
+    }
+    EXPECT_EQ(mContainer.findModel("gone"), nullptr);
+    EXPECT_EQ(mContainer.findModel("child"), nullptr);
+    ASSERT_NE(mContainer.findModel("kept"), nullptr);
+    EXPECT_EQ(mContainer.findModel("kept")->subModels.count(), 1);
+
+    mContainer.clear();
+    OmitOption omit(false);
+    load("b.txt", text);
+    EXPECT_NE(mContainer.findModel("gone"), nullptr);
+    EXPECT_EQ(mContainer.findModel("kept")->subModels.count(), 2);
+}
+
+TEST_F(ContainerTest, NamedAnimationsOutliveClear)
+{
+    const std::string text = "animation{name fade;time 30;}model{name m;animation{name fade;}animation{time 5;}}";
+    load("a.txt", text);
+    Picture::Animation* first = mContainer.findAnimation("fade").get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->length, 30.0f);
+    Model* m = mContainer.findModel("m");
+    ASSERT_EQ(m->animations.count(), 2);
+    EXPECT_EQ(m->animations.element(0)->get(), first);
+    EXPECT_EQ(m->animations.element(1)->get()->length, 5.0f);
+
+    mContainer.clear();
+    EXPECT_EQ(FakeInstanceServices::releasedModels().size(), 1u);
+    EXPECT_EQ(mContainer.modelCount(), 0);
+    EXPECT_EQ(mContainer.findAnimation("fade").get(), first);
+    mContainer.load(path("a.txt").c_str());
+    EXPECT_EQ(mContainer.findAnimation("fade").get(), first);
+    EXPECT_EQ(mContainer.findModel("m")->animations.element(0)->get(), first);
+    // The unnamed one is made again.
+    EXPECT_EQ(mContainer.animationCount(), 3);
+    EXPECT_EQ(mContainer.findAnimation("none").get(), nullptr);
+}
+
+TEST_F(ContainerTest, AnimationChannelsArePercentagesOverTheDefaults)
+{
+    load("a.txt", "animation{name a;"
+                  "ambient{x{k{value 50;}}}"
+                  "transparency{k{value 0;delay 10;}k{value 100;}}"
+                  "scale{all{k{value 200;}}}"
+                  "rotate{z{k{value 90;}}}"
+                  "position{y{k{value 400;}}}"
+                  "deffuse{all{k{value 0;}}}}");
+    const Picture::Animation& a = *mContainer.findAnimation("a").get();
+    Tarvik::Math::Vector3 v;
+    a.ambient.value(v, 0.0f);
+    EXPECT_FLOAT_EQ(v.x, 0.5f);
+    EXPECT_FLOAT_EQ(v.y, 1.0f);
+    EXPECT_FLOAT_EQ(v.z, 1.0f);
+    a.diffuse.value(v, 0.0f);
+    EXPECT_FLOAT_EQ(v.x, 1.0f);
+    EXPECT_FLOAT_EQ(a.transparency.value(0.0f), 0.0f);
+    EXPECT_NEAR(a.transparency.value(5.0f), 0.5f, 1e-5f);
+    a.scale.value(v, 0.0f);
+    EXPECT_FLOAT_EQ(v.y, 2.0f);
+    a.rotate.value(v, 0.0f);
+    EXPECT_FLOAT_EQ(v.z, 90.0f);
+    a.position.value(v, 0.0f);
+    EXPECT_FLOAT_EQ(v.y, 400.0f);
+    EXPECT_FLOAT_EQ(v.x, 0.0f);
+    EXPECT_FLOAT_EQ(a.sharpness.value(0.0f), 0.0f);
+    EXPECT_EQ(a.length, 0.0f);
+}
+
+TEST_F(ContainerTest, CircuitsReadFramesWithTheirModelsAndOutlines)
+{
+    load("a.txt", "model{name still;}"
+                  "model{name walk;circuit{frame{name still;delay 10;}frame{delay 20;model{name still;}}"
+                  "frame{name step;collision{rect{size 400,40;}}}}circuit{}}");
+    Model* walk = mContainer.findModel("walk");
+    Model* still = mContainer.findModel("still");
+    ASSERT_EQ(walk->circuits.count(), 2);
+    const Picture::Circuit& circuit = *walk->circuits.element(0);
+    EXPECT_EQ(circuit.owner, walk);
+    EXPECT_EQ(walk->circuits.element(1)->frames.count(), 0);
+    ASSERT_EQ(circuit.frames.count(), 3);
+
+    const Picture::Frame& named = *circuit.frames.element(0);
+    EXPECT_EQ(named.model, still);
+    EXPECT_EQ(named.delay, 10);
+    // The default outline, a square of 200 game units, in world units.
+    ASSERT_EQ(named.shape.count(), 4);
+    const float corners[4][2] = {{-0.25f, 0.25f}, {0.25f, 0.25f}, {0.25f, -0.25f}, {-0.25f, -0.25f}};
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(named.shape.vertex(i).x, corners[i][0]);
+        EXPECT_FLOAT_EQ(named.shape.vertex(i).y, corners[i][1]);
+    }
+
+    // A frame without a known name defines a model of its own in place.
+    const Picture::Frame& defined = *circuit.frames.element(1);
+    ASSERT_NE(defined.model, nullptr);
+    EXPECT_NE(defined.model, still);
+    EXPECT_EQ(defined.delay, 20);
+    ASSERT_EQ(defined.model->subModels.count(), 1);
+    EXPECT_EQ(*defined.model->subModels.element(0), still);
+
+    const Picture::Frame& outlined = *circuit.frames.element(2);
+    EXPECT_EQ(outlined.model, mContainer.findModel("step"));
+    EXPECT_EQ(outlined.delay, 0);
+    ASSERT_EQ(outlined.shape.count(), 4);
+    EXPECT_FLOAT_EQ(outlined.shape.vertex(0).x, -0.5f);
+    EXPECT_FLOAT_EQ(outlined.shape.vertex(0).y, 0.05f);
+    EXPECT_EQ(mContainer.modelCount(), 4);
+}
+
+TEST_F(ContainerTest, TexturesAreSharedByFileAndKeepTheirDeclaredSize)
+{
+    put("pics/wall.tga", tga(4, 2));
+    load("pics/a.txt", "texture{name big;file wall;size 100,60;}"
+                       "texture{name tiny;file wall;size 0,0;}"
+                       "texture{name own;path " + path("pics/wall") + ";}"
+                       "texture{name big;file other;}");
+    ASSERT_EQ(mContainer.textureCount(), 3);
+    Picture::Texture* big = mContainer.findTexture("big");
+    Picture::Texture* tiny = mContainer.findTexture("tiny");
+    Picture::Texture* own = mContainer.findTexture("own");
+    ASSERT_TRUE(big && tiny && own);
+    EXPECT_EQ(big->width(), 128);
+    EXPECT_EQ(big->height(), 64);
+    EXPECT_EQ(tiny->width(), 1);
+    EXPECT_EQ(tiny->height(), 1);
+    EXPECT_TRUE(big->isPending());
+    EXPECT_FALSE(big->isReady());
+
+    // One engine texture for the one file, whichever way it was named.
+    const CachedTexture* entry = ResourceCache::instance()->textures().find(path("pics/wall.tga").c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->references, 3);
+    EXPECT_TRUE(big->engineTexture() == own->engineTexture());
+
+    // Without a declared size the image's own is waited for.
+    own->ensureSize();
+    EXPECT_TRUE(own->isReady());
+    EXPECT_FALSE(own->isPending());
+    EXPECT_EQ(own->width(), 4);
+    EXPECT_EQ(own->height(), 2);
+
+    mContainer.clear();
+    EXPECT_EQ(ResourceCache::instance()->textures().count(), 0);
+}
