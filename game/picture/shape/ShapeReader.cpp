@@ -1,0 +1,354 @@
+// Shape elements of picture documents: the parameters, the type, the parts,
+// the transform and the gradations of one element, read into a builder.
+
+#include "picture/shape/ShapeBuilder.h"
+
+#include "picture/curve/Curve.h"
+#include "picture/curve/VectorCurve.h"
+
+#include "foundation/Nml/Element.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+#include <cstring>
+#include <string>
+
+namespace Picture {
+
+using Tarvik::Math::Vector2;
+using Tarvik::Math::Vector3;
+
+namespace {
+
+void complain(const char* document, const char* what, const char* detail)
+{
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "ShapeBuilder : " << what << detail << " ( " << (document ? document : "") << " )"
+                     << Tarvik::endl;
+    }
+}
+
+// The "parameter" child of a shape element (possibly absent): each
+// parameter is the integer or float form of an attribute's first value.
+class Parameters {
+public:
+    explicit Parameters(const Nml::Element* element) : mElement(element) {}
+
+    bool present() const { return mElement != nullptr; }
+    const Nml::Element* element() const { return mElement; }
+
+    const Nml::Attribute* find(const char* name, int32_t n = 0) const
+    {
+        return mElement ? mElement->findAttribute(name, n) : nullptr;
+    }
+    int32_t count(const char* name) const { return mElement ? mElement->attributeCount(name) : 0; }
+
+    int32_t integer(const char* name, int32_t otherwise) const
+    {
+        const Nml::Attribute* a = find(name);
+        return a ? a->intValue(-1) : otherwise;
+    }
+    float number(const char* name, float otherwise) const
+    {
+        const Nml::Attribute* a = find(name);
+        return a ? a->floatValue(-1) : otherwise;
+    }
+    bool flag(const char* name, bool otherwise) const
+    {
+        const Nml::Attribute* a = find(name);
+        return a ? a->intValue(-1) != 0 : otherwise;
+    }
+
+private:
+    const Nml::Element* mElement;
+};
+
+// One read of a shape element and its parts, for the document it came from.
+class ShapeReader {
+public:
+    explicit ShapeReader(const char* document) : mDocument(document) {}
+
+    void read(ShapeBuilder& builder, const Nml::Element& element);
+
+private:
+    void build(ShapeBuilder& builder, const char* type, const ShapeParameters& p, const Parameters& parameters);
+    void buildBelt(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters);
+    void buildProfile(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters);
+    void buildTriangle(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters);
+    // A parameter that the type cannot do without is missing.
+    void missing(const char* type, const char* parameter) const
+    {
+        complain(mDocument, type, parameter);
+    }
+
+    const char* mDocument;
+};
+
+void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
+{
+    // The default size follows the texture rectangle, so a textured shape
+    // without a size is as large as its picture.
+    ShapeParameters p;
+    if (const Nml::Attribute* rect = element.findAttribute("rect")) {
+        p.x = rect->floatValue(0);
+        p.y = rect->floatValue(1);
+        p.width = rect->floatValue(2);
+        p.height = rect->floatValue(3);
+    }
+    p.size.set(p.width, p.height, (p.width + p.height) / 2.f);
+    if (const Nml::Attribute* size = element.findAttribute("size")) {
+        size->toVector3(p.size);
+    }
+
+    if (const Nml::Attribute* type = element.findAttribute("type")) {
+        const char* name = type->value(-1);
+        build(builder, name ? name : "", p, Parameters(element.findChild("parameter")));
+    } else {
+        builder.addQuad(p);
+    }
+
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        if (!(child.name() == "parts")) {
+            continue;
+        }
+        ShapeBuilder part(ShapeBuilder::kDocumentCapacity, ShapeBuilder::kDocumentCapacity);
+        read(part, child);
+        builder.merge(part);
+    }
+
+    ShapeTransform transform;
+    if (const Nml::Attribute* a = element.findAttribute("position")) {
+        a->toVector3(transform.position);
+    }
+    if (const Nml::Attribute* a = element.findAttribute("scale")) {
+        Vector3 percent(100.f, 100.f, 100.f);
+        a->toVector3(percent);
+        transform.scale = percent;
+        transform.scale *= 0.01f;
+    }
+    if (const Nml::Attribute* a = element.findAttribute("rotate")) {
+        a->toVector3(transform.rotation);
+    }
+    transform.reverseNormals = element.attributeCount("reverseNormal") > 0;
+    if (const Nml::Attribute* a = element.findAttribute("color")) {
+        transform.colour.setARGB(uint32_t(a->intValue(-1)));
+    }
+    builder.applyTransform(transform);
+
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& gradation = *i.current();
+        if (!(gradation.name() == "gradation")) {
+            continue;
+        }
+        Color c1;
+        Color c2;
+        if (const Nml::Attribute* a = gradation.findAttribute("color1")) {
+            c1.setARGB(uint32_t(a->intValue(-1)));
+        }
+        if (const Nml::Attribute* a = gradation.findAttribute("color2")) {
+            c2.setARGB(uint32_t(a->intValue(-1)));
+        }
+        if (const Nml::Attribute* a = gradation.findAttribute("vector")) {
+            builder.gradateLinear(c1, c2, Vector3(a->floatValue(0), a->floatValue(1), a->floatValue(2)));
+        } else if (const Nml::Attribute* centre = gradation.findAttribute("center")) {
+            builder.gradateRadial(c1, c2,
+                                  Vector3(centre->floatValue(0), centre->floatValue(1), centre->floatValue(2)));
+        }
+    }
+}
+
+void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapeParameters& p,
+                        const Parameters& parameters)
+{
+    const auto is = [type](const char* name) { return std::strcmp(type, name) == 0; };
+    if (is("cylinder")) {
+        builder.addCylinder(p, parameters.flag("top", true), parameters.flag("bottom", true),
+                            parameters.number("proportion", 0.f) / 100.f);
+    } else if (is("UFO")) {
+        builder.addUfo(p);
+    } else if (is("sphere")) {
+        const int32_t start = parameters.integer("begin", parameters.integer("start", 0));
+        builder.addSphere(p, start, parameters.integer("end", 180));
+    } else if (is("cube")) {
+        builder.addCube(p, parameters.flag("top", true), parameters.flag("bottom", true));
+    } else if (is("dice")) {
+        const Nml::Attribute* net = parameters.find("size");
+        if (!net) {
+            missing("dice needs the parameter ", "size");
+            return;
+        }
+        builder.addDice(p, net->intValue(0), net->intValue(1), net->intValue(2));
+    } else if (is("tree")) {
+        builder.addTree(p, parameters.integer("number", 2));
+    } else if (is("octahedron")) {
+        builder.addOctahedron(p);
+    } else if (is("rectPyramid")) {
+        builder.addRectPyramid(p, parameters.flag("bottom", true));
+    } else if (is("torus")) {
+        builder.addTorus(p);
+    } else if (is("hole")) {
+        builder.addHole(p);
+    } else if (is("triangle")) {
+        buildTriangle(builder, p, parameters);
+    } else if (is("prism")) {
+        float top = 1.f;
+        float bottom = 1.f;
+        if (const Nml::Attribute* proportion = parameters.find("proportion")) {
+            top = proportion->floatValue(0) / 100.f;
+            bottom = proportion->floatValue(1) / 100.f;
+        }
+        builder.addPrism(p, parameters.integer("vertex", parameters.integer("number", 8)),
+                         parameters.integer("density", 1), parameters.flag("top", true),
+                         parameters.flag("bottom", true), parameters.flag("side", true), top, bottom);
+    } else if (is("gear")) {
+        if (!parameters.find("z")) {
+            missing("gear needs the parameter ", "z");
+            return;
+        }
+        builder.addGear(p, parameters.integer("z", 0));
+    } else if (is("bullet")) {
+        // Unlike the other flags, only exactly 1 keeps this one on.
+        builder.addBullet(p, parameters.integer("bottom", 1) == 1);
+    } else if (is("star")) {
+        builder.addStar(p, parameters.integer("vertex", 5), parameters.flag("top", true),
+                        parameters.flag("bottom", true), parameters.flag("side", true),
+                        parameters.number("sharp", 2.f));
+    } else if (is("bipyramid")) {
+        builder.addBipyramid(p, parameters.integer("vertex", 10), parameters.flag("top", true),
+                             parameters.flag("bottom", true), parameters.number("sharp", 1.f));
+    } else if (is("solidOfRevolution")) {
+        buildProfile(builder, p, parameters);
+    } else if (is("rock")) {
+        builder.addRock(p);
+    } else if (is("polygon")) {
+        if (parameters.present() && !parameters.find("vertex")) {
+            missing("polygon needs the parameter ", "vertex");
+            return;
+        }
+        builder.addPolygon(p, parameters.integer("vertex", 3));
+    } else if (is("belt")) {
+        buildBelt(builder, p, parameters);
+    } else if (is("doubleSpiral")) {
+        if (!parameters.present()) {
+            missing("doubleSpiral needs its ", "parameter");
+            return;
+        }
+        builder.addDoubleSpiral(p, float(parameters.integer("rotate", 0)));
+    }
+    // "none" and every other name build nothing.
+}
+
+void ShapeReader::buildTriangle(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters)
+{
+    // The corners stand as given, not scaled by the size.
+    if (parameters.count("vertex") < 3) {
+        missing("triangle needs three parameters ", "vertex");
+        return;
+    }
+    Vector3 positions[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        const Nml::Attribute* corner = parameters.find("vertex", i);
+        positions[i].set(float(corner->intValue(0)), float(corner->intValue(1)), float(corner->intValue(2)));
+    }
+    const Vector2 uvs[3] = {Vector2(p.x, p.y), Vector2(p.x, p.y + p.height), Vector2(p.x + p.width, p.y)};
+    builder.setFlatTriangle(uvs, positions);
+}
+
+void ShapeReader::buildProfile(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters)
+{
+    const int32_t count = parameters.count("vertex");
+    if (count < 2) {
+        missing("solidOfRevolution needs two or more parameters ", "vertex");
+        return;
+    }
+    Array2D<float> radii(count);
+    Array2D<float> heights(count);
+    int32_t k = 0;
+    for (PoolList<Nml::Attribute>::Iterator i(parameters.element()->attributes()); !i.atEnd(); i.next()) {
+        const Nml::Attribute& point = *i.current();
+        if (point.name() == "vertex") {
+            *radii.element(k) = float(point.intValue(0)) / 100.f;
+            *heights.element(k) = float(point.intValue(1)) / 100.f;
+            ++k;
+        }
+    }
+    builder.latheAuto(radii.element(0), heights.element(0), nullptr, count, p);
+}
+
+void ShapeReader::buildBelt(ShapeBuilder& builder, const ShapeParameters& p, const Parameters& parameters)
+{
+    const Nml::Element* belt = parameters.element();
+    if (!belt || !parameters.find("time") || belt->childCount("curve") < 1) {
+        missing("belt needs the parameters ", "time and curve");
+        return;
+    }
+    const float time = float(parameters.integer("time", 0));
+
+    VectorCurve axis;
+    axis.setConstant(Vector3(0.f, 0.f, 65536.f));
+    if (const Nml::Element* child = belt->findChild("axis")) {
+        axis.read(*child);
+    }
+    Curve width;
+    width.setConstant(64.f);
+    if (const Nml::Element* child = belt->findChild("width")) {
+        width.read(*child);
+    }
+    // Percentages: a side the document leaves out keeps the constant.
+    Curve transparency[2];
+    VectorCurve colour[2];
+    for (int32_t j = 0; j < 2; ++j) {
+        transparency[j].setConstant(1.f);
+        colour[j].setConstant(Vector3(1.f, 1.f, 1.f));
+        if (const Nml::Element* child = belt->findChild("transparency", j)) {
+            transparency[j].scale(100.f);
+            transparency[j].read(*child);
+            transparency[j].scale(0.01f);
+        }
+        if (const Nml::Element* child = belt->findChild("color", j)) {
+            colour[j].scale(100.f);
+            colour[j].read(*child);
+            colour[j].scale(0.01f);
+        }
+    }
+    // One child serves both sides.
+    BeltSides sides;
+    for (int32_t j = 0; j < 2; ++j) {
+        const bool own = j == 0 || belt->childCount("transparency") > 1;
+        sides.transparency[j] = &transparency[own ? j : 0];
+        const bool ownColour = j == 0 || belt->childCount("color") > 1;
+        sides.colour[j] = &colour[ownColour ? j : 0];
+    }
+
+    // Exactly two paths make a ribbon between them.
+    const int32_t paths = belt->childCount("curve");
+    VectorCurve path0;
+    path0.read(*belt->findChild("curve"));
+    if (paths == 2) {
+        VectorCurve path1;
+        path1.read(*belt->findChild("curve", 1));
+        builder.addBeltBetween(p, time, path0, path1, sides);
+    } else {
+        builder.addBelt(p, time, path0, axis, width, sides);
+    }
+}
+
+} // namespace
+
+bool ShapeBuilder::read(const Nml::Element& element, const char* documentName)
+{
+    ShapeReader(documentName).read(*this, element);
+    if (!mOverflowed) {
+        return true;
+    }
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "ShapeBuilder : shape needs more than " << std::to_string(vertexCapacity())
+                     << " vertices or " << std::to_string(indexCapacity()) << " indices, left out! ( " << (documentName ? documentName : "") << " )" << Tarvik::endl;
+    }
+    mVertexCount = 0;
+    mIndexCount = 0;
+    return false;
+}
+
+} // namespace Picture

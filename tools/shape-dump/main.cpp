@@ -1,0 +1,82 @@
+// shape-dump DOC [BATCH]
+//
+// Builds the batch of that name (the first batch when none is named) of the
+// picture document at DOC, as the game builds it, and writes its mesh to
+// standard output as Wavefront OBJ, so that a shape can be looked at in any
+// viewer and compared across changes. The vertex and index counts go to
+// standard error. A document that does not parse, a batch it lacks and a
+// shape too large for a batch are errors (exit status 1).
+
+#include "ObjWriter.h"
+
+#include "picture/shape/ShapeBuilder.h"
+
+#include "foundation/Nml/Document.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: shape-dump DOC [BATCH]\n", stderr);
+    return 2;
+}
+
+int dump(const char* path, const char* batchName)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+        return 1;
+    }
+    // Read leniently, so that a broken document is reported here rather than
+    // stopping the program as a broken data document stops the game.
+    Nml::Document document;
+    document.setSourceName(path);
+    if (!document.parse(bytes.str().c_str(), false)) {
+        std::fprintf(stderr, "%s: the document does not parse (nml-tool check names the problem)\n", path);
+        return 1;
+    }
+    const Nml::Element* batch = ShapeDump::findBatch(document.root(), batchName);
+    if (!batch) {
+        if (batchName) {
+            std::fprintf(stderr, "%s: no batch named %s\n", path, batchName);
+        } else {
+            std::fprintf(stderr, "%s: no batch\n", path);
+        }
+        return 1;
+    }
+    Picture::ShapeBuilder builder(Picture::ShapeBuilder::kDocumentCapacity, Picture::ShapeBuilder::kDocumentCapacity);
+    if (!builder.read(*batch, path)) {
+        return 1;
+    }
+    const Nml::Attribute* name = batch->findAttribute("name");
+    const std::string title = std::string(path) + " " + (name ? name->valueString(-1).text() : "(unnamed batch)");
+    const std::string obj = ShapeDump::toObj(builder, title.c_str());
+    std::fwrite(obj.data(), 1, obj.size(), stdout);
+    std::fprintf(stderr, "%d vertices, %d indices\n", builder.vertexCount(), builder.indexCount());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 3) {
+        return usage();
+    }
+    gDebugStream.create();
+    const int result = dump(argv[1], argc == 3 ? argv[2] : nullptr);
+    gDebugStream.destroy();
+    return result;
+}
