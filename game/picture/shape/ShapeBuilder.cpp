@@ -17,12 +17,6 @@ ShapeBuilder::ShapeBuilder(int32_t vertexCapacity, int32_t indexCapacity)
     mIndices.setSize(indexCapacity);
 }
 
-ShapeBuilder::~ShapeBuilder()
-{
-    mVertexCount = 0;
-    mIndexCount = 0;
-}
-
 void ShapeBuilder::clear()
 {
     mVertexCount = 0;

@@ -68,9 +68,9 @@ public:
     // The room a shape element of a picture document is read into; indices
     // below it always fit a 16-bit index buffer.
     static constexpr int32_t kDocumentCapacity = 4096;
+    static_assert(kDocumentCapacity <= 65536, "a batch's indices must fit 16 bits");
 
     ShapeBuilder(int32_t vertexCapacity, int32_t indexCapacity);
-    ~ShapeBuilder();
     ShapeBuilder(const ShapeBuilder&) = delete;
     ShapeBuilder& operator=(const ShapeBuilder&) = delete;
 
