@@ -7,8 +7,25 @@ add_compile_options(
     -Wall -Wextra
     -ffp-contract=off
     -finput-charset=UTF-8
-    -fexec-charset=CP932
 )
+
+if(TARVIK_BUILD_FUZZERS)
+    # clang's libFuzzer: every library is built with coverage for the fuzzer
+    # and with the sanitizers; the programs link the fuzzer's own main
+    # (cmake/Fuzzers.cmake). clang has no CP932 execution character set, so
+    # here the literals stay UTF-8: the fuzzers look for memory faults and
+    # broken promises, and the replay tests run their corpora under g++.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TARVIK_BUILD_FUZZERS needs clang (the fuzz preset)")
+    endif()
+    add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                        -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "the game's text is CP932, which only g++ compiles literals to; clang serves the fuzz preset alone")
+else()
+    add_compile_options(-fexec-charset=CP932)
+endif()
 
 if(TARVIK_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

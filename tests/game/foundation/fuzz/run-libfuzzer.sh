@@ -1,28 +1,14 @@
 #!/usr/bin/env bash
-# Builds the nml fuzz target with clang's libFuzzer and runs it on the corpus.
-# The project's own build needs g++ (clang has no CP932 execution character
-# set), but these sources hold no non-ASCII literal, so they build alone here.
+# Runs the nml fuzz program under clang's libFuzzer on its corpus.
+# The program is built by the fuzz preset against the build's own libraries
+# (tests/support/build-fuzzer.sh), so it always has what the code needs.
 # Usage: run-libfuzzer.sh [libFuzzer options...]   e.g. -max_total_time=60
 # New corpus entries go to a scratch folder; copy an input that failed into
-# corpus/ so that the replay test keeps it.
+# corpus/ so that the replay test (NmlFuzzReplayTest) keeps it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../../../.." && pwd)
-out=${FUZZ_BUILD_DIR:-$repo/build/fuzz-nml}
-mkdir -p "$out/corpus"
-
-if ! command -v clang++ >/dev/null; then
-    echo "run-libfuzzer: clang++ is not installed; the replay test (NmlFuzzReplayTest) runs the corpus under g++" >&2
-    exit 1
-fi
-
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$repo/game" -I"$repo/engine/include" -I"$repo" $(pkg-config --cflags sdl2) \
-    "$here/LibFuzzerMain.cpp" "$here/NmlFuzzTarget.cpp" \
-    "$repo"/game/foundation/*.cpp "$repo"/game/foundation/Nml/*.cpp \
-    "$repo/engine/Modules/Base/src/Assert.cpp" "$repo/engine/Modules/Base/src/ShiftJis.cpp" \
-    "$repo/platform/system/MessageBox.cpp" "$repo/platform/system/Text.cpp" "$repo/platform/system/Debug.cpp" \
-    $(pkg-config --libs sdl2) -o "$out/nml-fuzz"
-
-export TARVIK_NO_MESSAGE_BOX=1
-exec "$out/nml-fuzz" -artifact_prefix="$out/" "$out/corpus" "$here/corpus" "$@"
+program=$("$repo/tests/support/build-fuzzer.sh" fuzz-nml)
+scratch=$repo/build/fuzz/fuzz-nml
+mkdir -p "$scratch/corpus"
+exec "$program" -artifact_prefix="$scratch/" "$scratch/corpus" "$here/corpus" "$@"

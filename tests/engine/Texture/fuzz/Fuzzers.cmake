@@ -1,0 +1,5 @@
+# The TGA and DDS readers (run-libfuzzer.sh).
+tarvik_add_fuzzer(fuzz-image TARGET imageFuzzOneInput
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ImageFuzzTarget.cpp
+    LIBS tarvik_graphics
+    INCLUDES ${PROJECT_SOURCE_DIR}/engine/Modules/Graphics/src)

@@ -1,0 +1,11 @@
+# The nml reader and writers, the save files' packed form and the field-map
+# files (run-libfuzzer.sh, run-libfuzzer-file-layer.sh).
+tarvik_add_fuzzer(fuzz-nml TARGET nmlFuzzOneInput
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/NmlFuzzTarget.cpp
+    LIBS game_foundation)
+tarvik_add_fuzzer(fuzz-packed TARGET packedFileFuzzOneInput
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/PackedFileFuzzTarget.cpp
+    LIBS game_foundation)
+tarvik_add_fuzzer(fuzz-fmf TARGET fieldMapFuzzOneInput
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FieldMapFuzzTarget.cpp
+    LIBS game_foundation)
