@@ -1,5 +1,7 @@
 #include "picture/manager/Manager.h"
 
+#include "foundation/configuration/ConfigurationHooks.h"
+
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Math/Functions.h"
 
@@ -15,6 +17,14 @@ namespace {
 
 Manager* gManager = nullptr;
 
+// The configuration's apply step recreates the fonts after options change.
+void createFonts()
+{
+    if (gManager) {
+        gManager->textWriter().createFonts();
+    }
+}
+
 constexpr float kWorldPerGame = 0.0025f;
 
 } // namespace
@@ -25,6 +35,7 @@ Manager* Manager::create(int32_t width, int32_t height)
         return nullptr;
     }
     gManager = new Manager(width, height);
+    gConfigurationHooks.createFonts = createFonts;
     return gManager;
 }
 
@@ -35,13 +46,16 @@ Manager* Manager::instance()
 
 void Manager::destroy()
 {
+    if (gConfigurationHooks.createFonts == createFonts) {
+        gConfigurationHooks.createFonts = nullptr;
+    }
     delete gManager;
     gManager = nullptr;
 }
 
 Manager::Manager(int32_t width, int32_t height)
     : mWidth(width), mHeight(height), mFrameCounter(0), mFadeLevel(255), mFadeTarget(0), mTriangleCount(0),
-      mSkipping(false), mAspect(1.0f)
+      mSkipping(false), mTextWriter(*this, height), mAspect(1.0f)
 {
     mProjectionView.setIdentity();
     mYawBillboard.setIdentity();
@@ -137,12 +151,18 @@ void Manager::endFrame()
     if (mSkipping) {
         return;
     }
-    Tarvik::Graphics::Manager::instance().setTransparency(1.0f);
+    drawLayers();
     // Black with the fade level for alpha, over everything queued so far.
     if (mFadeLevel > 0) {
         addScreenRectangle(0, 0, 800, 600, static_cast<uint32_t>(mFadeLevel) << 24, 0);
     }
     mPrimitives.draw();
+}
+
+void Manager::drawLayers()
+{
+    Tarvik::Graphics::Manager::instance().setTransparency(1.0f);
+    mTextWriter.draw();
 }
 
 Vector3 Manager::project(const Vector3& position) const

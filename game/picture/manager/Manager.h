@@ -3,6 +3,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "picture/manager/Camera.h"
 #include "picture/manager/Light.h"
+#include "picture/manager/TextWriter.h"
 
 #include "Tarvik/Math/Matrix.h"
 #include "Tarvik/Math/Vector.h"
@@ -36,6 +37,9 @@ public:
     void beginFrame();
     // Draws the frame's layers and the fade; nothing while skipping.
     void endFrame();
+    // Draws what is queued so far, text included, at full opacity: for
+    // pictures that must cover everything before them in the frame.
+    void drawLayers();
 
     // Set for every sub-step but the last when a frame runs two: nothing is
     // drawn and the triangle count keeps counting.
@@ -51,6 +55,7 @@ public:
     // Light i of 0 .. 3.
     Light& light(int32_t i) { return *mLights.element(i); }
     Camera& camera() { return mCamera; }
+    TextWriter& textWriter() { return mTextWriter; }
     // A one-frame stretch of the next projection; 1 at rest.
     void setAspect(float aspect) { mAspect = aspect; }
 
@@ -89,6 +94,7 @@ private:
     int32_t mTriangleCount;
     bool mSkipping;
     Camera mCamera;
+    TextWriter mTextWriter;
     float mAspect;
     Tarvik::Math::Matrix44 mProjectionView;
     Tarvik::Math::Matrix44 mFrontEnd;

@@ -1,0 +1,121 @@
+#include "OnScreen.h"
+
+#include "ManagerImpl.h"
+
+#include "picture/manager/Manager.h"
+
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Graphics/Manager.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+void ignoreMessages(platform::Window&, const platform::Message&)
+{
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // 0xRRGGBB
+};
+
+// A plain-text netpbm image, grey (P2) or colour (P3); empty when it cannot
+// be read.
+Image readImage(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string magic;
+    int maximum = 0;
+    Image image;
+    if (!(in >> magic >> image.width >> image.height >> maximum) || (magic != "P2" && magic != "P3") ||
+        maximum != 255) {
+        return {};
+    }
+    const int channels = magic == "P3" ? 3 : 1;
+    image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
+    for (std::uint32_t& pixel : image.pixels) {
+        int value[3] = {};
+        for (int c = 0; c < channels; ++c) {
+            if (!(in >> value[c])) {
+                return {};
+            }
+        }
+        if (channels == 1) {
+            value[1] = value[2] = value[0];
+        }
+        pixel = static_cast<std::uint32_t>(value[0] << 16 | value[1] << 8 | value[2]);
+    }
+    return image;
+}
+
+void writeColourImage(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height)
+{
+    std::ofstream out(path);
+    out << "P3\n" << width << ' ' << height << "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t p = pixels[static_cast<std::size_t>(y * width + x)];
+            out << (p >> 16 & 0xff) << ' ' << (p >> 8 & 0xff) << ' ' << (p & 0xff) << (x + 1 < width ? "  " : "\n");
+        }
+    }
+}
+
+} // namespace
+
+void PictureOnScreen::start(int w, int h)
+{
+    width = w;
+    height = h;
+    ASSERT_TRUE(mWindow.create("picture", width, height, false, ignoreMessages));
+    gDebugStream.create();
+    Tarvik::Graphics::setCoreNumberSource([] { return 2; });
+    Tarvik::Graphics::Manager::create(&mWindow, width, height, false, false, false);
+    Picture::Manager::create(width, height);
+    mStarted = true;
+}
+
+void PictureOnScreen::TearDown()
+{
+    if (!mStarted) {
+        return;
+    }
+    Picture::Manager::destroy();
+    Tarvik::Graphics::Manager::destroy();
+    Tarvik::Graphics::setCoreNumberSource(nullptr);
+    gDebugStream.destroy();
+    mWindow.destroy();
+}
+
+std::vector<std::uint32_t> PictureOnScreen::capture()
+{
+    std::vector<std::uint32_t> pixels;
+    EXPECT_EQ(Tarvik::Graphics::gManagerImpl->mDevice->readBackBuffer(&pixels), platform::gpu::OK);
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(width * height));
+    for (std::uint32_t& p : pixels) {
+        p &= 0xffffffu;
+    }
+    return pixels;
+}
+
+void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, const std::string& name,
+                                      int tolerance)
+{
+    Image reference = readImage(PICTURE_REFERENCE_DIR "/" + name);
+    bool same = reference.width == width && reference.height == height && reference.pixels.size() == pixels.size();
+    EXPECT_TRUE(same) << name << " is missing or not " << width << " x " << height;
+    int wrong = 0;
+    for (std::size_t i = 0; same && i < pixels.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            int got = static_cast<int>(pixels[i] >> shift & 0xff);
+            int want = static_cast<int>(reference.pixels[i] >> shift & 0xff);
+            wrong += std::abs(got - want) > tolerance;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "channels more than " << tolerance << " away from " << name;
+    if (!same || wrong != 0) {
+        writeColourImage(name + ".actual.ppm", pixels, width, height);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/window/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The picture manager on the OpenGL device of SDL's offscreen driver: what
+// the player would see, read back from the back buffer before it is
+// presented and compared with a small reference image under reference/.
+class PictureOnScreen : public testing::Test {
+protected:
+    void TearDown() override;
+
+    // A window, the graphics manager and the picture manager of that size.
+    void start(int width, int height);
+    // The back buffer as 0xRRGGBB pixels, top row first; between the
+    // graphics manager's beginDraw and endDraw.
+    std::vector<std::uint32_t> capture();
+
+    // Compares a capture with reference/<name>, a plain-text grey (P2) or
+    // colour (P3) image of the same size: every channel within the
+    // tolerance. A mismatch writes the capture as <name>.actual.ppm into the
+    // working directory, to be looked at (and, once it is right, taken as
+    // the reference).
+    void expectLooksLike(const std::vector<std::uint32_t>& pixels, const std::string& name, int tolerance);
+
+    int width = 0;
+    int height = 0;
+
+private:
+    platform::Window mWindow;
+    bool mStarted = false;
+};
