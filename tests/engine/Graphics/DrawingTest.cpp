@@ -122,12 +122,13 @@ TEST_F(Drawing, LightingConstantsFollowTheMode)
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0], "SetVertexShader #3");
     EXPECT_EQ(calls[1], "SetPixelShader null");
-    EXPECT_THAT(calls[2], testing::StartsWith("SetVertexShaderConstantF 10 9 "));
-    EXPECT_THAT(registers(sRecorder->vertexConstants, 10, 9),
+    EXPECT_THAT(calls[2], testing::StartsWith("SetVertexShaderConstantF 10 10 "));
+    // Emission last, in c19, as the per-pixel pair has it.
+    EXPECT_THAT(registers(sRecorder->vertexConstants, 10, 10),
                 testing::Pointwise(testing::FloatEq(),
                                    std::vector<float>{0.5f, 0.5f, 0.5f, 0.25f, 0.1f, 0.2f, 0.3f, 1, 0, 1, 0, 0,
                                                       0, 2, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 2, 1, 0.5f, 0,
-                                                      0, 0, 0, 0, 0, 0, 0, 0}));
+                                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.75f, 0}));
 
     graphics.enablePixelShader(LIGHTING_PER_PIXEL);
     graphics.draw(0, 1, PRIMITIVE_TRIANGLE);

@@ -90,8 +90,10 @@ Colour vertexOutput(const Scene& s, int mode, int i)
             light = {light.x + lc.x * d, light.y + lc.y * d, light.z + lc.z * d};
         }
     }
-    return {saturate(light.x * c[0] * s.diffuse[0]), saturate(light.y * c[1] * s.diffuse[1]),
-            saturate(light.z * c[2] * s.diffuse[2]), saturate(c[3] * s.diffuse[3])};
+    // Per-vertex lighting adds the emission to the lit colour.
+    V3 glow = mode == 1 ? s.emission : V3{0.f, 0.f, 0.f};
+    return {saturate(light.x * c[0] * s.diffuse[0] + glow.x), saturate(light.y * c[1] * s.diffuse[1] + glow.y),
+            saturate(light.z * c[2] * s.diffuse[2] + glow.z), saturate(c[3] * s.diffuse[3])};
 }
 
 // A 4 x 4 texture, point-sampled: every texel far from white, so a shader
@@ -230,6 +232,8 @@ protected:
             ASSERT_EQ(mDevice->setVertexShaderConstantF(11, ambient.data(), 1), gpu::OK);
             ASSERT_EQ(mDevice->setVertexShaderConstantF(12, positions[0].data(), 3), gpu::OK);
             ASSERT_EQ(mDevice->setVertexShaderConstantF(15, colours[0].data(), 4), gpu::OK);
+            std::array<float, 4> emission = v4(s.emission, 0.f);
+            ASSERT_EQ(mDevice->setVertexShaderConstantF(19, emission.data(), 1), gpu::OK);
         }
         if (mode == 2) {
             float scale = (s.sharpness + 2.f) * 0.15915494f;

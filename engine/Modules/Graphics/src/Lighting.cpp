@@ -121,8 +121,8 @@ void ManagerImpl::sendLightingConstants()
     }
 
     if (mLightingMode == LIGHTING_PER_VERTEX) {
-        // c10 to c18.
-        float constants[9][4];
+        // c10 to c19.
+        float constants[10][4];
         copyRow(constants[0], mDiffuseColor);
         copyRow(constants[1], mAmbientColor);
         copyRow(constants[2], mLightPosX);
@@ -131,7 +131,8 @@ void ManagerImpl::sendLightingConstants()
         for (int i = 0; i < 4; ++i) {
             copyRow(constants[5 + i], lightColors[i]);
         }
-        gpu::Result result = mDevice->setVertexShaderConstantF(10, constants[0], 9);
+        copyRow(constants[9], mEmissionColor);
+        gpu::Result result = mDevice->setVertexShaderConstantF(10, constants[0], 10);
         ASSERT(result != gpu::INVALID_CALL && "SetVertexShaderConstantF : INVALID CALL");
         return;
     }

@@ -6,7 +6,7 @@
 // platform/gpu/Device.h): vertex constants c0-c3 transform, c4-c6 world,
 // c7-c9 inverse transposed world, c10 diffuse colour, and for per-vertex
 // lighting c11 ambient, c12-c14 the light positions one axis per register
-// (component i is light i), c15-c18 the light colours. Pixel constants of
+// (component i is light i), c15-c18 the light colours, c19 emission. Pixel constants of
 // per-pixel lighting: c0 ambient, c1-c3 light positions, c4 eye position, c5
 // specular colour with the sharpness in w, c6-c9 light colours, c10 emission.
 //
@@ -40,6 +40,9 @@ void shaderMain()
 
 // The four lights side by side: each vec4 holds one value per light. The
 // normal is not normalised, and the diffuse term falls with the distance.
+// Emission is added to the lit colour as the per-pixel pair adds it, so that
+// glowing surfaces (gauge fills, pulsing frames) glow in this mode too; the
+// texture stage then modulates it with the texel.
 constexpr PaddedCode kPerVertexLightingVertex(R"(
 void shaderMain()
 {
@@ -55,7 +58,7 @@ void shaderMain()
     vec4 diffuse = max(vec4(0.0), facing / (distanceSquared + 0.00001));
     vec3 light = c[11].rgb + c[15].rgb * diffuse.x + c[16].rgb * diffuse.y + c[17].rgb * diffuse.z
                + c[18].rgb * diffuse.w;
-    oD0 = vec4(light * vertexColor.rgb * c[10].rgb, vertexColor.a * c[10].w);
+    oD0 = vec4(light * vertexColor.rgb * c[10].rgb + c[19].rgb, vertexColor.a * c[10].w);
     oT0 = vec4(inTexCoord, 0.0, 1.0);
 }
 )");
