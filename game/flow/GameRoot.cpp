@@ -1,0 +1,208 @@
+#include "flow/GameRoot.h"
+
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/ConfigurationHooks.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/files/NpFile.h"
+#include "foundation/files/ResourceCache.h"
+#include "foundation/text/ScratchString.h"
+#include "foundation/values/TermTable.h"
+#include "interface/music/BGM.h"
+#include "interface/sound/SoundEffectQueue.h"
+#include "picture/manager/Manager.h"
+#include "picture/random/GameRandom.h"
+
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Framework/Framework.h"
+#include "Tarvik/Graphics/Manager.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+GameRoot* gRoot = nullptr;
+
+void setTextureFilter(int32_t filter)
+{
+    Tarvik::Graphics::Manager::instance().setTextureFilter(filter);
+}
+
+void createPictureManager()
+{
+    const Configuration& configuration = Configuration::instance();
+    Picture::Manager::create(configuration.screenWidth(), configuration.screenHeight());
+    // The configuration reaches the device's texture filter from here on.
+    gConfigurationHooks.setTextureFilter = setTextureFilter;
+}
+
+void destroyPictureManager()
+{
+    gConfigurationHooks.setTextureFilter = nullptr;
+    Picture::Manager::destroy();
+}
+
+// The singletons in the order the root makes them; each needs only those
+// before it. The database's loaders reach the term table (and the faces and
+// GUI pictures) through their instances.
+const GameRoot::Singleton kSingletons[] = {
+    {"ResourceCache", ResourceCache::create, ResourceCache::destroy},
+    {"Picture::Manager", createPictureManager, destroyPictureManager},
+    {"Buttons", Buttons::create, nullptr},
+    {"GameRandom", [] { GameRandom::create(); }, GameRandom::destroy},
+    {"BGM", BGM::create, BGM::destroy},
+    {"SoundEffectQueue", SoundEffectQueue::create, SoundEffectQueue::destroy},
+    {"TermTable", TermTable::create, TermTable::destroy},
+    {"ScratchString", ScratchString::create, ScratchString::destroy},
+};
+
+constexpr int32_t kSingletonCount = static_cast<int32_t>(sizeof(kSingletons) / sizeof(kSingletons[0]));
+
+const char* const kShotFolder = "snapshot";
+
+} // namespace
+
+void GameRoot::create()
+{
+    if (!gRoot) {
+        gRoot = new GameRoot();
+    }
+}
+
+GameRoot* GameRoot::instance()
+{
+    return gRoot;
+}
+
+void GameRoot::destroy()
+{
+    delete gRoot;
+    gRoot = nullptr;
+}
+
+int32_t GameRoot::singletonCount()
+{
+    return kSingletonCount;
+}
+
+const GameRoot::Singleton& GameRoot::singletonAt(int32_t index)
+{
+    return kSingletons[index];
+}
+
+GameRoot::GameRoot() : mShotNumber(findFreeShot(0)), mFastForward(false), mFrameCounter(0), mQuitRequested(false)
+{
+    if (mShotNumber < 0) {
+        gDebugStream << "GameRoot : every screenshot name is taken; screenshots are off" << Tarvik::endl;
+    }
+    for (int32_t i = 0; i < kSingletonCount; ++i) {
+        if (kSingletons[i].create) {
+            kSingletons[i].create();
+        }
+        // The placeholder takes the sequence's place right after the picture
+        // manager, as the first thing the frame runs.
+        if (kSingletons[i].create == createPictureManager) {
+            mBoot.reset(new BootScreen());
+        }
+    }
+}
+
+GameRoot::~GameRoot()
+{
+    mBoot.reset();
+    for (int32_t i = kSingletonCount - 1; i >= 0; --i) {
+        if (kSingletons[i].destroy) {
+            kSingletons[i].destroy();
+        }
+    }
+}
+
+bool GameRoot::update()
+{
+    Picture::Manager* pictures = Picture::Manager::instance();
+    Tarvik::Framework framework = Tarvik::Framework::instance();
+    const int32_t subSteps = mFastForward ? 2 : 1;
+    int32_t frameRateSum = 0;
+    for (int32_t i = 0; i < subSteps; ++i) {
+        pictures->setSkipping(i < subSteps - 1);
+        frameRateSum += framework.frameRate();
+        if (!runSubStep()) {
+            mQuitRequested = true;
+            break;
+        }
+    }
+    // A frame left early in a skipped sub-step is still drawn once.
+    pictures->setSkipping(false);
+    showFrameRate(frameRateSum);
+    pictures->endFrame();
+    mFastForward = Buttons::isOn(Buttons::kFastForward);
+    return !(Buttons::isOn(Buttons::kQuit) || mQuitRequested);
+}
+
+bool GameRoot::runSubStep()
+{
+    Picture::Manager::instance()->beginFrame();
+    Buttons::update();
+    if (mBoot.isSet()) {
+        mBoot->isFinished();
+        mBoot.reset();
+    }
+    SoundEffectQueue::instance()->update();
+    // Only the first sub-step of a press sees its first step, so one press
+    // gives one screenshot however many sub-steps its frame runs.
+    if (Buttons::isOn(Buttons::kScreenshot) && Buttons::count(Buttons::kScreenshot) == 1) {
+        takeScreenshot();
+    }
+    ++mFrameCounter;
+    return true;
+}
+
+void GameRoot::showFrameRate(int32_t frameRateSum)
+{
+    (void)frameRateSum;
+}
+
+bool GameRoot::takeScreenshot()
+{
+    if (mShotNumber < 0) {
+        return false;
+    }
+    // The engine writes into the folder and makes none.
+    std::error_code error;
+    std::filesystem::create_directory(kShotFolder, error);
+    if (!std::filesystem::is_directory(kShotFolder, error)) {
+        gDebugStream << "GameRoot : can't make the folder \"" << kShotFolder << "\"; no screenshot taken"
+                     << Tarvik::endl;
+        return false;
+    }
+    const int32_t number = findFreeShot(mShotNumber);
+    if (number < 0) {
+        gDebugStream << "GameRoot : every screenshot name is taken; screenshots are off" << Tarvik::endl;
+        mShotNumber = -1;
+        return false;
+    }
+    char name[32];
+    shotName(name, number);
+    Tarvik::Graphics::Manager::instance().captureScreen(name);
+    mShotNumber = number + 1;
+    return true;
+}
+
+void GameRoot::shotName(char* out, int32_t number)
+{
+    std::snprintf(out, 32, "%s%05d.bmp", kShotBaseName, static_cast<int>(number % kShotNameCount));
+}
+
+int32_t GameRoot::findFreeShot(int32_t start, int32_t tries)
+{
+    char name[32];
+    for (int32_t tried = 0; tried < tries; ++tried) {
+        const int32_t number = start + tried;
+        shotName(name, number);
+        if (!NpFile::exists(name)) {
+            return number % kShotNameCount;
+        }
+    }
+    return -1;
+}

@@ -1,0 +1,199 @@
+#include "GameDriver.h"
+
+#include "flow/GameRoot.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/files/ResourceCache.h"
+#include "foundation/text/ScratchString.h"
+#include "foundation/values/TermTable.h"
+#include "interface/music/BGM.h"
+#include "interface/sound/SoundEffectQueue.h"
+#include "picture/manager/Manager.h"
+#include "picture/random/GameRandom.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+// Whether each singleton the root owns is there now, by its name.
+std::vector<std::string> livingSingletons()
+{
+    std::vector<std::string> living;
+    auto note = [&](const char* name, bool alive) {
+        if (alive) {
+            living.push_back(name);
+        }
+    };
+    note("ResourceCache", ResourceCache::instance() != nullptr);
+    note("Picture::Manager", Picture::Manager::instance() != nullptr);
+    note("GameRandom", GameRandom::instance() != nullptr);
+    note("BGM", BGM::instance() != nullptr);
+    note("SoundEffectQueue", SoundEffectQueue::instance() != nullptr);
+    note("TermTable", TermTable::instance() != nullptr);
+    note("ScratchString", ScratchString::instance() != nullptr);
+    return living;
+}
+
+std::vector<std::string> shotsIn(const GameDriver& driver)
+{
+    std::vector<std::string> names;
+    if (!fs::is_directory(driver.folder() / "snapshot")) {
+        return names;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(driver.folder() / "snapshot")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(GameRoot, MakesItsSingletonsInOrderAndLetsThemGoInReverse)
+{
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < GameRoot::singletonCount(); ++i) {
+        order.push_back(GameRoot::singletonAt(i).name);
+    }
+    // Each needs only those before it: the picture manager the cache, the
+    // database the term table.
+    EXPECT_THAT(order, ElementsAre("ResourceCache", "Picture::Manager", "Buttons", "GameRandom", "BGM",
+                                   "SoundEffectQueue", "TermTable", "ScratchString"));
+    EXPECT_EQ(GameRoot::singletonAt(2).destroy, nullptr) << "the logical buttons have nothing to let go of";
+
+    GameDriver driver;
+    std::vector<std::string> whileRunning;
+    driver.at(3, [&] { whileRunning = livingSingletons(); });
+    driver.press(Buttons::kQuit, 5);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_FALSE(driver.hitFrameLimit());
+    EXPECT_EQ(driver.frames(), 5) << "the quit button ends the game after the frame that sees it";
+    EXPECT_THAT(whileRunning, ElementsAre("ResourceCache", "Picture::Manager", "GameRandom", "BGM",
+                                          "SoundEffectQueue", "TermTable", "ScratchString"));
+    EXPECT_TRUE(livingSingletons().empty());
+    EXPECT_EQ(GameRoot::instance(), nullptr);
+}
+
+// Fast forward is decided at the end of a frame: the frame that first sees
+// button 8 runs one sub-step, the frames after it two, until a frame ends
+// with the button released.
+TEST(GameRoot, RunsTwoSubStepsAFrameFromTheFrameAfterFastForwardIsSeen)
+{
+    GameDriver driver;
+    std::vector<int> subSteps;
+    int previous = 0;
+    driver.everyFrame([&](int frame) {
+        if (frame >= 8 && frame <= 16 && GameRoot::instance()) {
+            subSteps.push_back(GameRoot::instance()->frameCounter() - previous);
+        }
+        if (GameRoot::instance()) {
+            previous = GameRoot::instance()->frameCounter();
+        }
+    });
+    driver.hold(Buttons::kFastForward, 10, 4);
+    driver.setFrameLimit(17);
+    EXPECT_EQ(driver.run(), 0);
+    // Frames 8 .. 16; the button is held in frames 10 .. 13.
+    EXPECT_THAT(subSteps, ElementsAre(1, 1, 1, 2, 2, 2, 2, 1, 1));
+}
+
+// One press gives one screenshot, in a frame of two sub-steps too; holding
+// the button gives no more. The numbers go on from the files already there,
+// and a file made by hand at the next number is passed over.
+TEST(GameRoot, TakesOneScreenshotPerPressUnderTheNextFreeName)
+{
+    GameDriver driver;
+    for (const char* name : {"ss00000.bmp", "ss00001.bmp", "ss00002.bmp"}) {
+        driver.writeFile(std::string("snapshot/") + name, "made earlier");
+    }
+    driver.hold(Buttons::kFastForward, 6, 20);
+    driver.hold(Buttons::kScreenshot, 10, 5);
+    int numberAfterFirst = -1;
+    driver.at(16, [&] {
+        numberAfterFirst = GameRoot::instance()->shotNumber();
+        driver.writeFile("snapshot/ss00004.bmp", "made by hand");
+    });
+    driver.press(Buttons::kScreenshot, 20);
+    driver.setFrameLimit(40);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_EQ(numberAfterFirst, 4);
+    EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp", "ss00001.bmp", "ss00002.bmp", "ss00003.bmp",
+                                             "ss00004.bmp", "ss00005.bmp"));
+    EXPECT_EQ(driver.readFile("snapshot/ss00004.bmp"), "made by hand");
+    GameDriver::Image shot = driver.readImage("snapshot/ss00003.bmp");
+    EXPECT_EQ(shot.width, 800);
+    EXPECT_EQ(shot.height, 600);
+}
+
+TEST(GameRoot, MakesTheSnapshotFolderWhenItIsMissing)
+{
+    GameDriver driver;
+    fs::remove_all(driver.folder() / "snapshot");
+    driver.press(Buttons::kScreenshot, 4);
+    driver.setFrameLimit(30);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp"));
+}
+
+// Outside a run: the name search alone, in a folder of its own.
+class ShotNames : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mPrevious = fs::current_path();
+        mFolder = fs::temp_directory_path() / ("shot-names-" + std::to_string(getpid()));
+        fs::remove_all(mFolder);
+        fs::create_directories(mFolder / "snapshot");
+        fs::current_path(mFolder);
+    }
+    void TearDown() override
+    {
+        fs::current_path(mPrevious);
+        fs::remove_all(mFolder);
+    }
+    void make(int32_t number)
+    {
+        char name[32];
+        GameRoot::shotName(name, number);
+        std::ofstream(name).put('x');
+    }
+
+    fs::path mPrevious;
+    fs::path mFolder;
+};
+
+TEST_F(ShotNames, KeepTheLastFiveDigitsAndWrapPastTheLast)
+{
+    char name[32];
+    GameRoot::shotName(name, 42);
+    EXPECT_STREQ(name, "snapshot/ss00042.bmp");
+    GameRoot::shotName(name, 1234567);
+    EXPECT_STREQ(name, "snapshot/ss34567.bmp");
+
+    EXPECT_EQ(GameRoot::findFreeShot(0), 0);
+    make(99998);
+    make(99999);
+    EXPECT_EQ(GameRoot::findFreeShot(99998), 0) << "the search goes on from 00000";
+}
+
+// The search gives up once it has tried its names (every name, in the game)
+// instead of running on.
+TEST_F(ShotNames, FindNoneWhenEveryNameTriedIsTaken)
+{
+    for (int32_t number : {99998, 99999, 0}) {
+        make(number);
+    }
+    EXPECT_EQ(GameRoot::findFreeShot(99998, 3), -1);
+    EXPECT_EQ(GameRoot::findFreeShot(99998, 4), 1);
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+#include "GameDriver.h"
+
+#include "flow/GameFrame.h"
+#include "picture/random/GameRandom.h"
+
+#include "Tarvik/Framework/Framework.h"
+#include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/WindowCreator/WindowCreator.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+GameDriver* gDriver = nullptr;
+int gRunCount = 0;
+
+// The default keyboard key of each logical button: the arrows, c x z a,
+// Control, space, q w s d, Escape, F1 to F9.
+const SDL_Keycode kKeys[24] = {
+    SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_c,      SDLK_x,  SDLK_z,  SDLK_a,
+    SDLK_LCTRL, SDLK_SPACE, SDLK_q, SDLK_w, SDLK_s,     SDLK_d,  SDLK_ESCAPE, SDLK_F1,
+    SDLK_F2, SDLK_F3, SDLK_F4, SDLK_F5, SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9,
+};
+
+void pushKey(int32_t button, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = kKeys[button];
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(kKeys[button]);
+    SDL_PushEvent(&event);
+}
+
+// Without a screen no window manager gives the window the focus, and the
+// engine reads no keys for a window that is not active.
+void focusWindow()
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) {
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&event);
+}
+
+uint32_t word(const std::string& bytes, std::size_t at)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+} // namespace
+
+// The framework's callbacks while a driver runs: the game's own, with the
+// driver's player around them.
+struct GameDriverCallbacks {
+    static void configure(Tarvik::Framework framework, Tarvik::Framework::Configuration configuration)
+    {
+        GameFrame::configure(framework, configuration);
+        if (!gDriver->mPaced) {
+            framework.setFrameRate(1000);
+        }
+    }
+
+    static void update(Tarvik::Framework framework)
+    {
+        GameDriver& driver = *gDriver;
+        const int frame = ++driver.mFrame;
+        if (frame == 1) {
+            // The root keeps a generator that exists when it is made.
+            GameRandom::createSeeded(driver.mSeed);
+        }
+        if (frame >= driver.mFrameLimit && !framework.isEndRequested()) {
+            driver.mHitLimit = true;
+            framework.requestEnd();
+        }
+        GameFrame::update(framework);
+        if (frame == 1) {
+            focusWindow();
+        }
+        auto shot = driver.mShots.find(frame);
+        if (shot != driver.mShots.end()) {
+            Tarvik::Graphics::Manager::instance().captureScreen(shot->second.c_str());
+        }
+        auto hooks = driver.mHooks.find(frame);
+        if (hooks != driver.mHooks.end()) {
+            for (const std::function<void()>& hook : hooks->second) {
+                hook();
+            }
+        }
+        for (const std::function<void(int)>& hook : driver.mEveryFrame) {
+            hook(frame);
+        }
+        driver.pressKeysFor(frame + 1);
+    }
+};
+
+void Tarvik::Framework::configure(Configuration configuration)
+{
+    GameDriverCallbacks::configure(*this, configuration);
+}
+
+void Tarvik::Framework::update()
+{
+    GameDriverCallbacks::update(*this);
+}
+
+GameDriver::GameDriver() : mDown(24, false)
+{
+    mPrevious = fs::current_path();
+    mFolder = fs::temp_directory_path() /
+              ("game-driver-" + std::to_string(getpid()) + "-" + std::to_string(++gRunCount));
+    fs::remove_all(mFolder);
+    fs::copy(GAME_RUN_TREE, mFolder, fs::copy_options::recursive);
+    fs::current_path(mFolder);
+    // The same screen and sound for every run, whatever the caller's
+    // environment.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+GameDriver::~GameDriver()
+{
+    fs::current_path(mPrevious);
+    std::error_code error;
+    fs::remove_all(mFolder, error);
+}
+
+void GameDriver::hold(int32_t button, int from, int frames)
+{
+    if (button < 0 || button >= 24 || from < 2) {
+        throw std::invalid_argument("GameDriver::hold: a logical button 0..23 from frame 2 on");
+    }
+    for (int f = from; f < from + frames; ++f) {
+        mHeld[f].push_back(button);
+    }
+}
+
+void GameDriver::pressRepeatedly(int32_t button, int from, int count, int gap)
+{
+    for (int i = 0; i < count; ++i) {
+        press(button, from + i * gap);
+    }
+}
+
+void GameDriver::at(int frame, std::function<void()> hook)
+{
+    mHooks[frame].push_back(std::move(hook));
+}
+
+void GameDriver::everyFrame(std::function<void(int)> hook)
+{
+    mEveryFrame.push_back(std::move(hook));
+}
+
+void GameDriver::screenshot(int frame, const std::string& name)
+{
+    mShots[frame] = name;
+}
+
+void GameDriver::pressKeysFor(int frame)
+{
+    std::vector<bool> wanted(24, false);
+    auto held = mHeld.find(frame);
+    if (held != mHeld.end()) {
+        for (int32_t button : held->second) {
+            wanted[static_cast<std::size_t>(button)] = true;
+        }
+    }
+    for (int32_t button = 0; button < 24; ++button) {
+        if (wanted[static_cast<std::size_t>(button)] != mDown[static_cast<std::size_t>(button)]) {
+            pushKey(button, wanted[static_cast<std::size_t>(button)]);
+            mDown[static_cast<std::size_t>(button)] = wanted[static_cast<std::size_t>(button)];
+        }
+    }
+}
+
+void GameDriver::writeFile(const std::string& relative, const std::string& bytes) const
+{
+    const fs::path path = mFolder / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string GameDriver::readFile(const std::string& relative) const
+{
+    std::ifstream in(mFolder / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool GameDriver::exists(const std::string& relative) const
+{
+    return fs::exists(mFolder / relative);
+}
+
+GameDriver::Image GameDriver::readImage(const std::string& relative) const
+{
+    Image image;
+    const std::string bytes = readFile(relative);
+    if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || (word(bytes, 28) & 0xffff) != 24) {
+        return image;
+    }
+    const int width = static_cast<int>(word(bytes, 18));
+    const int rawHeight = static_cast<int>(word(bytes, 22));
+    const bool bottomUp = rawHeight > 0;
+    const int height = bottomUp ? rawHeight : -rawHeight;
+    const std::size_t offset = word(bytes, 10);
+    const std::size_t rowSize = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    if (width <= 0 || bytes.size() < offset + rowSize * static_cast<std::size_t>(height)) {
+        return image;
+    }
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        const int stored = bottomUp ? height - 1 - y : y;
+        const unsigned char* row =
+            reinterpret_cast<const unsigned char*>(bytes.data()) + offset + rowSize * static_cast<std::size_t>(stored);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = row + x * 3;
+            image.pixels[static_cast<std::size_t>(y * width + x)] =
+                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+        }
+    }
+    return image;
+}
+
+int GameDriver::run()
+{
+    if (gDriver) {
+        throw std::logic_error("GameDriver::run: another driver is running");
+    }
+    gDriver = this;
+    mFrame = 0;
+    mHitLimit = false;
+    const int code = Tarvik::WindowCreator::run();
+    gDriver = nullptr;
+    // The engine's keyboard starts with no key held when it opens again.
+    mDown.assign(24, false);
+    return code;
+}
