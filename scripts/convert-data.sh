@@ -7,7 +7,9 @@
 # Field-map sources (*.fmfsrc, the text form fmf-tool reads) become the maps
 # the game reads (*.fmf) through <tool dir>/fmf-tool, sound-effect sources
 # (*.sesrc) WAV files and melody sources (*.bgmsrc) Ogg Vorbis tracks through
-# <tool dir>/sound-maker; without the tool such a source stops the conversion.
+# <tool dir>/sound-maker, texture sources (*.texsrc) TGA textures through
+# <tool dir>/texture-painter; without the tool such a source stops the
+# conversion.
 #
 # Text documents are the files ending in .txt, .ini, .nml or .csv. Notes for
 # authors (*.md) and hidden files are not game data and are left out. A text
@@ -66,6 +68,16 @@ while IFS= read -r -d '' file; do
         fi
         if ! "$tool_dir/sound-maker" "${made[1]}" "$file" "${made[0]}"; then
             echo "convert-data: $relative is not a sound source" >&2
+            exit 1
+        fi
+        ;;
+    *.texsrc)
+        if [[ -z "$tool_dir" || ! -x "$tool_dir/texture-painter" ]]; then
+            echo "convert-data: $relative needs texture-painter; give the folder of the built tools" >&2
+            exit 1
+        fi
+        if ! "$tool_dir/texture-painter" "$file" "${target%.texsrc}.tga"; then
+            echo "convert-data: $relative is not a texture source" >&2
             exit 1
         fi
         ;;

@@ -4,43 +4,10 @@
 #include "Effect.h"
 #include "Melody.h"
 #include "OggWriter.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
-
-namespace {
-
-bool readFile(const char* path, std::string* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// Written beside the target and renamed over it, so a failed run leaves any
-// earlier file whole.
-bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    const std::string temporary = path + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        return false;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -52,7 +19,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string source;
-    if (!readFile(argv[2], &source)) {
+    if (!ToolFiles::readFile(argv[2], &source)) {
         std::fprintf(stderr, "sound-maker: cannot read %s\n", argv[2]);
         return 1;
     }
@@ -73,7 +40,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sound-maker: %s: %s\n", argv[2], error.c_str());
         return 1;
     }
-    if (!writeFile(argv[3], bytes)) {
+    if (!ToolFiles::writeFile(argv[3], bytes)) {
         std::fprintf(stderr, "sound-maker: cannot write %s\n", argv[3]);
         return 1;
     }
