@@ -1,0 +1,19 @@
+#pragma once
+
+class PlayState;
+namespace Nml {
+class Element;
+}
+
+// What the saves need of the game in progress, which the flow layer above
+// owns. Declared here and defined by that layer; tests link small fakes.
+namespace SaveServices {
+
+// PlayState::write: adds the play state's elements ("system", "flag", "log",
+// "party", "bag", "field") to the save's root.
+void writePlayState(const PlayState& state, Nml::Element& root);
+// A new play state built from a save's root (the load constructor), owned by
+// the caller; null when the save names what the game does not have.
+PlayState* newPlayState(const Nml::Element& root);
+
+} // namespace SaveServices
