@@ -49,6 +49,11 @@ public:
     class LinkTable;
     class Symbol;
     class SymbolTable;
+    class LazyTexture;
+    class LazyPicture;
+    class Wall;
+    class Chip;
+    class MapObject;
     class MapPictures;
     class BattlePictures;
 

@@ -164,7 +164,7 @@ TEST_F(DatabaseTest, ToolFieldsSlotsAndAbilities)
     EXPECT_EQ(dagger->slotBits, 3); // the attack value makes it a weapon too
     EXPECT_EQ(dagger->attackValue(), 12);
     ASSERT_NE(dagger->icon, nullptr);
-    EXPECT_EQ(dagger->icon->name, "剣");
+    EXPECT_STREQ(dagger->icon->name.text(), "剣");
 
     const Database::Tool* sword = tools().find("銅の剣改");
     EXPECT_STREQ(sword->name.text(), "銅の剣");

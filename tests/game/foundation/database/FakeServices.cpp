@@ -11,7 +11,6 @@ namespace {
 
 int32_t gRandom = 0;
 int32_t gLiveExpressions = 0;
-std::map<std::string, std::unique_ptr<Picture::Model>> gModels;
 std::map<std::string, std::string> gDocuments;
 
 bool readMemory(const char* path, String& text)
@@ -58,10 +57,14 @@ const Picture::Model* findGuiIcon(const char* name)
     if (!name || !name[0]) {
         return nullptr;
     }
-    std::unique_ptr<Picture::Model>& model = gModels[name];
+    // Kept to the very end: a model's destruction reports to the instance
+    // pools' fake, whose own record may go first at exit.
+    static auto* models = new std::map<std::string, std::unique_ptr<Picture::Model>>();
+    std::unique_ptr<Picture::Model>& model = (*models)[name];
     if (!model) {
+        // Every non-empty name has an icon model of that name.
         model = std::make_unique<Picture::Model>();
-        model->name = name;
+        model->name.assign(name);
     }
     return model.get();
 }

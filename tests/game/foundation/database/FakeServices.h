@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/text/String.h"
+#include "picture/model/Model.h"
 
 #include <cstdint>
 #include <string>
@@ -22,13 +23,6 @@ public:
     int32_t memberLevel = 0;
 };
 
-namespace Picture {
-// A fake GUI icon model: every non-empty name has one.
-class Model {
-public:
-    std::string name;
-};
-} // namespace Picture
 
 namespace FakeServices {
 

@@ -6,6 +6,8 @@
 
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
+#include "picture/draw/DrawServices.h"
+#include "picture/model/InstanceServices.h"
 
 namespace DatabaseServices {
 
@@ -50,3 +52,27 @@ const Face* findFace(const char*)
 }
 
 } // namespace DatabaseServices
+
+// The picture layer's services, for the database's picture tables: these
+// programs draw nothing and play no model.
+namespace Picture::DrawServices {
+
+const Tarvik::Math::Matrix34& yawBillboard()
+{
+    static const Tarvik::Math::Matrix34 identity;
+    return identity;
+}
+
+const Tarvik::Math::Matrix34& fullBillboard()
+{
+    return yawBillboard();
+}
+
+float lightIntensity(int32_t)
+{
+    return 1.0f;
+}
+
+} // namespace Picture::DrawServices
+
+void Picture::InstanceServices::releaseModel(const Model*) {}

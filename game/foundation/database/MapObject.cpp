@@ -1,0 +1,54 @@
+#include "foundation/database/MapObject.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
+
+#include <cstring>
+
+void Database::MapObject::read(const Nml::Element& element)
+{
+    release();
+    const char* file = DataContext::requireAttribute(element, "file").value(0);
+    picturePath.reset(int32_t(std::strlen(kFolder) + std::strlen(file) + std::strlen(".txt")) + 1);
+    picturePath.append(kFolder);
+    picturePath.append(file);
+    picturePath.append(".txt");
+
+    const int32_t pairs = element.attributeCount("keepOut");
+    keepOutX.setSize(pairs);
+    keepOutY.setSize(pairs);
+    for (int32_t i = 0; i < pairs; ++i) {
+        const Nml::Attribute* pair = element.findAttribute("keepOut", i);
+        *keepOutX.element(i) = pair->intValue(0);
+        *keepOutY.element(i) = pair->intValue(1);
+    }
+
+    materials.setSize(element.childCount("materials"));
+    for (int32_t i = 0; i < materials.count(); ++i) {
+        materials.element(i)->load(*element.findChild("materials", i));
+    }
+    lighting = DataContext::requireAttribute(element, "lighting").intValue(0) != 0;
+    const Nml::Attribute* vanish = element.findAttribute("disappear");
+    disappear = vanish && vanish->intValue(0) != 0;
+}
+
+void Database::MapObject::load()
+{
+    if (!loaded) {
+        picture.load(picturePath.text());
+        loaded = true;
+    }
+}
+
+Picture::Model* Database::MapObject::model(const char* name)
+{
+    load();
+    return picture.findModel(name);
+}
+
+void Database::MapObject::release()
+{
+    picture.clear();
+    loaded = false;
+}
