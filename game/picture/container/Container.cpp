@@ -88,6 +88,8 @@ void Container::clear()
 {
     mTextures.clear();
     mModels.clear();
+    mBatches.clear();
+    mMaterials.clear();
 }
 
 bool Container::isLoading(const char* path) const
@@ -128,8 +130,12 @@ void Container::load(const char* path)
         const String& name = child->name();
         if (name == "texture") {
             addTexture(*child, folder.text());
+        } else if (name == "materials") {
+            addMaterial(*child);
         } else if (name == "animation") {
             addAnimation(*child);
+        } else if (name == "batch") {
+            addBatch(*child, folder.text());
         } else if (name == "model") {
             addModel(*child, folder.text());
         } else if (name == "include") {
@@ -148,6 +154,16 @@ void Container::load(const char* path)
 Model* Container::findModel(const char* name) const
 {
     return findIn(mModels, name);
+}
+
+Material* Container::findMaterial(const char* name) const
+{
+    return findIn(mMaterials, name);
+}
+
+Batch* Container::findBatch(const char* name) const
+{
+    return findIn(mBatches, name);
 }
 
 Texture* Container::findTexture(const char* name) const
@@ -182,6 +198,37 @@ Texture* Container::addTexture(const Nml::Element& element, const char* folder)
                                  GameMath::nextPowerOfTwo(size->intValue(1)));
     }
     return texture;
+}
+
+Material* Container::addMaterial(const Nml::Element& element)
+{
+    bool created;
+    Material* material = lookupOrCreate(mMaterials, element, created);
+    if (created) {
+        material->load(element);
+    }
+    return material;
+}
+
+Batch* Container::addBatch(const Nml::Element& element, const char* folder)
+{
+    bool created;
+    Batch* batch = lookupOrCreate(mBatches, element, created);
+    if (!created) {
+        return batch;
+    }
+    batch->owner = this;
+    if (const Nml::Element* texture = element.findChild("texture")) {
+        batch->texture = addTexture(*texture, folder);
+    }
+    if (const Nml::Element* material = element.findChild("materials")) {
+        batch->material = addMaterial(*material);
+    }
+    ShapeBuilder builder(ShapeBuilder::kDocumentCapacity, ShapeBuilder::kDocumentCapacity);
+    const String* document = mLoading.tailNode() ? mLoading.last() : nullptr;
+    builder.read(element, document ? document->text() : "");
+    batch->buildFromShape(builder);
+    return batch;
 }
 
 SharedPtr<Animation> Container::addAnimation(const Nml::Element& element)
@@ -226,6 +273,10 @@ void Container::readModel(Model& model, const Nml::Element& element, const char*
     });
     readChildren(model.subModels, element, "model",
                  [&](Model*& sub, const Nml::Element& child) { sub = addModel(child, folder); });
+    readChildren(model.batches, element, "batch",
+                 [&](Batch*& batch, const Nml::Element& child) { batch = addBatch(child, folder); });
+    readChildren(model.materials, element, "materials",
+                 [&](Material*& material, const Nml::Element& child) { material = addMaterial(child); });
     readChildren(model.animations, element, "animation",
                  [&](SharedPtr<Animation>& animation, const Nml::Element& child) { animation = addAnimation(child); });
 }

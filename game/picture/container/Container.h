@@ -3,7 +3,9 @@
 #include "foundation/containers/List.h"
 #include "foundation/containers/SharedPtr.h"
 #include "foundation/text/String.h"
+#include "picture/batch/Batch.h"
 #include "picture/container/Texture.h"
+#include "picture/draw/Material.h"
 #include "picture/model/Animation.h"
 #include "picture/model/Model.h"
 
@@ -41,20 +43,27 @@ public:
     // The first entry of that name, null (empty) when there is none.
     Model* findModel(const char* name) const;
     Texture* findTexture(const char* name) const;
+    Material* findMaterial(const char* name) const;
     Batch* findBatch(const char* name) const;
     SharedPtr<Animation> findAnimation(const char* name) const;
 
     // In load order; i must be below the count.
     Model* model(int32_t i) const { return mModels.get(i); }
+    Batch* batch(int32_t i) const { return mBatches.get(i); }
     SharedPtr<Animation> animation(int32_t i) const { return mAnimations.get(i)->animation; }
     int32_t modelCount() const { return mModels.count(); }
     int32_t textureCount() const { return mTextures.count(); }
+    int32_t batchCount() const { return mBatches.count(); }
+    int32_t materialCount() const { return mMaterials.count(); }
     int32_t animationCount() const { return mAnimations.count(); }
 
     // Lookup-or-create: the entry already named by the element's "name", or
     // a new one, named, appended and only then read from the element.
     Texture* addTexture(const Nml::Element& element, const char* folder);
+    Material* addMaterial(const Nml::Element& element);
     SharedPtr<Animation> addAnimation(const Nml::Element& element);
+    // The batch element is read as a shape as well.
+    Batch* addBatch(const Nml::Element& element, const char* folder);
     Model* addModel(const Nml::Element& element, const char* folder);
 
 private:
@@ -64,8 +73,11 @@ private:
 
     List<Texture> mTextures;
     List<Model> mModels;
+    List<Batch> mBatches;
+    List<Material> mMaterials;
     List<NamedAnimation> mAnimations;
-    // The documents being read, innermost last.
+    // The documents being read, innermost last; shapes name the innermost
+    // in their log lines.
     List<String> mLoading;
 };
 

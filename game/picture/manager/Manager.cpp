@@ -2,10 +2,12 @@
 
 #include "foundation/configuration/ConfigurationHooks.h"
 
+#include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Math/Functions.h"
 
 #include <cmath>
+#include <string>
 
 namespace Picture {
 
@@ -57,6 +59,7 @@ Manager::Manager(int32_t width, int32_t height)
     : mWidth(width), mHeight(height), mFrameCounter(0), mFadeLevel(255), mFadeTarget(0), mTriangleCount(0),
       mSkipping(false), mTextWriter(*this, height), mAspect(1.0f)
 {
+    mScreenQuad.buildQuad(0.0f, 0.0f, 1.0f, 1.0f, 0xffffffffu, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false, false);
     mProjectionView.setIdentity();
     mYawBillboard.setIdentity();
     mFullBillboard.setIdentity();
@@ -151,6 +154,15 @@ void Manager::endFrame()
     if (mSkipping) {
         return;
     }
+    // A full queue drops draws without a word in the game; a debug build
+    // says how many, once a frame.
+    [[maybe_unused]] const int32_t dropped = mQueues.takeDropped();
+#ifndef NDEBUG
+    if (dropped > 0 && gDebugStream.isCreated()) {
+        gDebugStream << "Picture::DrawQueue : " << std::to_string(dropped) << " draws dropped, queue full"
+                     << Tarvik::endl;
+    }
+#endif
     drawLayers();
     // Black with the fade level for alpha, over everything queued so far.
     if (mFadeLevel > 0) {
@@ -161,6 +173,7 @@ void Manager::endFrame()
 
 void Manager::drawLayers()
 {
+    mQueues.flushAll();
     Tarvik::Graphics::Manager::instance().setTransparency(1.0f);
     mTextWriter.draw();
 }

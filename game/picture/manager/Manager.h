@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/containers/FixedArray.h"
+#include "picture/batch/Batch.h"
 #include "picture/manager/Camera.h"
+#include "picture/manager/DrawQueue.h"
 #include "picture/manager/Light.h"
 #include "picture/manager/TextWriter.h"
 
@@ -14,7 +16,8 @@
 namespace Picture {
 
 // The single owner of what a frame draws: screen size, lights, camera and
-// projection, the fade to black and the primitive layer. Every game
+// projection, the fade to black, the four draw queues and the primitive
+// layer. Every game
 // sub-step begins with beginFrame; endFrame draws once per frame.
 //
 // Game units enter the matrices divided by 400 (world units). The virtual
@@ -37,8 +40,9 @@ public:
     void beginFrame();
     // Draws the frame's layers and the fade; nothing while skipping.
     void endFrame();
-    // Draws what is queued so far, text included, at full opacity: for
-    // pictures that must cover everything before them in the frame.
+    // Draws and empties the four queues, then draws the text at full
+    // opacity: for pictures that must cover everything before them in the
+    // frame.
     void drawLayers();
 
     // Set for every sub-step but the last when a frame runs two: nothing is
@@ -56,6 +60,9 @@ public:
     Light& light(int32_t i) { return *mLights.element(i); }
     Camera& camera() { return mCamera; }
     TextWriter& textWriter() { return mTextWriter; }
+    DrawQueueSet& queues() { return mQueues; }
+    // A unit square of corners (+-0.5, +-0.5) game units, white, facing +z.
+    const Batch& screenQuad() const { return mScreenQuad; }
     // A one-frame stretch of the next projection; 1 at rest.
     void setAspect(float aspect) { mAspect = aspect; }
 
@@ -93,9 +100,11 @@ private:
     int32_t mFadeTarget;
     int32_t mTriangleCount;
     bool mSkipping;
+    DrawQueueSet mQueues;
     Camera mCamera;
     TextWriter mTextWriter;
     float mAspect;
+    Batch mScreenQuad;
     Tarvik::Math::Matrix44 mProjectionView;
     Tarvik::Math::Matrix44 mFrontEnd;
     Tarvik::Math::Matrix34 mYawBillboard;

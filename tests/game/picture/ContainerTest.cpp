@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -121,6 +122,52 @@ TEST_F(ContainerTest, TheFirstDefinitionOfANameWins)
     EXPECT_EQ(mContainer.model(4)->delay, 2.0f);
     EXPECT_EQ(mContainer.findModel("D"), nullptr);
     EXPECT_EQ(a->owner, &mContainer);
+}
+
+TEST_F(ContainerTest, BatchesAreShapesWithTheirTextureAndMaterial)
+{
+    load("a.txt", "materials{name glow;blendMode 2;}"
+                  "batch{name plain;rect 0,0,64,32;}"
+                  "batch{name lit;texture{name skin;size 64,32;}materials{name glow;}rect 0,0,64,32;}"
+                  "batch{name lit;rect 0,0,1,1;type cube;}"
+                  "model{name m;batch{name plain;}batch{#removable;rect 0,0,8,8;}materials{name glow;}"
+                  "materials{blendMode 1;}}");
+    ASSERT_EQ(mContainer.batchCount(), 3);
+    Picture::Batch* plain = mContainer.findBatch("plain");
+    Picture::Batch* lit = mContainer.findBatch("lit");
+    ASSERT_TRUE(plain && lit);
+    EXPECT_EQ(plain->owner, &mContainer);
+    EXPECT_TRUE(plain->built);
+    EXPECT_EQ(plain->texture, nullptr);
+    EXPECT_EQ(plain->material, nullptr);
+    // A type-less shape is one quad.
+    EXPECT_EQ(plain->geometry.triangleCount, 2);
+    EXPECT_EQ(lit->texture, mContainer.findTexture("skin"));
+    EXPECT_EQ(lit->material, mContainer.findMaterial("glow"));
+    EXPECT_EQ(lit->material->blendMode, 2);
+    EXPECT_EQ(lit->geometry.triangleCount, 2);
+    Tarvik::Graphics::Vertex* v = lit->geometry.vertices.lock();
+    // Texels of the declared 64 x 32 texture.
+    float u[4];
+    for (int i = 0; i < 4; ++i) {
+        u[i] = v[i].u;
+    }
+    lit->geometry.vertices.unlock(&v);
+    EXPECT_FLOAT_EQ(*std::max_element(u, u + 4), 1.0f);
+    EXPECT_FLOAT_EQ(*std::min_element(u, u + 4), 0.0f);
+
+    Model* m = mContainer.findModel("m");
+    ASSERT_EQ(m->batches.count(), 2);
+    EXPECT_EQ(*m->batches.element(0), plain);
+    ASSERT_EQ(m->materials.count(), 2);
+    EXPECT_EQ(*m->materials.element(0), mContainer.findMaterial("glow"));
+    EXPECT_EQ((*m->materials.element(1))->blendMode, 1);
+    EXPECT_EQ(mContainer.materialCount(), 2);
+
+    mContainer.clear();
+    OmitOption omit(true);
+    mContainer.load(path("a.txt").c_str());
+    EXPECT_EQ(mContainer.findModel("m")->batches.count(), 1);
 }
 
 TEST_F(ContainerTest, ANextNamingItsOwnModelLoops)
