@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "picture/draw/DrawState.h"
 
 namespace Picture {
 
@@ -58,6 +59,23 @@ void Animation::load(const Nml::Element& element)
     readPlain(rotate, element, "rotate");
     readPercent(scale, element, "scale");
     readPlain(position, element, "position");
+}
+
+void Animation::apply(DrawState& state, float time) const
+{
+    Surface surface;
+    ambient.value(surface.ambient, time);
+    emission.value(surface.emission, time);
+    specular.value(surface.specular, time);
+    diffuse.value(surface.diffuse, time);
+    surface.transparency = transparency.value(time);
+    surface.sharpness = sharpness.value(time);
+    Transform transform;
+    rotate.value(transform.rotation, time);
+    scale.value(transform.scale, time);
+    position.value(transform.position, time);
+    state.composeSurface(surface);
+    state.applyTransform(transform);
 }
 
 NamedAnimation::NamedAnimation()

@@ -11,6 +11,8 @@ class Element;
 
 namespace Picture {
 
+class DrawState;
+
 // Surface and transform channels over time, each a keyframe curve looping
 // over its own length. Shared: a container's named animation, the models
 // that name it and the instances it is attached to each hold a reference.
@@ -26,6 +28,10 @@ public:
     // "time" gives the length; the channels are child elements. Colours,
     // transparency, sharpness and scale are percentages in the document.
     void load(const Nml::Element& element);
+    // Composes the surface at the time onto the state (with colour blend 1:
+    // diffuse, ambient and transparency multiply, emission, specular and
+    // sharpness add), then applies the transform at the time.
+    void apply(DrawState& state, float time) const;
 
     VectorCurve ambient;
     VectorCurve emission;

@@ -12,6 +12,7 @@ namespace Picture {
 
 class Batch;
 class Container;
+class DrawState;
 class Material;
 class Model;
 
@@ -34,6 +35,8 @@ public:
     // frame has a positive delay the circuit loops; a frame without one
     // holds for ever. Null without frames.
     const Frame* frameAt(float time, float& within) const;
+    // The frame at the time draws its model with the time within the frame.
+    void draw(const DrawState& state, float time) const;
 
     Array2D<Frame> frames;
     String name;
@@ -65,6 +68,19 @@ public:
     // model waits. Null when the chain cannot settle (a cycle whose time
     // never runs down).
     const Model* playingAt(float time, float& local) const;
+
+    // Draws the model at the time: whatever of the next chain plays then,
+    // its materials and animations composed onto a copy of the state, the
+    // circuit of the side the camera sees, the sub-models and the batches.
+    // Parts nested more than 64 deep (a model among its own parts) are not
+    // drawn. The picture manager must exist.
+    void draw(const DrawState& state, float time) const;
+    // Composes the materials onto the state in order, then applies the
+    // animations at the time; returns how many animations there are.
+    int32_t applyLooks(DrawState& state, float time) const;
+    // With several circuits, the one of the side the camera sees the model
+    // from (circuit 0 for a model out of view); null without circuits.
+    const Circuit* chooseCircuit(const DrawState& state) const;
 
     Array2D<Circuit> circuits;
     Array2D<Model*> subModels;

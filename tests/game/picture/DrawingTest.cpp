@@ -5,6 +5,7 @@
 #include "picture/container/Texture.h"
 #include "picture/draw/Material.h"
 #include "picture/manager/Manager.h"
+#include "picture/model/Model.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ using Picture::Batch;
 using Picture::DrawQueueSet;
 using Picture::DrawState;
 using Picture::Manager;
+using Picture::Model;
+using Tarvik::Math::Vector3;
 
 // Batches drawn through the picture manager over the recording device.
 class DrawingTest : public RecordingManager {
@@ -261,4 +264,187 @@ TEST_F(DrawingTest, TheDrawPastAFullQueueIsDroppedAndLoggedOnceAFrame)
     EXPECT_NE(log.find("Picture::DrawQueue : 1 draws dropped"), std::string::npos) << log;
     EXPECT_EQ(log.find("dropped"), log.rfind("dropped")) << "once, in the frame that dropped: " << log;
 #endif
+}
+
+namespace {
+
+// Models over batches that tell themselves apart by their triangle counts:
+// batch k has k + 1 triangles.
+class ModelDrawingTest : public DrawingTest {
+protected:
+    void TearDown() override
+    {
+        mModels.clear();
+        mBatches.clear();
+        DrawingTest::TearDown();
+    }
+
+    Batch* numbered()
+    {
+        mBatches.push_back(batch(static_cast<int32_t>(mBatches.size()) + 1));
+        return mBatches.back().get();
+    }
+
+    Model* model(Batch* drawn = nullptr)
+    {
+        mModels.push_back(std::make_unique<Model>());
+        Model* m = mModels.back().get();
+        if (drawn) {
+            m->batches.setSize(1);
+            *m->batches.element(0) = drawn;
+        }
+        return m;
+    }
+
+    static void setCircuit(Model& owner, int32_t index, const std::vector<std::pair<Model*, int32_t>>& frames)
+    {
+        Picture::Circuit& circuit = *owner.circuits.element(index);
+        circuit.owner = &owner;
+        circuit.frames.setSize(static_cast<int32_t>(frames.size()));
+        for (size_t i = 0; i < frames.size(); ++i) {
+            circuit.frames.element(static_cast<int32_t>(i))->model = frames[i].first;
+            circuit.frames.element(static_cast<int32_t>(i))->delay = frames[i].second;
+        }
+    }
+
+    // The numbers of the batches queued since the last look, in order.
+    std::vector<int> queued()
+    {
+        manager->queues().flushAll();
+        std::vector<int> numbers;
+        for (const std::string& range : drawn()) {
+            numbers.push_back(std::stoi(range.substr(range.find(' ') + 1)) - 1);
+        }
+        return numbers;
+    }
+
+    // The camera at the azimuth (degrees), 30 degrees above the target at
+    // the origin, settled.
+    void lookFrom(float azimuth)
+    {
+        Picture::Camera& camera = manager->camera();
+        camera.snapNextChange();
+        camera.azimuth.setTarget(azimuth);
+        manager->beginFrame();
+    }
+
+    std::vector<std::unique_ptr<Batch>> mBatches;
+    std::vector<std::unique_ptr<Model>> mModels;
+};
+
+} // namespace
+
+TEST_F(ModelDrawingTest, WhatIsDrawnFollowsTheLocalTimeAndTheNextChain)
+{
+    // Batches 0 .. 2 are the frames', 3 a sub-model's, 4 the model's own.
+    Model* frames[3] = {model(numbered()), model(numbered()), model(numbered())};
+    Model* sub = model(numbered());
+    Model* m = model(numbered());
+    m->speed = 0.5f;
+    m->count = 10;
+    m->circuits.setSize(1);
+    setCircuit(*m, 0, {{frames[0], 10}, {frames[1], 20}, {frames[2], 0}});
+    m->subModels.setSize(1);
+    *m->subModels.element(0) = sub;
+    // A (batch 5, delay 60) hands over to B (batch 6, delay 30); L (batch 7)
+    // plays itself again every 60 frames.
+    Model* a = model(numbered());
+    Model* b = model(numbered());
+    a->delay = 60;
+    a->next = b;
+    b->delay = 30;
+    Model* loop = model(numbered());
+    loop->delay = 60;
+    loop->next = loop;
+
+    const struct {
+        const Model* model;
+        float time;
+        std::vector<int> drawn;
+        int32_t finished;
+    } cases[] = {
+        {m, -21, {}, 0},     {m, -20, {0, 3, 4}, 0}, {m, 0, {1, 3, 4}, 0},  {m, 20, {1, 3, 4}, 0},
+        {m, 40, {2, 3, 4}, 0}, {m, 1e6f, {2, 3, 4}, 0}, {a, 0, {5}, 0},    {a, 59, {5}, 0},
+        {a, 75, {6}, 0},     {a, 90, {}, 1},         {a, 120, {}, 2},      {loop, 150, {7}, 0},
+    };
+    for (const auto& c : cases) {
+        c.model->draw(DrawState(), c.time);
+        EXPECT_EQ(queued(), c.drawn) << c.time;
+        EXPECT_EQ(c.model->isFinished(c.time), c.finished) << c.time;
+    }
+
+    // A model that names itself among its parts stops at a depth instead of
+    // recursing until the stack runs out.
+    Model* selfish = model(numbered());
+    selfish->subModels.setSize(1);
+    *selfish->subModels.element(0) = selfish;
+    selfish->draw(DrawState(), 0);
+    EXPECT_EQ(queued(), std::vector<int>(64, 8));
+}
+
+TEST_F(ModelDrawingTest, TheCircuitFollowsTheSideTheCameraSees)
+{
+    Model* m = model();
+    m->circuits.setSize(4);
+    for (int32_t i = 0; i < 4; ++i) {
+        setCircuit(*m, i, {{model(numbered()), 0}});
+    }
+    // The sectors of four circuits meet on the model's axes: the camera
+    // looks from between them.
+    const struct {
+        float azimuth;
+        int circuit;
+    } sides[] = {{315, 0}, {225, 1}, {135, 2}, {45, 3}};
+    for (const auto& side : sides) {
+        lookFrom(side.azimuth);
+        EXPECT_EQ(m->chooseCircuit(DrawState()), m->circuits.element(side.circuit)) << side.azimuth;
+        m->draw(DrawState(), 0);
+        EXPECT_EQ(queued(), std::vector<int>{side.circuit}) << side.azimuth;
+    }
+
+    // Turned a quarter about z, the model shows a camera at 45 degrees the
+    // side it shows one at 315 unturned.
+    lookFrom(45);
+    DrawState turned;
+    Picture::Transform quarter;
+    quarter.rotation.set(0, 0, 90);
+    turned.setTransform(quarter);
+    EXPECT_EQ(m->chooseCircuit(turned), m->circuits.element(0));
+    // Beyond the far plane the first circuit shows; a flat front-end model
+    // always shows the circuit of angle 90.
+    DrawState far;
+    far.setPosition(-400000, -400000, 0);
+    EXPECT_EQ(m->chooseCircuit(far), m->circuits.element(0));
+    DrawState frontEnd;
+    frontEnd.frontEnd = true;
+    EXPECT_EQ(m->chooseCircuit(frontEnd), m->circuits.element(1));
+
+    Model one;
+    one.circuits.setSize(1);
+    EXPECT_EQ(one.chooseCircuit(DrawState()), one.circuits.element(0));
+    EXPECT_EQ(Model().chooseCircuit(DrawState()), nullptr);
+}
+
+TEST_F(ModelDrawingTest, LooksComposeMaterialsThenAnimations)
+{
+    Picture::Material material;
+    material.surface.transparency = 0.5f;
+    SharedPtr<Picture::Animation> animation;
+    animation.reset(new Picture::Animation);
+    animation->transparency.setConstant(0.5f);
+    animation->emission.setConstant(Vector3(0.25f, 0, 0));
+    animation->position.setConstant(Vector3(400, 0, 0));
+    Model m;
+    m.materials.setSize(1);
+    *m.materials.element(0) = &material;
+    m.animations.setSize(2);
+    *m.animations.element(0) = animation;
+    *m.animations.element(1) = animation;
+
+    DrawState state;
+    EXPECT_EQ(m.applyLooks(state, 0), 2);
+    EXPECT_FLOAT_EQ(state.surface.transparency, 0.125f);
+    EXPECT_FLOAT_EQ(state.surface.emission.x, 0.5f);
+    EXPECT_FLOAT_EQ(state.surface.ambient.x, 1.0f);
+    EXPECT_FLOAT_EQ(state.localToWorld(Vector3(0, 0, 0)).x, 800.0f);
 }
