@@ -1,6 +1,7 @@
 #include "foundation/database/AbilityTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/values/DataContext.h"
 #include "foundation/values/SkillValues.h"
 
 #include "Tarvik/Base/Assert.h"
@@ -20,6 +21,7 @@ const Database::Ability* Database::AbilityTable::find(const char* name) const
             return at(i);
         }
     }
+    DataContext::noteMissing("ability", name);
     Tarvik::assertionFailed("database", 1095, "0");
 }
 

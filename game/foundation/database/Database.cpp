@@ -97,3 +97,8 @@ const Database::UnitPicture* Database::unitPicture(const char* name) const
 {
     return mUnitPictures->find(name);
 }
+
+void Database::releaseUnitPictures() const
+{
+    mUnitPictures->release();
+}

@@ -80,6 +80,9 @@ public:
 
     // The unit picture entry of that name, or null.
     const UnitPicture* unitPicture(const char* name) const;
+    // Clears every unit picture loaded during a battle; the battle calls
+    // this when it ends.
+    void releaseUnitPictures() const;
 
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

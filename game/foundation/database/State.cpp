@@ -9,6 +9,8 @@
 
 #include "Tarvik/Base/Assert.h"
 
+#include <string>
+
 namespace {
 
 void readInt(const Nml::Element& element, const char* key, int32_t& out)
@@ -46,6 +48,7 @@ int32_t Database::StateTable::indexOf(int32_t ID, int32_t parameter) const
             return i;
         }
     }
+    DataContext::noteMissing("state of ID", std::to_string(ID).c_str());
     Tarvik::assertionFailed("database", 1669, "0");
 }
 
@@ -56,6 +59,7 @@ int32_t Database::StateTable::indexOfName(const char* name) const
             return i;
         }
     }
+    DataContext::noteMissing("state", name);
     Tarvik::assertionFailed("database", 1646, "0");
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/database/ToolTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/values/DataContext.h"
 
 #include "Tarvik/Base/Assert.h"
 
@@ -21,6 +22,7 @@ const Database::Tool* Database::ToolTable::find(const char* name) const
     }
     const int32_t i = indexOf(name);
     if (i < 0) {
+        DataContext::noteMissing("tool", name);
         Tarvik::assertionFailed("database", 1371, "0");
     }
     return mTools.element(i);

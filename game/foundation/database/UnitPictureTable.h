@@ -1,19 +1,26 @@
 #pragma once
 
+#include "foundation/containers/Array2D.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/UnitPicture.h"
 
-// The unit pictures: one entry per attribute of the list, each loaded on first use.
-// Not read yet: load is the seam where the reader of "src/picture/unit/list.txt" goes, and the
-// lookups give their not-found value until then.
+#include <cstdint>
+
+// The unit pictures: one entry per attribute of the list's root, in
+// document order, each loaded on first use.
 class Database::UnitPictureTable {
 public:
     static constexpr const char* kPath = "src/picture/unit/list.txt";
 
-    void load() {}
+    void load();
 
-    int32_t count() const { return 0; }
+    int32_t count() const { return mPictures.count(); }
+    const UnitPicture* at(int32_t i) const { return mPictures.element(i); }
     // The entry with that name, or null.
-    const UnitPicture* find(const char* /*name*/) const { return nullptr; }
-    // Releases the pictures loaded during a battle.
-    void release() {}
+    const UnitPicture* find(const char* name) const;
+    // Every loaded picture is cleared; the battle does this when it ends.
+    void release();
+
+private:
+    Array2D<UnitPicture> mPictures;
 };

@@ -3,6 +3,7 @@
 #include "foundation/Nml/Element.h"
 
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
 
 #include <string>
 
@@ -42,6 +43,21 @@ void DataContext::fail(const char* problem, const char* name)
     message += name ? name : "";
     message += "\"";
     Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+}
+
+void DataContext::noteMissing(const char* kind, const char* name)
+{
+    if (!gDebugStream.isCreated()) {
+        return;
+    }
+    std::string line = std::string("Database : no ") + kind + " \"" + (name ? name : "") + "\"";
+    if (gDocument) {
+        line += std::string(", named by ") + gDocument;
+        if (gRecord >= 0) {
+            line += " record " + std::to_string(gRecord);
+        }
+    }
+    gDebugStream << line << Tarvik::endl;
 }
 
 const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element, const char* key)

@@ -20,6 +20,11 @@ public:
     // Stops the program: "<document> record <n>: <problem> "<name>"".
     [[noreturn]] static void fail(const char* problem, const char* name);
 
+    // Logs the record a missing name was looked up from, before the lookup
+    // stops the program with its own assertion, so that a data author sees
+    // which document names it; outside a loader, only the name.
+    static void noteMissing(const char* kind, const char* name);
+
     // The attribute or child that the record cannot do without.
     static const Nml::Attribute& requireAttribute(const Nml::Element& element, const char* key);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);

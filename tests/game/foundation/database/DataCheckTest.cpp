@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string output; // standard output and error together
+};
+
+Outcome runDataCheck(const fs::path& tree)
+{
+    const std::string command = std::string("'") + TARVIK_DATA_CHECK + "' '" + tree.string() + "' 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return outcome;
+    }
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        outcome.output.append(buffer.data(), n);
+    }
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+// A copy of the converted demo tree that a test may break.
+class DataCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "data-check-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mTree = pattern;
+        fs::copy(TARVIK_DATA_TREE, mTree, fs::copy_options::recursive);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(mTree, ignored);
+    }
+
+    // File names on disk stay UTF-8 (u8 literals); the documents are CP932,
+    // as the compiler made the test's plain literals.
+    fs::path file(const char8_t* relative) const { return mTree / fs::path(relative); }
+
+    fs::path mTree;
+};
+
+TEST_F(DataCheckTest, TheDemoTreeLoadsWhole)
+{
+    const Outcome outcome = runDataCheck(TARVIK_DATA_TREE);
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    for (const char* table : {"unit pictures", "states", "abilities", "tools", "shells", "enemies", "races", "sites",
+                              "map files", "functions", "symbols", "walls", "chips", "map objects", "map textures",
+                              "battle pictures", "battle sound effects", "skill sound lists", "integer variables"}) {
+        EXPECT_NE(outcome.output.find(std::string(table) + " "), std::string::npos) << table;
+    }
+    EXPECT_NE(outcome.output.find("every table loads"), std::string::npos) << outcome.output;
+}
+
+TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
+{
+    struct Case {
+        const char8_t* document;
+        const char* text; // null: the document is removed
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {u8"src/picture/unit/list.txt", nullptr, 3, "can't open file! ( src/picture/unit/list.txt )"},
+        {u8"src/picture/symbol/list.txt", "symbol{ name a; file a; float 0; }", 3,
+         "src/picture/symbol/list.txt record 0: missing attribute \"reaction\""},
+        {u8"src/picture/map/object/list.txt", "object{ number 3; file a; lighting 0; }", 3,
+         "object number outside the list: \"3\""},
+        {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, "no sound \"destroyBoss1\" in src/sound/"},
+        {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, "no model \"main\" in the battle picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(file(c.document).string());
+        TearDown();
+        SetUp();
+        if (c.text) {
+            std::ofstream(file(c.document), std::ios::binary) << c.text;
+        } else {
+            fs::remove(file(c.document));
+        }
+        const Outcome outcome = runDataCheck(mTree);
+        EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+    }
+}
+
+} // namespace

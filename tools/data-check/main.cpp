@@ -1,0 +1,42 @@
+// data-check RUNTREE
+//
+// Loads a run tree (a folder holding the converted data or the archives, as
+// the game's working folder) the way the game starts: the engine managers,
+// then the game's singletons in their order up to the database, which loads
+// every table. Prints each table's count and exits 0 when everything loads
+// and every name the code looks up by its fixed text is there. A missing file
+// or a bad record ends it as it would end the game, with the document and
+// the record; a missing fixed name is printed with who looks it up (exit 1).
+// Runs without a screen or a sound card (offscreen video, dummy audio).
+
+#include "DataCheck.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: data-check RUNTREE\n", stderr);
+        return 2;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A problem is reported on standard error, never in a box to click.
+    setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
+    if (chdir(argv[1]) != 0) {
+        std::fprintf(stderr, "data-check: %s: %s\n", argv[1], std::strerror(errno));
+        return 2;
+    }
+    const std::string missing = DataCheck::run();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "data-check: %s\n", missing.c_str());
+        return 1;
+    }
+    std::puts("data-check: every table loads");
+    return 0;
+}
