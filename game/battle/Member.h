@@ -85,6 +85,12 @@ public:
     // values and passives (when asked for) into the outputs, cleared first.
     int32_t armourDefense(ElementValues& elements, Database::PassiveList* passives) const;
 
+    // The party panel, 160 x 64, top-left corner at (x, y) on the 2-D
+    // screen: a window frame when withFrame, a translucent white rectangle
+    // over it when focused, then the face, name, hit points and gauge. The
+    // battle defines it with the rest of its drawing.
+    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const;
+
     // The save element of a party character: "name", "experience", "EP",
     // six "tool" attributes, children "status" and "skill".
     void write(Nml::Element& element) const;

@@ -1,0 +1,48 @@
+#include "interface/gui/GuiPictures.h"
+
+namespace {
+
+GuiPictures* gGuiPictures = nullptr;
+
+Picture::Model* firstModel(const Picture::Container& container)
+{
+    return container.modelCount() > 0 ? container.model(0) : nullptr;
+}
+
+} // namespace
+
+GuiPictures::GuiPictures()
+{
+    mArrow.load("src/picture/gui/矢印.txt");
+    mSpot.load("src/picture/gui/スポット.txt");
+    mIcon.load("src/picture/gui/アイコン.txt");
+    mCompass.load("src/picture/gui/コンパス.txt");
+}
+
+void GuiPictures::create()
+{
+    if (!gGuiPictures) {
+        gGuiPictures = new GuiPictures();
+    }
+}
+
+GuiPictures* GuiPictures::instance()
+{
+    return gGuiPictures;
+}
+
+void GuiPictures::destroy()
+{
+    delete gGuiPictures;
+    gGuiPictures = nullptr;
+}
+
+Picture::Model* GuiPictures::arrowModel() const
+{
+    return firstModel(mArrow);
+}
+
+Picture::Model* GuiPictures::spotModel() const
+{
+    return firstModel(mSpot);
+}

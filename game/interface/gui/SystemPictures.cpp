@@ -1,0 +1,35 @@
+#include "interface/gui/SystemPictures.h"
+
+namespace {
+
+SystemPictures* gSystemPictures = nullptr;
+
+} // namespace
+
+SystemPictures::SystemPictures() : mNumbers("src/system/number.txt")
+{
+    mWall.load("src/system/wall.txt");
+    mCursor.load("src/system/cursor.txt");
+    mFrame.load("src/system/frame.txt");
+    mRect.load("src/system/rect.txt");
+    mGauge.load("src/system/gauge.txt");
+    mSounds.load("src/system/systemsound.txt");
+}
+
+void SystemPictures::create()
+{
+    if (!gSystemPictures) {
+        gSystemPictures = new SystemPictures();
+    }
+}
+
+SystemPictures* SystemPictures::instance()
+{
+    return gSystemPictures;
+}
+
+void SystemPictures::destroy()
+{
+    delete gSystemPictures;
+    gSystemPictures = nullptr;
+}

@@ -1,0 +1,63 @@
+#include "interface/talk/TalkWindow.h"
+
+#include "interface/gui/Gui.h"
+#include "interface/gui/GuiText.h"
+#include "interface/talk/Face.h"
+
+#include "picture/draw/DrawState.h"
+#include "picture/manager/Manager.h"
+
+namespace {
+
+constexpr int32_t kFont = 2;
+constexpr uint32_t kNameColour = 0xffa0a0ffu;
+constexpr uint32_t kTextColour = 0xffc0c0c0u;
+
+} // namespace
+
+void TalkWindow::TextBox::drawText()
+{
+    if (!mVisible) {
+        return;
+    }
+    ++mTyped;
+    if (mFramed) {
+        Gui::drawFrame(static_cast<float>(mX - 256), static_cast<float>(mY + 60), 512.f, 120.f, 0xffffffffu, false);
+    }
+    shownPart(mShown);
+    int32_t penY = mY + 44;
+    if (mName.length() > 0) {
+        penY = GuiText::print(mName.text(), kFont, kNameColour, mX - 240, penY);
+    }
+    GuiText::print(mShown.text(), kFont, kTextColour, mX - 240, penY);
+}
+
+void TalkWindow::FaceSlot::draw()
+{
+    if (mFace) {
+        // Half bright when dim, full when lit; with no light switched on an
+        // ambient below white shows the face at that brightness.
+        const float s = static_cast<float>(mProgress + 16) / 32.f;
+        Picture::DrawState state;
+        state.surface.ambient = Tarvik::Math::Vector3(s, s, s);
+        Face::draw(mFace, mSide, state);
+    }
+    if (mProgress < mTarget) {
+        ++mProgress;
+    } else if (mProgress > mTarget) {
+        --mProgress;
+    }
+}
+
+void TalkWindow::draw()
+{
+    Picture::Manager* manager = Picture::Manager::instance();
+    // Over the scene drawn so far.
+    manager->drawLayers();
+    if (mFacesShown) {
+        mFaces.element(0)->draw();
+        mFaces.element(1)->draw();
+    }
+    mBox.drawText();
+    manager->drawLayers();
+}

@@ -1,0 +1,172 @@
+#include "InterfaceFixture.h"
+
+#include "interface/gui/Gui.h"
+#include "interface/gui/MenuCursor.h"
+#include "interface/gui/SystemPictures.h"
+
+#include "picture/manager/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(MenuCursorTest, JumpsFirstThenSlidesHalfway)
+{
+    MenuCursor cursor;
+    cursor.setTarget(30, 40);
+    EXPECT_EQ(std::make_pair(cursor.x(), cursor.y()), std::make_pair(30, 40)) << "the first move lands at once";
+    cursor.setTarget(0, 0);
+    cursor.step();
+    cursor.step();
+    cursor.step();
+    ASSERT_EQ(std::make_pair(cursor.x(), cursor.y()), std::make_pair(3, 5));
+    cursor.step();
+    cursor.step();
+    cursor.step();
+    cursor.setTarget(100, -50);
+    std::vector<std::pair<int32_t, int32_t>> path;
+    for (int32_t i = 0; i < 3; ++i) {
+        cursor.step();
+        path.emplace_back(cursor.x(), cursor.y());
+    }
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{50, -25}, {75, -37}, {87, -43}};
+    EXPECT_EQ(path, expected);
+
+    cursor.setFirstMove();
+    cursor.setTarget(-7, 9);
+    EXPECT_EQ(std::make_pair(cursor.x(), cursor.y()), std::make_pair(-7, 9)) << "a newly chosen row: a jump";
+}
+
+// Where each draw stood: the world matrix (vertex registers c4 to c6, world
+// units) in force at every indexed draw the device was asked for.
+struct Placement {
+    float x, y, z;           // game units
+    float scaleX, scaleY;
+};
+
+std::vector<Placement> placements(const std::vector<std::string>& calls)
+{
+    float registers[32][4] = {};
+    std::vector<Placement> found;
+    for (const std::string& call : calls) {
+        std::istringstream in(call);
+        std::string name;
+        in >> name;
+        if (name == "SetVertexShaderConstantF") {
+            unsigned start = 0;
+            unsigned count = 0;
+            in >> start >> count;
+            for (unsigned r = start; r < start + count && r < 32; ++r) {
+                for (float& v : registers[r]) {
+                    in >> v;
+                }
+            }
+        } else if (name == "DrawIndexedPrimitive") {
+            found.push_back({registers[4][3] * 400.f, registers[5][3] * 400.f, registers[6][3] * 400.f,
+                             registers[4][0], registers[5][1]});
+        }
+    }
+    return found;
+}
+
+class GuiDrawing : public InterfaceTest {
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        useDataTree();
+        SystemPictures::create();
+        // Drawn only once loaded.
+        SystemPictures& pictures = *SystemPictures::instance();
+        pictures.frame().findTexture("frame")->waitReady();
+        pictures.gauge().findTexture("gauge")->waitReady();
+        pictures.cursor().findTexture("cursor")->waitReady();
+        takeCalls();
+    }
+    void TearDown() override
+    {
+        SystemPictures::destroy();
+        InterfaceTest::TearDown();
+    }
+
+    std::vector<Placement> drawn()
+    {
+        Picture::Manager::instance()->drawLayers();
+        return placements(takeCalls());
+    }
+};
+
+TEST_F(GuiDrawing, FramePiecesStandOnTheBoxAndStretchItsEdges)
+{
+    Gui::drawFrame(-100.f, 50.f, 64.f, 64.f, 0xffffffffu, false);
+    const std::vector<Placement> pieces = drawn();
+    ASSERT_EQ(pieces.size(), 9u);
+    const float columns[3] = {-100.f, -68.f, -36.f};
+    const float rows[3] = {50.f, 18.f, -14.f};
+    const float scales[3] = {0.5f, 1.f, 0.5f};
+    for (int32_t i = 0; i < 9; ++i) {
+        EXPECT_NEAR(pieces[i].x, columns[i % 3], 1e-3f) << i;
+        EXPECT_NEAR(pieces[i].y, rows[i / 3], 1e-3f) << i;
+        EXPECT_NEAR(pieces[i].z, 490.f, 1e-3f) << i;
+        EXPECT_NEAR(pieces[i].scaleX, scales[i % 3], 1e-6f) << i << ": a 64-unit box shows its centre unscaled";
+        EXPECT_NEAR(pieces[i].scaleY, scales[i / 3], 1e-6f) << i;
+    }
+
+    Gui::drawFrame(0.f, 0.f, 0.f, 128.f, 0xffffffffu, false);
+    const std::vector<Placement> narrow = drawn();
+    ASSERT_EQ(narrow.size(), 9u) << "a box of width 0 still has its corners";
+    EXPECT_NEAR(narrow[0].scaleX, 0.5f, 1e-6f);
+    EXPECT_NEAR(narrow[3].scaleY, 2.f, 1e-6f);
+    EXPECT_NEAR(narrow[4].scaleX, 0.f, 1e-6f);
+}
+
+TEST_F(GuiDrawing, GaugesDrawTheirBackgroundAndFill)
+{
+    struct Case {
+        float ratio;
+        uint32_t back;
+        std::vector<float> widths; // of each draw, as scales of the 64-unit bar
+    };
+    const Case cases[] = {
+        {0.f, 0xff000000u, {2.f}},
+        {1.f, 0u, {2.f}},
+        {0.25f, 0xff000000u, {2.f, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        Gui::drawGauge(c.ratio, 0xff00ff00u, c.back, 10.f, 20.f, 128.f, 16.f, 0.f);
+        const std::vector<Placement> bars = drawn();
+        ASSERT_EQ(bars.size(), c.widths.size()) << c.ratio;
+        for (std::size_t i = 0; i < bars.size(); ++i) {
+            EXPECT_NEAR(bars[i].scaleX, c.widths[i], 1e-6f) << c.ratio;
+            EXPECT_NEAR(bars[i].scaleY, 0.25f, 1e-6f) << c.ratio;
+            EXPECT_NEAR(bars[i].x, 10.f, 1e-3f) << c.ratio;
+        }
+    }
+}
+
+TEST_F(GuiDrawing, RectanglesAndTheCursorBelongToTheScreen)
+{
+    Gui::drawRect(-400.f, 300.f, 64.f, 8.f, 0x88888888u);
+    MenuCursor cursor;
+    cursor.setTarget(12, -34);
+    cursor.draw();
+    // Without the front-end flag they would wait in the translucent queue
+    // and be drawn through the camera.
+    Picture::DrawQueueSet& queues = Picture::Manager::instance()->queues();
+    EXPECT_EQ(queues.queue(Picture::DrawQueueSet::FRONT_END).count(), 2);
+    const std::vector<Placement> drawnNow = drawn();
+    ASSERT_EQ(drawnNow.size(), 2u);
+    EXPECT_NEAR(drawnNow[0].scaleX, 2.f, 1e-6f);
+    EXPECT_NEAR(drawnNow[0].scaleY, 0.25f, 1e-6f);
+    EXPECT_NEAR(drawnNow[1].x, 12.f, 1e-3f);
+    EXPECT_NEAR(drawnNow[1].y, -34.f, 1e-3f);
+    EXPECT_NEAR(drawnNow[1].z, 510.f, 1e-3f);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "InterfaceFixture.h"
+
+#include "KeyEvent.h"
+
+#include "battle/Member.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/files/ResourceCache.h"
+#include "interface/InterfaceServices.h"
+#include "picture/manager/Manager.h"
+#include "picture/model/InstanceServices.h"
+
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Input/Manager.h"
+#include "Tarvik/Threading/Manager.h"
+
+#include <unistd.h>
+
+namespace {
+
+int32_t gSequenceCount = 0;
+std::vector<InterfaceDoubles::PanelCall> gPanelCalls;
+
+// The window's focus never arrives without a screen.
+class ActiveWindow : public Tarvik::Input::WindowLink {
+public:
+    bool isActive() override { return true; }
+    int mouseWheel() override { return 0; }
+    SDL_Window* systemWindow() override { return nullptr; }
+};
+
+ActiveWindow gWindow;
+
+} // namespace
+
+int32_t InterfaceServices::sequenceCount()
+{
+    return gSequenceCount;
+}
+
+void Member::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
+{
+    gPanelCalls.push_back({this, x, y, withFrame, focused});
+}
+
+// No instance pool plays the test's models.
+void Picture::InstanceServices::releaseModel(const Model*) {}
+
+void InterfaceDoubles::setSequenceCount(int32_t count)
+{
+    gSequenceCount = count;
+}
+
+std::vector<InterfaceDoubles::PanelCall>& InterfaceDoubles::panelCalls()
+{
+    return gPanelCalls;
+}
+
+void InterfaceTest::SetUp()
+{
+    RecordingManager::SetUp();
+    create();
+    Tarvik::Input::Manager::create(&gWindow);
+    Buttons::setDefaults();
+    step();
+    Buttons::create();
+    ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
+    gSequenceCount = 0;
+    gPanelCalls.clear();
+}
+
+void InterfaceTest::TearDown()
+{
+    Picture::Manager::destroy();
+    if (mDataTree) {
+        ResourceCache::destroy();
+        Tarvik::FileIO::Manager::destroy();
+        Tarvik::Threading::Manager::destroy();
+        EXPECT_EQ(chdir(mPrevious.c_str()), 0);
+    }
+    Tarvik::Input::Manager::destroy();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    RecordingManager::TearDown();
+}
+
+void InterfaceTest::useDataTree()
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    mPrevious = here;
+    ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+    mDataTree = true;
+    Tarvik::Threading::Manager::create(0);
+    Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+    ResourceCache::create();
+}
+
+void InterfaceTest::press(SDL_Keycode key)
+{
+    pushKeyEvent(SDL_KEYDOWN, key);
+}
+
+void InterfaceTest::release(SDL_Keycode key)
+{
+    pushKeyEvent(SDL_KEYUP, key);
+}
+
+void InterfaceTest::step()
+{
+    Tarvik::Input::Manager::instance().update(1.f, Tarvik::Math::Vector2(0.f, 0.f));
+    Buttons::update();
+}
+
+void InterfaceTest::tap(SDL_Keycode key)
+{
+    press(key);
+    step();
+    release(key);
+}

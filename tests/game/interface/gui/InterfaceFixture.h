@@ -1,0 +1,50 @@
+#pragma once
+
+#include "RecordingManager.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Member;
+
+// The interface over the recording graphics device: an 800 x 600 picture
+// manager with its text layer, and the logical buttons driven by key
+// events as a player's keyboard would send them, one game step at a time.
+class InterfaceTest : public RecordingManager {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The demo data tree as the working directory, read through the file
+    // layer and the resource cache (as the game reads it).
+    void useDataTree();
+
+    static void press(SDL_Keycode key);
+    static void release(SDL_Keycode key);
+    // One game step: the devices sampled, the buttons updated.
+    static void step();
+    // Pressed for one step, then released (the release is seen next step).
+    static void tap(SDL_Keycode key);
+
+private:
+    bool mDataTree = false;
+    std::string mPrevious;
+};
+
+// The doubles of what the layers above define.
+namespace InterfaceDoubles {
+
+// The game sequence's count that the interface reads.
+void setSequenceCount(int32_t count);
+
+struct PanelCall {
+    const Member* member;
+    int32_t x, y;
+    bool withFrame, focused;
+};
+std::vector<PanelCall>& panelCalls();
+
+} // namespace InterfaceDoubles
