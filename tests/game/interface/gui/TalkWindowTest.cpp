@@ -101,21 +101,27 @@ TEST_F(TalkWindowTest, NamedSpeakersAndTheirLimits)
     EXPECT_EQ(talk.box().text(), "\x81\x40やあ");
     EXPECT_STREQ(talk.currentSpeaker(), "アルト");
 
-    const std::string longText(300, 'a');
-    talk.clear();
-    talk.addLine(0, nullptr, "x", longText.c_str());
-    frame();
-    std::string text = talk.box().text().text();
-    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-    EXPECT_EQ(text, "\x81\x40" + longText.substr(0, 253)) << "cut to the line's room";
-
-    const std::string twoByte = std::string(253, 'a') + "あ";
-    talk.clear();
-    talk.addLine(0, nullptr, "x", twoByte.c_str());
-    frame();
-    text = talk.box().text().text();
-    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
-    EXPECT_EQ(text, "\x81\x40" + std::string(253, 'a')) << "a character that does not fit is left out whole";
+    // Each in a window of its own: a cleared window still waits for the
+    // line it was showing to be read.
+    struct Case {
+        std::string text;
+        std::string stored;
+        const char* what;
+    };
+    const Case cases[] = {
+        {std::string(300, 'a'), std::string(253, 'a'), "cut to the line's room"},
+        {std::string(253, 'a') + "あ", std::string(253, 'a'), "a character that does not fit is left out whole"},
+        {std::string(252, 'a') + "あ", std::string(252, 'a'), "nor is one that would fill the terminator's byte"},
+    };
+    for (const Case& c : cases) {
+        TalkWindow window;
+        window.addLine(0, nullptr, "x", c.text.c_str());
+        step();
+        window.update();
+        std::string text = window.box().text().text();
+        text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+        EXPECT_EQ(text, "\x81\x40" + c.stored) << c.what;
+    }
 }
 
 class TalkWithFaces : public TalkWindowTest {
