@@ -44,15 +44,17 @@ TEST(MenuCursorTest, JumpsFirstThenSlidesHalfway)
 }
 
 // Where each draw stood: the world matrix (vertex registers c4 to c6, world
-// units) in force at every indexed draw the device was asked for.
+// units) in force at every indexed draw the device was asked for. The
+// registers are those the device holds, which keep what was sent before.
 struct Placement {
     float x, y, z;           // game units
     float scaleX, scaleY;
 };
 
-std::vector<Placement> placements(const std::vector<std::string>& calls)
+using Registers = float[32][4];
+
+std::vector<Placement> placements(const std::vector<std::string>& calls, Registers& registers)
 {
-    float registers[32][4] = {};
     std::vector<Placement> found;
     for (const std::string& call : calls) {
         std::istringstream in(call);
@@ -98,8 +100,10 @@ protected:
     std::vector<Placement> drawn()
     {
         Picture::Manager::instance()->drawLayers();
-        return placements(takeCalls());
+        return placements(takeCalls(), registers);
     }
+
+    Registers registers = {};
 };
 
 TEST_F(GuiDrawing, FramePiecesStandOnTheBoxAndStretchItsEdges)
