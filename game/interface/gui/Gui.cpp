@@ -8,7 +8,6 @@
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"
 #include "picture/manager/Manager.h"
-#include "picture/model/Model.h"
 
 #include "Tarvik/Math/Functions.h"
 
@@ -109,17 +108,6 @@ void drawGauge(float ratio, uint32_t fillColour, uint32_t backColour, float x, f
         state.applyTransform(filled);
         bar.draw(state);
     }
-}
-
-void drawWall()
-{
-    SystemPictures* pictures = SystemPictures::instance();
-    if (!pictures || pictures->wall().modelCount() == 0) {
-        return;
-    }
-    Picture::DrawState state;
-    state.immediate = true;
-    pictures->wall().model(0)->draw(state, static_cast<float>(InterfaceServices::sequenceCount()));
 }
 
 } // namespace Gui
