@@ -1,9 +1,14 @@
+#include "fuzz/SaveRowFuzzTarget.h"
+
 #include "foundation/Nml/Document.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,4 +104,19 @@ TEST(SaveRowsTest, TheNewestSaveIsPreselectedAndTheLowestSlotAmongEquals)
         }
         EXPECT_EQ(newest.slot(), row.slot) << row.what;
     }
+}
+
+// Saves players edited or disks damaged, and every input a fuzz run found
+// faulty.
+TEST(SaveRowsTest, FuzzCorpus)
+{
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TARVIK_SAVE_ROW_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(saveRowFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
+            << entry.path();
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 3);
 }
