@@ -1,9 +1,12 @@
 #include "InterfaceFixture.h"
 
 #include "interface/gui/Gui.h"
+#include "interface/gui/GuiPictures.h"
 #include "interface/gui/MenuCursor.h"
 #include "interface/gui/SystemPictures.h"
+#include "interface/menu/MenuWindow.h"
 
+#include "picture/draw/Transform.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +92,7 @@ protected:
         pictures.frame().findTexture("frame")->waitReady();
         pictures.gauge().findTexture("gauge")->waitReady();
         pictures.cursor().findTexture("cursor")->waitReady();
+        pictures.wall().findTexture("wall")->waitReady();
         takeCalls();
     }
     void TearDown() override
@@ -171,6 +175,42 @@ TEST_F(GuiDrawing, RectanglesAndTheCursorBelongToTheScreen)
     EXPECT_NEAR(drawnNow[1].x, 12.f, 1e-3f);
     EXPECT_NEAR(drawnNow[1].y, -34.f, 1e-3f);
     EXPECT_NEAR(drawnNow[1].z, 510.f, 1e-3f);
+}
+
+TEST_F(GuiDrawing, TheWallIsDrawnAtOnce)
+{
+    Gui::drawWall();
+    const std::vector<Placement> now = placements(takeCalls(), registers);
+    ASSERT_EQ(now.size(), 1u) << "no queue: the wall lies under the whole frame";
+    EXPECT_NEAR(now[0].x, 0.f, 1e-3f);
+    EXPECT_NEAR(now[0].y, 0.f, 1e-3f);
+}
+
+// A picture row stands at its place in the window, on the 2-D screen, and
+// keeps its state's own scale.
+TEST_F(GuiDrawing, PictureRowsStandAtTheirRow)
+{
+    GuiPictures::create();
+    Picture::Model* icon = GuiPictures::instance()->icon().findModel("薬");
+    ASSERT_NE(icon, nullptr);
+    GuiPictures::instance()->icon().findTexture("icons")->waitReady();
+    Picture::DrawState state;
+    Picture::Transform twice;
+    twice.scale = Tarvik::Math::Vector3(2.f, 2.f, 1.f);
+    state.setTransform(twice);
+    MenuWindow window;
+    window.setTopLeft(-100, 80);
+    window.addLine("name", 0xffffffffu, 1);
+    window.addWidget(new Widget::Picture(icon, state), 40, -24, false);
+    window.draw(false, -1);
+    Picture::DrawQueueSet& queues = Picture::Manager::instance()->queues();
+    EXPECT_EQ(queues.queue(Picture::DrawQueueSet::FRONT_END).count(), 9 + 1) << "the frame's pieces, then the row";
+    const std::vector<Placement> drawnNow = drawn();
+    ASSERT_EQ(drawnNow.size(), 10u);
+    EXPECT_NEAR(drawnNow.back().x, -60.f, 1e-3f);
+    EXPECT_NEAR(drawnNow.back().y, 56.f, 1e-3f);
+    EXPECT_NEAR(drawnNow.back().scaleX, 2.f, 1e-6f);
+    GuiPictures::destroy();
 }
 
 } // namespace
