@@ -20,8 +20,12 @@
 #include "foundation/files/ResourceCache.h"
 #include "foundation/values/TermTable.h"
 #include "foundation/variables/VariableStore.h"
+#include "foundation/database/Tool.h"
+#include "interface/gui/GuiPictures.h"
+#include "interface/gui/SystemPictures.h"
 #include "interface/music/BGM.h"
 #include "interface/sound/SoundEffectQueue.h"
+#include "interface/talk/FaceManager.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
@@ -34,6 +38,8 @@
 #include "platform/window/Window.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace DataCheck {
 
@@ -78,6 +84,47 @@ void printCounts(Database& database)
     count("skill sound lists", database.battlePictures().soundList().childCount());
 }
 
+// The names the interface's pictures must hold, and every tool's icon.
+std::string firstMissingInInterface(Database& database)
+{
+    SystemPictures& system = *SystemPictures::instance();
+    for (int32_t i = 0; i < FixedNames::count(); ++i) {
+        const FixedNames::Entry& entry = FixedNames::at(i);
+        std::string what;
+        switch (entry.kind) {
+        case FixedNames::Kind::SystemSound:
+            if (!system.sounds().find(entry.name)) {
+                what = std::string("no sound \"") + entry.name + "\" in src/system/systemsound.txt";
+            }
+            break;
+        case FixedNames::Kind::SystemNumber: {
+            const bool miss = std::strcmp(entry.name, "miss") == 0;
+            if (!(miss ? system.numbers().miss() : system.numbers().digit(std::atoi(entry.name)))) {
+                what = std::string("no model \"") + entry.name + "\" in src/system/number.txt";
+            }
+            break;
+        }
+        case FixedNames::Kind::GuiCompass:
+            if (!GuiPictures::instance()->compass().findModel(entry.name)) {
+                what = std::string("no model \"") + entry.name + "\" in the GUI compass pictures";
+            }
+            break;
+        default:
+            break;
+        }
+        if (!what.empty()) {
+            return what + ", which " + entry.user + " looks up";
+        }
+    }
+    for (int32_t i = 0; i < database.tools().count(); ++i) {
+        const Database::Tool& tool = *database.tools().at(i);
+        if (!tool.icon) {
+            return std::string("the tool \"") + tool.fullName.text() + "\" names an icon the GUI icon pictures lack";
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string run()
@@ -104,7 +151,10 @@ std::string run()
     GameRandom::create();
     BGM::create();
     SoundEffectQueue::create();
+    SystemPictures::create();
+    FaceManager::create();
     TermTable::create();
+    GuiPictures::create();
     Database::create();
 
     Database& database = *Database::instance();
@@ -118,9 +168,15 @@ std::string run()
         count("string variables", variables.stringCount());
         missing = FixedNames::firstMissingInDatabase(variables);
     }
+    if (missing.empty()) {
+        missing = firstMissingInInterface(database);
+    }
 
     Database::destroy();
+    GuiPictures::destroy();
     TermTable::destroy();
+    FaceManager::destroy();
+    SystemPictures::destroy();
     SoundEffectQueue::destroy();
     BGM::destroy();
     GameRandom::destroy();

@@ -1,22 +1,10 @@
-// What the database asks of the layers that are not built yet, answered the
-// way a missing record would be: no GUI icon, no face, and the battle unit
-// queries that only a battle in progress asks (never while loading).
+// What the database asks of the battle, which is not built yet: the unit
+// queries that only a battle in progress asks, never while loading.
 
-#include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 #include "picture/model/InstanceServices.h"
 
 namespace DatabaseServices {
-
-const Picture::Model* findGuiIcon(const char*)
-{
-    return nullptr;
-}
-
-const Face* findFace(const char*)
-{
-    return nullptr;
-}
 
 float unitHpRatio(const Unit&)
 {

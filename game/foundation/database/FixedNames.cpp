@@ -61,6 +61,19 @@ const Entry kEntries[] = {
     {Kind::BattlePictureAt, "hitparticle", "1", "the hit particles (models 0 and 1)"},
     {Kind::SystemSound, nullptr, "cursorCancel", "a cancelled menu"},
     {Kind::SystemSound, nullptr, "saved", "a screenshot and a saved configuration"},
+    {Kind::SystemNumber, nullptr, "0", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "1", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "2", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "3", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "4", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "5", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "6", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "7", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "8", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "9", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, "miss", "the battle's missed blows"},
+    {Kind::GuiCompass, nullptr, "cursor", "the field's compass"},
+    {Kind::GuiCompass, nullptr, "ring", "the field's compass"},
 };
 
 bool hasAbility(const Database::AbilityTable& abilities, const char* name)
@@ -160,6 +173,8 @@ std::string firstMissingInDatabase(const VariableStore& variables)
             break;
         }
         case Kind::SystemSound:
+        case Kind::SystemNumber:
+        case Kind::GuiCompass:
             break;
         }
     }

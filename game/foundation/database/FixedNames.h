@@ -20,6 +20,8 @@ enum class Kind {
     BattlePicture,    // the model "name" of the battle picture "owner"
     BattlePictureAt,  // model number "name" of the battle picture "owner"
     SystemSound,      // the system sound list "src/system/systemsound.txt"
+    SystemNumber,     // a model of the battle digits "src/system/number.txt"
+    GuiCompass,       // a model of the compass "src/picture/gui/コンパス.txt"
 };
 
 struct Entry {
@@ -36,7 +38,8 @@ const Entry& at(int32_t i);
 
 // The first entry the database (and the declarations in the store) lacks,
 // as a line naming what is missing and who needs it; empty when all are
-// there. System sounds are the system pictures' to check and are skipped.
+// there. The system and GUI pictures' names are the interface's to check
+// and are skipped.
 std::string firstMissingInDatabase(const VariableStore& variables);
 
 } // namespace FixedNames

@@ -25,4 +25,8 @@ public:
     int32_t& Speed;
     int32_t& Resist;
     int32_t& Charisma;
+
+    // In a 128 x 140 window frame at (x, y): the names, and from (x + 80, y)
+    // the values three characters wide.
+    void draw(int32_t x, int32_t y) const;
 };

@@ -37,4 +37,8 @@ public:
     int32_t& cold;   // 冷
     int32_t& sky;    // 天
     int32_t& earth;  // 地
+
+    // The names in the label colour downward from (x, y), the values from
+    // (x + 64, y), two characters wide, coloured by their sign (font 1).
+    void draw(int32_t x, int32_t y) const;
 };

@@ -14,4 +14,8 @@ public:
 
     void read(const Nml::Element& element);
     void write(Nml::Element& element) const;
+
+    // In a 96 x 80 window frame at (x, y): the school names, and from
+    // (x + 64, y) the levels three characters wide, "Max" for the top level.
+    void draw(int32_t x, int32_t y) const;
 };

@@ -34,4 +34,9 @@ public:
     int32_t& stamina;   // 体力
     int32_t& intellect; // 知力
     int32_t& spirit;    // 精神
+
+    // In a 128 x 160 window frame at (x, y), a row 20 units apart per status:
+    // its name, current's value, and the change to these values ("+" or "-"
+    // and its size, green or red) when there is one.
+    void drawComparison(int32_t x, int32_t y, const StatusValues& current) const;
 };

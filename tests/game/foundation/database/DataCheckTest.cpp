@@ -86,6 +86,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "object number outside the list: \"3\""},
         {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, "no sound \"destroyBoss1\" in src/sound/"},
         {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, "no model \"main\" in the battle picture"},
+        {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, "no sound \"cursorCancel\""},
+        {u8"src/picture/gui/アイコン.txt", "", 1, "names an icon the GUI icon pictures lack"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());

@@ -22,10 +22,9 @@ TEST_F(DemoDataTest, EveryTableLoads)
     EXPECT_GT(database.states().count(), 0);
     EXPECT_LE(database.states().count(), StateFlags::kCount);
     EXPECT_GT(database.abilities().count(), 0);
-    ASSERT_GT(database.tools().count(), 0);
-    for (int32_t i = 0; i < database.tools().count(); ++i) {
-        EXPECT_NE(database.tools().at(i)->icon, nullptr) << i;
-    }
+    // Whether every tool's icon is among the GUI icon pictures is
+    // data-check's to find, with the real pictures (DataCheckTest).
+    EXPECT_GT(database.tools().count(), 0);
 }
 
 TEST_F(DemoDataTest, TheBattleFindsEveryStateItKnowsById)
