@@ -2,7 +2,6 @@
 // queries that only a battle in progress asks, never while loading.
 
 #include "foundation/database/Services.h"
-#include "picture/model/InstanceServices.h"
 
 namespace DatabaseServices {
 
@@ -22,6 +21,3 @@ int32_t unitMemberLevel(const Unit&)
 }
 
 } // namespace DatabaseServices
-
-// No instance pool exists here: the check plays no model.
-void Picture::InstanceServices::releaseModel(const Model*) {}

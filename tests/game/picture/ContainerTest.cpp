@@ -1,20 +1,16 @@
-#include "FakeInstanceServices.h"
+#include "DocumentFolder.h"
 #include "RecordingManager.h"
 
 #include "foundation/configuration/Configuration.h"
 #include "foundation/files/ResourceCache.h"
 #include "picture/container/Container.h"
-
-#include "Tarvik/FileIO/Manager.h"
-#include "Tarvik/Threading/Manager.h"
+#include "picture/instance/InstancePool.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -58,37 +54,17 @@ protected:
     {
         RecordingManager::SetUp();
         create();
-        std::string pattern = testing::TempDir() + "pictures-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        Tarvik::Threading::Manager::create(0);
-        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
-        Tarvik::FileIO::Manager::setLoadFailureFatal(false);
-        ResourceCache::create();
-        FakeInstanceServices::reset();
+        mFiles.emplace();
     }
     void TearDown() override
     {
         mContainer.clear();
-        ResourceCache::destroy();
-        Tarvik::FileIO::Manager::destroy();
-        Tarvik::Threading::Manager::destroy();
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
+        mFiles.reset();
         RecordingManager::TearDown();
     }
 
-    std::string path(const std::string& name) const { return mFolder + "/" + name; }
-
-    // Writes the file under the folder (sub-folders made as needed) and gives
-    // its full path.
-    std::string put(const std::string& name, const std::string& bytes) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-        std::ofstream out(path(name), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return path(name);
-    }
+    std::string path(const std::string& name) const { return mFiles->path(name); }
+    std::string put(const std::string& name, const std::string& bytes) const { return mFiles->put(name, bytes); }
 
     void load(const std::string& name, const std::string& text)
     {
@@ -96,7 +72,7 @@ protected:
         mContainer.load(path(name).c_str());
     }
 
-    std::string mFolder;
+    std::optional<DocumentFolder> mFiles;
     Container mContainer;
 };
 
@@ -230,8 +206,11 @@ TEST_F(ContainerTest, NamedAnimationsOutliveClear)
     EXPECT_EQ(m->animations.element(0)->get(), first);
     EXPECT_EQ(m->animations.element(1)->get()->length, 5.0f);
 
+    Picture::InstancePool::createRegistry();
+    Picture::InstancePool pool(2);
+    Picture::Instance* playing = pool.create(m, 0);
     mContainer.clear();
-    EXPECT_EQ(FakeInstanceServices::releasedModels().size(), 1u);
+    EXPECT_FALSE(playing->isAlive());
     EXPECT_EQ(mContainer.modelCount(), 0);
     EXPECT_EQ(mContainer.findAnimation("fade").get(), first);
     mContainer.load(path("a.txt").c_str());

@@ -7,7 +7,6 @@
 #include "foundation/files/ResourceCache.h"
 #include "interface/InterfaceServices.h"
 #include "picture/manager/Manager.h"
-#include "picture/model/InstanceServices.h"
 
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Input/Manager.h"
@@ -41,9 +40,6 @@ void Member::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
 {
     gPanelCalls.push_back({this, x, y, withFrame, focused});
 }
-
-// No instance pool plays the test's models.
-void Picture::InstanceServices::releaseModel(const Model*) {}
 
 void InterfaceDoubles::setSequenceCount(int32_t count)
 {

@@ -7,7 +7,6 @@
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 #include "picture/draw/DrawServices.h"
-#include "picture/model/InstanceServices.h"
 
 namespace DatabaseServices {
 
@@ -74,5 +73,3 @@ float lightIntensity(int32_t)
 }
 
 } // namespace Picture::DrawServices
-
-void Picture::InstanceServices::releaseModel(const Model*) {}

@@ -1,0 +1,60 @@
+#include "FakeSceneServices.h"
+
+#include "picture/scene/SceneServices.h"
+#include "picture/scene/SceneTerrain.h"
+
+#include <cstdint>
+
+namespace {
+
+int gCount = 0;
+int gLive = 0;
+std::vector<std::string> gCalls;
+
+class FakeTerrain : public SceneTerrain {
+public:
+    FakeTerrain() { ++gLive; }
+    ~FakeTerrain() override { --gLive; }
+    void load(const char* path) override { gCalls.push_back(std::string("load ") + path); }
+    void drawWith(const Picture::DrawState&, float time) override
+    {
+        gCalls.push_back("draw " + std::to_string(static_cast<int>(time)));
+    }
+};
+
+} // namespace
+
+namespace SceneServices {
+
+int32_t sequenceCount()
+{
+    return gCount;
+}
+
+SceneTerrain* createTerrain()
+{
+    return new FakeTerrain();
+}
+
+} // namespace SceneServices
+
+void FakeSceneServices::setSequenceCount(int count)
+{
+    gCount = count;
+}
+
+const std::vector<std::string>& FakeSceneServices::terrainCalls()
+{
+    return gCalls;
+}
+
+int FakeSceneServices::liveTerrains()
+{
+    return gLive;
+}
+
+void FakeSceneServices::reset()
+{
+    gCount = 0;
+    gCalls.clear();
+}
