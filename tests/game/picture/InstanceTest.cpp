@@ -1,4 +1,7 @@
+#include "RecordingManager.h"
+
 #include "picture/instance/InstancePool.h"
+#include "picture/manager/Manager.h"
 #include "picture/model/Model.h"
 
 #include <gtest/gtest.h>
@@ -327,6 +330,53 @@ TEST_F(Instances, SetModelRestartsUnlessKeepingTheSameModel)
     EXPECT_EQ(instance->time(), 12.0f);
     instance->setModel(&alone, false);
     EXPECT_EQ(instance->time(), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A picture manager over the recording device, for the point light.
+class InstanceLights : public RecordingManager {
+protected:
+    void SetUp() override
+    {
+        RecordingManager::SetUp();
+        create();
+        ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
+        InstancePool::createRegistry();
+    }
+    void TearDown() override
+    {
+        Picture::Manager::destroy();
+        RecordingManager::TearDown();
+    }
+};
+
+TEST_F(InstanceLights, ALitInstanceCarriesPointLightTwoTintedByItsSurface)
+{
+    InstancePool pool(4);
+    Instance* light = pool.createLight(0.8f, 30, Vector3(400.0f, 0.0f, 800.0f), 0x7fff8000u);
+    EXPECT_EQ(light->model(), nullptr);
+    EXPECT_EQ(light->lifetime(), 30);
+    light->color.setValueXYZ(0.5f, 1.0f, 1.0f);
+    light->alpha.setValue(0.5f);
+    light->updateWorld();
+
+    const Picture::Light& point = Picture::Manager::instance()->light(2);
+    EXPECT_NEAR(point.position().x, 1.0f, 1e-5f); // world units
+    EXPECT_NEAR(point.position().z, 2.0f, 1e-5f);
+    EXPECT_NEAR(point.color().x, 0.5f, 1e-5f);
+    EXPECT_NEAR(point.color().y, 128.0f / 255.0f, 1e-5f);
+    EXPECT_NEAR(point.color().z, 0.0f, 1e-5f);
+    EXPECT_NEAR(point.targetLevel(), 0.4f, 1e-5f);
+
+    // An instance without the light leaves it alone.
+    Instance* dark = pool.create(nullptr, 0);
+    dark->setLight(0.0f);
+    dark->position.setValueXYZ(-400.0f, 0.0f, 0.0f);
+    dark->updateWorld();
+    EXPECT_NEAR(point.position().x, 1.0f, 1e-5f);
 }
 
 } // namespace
