@@ -391,4 +391,23 @@ void Instance::updateWorld()
     }
 }
 
+void Instance::draw()
+{
+    if (!mAlive || !isShown() || !mModel || (mParent && !mParent->isShown())) {
+        return;
+    }
+    if (mAttachments.count() == 0) {
+        mModel->draw(worldState, mTime);
+        return;
+    }
+    DrawState state = worldState;
+    for (List<AttachedAnimation>::Iterator it(mAttachments); !it.atEnd(); it.next()) {
+        const AttachedAnimation& attached = *it.current();
+        if (attached.time >= 0.0f) {
+            attached.animation->apply(state, attached.time);
+        }
+    }
+    mModel->draw(state, mTime);
+}
+
 } // namespace Picture

@@ -122,6 +122,9 @@ public:
     // One frame: channels, lifetime, time, the end of the model and the
     // attachments. A non-zero mask passes only instances sharing a bit.
     void update(int32_t groupMask);
+    // Draws the model with the world state at the time, the started
+    // attachments applied; nothing while it or its parent is not shown.
+    void draw();
     // The world state and position, parents first, and the point light.
     void updateWorld();
 

@@ -127,6 +127,19 @@ void InstancePool::update(int32_t groupMask)
     }
 }
 
+void InstancePool::draw()
+{
+    for (int32_t i = 0; i <= mHighWater; ++i) {
+        Instance& slot = *mInstances.element(i);
+        if (slot.mAlive && !slot.mWorldCurrent) {
+            slot.updateWorld();
+        }
+    }
+    for (int32_t i = 0; i <= mHighWater; ++i) {
+        mInstances.element(i)->draw();
+    }
+}
+
 void InstancePool::releaseAll()
 {
     for (int32_t i = count() - 1; i >= 0; --i) {

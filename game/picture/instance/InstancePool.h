@@ -41,6 +41,9 @@ public:
 
     // Every live instance once, in slot order.
     void update(int32_t groupMask);
+    // World states first, so that parents are placed before their children
+    // draw, then every shown instance with a model.
+    void draw();
     void releaseAll();
 
     int32_t count() const { return mInstances.count(); }

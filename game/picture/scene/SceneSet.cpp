@@ -213,6 +213,7 @@ void SceneSet::draw(const Picture::DrawState& state, float time)
             it.erase(mPlaced);
             continue;
         }
+        placed.model->draw(state, elapsed);
         it.next();
     }
 }
