@@ -53,6 +53,22 @@ void ShapeBuilder::merge(const ShapeBuilder& other)
     mIndexCount += other.mIndexCount;
 }
 
+bool ShapeBuilder::append(const Vertex* vertices, int32_t vertexCount, const int32_t* indices, int32_t indexCount)
+{
+    if (!makeRoom(vertexCount, indexCount)) {
+        return false;
+    }
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        *mVertices.element(mVertexCount + i) = vertices[i];
+    }
+    for (int32_t i = 0; i < indexCount; ++i) {
+        *mIndices.element(mIndexCount + i) = indices[i] + mVertexCount;
+    }
+    mVertexCount += vertexCount;
+    mIndexCount += indexCount;
+    return true;
+}
+
 void ShapeBuilder::mergeTransformed(ShapeBuilder& piece, const ShapeTransform& transform)
 {
     piece.applyTransform(transform);

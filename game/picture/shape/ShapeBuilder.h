@@ -98,6 +98,9 @@ public:
     // c1 at the centre to c2 at the farthest vertex, baked as one light.
     void gradateRadial(const Color& c1, const Color& c2, const Tarvik::Math::Vector3& centre);
     void bake(const BakedLightSet& lights);
+    // Appends ready-made vertices and triangles whose indices count from the
+    // first of the given vertices; false, adding nothing, when they do not fit.
+    bool append(const Vertex* vertices, int32_t vertexCount, const int32_t* indices, int32_t indexCount);
 
     // The primitives.
     void addQuad(const ShapeParameters& parameters);

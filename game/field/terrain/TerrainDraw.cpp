@@ -1,0 +1,62 @@
+#include "field/terrain/MapTerrain.h"
+
+#include "picture/manager/Manager.h"
+
+using Tarvik::Math::Vector3;
+
+namespace {
+
+// Objects marked near-only vanish farther than 256 units from the camera's
+// target.
+constexpr float kNearSquared = 65536.f;
+
+} // namespace
+
+bool MapTerrain::isNearTarget(const TerrainObject& object)
+{
+    Vector3 target(0.f, 0.f, 0.f);
+    if (Picture::Manager* manager = Picture::Manager::instance()) {
+        manager->camera().target.value(target);
+    }
+    Vector3 offset;
+    offset.setSub(object.state.localToWorld(Vector3(0.f, 0.f, 0.f)), target);
+    return offset.squareLength() <= kNearSquared;
+}
+
+void MapTerrain::draw(float time) const
+{
+    for (List<TerrainPiece>::Iterator i(mPieces); !i.atEnd(); i.next()) {
+        drawPiece(*i.current(), i.current()->state, time);
+    }
+    for (List<TerrainObject>::Iterator i(mObjects); !i.atEnd(); i.next()) {
+        const TerrainObject& object = *i.current();
+        if (!object.nearOnly || isNearTarget(object)) {
+            drawObject(object, object.state, time);
+        }
+    }
+}
+
+void MapTerrain::drawWith(const Picture::DrawState& parent, float time)
+{
+    Picture::DrawState state;
+    for (List<TerrainPiece>::Iterator i(mPieces); !i.atEnd(); i.next()) {
+        state.setComposed(parent, i.current()->state);
+        drawPiece(*i.current(), state, time);
+    }
+    for (List<TerrainObject>::Iterator i(mObjects); !i.atEnd(); i.next()) {
+        state.setComposed(parent, i.current()->state);
+        drawObject(*i.current(), state, time);
+    }
+}
+
+void MapTerrain::drawPiece(const TerrainPiece& piece, const Picture::DrawState& state, float) const
+{
+    // The wall's animation joins the state once animations can be applied
+    // to draw states.
+    piece.batch->draw(state);
+}
+
+void MapTerrain::drawObject(const TerrainObject&, const Picture::DrawState&, float) const
+{
+    // Object models are drawn once models can draw themselves.
+}

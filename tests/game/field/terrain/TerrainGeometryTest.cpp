@@ -1,0 +1,313 @@
+#include "TerrainFixture.h"
+
+#include "picture/shape/ShapeBuilder.h"
+
+#include <vector>
+
+using namespace TerrainFixtures;
+using Picture::ShapeBuilder;
+using Tarvik::Math::Vector3;
+
+namespace {
+
+// The chunks of one piece as the terrain hands them over.
+class Chunks : public MapTerrain::PieceSink {
+public:
+    struct Chunk {
+        std::vector<ShapeBuilder::Vertex> vertices;
+        std::vector<int32_t> indices;
+    };
+
+    void take(ShapeBuilder& builder) override
+    {
+        Chunk& chunk = chunks.emplace_back();
+        for (int32_t i = 0; i < builder.vertexCount(); ++i) {
+            chunk.vertices.push_back(builder.vertex(i));
+        }
+        for (int32_t i = 0; i < builder.indexCount(); ++i) {
+            chunk.indices.push_back(builder.index(i));
+        }
+    }
+
+    std::vector<Chunk> chunks;
+};
+
+// A side quad of a wall piece: where the middle of its top edge lies and
+// which way it faces.
+struct Side {
+    float x, y;
+    int32_t facing; // 0 +y, 1 +x, 2 -y, 3 -x
+    const ShapeBuilder::Vertex* v;
+};
+
+std::vector<Side> sidesOf(const Chunks::Chunk& chunk)
+{
+    std::vector<Side> sides;
+    for (std::size_t i = 0; i + 3 < chunk.vertices.size(); i += 4) {
+        const ShapeBuilder::Vertex* v = &chunk.vertices[i];
+        const Vector3& n = v[0].normal;
+        const int32_t facing = n.y > 0.5f ? 0 : n.x > 0.5f ? 1 : n.y < -0.5f ? 2 : 3;
+        sides.push_back({(v[0].position.x + v[1].position.x) / 2, (v[0].position.y + v[1].position.y) / 2, facing, v});
+    }
+    return sides;
+}
+
+// The side of a cell facing f, or null.
+const Side* sideOf(const std::vector<Side>& sides, const MapCell& cell, int32_t f)
+{
+    static const float dx[4] = {0, 24, 0, -24};
+    static const float dy[4] = {24, 0, -24, 0};
+    const Vector3 c = cell.centre();
+    for (const Side& s : sides) {
+        if (s.facing == f && std::abs(s.x - (c.x + dx[f])) < 1e-3f && std::abs(s.y - (c.y + dy[f])) < 1e-3f) {
+            return &s;
+        }
+    }
+    return nullptr;
+}
+
+void expectNear(const Vector3& v, float x, float y, float z)
+{
+    EXPECT_NEAR(v.x, x, 1e-3f);
+    EXPECT_NEAR(v.y, y, 1e-3f);
+    EXPECT_NEAR(v.z, z, 1e-3f);
+}
+
+} // namespace
+
+class TerrainGeometry : public TerrainTest {
+protected:
+    Chunks collect(const Database::Chip* chip, const Database::Wall* wall)
+    {
+        Chunks chunks;
+        mTerrain->collectPiece(chip, wall, chunks);
+        return chunks;
+    }
+
+    std::vector<Side> sides(const char* wallName)
+    {
+        Chunks chunks = collect(nullptr, wall(wallName));
+        mSideChunks.push_back(chunks);
+        return chunks.chunks.empty() ? std::vector<Side>() : sidesOf(mSideChunks.back().chunks[0]);
+    }
+
+    std::vector<Chunks> mSideChunks;
+};
+
+TEST_F(TerrainGeometry, AFlatSquareHasNineFloorQuadsAndSidesOnlyAtItsEdge)
+{
+    MapTerrain& terrain = loadMap(mapSource(3, 3, {}));
+    const Chunks floor = collect(chip(kGrass), nullptr);
+    ASSERT_EQ(floor.chunks.size(), 1u);
+    const Chunks::Chunk& f = floor.chunks[0];
+    ASSERT_EQ(f.vertices.size(), 36u);
+    ASSERT_EQ(f.indices.size(), 54u);
+    EXPECT_EQ(std::vector<int32_t>(f.indices.begin(), f.indices.begin() + 6), (std::vector<int32_t>{0, 2, 1, 0, 3, 2}));
+    // Cells go x then y: cell (0, 2) is the third quad. Its corner 0 takes
+    // the texture 32 texels per cell, running on from cell to cell.
+    const ShapeBuilder::Vertex* q = &f.vertices[2 * 4];
+    expectNear(q[0].position, -96.f, 48.f, 0.f);
+    EXPECT_FLOAT_EQ(q[0].uv.x, 0.f);
+    EXPECT_FLOAT_EQ(q[0].uv.y, -64.f);
+    EXPECT_FLOAT_EQ(q[2].uv.x, 32.f);
+    EXPECT_FLOAT_EQ(q[2].uv.y, -32.f);
+    for (const ShapeBuilder::Vertex& v : f.vertices) {
+        EXPECT_EQ(v.colour.toARGB(), 0xffffffffu);
+    }
+    // Inside, the floor faces up; at the map's edge it rolls off outward.
+    for (int32_t k = 0; k < 4; ++k) {
+        expectNear(f.vertices[4 * 4 + k].normal, 0.f, 0.f, 1.f);
+    }
+    Vector3 rollOff(-0.70710678f, -0.70710678f, 1.f);
+    rollOff.normalize();
+    expectNear(f.vertices[3].normal, rollOff.x, rollOff.y, rollOff.z);
+
+    const std::vector<Side> edge = sides("土");
+    ASSERT_EQ(edge.size(), 12u) << "three cells on each of four edges";
+    EXPECT_TRUE(sides("石").empty());
+    const Side* top = sideOf(edge, *terrain.cell(0, 2), 0);
+    ASSERT_NE(top, nullptr);
+    // Top edge from corner 0 to corner 1, then down to -16 under corner 1
+    // and corner 0; w = 32 x (0 - x + y).
+    expectNear(top->v[0].position, -96.f, 48.f, 0.f);
+    expectNear(top->v[1].position, -48.f, 48.f, 0.f);
+    expectNear(top->v[2].position, -48.f, 48.f, -16.f);
+    expectNear(top->v[3].position, -96.f, 48.f, -16.f);
+    const float uv[4][2] = {{96.f, 0.f}, {64.f, 0.f}, {64.f, 16.f * 32.f / 48.f}, {96.f, 16.f * 32.f / 48.f}};
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(top->v[k].uv.x, uv[k][0]);
+        EXPECT_FLOAT_EQ(top->v[k].uv.y, uv[k][1]);
+    }
+    EXPECT_EQ(top->v[0].colour.toARGB(), 0xffffffffu);
+    EXPECT_EQ(top->v[2].colour.toARGB(), 0xff404040u) << "the wall's bottom colour";
+    expectNear(top->v[0].normal, 0.f, 1.f, 0.f);
+    expectNear(top->v[3].normal, 0.f, 0.f, -1.f);
+    const std::vector<int32_t>& indices = mSideChunks[0].chunks[0].indices;
+    EXPECT_EQ(std::vector<int32_t>(indices.begin(), indices.begin() + 6), (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
+    for (int32_t f = 0; f < 4; ++f) {
+        EXPECT_EQ(sideOf(edge, *terrain.cell(1, 1), f), nullptr) << "inner edges need no side";
+    }
+}
+
+TEST_F(TerrainGeometry, ADropGetsASideOnTheHighCellOnly)
+{
+    MapTerrain& terrain = loadMap(mapSource(3, 1, {{2, "1 . .\n"}}));
+    const std::vector<Side> all = sides("土");
+    const Side* drop = sideOf(all, *terrain.cell(0, 0), 1);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FLOAT_EQ(drop->v[0].position.z, 20.f);
+    EXPECT_FLOAT_EQ(drop->v[2].position.z, -16.f);
+    EXPECT_EQ(sideOf(all, *terrain.cell(1, 0), 3), nullptr);
+    EXPECT_EQ(sideOf(all, *terrain.cell(1, 0), 1), nullptr) << "equal flat cells";
+    EXPECT_EQ(sideOf(all, *terrain.cell(2, 0), 3), nullptr);
+}
+
+TEST_F(TerrainGeometry, WaterAndDryCellsInBothDirections)
+{
+    struct Case {
+        const char* heights; // layer 2 of dry (x 0), water (x 1)
+        bool drySide;        // the dry cell's side toward the water
+        bool waterSide;      // the water cell's side toward the dry cell
+    } cases[] = {
+        {". .\n", true, false},
+        {"1 .\n", true, false},
+        {". 1\n", true, true},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heights);
+        const std::string name = "water" + std::to_string(n++);
+        MapTerrain& terrain = loadMap(mapSource(2, 1, {{0, "0 2\n"}, {2, c.heights}}), name.c_str());
+        const std::vector<Side> all = sides("土");
+        EXPECT_EQ(sideOf(all, *terrain.cell(0, 0), 1) != nullptr, c.drySide);
+        EXPECT_EQ(sideOf(all, *terrain.cell(1, 0), 3) != nullptr, c.waterSide);
+    }
+}
+
+TEST_F(TerrainGeometry, AFloatingChipIsASlabAndItsNeighboursShowTheirSides)
+{
+    MapTerrain& terrain = loadMap(mapSource(3, 1, {{0, "0 5 0\n"}, {2, ". 1 .\n"}}));
+    const std::vector<Side> slab = sides("石");
+    // Its edges at the map's border reach 48 below its top, grey at the foot.
+    const Side* north = sideOf(slab, *terrain.cell(1, 0), 0);
+    ASSERT_NE(north, nullptr);
+    EXPECT_FLOAT_EQ(north->v[0].position.z, 20.f);
+    EXPECT_FLOAT_EQ(north->v[2].position.z, -28.f);
+    EXPECT_EQ(north->v[2].colour.toARGB(), 0xff808080u);
+    const std::vector<Side> ground = sides("土");
+    const Side* under = sideOf(ground, *terrain.cell(2, 0), 3);
+    ASSERT_NE(under, nullptr) << "a cell beside a floating chip shows its side";
+    EXPECT_FLOAT_EQ(under->v[2].position.z, -16.f);
+}
+
+TEST_F(TerrainGeometry, ACylinderIsAnOctagonWithOctagonalSides)
+{
+    MapTerrain& terrain = loadMap(mapSource(1, 1, {{0, "4\n"}, {2, "2\n"}}));
+    const Vector3 centre = terrain.cell(0, 0)->centre();
+    const Chunks floor = collect(chip(kPillar), nullptr);
+    ASSERT_EQ(floor.chunks.size(), 1u);
+    const Chunks::Chunk& f = floor.chunks[0];
+    ASSERT_EQ(f.vertices.size(), 24u);
+    ASSERT_EQ(f.indices.size(), 24u);
+    for (std::size_t t = 0; t < 8; ++t) {
+        const ShapeBuilder::Vertex* v = &f.vertices[3 * t];
+        expectNear(v[0].position, centre.x, centre.y, 40.f);
+        EXPECT_FLOAT_EQ(v[0].uv.x, 16.f);
+        EXPECT_FLOAT_EQ(v[0].uv.y, 32.f);
+        for (int32_t k = 1; k < 3; ++k) {
+            const float dx = v[k].position.x - centre.x;
+            const float dy = v[k].position.y - centre.y;
+            EXPECT_NEAR(dx * dx + dy * dy, 24.f * 24.f, 1e-2f);
+            EXPECT_FLOAT_EQ(v[k].position.z, 40.f);
+        }
+        EXPECT_NEAR(v[2].normal.x, Tarvik::Math::cos(45.f * float(t + 1)), 1e-5f);
+    }
+    const Chunks side = collect(nullptr, wall("石"));
+    ASSERT_EQ(side.chunks.size(), 1u);
+    ASSERT_EQ(side.chunks[0].vertices.size(), 32u);
+    ASSERT_EQ(side.chunks[0].indices.size(), 48u);
+    const ShapeBuilder::Vertex* q = &side.chunks[0].vertices[0];
+    EXPECT_FLOAT_EQ(q[0].position.z, 40.f);
+    EXPECT_FLOAT_EQ(q[2].position.z, -16.f);
+    EXPECT_FLOAT_EQ(q[2].uv.y, 56.f) << "v runs one texel per unit of height";
+    EXPECT_EQ(std::vector<int32_t>(side.chunks[0].indices.begin(), side.chunks[0].indices.begin() + 6),
+              (std::vector<int32_t>{0, 2, 1, 0, 3, 2}));
+}
+
+TEST_F(TerrainGeometry, WallBlocksShowSidesTowardTheGroundButNotAtTheEdge)
+{
+    MapTerrain& terrain = loadMap(mapSource(2, 1, {{0, "3 0\n"}, {1, "257 .\n"}}));
+    EXPECT_TRUE(collect(chip(kTop), nullptr).chunks.empty()) << "a wall block has no floor";
+    const std::vector<Side> wallSides = sides("石");
+    ASSERT_EQ(wallSides.size(), 1u);
+    const Side* face = sideOf(wallSides, *terrain.cell(0, 0), 1);
+    ASSERT_NE(face, nullptr);
+    EXPECT_FLOAT_EQ(face->v[0].position.z, 1280.f);
+    EXPECT_EQ(face->v[0].colour.toARGB(), 0xff202020u) << "the wall's bottom colour at the top";
+    EXPECT_EQ(face->v[3].colour.toARGB(), 0xffffffffu);
+    const std::vector<Side> ground = sides("土");
+    EXPECT_NE(sideOf(ground, *terrain.cell(1, 0), 3), nullptr) << "the ground meets a wall block";
+    EXPECT_EQ(ground.size(), 4u);
+}
+
+TEST_F(TerrainGeometry, CornersOfARaisedCellAndItsNeighbours)
+{
+    MapTerrain& terrain = loadMap(mapSource(3, 3, {{2, ". . .\n. 1 .\n. . .\n"}}));
+    const Chunks floor = collect(chip(kGrass), nullptr);
+    ASSERT_EQ(floor.chunks.size(), 1u);
+    // Cell (1, 1) is the fifth quad; its corner 0 leans away from the cells
+    // that do not reach its height.
+    const ShapeBuilder::Vertex* raised = &floor.chunks[0].vertices[4 * 4];
+    Vector3 lean(-0.70710678f, 0.70710678f, 1.f);
+    lean.normalize();
+    expectNear(raised[0].normal, lean.x, lean.y, lean.z);
+    EXPECT_EQ(raised[0].colour.toARGB(), 0xffffffffu);
+    // Cell (0, 0)'s corner 1 lies under the raised cell's corner 3: grey.
+    const ShapeBuilder::Vertex* low = &floor.chunks[0].vertices[0];
+    EXPECT_EQ(low[1].colour.toARGB(), 0xff808080u);
+    EXPECT_EQ(low[3].colour.toARGB(), 0xffffffffu);
+    (void)terrain;
+}
+
+TEST_F(TerrainGeometry, BakedLightsDarkenWhatTheyDoNotReach)
+{
+    MapTerrain& terrain = loadMap(mapSource(9, 1, {{5, "0x000 . . . . . . . .\n"}}));
+    const Chunks floor = collect(chip(kGrass), nullptr);
+    const ShapeBuilder::Vertex* far = &floor.chunks[0].vertices[8 * 4];
+    EXPECT_NEAR(far[0].colour.rgb().x, 0.1f, 1e-5f) << "no 0.2 floor in baked colours";
+    EXPECT_FLOAT_EQ(far[0].colour.alpha(), 1.f);
+    const ShapeBuilder::Vertex* near = &floor.chunks[0].vertices[0];
+    EXPECT_GT(near[0].colour.rgb().x, 0.5f);
+    (void)terrain;
+}
+
+TEST_F(TerrainGeometry, APiecePastSixteenBitIndicesIsSplitOnWholeCells)
+{
+    // 70 x 70 floating chips: every cell shows four sides, 16 vertices, and
+    // 78 400 in all.
+    MapTerrain& terrain = loadMap(mapSource(70, 70, {{0, rows(70, 70, "5")}}));
+    EXPECT_EQ(terrain.pieceUnits(nullptr, wall("石")), 3 * 4900);
+    const Chunks side = collect(nullptr, wall("石"));
+    ASSERT_EQ(side.chunks.size(), 2u);
+    EXPECT_EQ(side.chunks[0].vertices.size(), 65536u);
+    EXPECT_EQ(side.chunks[1].vertices.size(), 78400u - 65536u);
+    for (const Chunks::Chunk& chunk : side.chunks) {
+        EXPECT_EQ(chunk.indices.size(), chunk.vertices.size() / 4 * 6);
+        for (int32_t i : chunk.indices) {
+            ASSERT_LT(i, int32_t(chunk.vertices.size()));
+        }
+    }
+}
+
+TEST_F(TerrainGeometry, RecordsWithoutATextureOrAnyCellMakeNoPiece)
+{
+    MapTerrain& terrain = loadMap(mapSource(2, 1, {{0, "6 0\n"}}));
+    List<Picture::Batch> batches;
+    EXPECT_FALSE(terrain.buildPiece(chip(kBare), nullptr, batches)) << "no texture";
+    EXPECT_FALSE(terrain.buildPiece(nullptr, wall("無地"), batches)) << "no texture";
+    EXPECT_FALSE(terrain.buildPiece(chip(kSand), nullptr, batches)) << "no cell";
+    EXPECT_TRUE(terrain.buildPiece(chip(kGrass), nullptr, batches));
+    ASSERT_EQ(batches.count(), 1);
+    EXPECT_EQ(batches.first()->geometry.triangleCount, 2);
+    EXPECT_EQ(batches.first()->texture, &chip(kGrass)->texture->texture());
+}
