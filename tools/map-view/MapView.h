@@ -1,0 +1,13 @@
+#pragma once
+
+// The map viewer's side of the framework: which map, and where its picture
+// goes.
+namespace MapView {
+
+// False (with a message) when the names cannot be used.
+bool setup(const char* map, const char* shotFile);
+// 0 once the shot was taken (or none was asked for); 1 when the map never
+// finished building.
+int exitCode();
+
+} // namespace MapView
