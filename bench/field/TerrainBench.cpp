@@ -1,0 +1,253 @@
+// Building the ground of a 128 x 128 field map, every floor piece and every
+// side piece with its baked lights, against the floor of moving the same
+// vertex bytes once with memcpy. Prints both speeds, their ratio, and the
+// largest single piece as a share of a 16 ms frame: the build queue builds
+// one piece per frame, so that share is what a map costs a frame at worst.
+
+#include "field/terrain/MapTerrain.h"
+#include "foundation/Nml/TextSource.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/MapPictures.h"
+#include "foundation/files/FmfFile.h"
+#include "foundation/files/ResourceCache.h"
+#include "foundation/values/TermTable.h"
+#include "picture/shape/ShapeBuilder.h"
+
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Threading/Manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 128;
+
+// Five chips on two walls, one of them water and one floating.
+const char* const kMapList = "wall{ name 土; file soil; bottom xff404040; }\n"
+                             "wall{ name 石; file stone; bottom xff202020; }\n"
+                             "chip{ x 0; y 0; file grass; wall 土; }\n"
+                             "chip{ x 1; y 0; file path; wall 土; }\n"
+                             "chip{ x 2; y 0; file water; wall 土; water; }\n"
+                             "chip{ x 3; y 0; file stone; wall 石; }\n"
+                             "chip{ x 4; y 0; file slab; wall 石; float; }\n";
+
+bool serveDocuments(const char* path, String& text)
+{
+    if (std::strcmp(path, Database::MapPictures::kPath) != 0) {
+        return false;
+    }
+    text.reset(static_cast<int32_t>(std::strlen(kMapList)) + 1);
+    text.assign(kMapList);
+    return true;
+}
+
+// An 8-bit map of rolling ground: patches of every chip, heights in steps
+// that change every few cells, ramps, a few wall blocks and sixteen lights.
+std::string mapBytes()
+{
+    std::string bytes("FMF_\0\0\0\0", 8);
+    for (uint32_t value : {uint32_t(kSide), uint32_t(kSide)}) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(char((value >> (8 * i)) & 0xff));
+        }
+    }
+    bytes += std::string("\x30\x30\x06\x08", 4);
+    uint32_t seed = 12345;
+    const auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int layer = 0; layer < MapTerrain::kLayerCount; ++layer) {
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                unsigned char cell = 0xff;
+                switch (layer) {
+                case MapTerrain::kChipLayer: cell = static_cast<unsigned char>(((x / 6) * 7 + (y / 5) * 3) % 5); break;
+                case MapTerrain::kShapeLayer: {
+                    const uint32_t r = next() % 40;
+                    cell = r == 0 ? 0x11 : r < 4 ? static_cast<unsigned char>(r - 1) : 0xff;
+                    break;
+                }
+                case MapTerrain::kHeightLayer: cell = static_cast<unsigned char>(((x / 4) + (y / 3)) % 4); break;
+                case MapTerrain::kLightLayer: cell = (x % 32 == 16 && y % 32 == 16) ? 0x10 : 0xff; break;
+                default: break;
+                }
+                bytes.push_back(static_cast<char>(cell));
+            }
+        }
+    }
+    return bytes;
+}
+
+// Copies every chunk's vertices out, as a batch build would read them.
+class CopySink : public MapTerrain::PieceSink {
+public:
+    void take(Picture::ShapeBuilder& chunk) override
+    {
+        const std::size_t bytes = std::size_t(chunk.vertexCount()) * sizeof(Picture::ShapeBuilder::Vertex);
+        if (out.size() < used + bytes) {
+            out.resize(used + bytes);
+        }
+        std::memcpy(out.data() + used, &chunk.vertex(0), bytes);
+        used += bytes;
+    }
+
+    std::vector<char> out;
+    std::size_t used = 0;
+};
+
+// The terrain of the bench map and the world it needs, made once.
+struct World {
+    World()
+    {
+        folder = std::filesystem::temp_directory_path() / ("terrain-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream((folder / "bench.fmf").string(), std::ios::binary) << mapBytes();
+        gDebugStream.create();
+        Tarvik::Threading::Manager::create(0);
+        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+        Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+        ResourceCache::create();
+        Nml::setTextSource(serveDocuments);
+        TermTable::create();
+        Database::create();
+        terrain.load((folder / "bench").string().c_str());
+    }
+
+    std::filesystem::path folder;
+    MapTerrain terrain;
+};
+
+World& world()
+{
+    static World* w = new World();
+    return *w;
+}
+
+// Every piece: chips, then walls; the bytes of vertices made.
+std::size_t buildAll(CopySink& sink)
+{
+    MapTerrain& terrain = world().terrain;
+    Database::MapPictures& tables = Database::instance()->mapPictures();
+    sink.used = 0;
+    for (int32_t i = 0; i < tables.chipCount(); ++i) {
+        terrain.collectPiece(tables.chip(i), nullptr, sink);
+    }
+    for (int32_t i = 0; i < tables.wallCount(); ++i) {
+        terrain.collectPiece(nullptr, tables.wall(i), sink);
+    }
+    return sink.used;
+}
+
+std::size_t gVertexBytes = 0;
+double gLargestPieceMs = 0.0;
+
+void BM_BuildEveryPiece(benchmark::State& state)
+{
+    CopySink sink;
+    for (auto _ : state) {
+        gVertexBytes = buildAll(sink);
+        benchmark::DoNotOptimize(sink.out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gVertexBytes));
+}
+BENCHMARK(BM_BuildEveryPiece)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyVertexBytes(benchmark::State& state)
+{
+    CopySink sink;
+    const std::size_t bytes = buildAll(sink);
+    std::vector<char> target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), sink.out.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_MemcpyVertexBytes);
+
+double nowMs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The slowest piece of one pass, the best of several passes.
+void measureLargestPiece()
+{
+    MapTerrain& terrain = world().terrain;
+    Database::MapPictures& tables = Database::instance()->mapPictures();
+    double best = 1e30;
+    for (int pass = 0; pass < 5; ++pass) {
+        double largest = 0.0;
+        for (int32_t i = 0; i < tables.chipCount() + tables.wallCount(); ++i) {
+            CopySink sink;
+            const double start = nowMs();
+            if (i < tables.chipCount()) {
+                terrain.collectPiece(tables.chip(i), nullptr, sink);
+            } else {
+                terrain.collectPiece(nullptr, tables.wall(i - tables.chipCount()), sink);
+            }
+            const double ms = nowMs() - start;
+            largest = ms > largest ? ms : largest;
+        }
+        best = largest < best ? largest : best;
+    }
+    gLargestPieceMs = best;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) {
+                (run.benchmark_name() == "BM_BuildEveryPiece" ? mBuild : mCopy) = it->second.value;
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("map: %d x %d cells, %.2f MiB of vertices in all pieces\n", kSide, kSide,
+                    double(gVertexBytes) / (1 << 20));
+        if (mBuild > 0.0 && mCopy > 0.0) {
+            std::printf("building every piece %8.1f MB/s = %.4f of memcpy (%.1f MB/s)\n", mBuild / 1e6, mBuild / mCopy,
+                        mCopy / 1e6);
+        }
+        std::printf("largest single piece: %.3f ms = %.3f of a 16 ms frame\n", gLargestPieceMs,
+                    gLargestPieceMs / 16.0);
+    }
+
+private:
+    double mBuild = 0.0;
+    double mCopy = 0.0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    measureLargestPiece();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(world().folder, ignored);
+    return 0;
+}
