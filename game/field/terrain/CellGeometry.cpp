@@ -2,7 +2,7 @@
 
 #include "field/terrain/MapCell.h"
 #include "field/terrain/MapTerrain.h"
-#include "field/terrain/TerrainTables.h"
+#include "foundation/database/MapWall.h"
 
 #include "Tarvik/Math/Functions.h"
 
@@ -31,7 +31,7 @@ constexpr float kSlopeY[4] = {1.f, 1.f, -1.f, -1.f};
 uint32_t bottomOf(const MapCell& cell)
 {
     const Database::Wall* wall = cell.wallRecord();
-    return wall ? TerrainTables::bottomColour(*wall) : kBlack;
+    return wall ? wall->bottom : kBlack;
 }
 
 ShapeBuilder::Vertex& nextVertex(Mesh& mesh)

@@ -1,7 +1,7 @@
 #include "field/terrain/MapCell.h"
 
 #include "field/terrain/MapTerrain.h"
-#include "field/terrain/TerrainTables.h"
+#include "foundation/database/MapWall.h"
 
 using Tarvik::Math::Vector3;
 
@@ -61,27 +61,27 @@ Vector3 MapCell::corner(int32_t k) const
 
 bool MapCell::isWater() const
 {
-    return chip && TerrainTables::isWater(*chip);
+    return chip && chip->water;
 }
 
 bool MapCell::isSection() const
 {
-    return chip && TerrainTables::isSection(*chip);
+    return chip && chip->section;
 }
 
 bool MapCell::isCylinder() const
 {
-    return chip && TerrainTables::isCylinder(*chip);
+    return chip && chip->cylinder;
 }
 
 bool MapCell::isFloat() const
 {
-    return chip && TerrainTables::isFloat(*chip);
+    return chip && chip->floats;
 }
 
 const Database::Wall* MapCell::wallRecord() const
 {
-    return chip ? TerrainTables::wallOf(*chip) : nullptr;
+    return chip ? chip->wall : nullptr;
 }
 
 MapCell::CornerNeighbour MapCell::neighbourAtCorner(int32_t k, int32_t j) const

@@ -1,7 +1,7 @@
 #include "field/terrain/MapTerrain.h"
 
 #include "field/terrain/MapBuildQueue.h"
-#include "field/terrain/TerrainTables.h"
+#include "foundation/database/MapPictures.h"
 #include "foundation/files/FmfFile.h"
 #include "picture/color/Color.h"
 #include "picture/draw/Transform.h"
@@ -84,6 +84,7 @@ void MapTerrain::build(const FmfFile& file)
     if (file.layerCount() < kLayerCount || file.width() <= 0 || file.height() <= 0) {
         return;
     }
+    const Database::MapPictures& tables = Database::instance()->mapPictures();
     const int32_t w = file.width();
     const int32_t h = file.height();
     mCells.setSize(w, h);
@@ -98,7 +99,7 @@ void MapTerrain::build(const FmfFile& file)
             const int32_t row = h - 1 - y;
             const int32_t level = file.chipIndex(kHeightLayer, x, row);
             int32_t steps = level < 0 ? 0 : 2 * level;
-            c.chip = TerrainTables::findChip(file.cellLow(kChipLayer, x, row), file.cellHigh(kChipLayer, x, row));
+            c.chip = tables.findChip(file.cellLow(kChipLayer, x, row), file.cellHigh(kChipLayer, x, row));
             const int32_t shape = file.cell(kShapeLayer, x, row);
             c.wall = shape == kWallBlock;
             setSlope(c, shape, steps);
@@ -155,7 +156,7 @@ void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
     }
     const int32_t index = value % 256 + 16 * (value / 1024);
     const int32_t turns = (value % 1024) / 256;
-    Database::MapObject* found = index < TerrainTables::objectCount() ? TerrainTables::objectAt(index) : nullptr;
+    Database::MapObject* found = Database::instance()->mapPictures().object(index);
     if (!found) {
         // Maps are files a user may replace: a code past the object table
         // places nothing.
@@ -167,35 +168,32 @@ void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
     MapCell& c = *mCells.element(x, y);
 
     TerrainObject* object = mObjects.addNew();
-    object->model = TerrainTables::objectModel(record);
+    object->model = record.model("main");
     Picture::Transform placement;
     placement.rotation.set(0.f, 0.f, 90.f * float(turns));
     placement.position = c.centre();
     object->state.setTransform(placement);
-    if (turns > 0 && TerrainTables::materialCount(record) >= turns) {
-        object->state.compose(TerrainTables::material(record, turns - 1));
+    if (turns > 0 && record.materials.count() >= turns) {
+        object->state.compose(*record.materials.element(turns - 1));
     }
 
     // The keep-out area turns with the object. Marks off the map are the
     // data's mistake and are dropped.
-    for (int32_t i = 0; i < TerrainTables::keepOutCount(record); ++i) {
-        int32_t ox = 0;
-        int32_t oy = 0;
-        TerrainTables::keepOut(record, i, ox, oy);
+    for (int32_t i = 0; i < record.keepOutX.count() && i < record.keepOutY.count(); ++i) {
         int32_t tx = 0;
         int32_t ty = 0;
-        GameMath::rotateQuarterTurns(tx, ty, ox, oy, turns);
+        GameMath::rotateQuarterTurns(tx, ty, *record.keepOutX.element(i), *record.keepOutY.element(i), turns);
         if (MapCell* covered = cell(x + tx, y + ty)) {
             covered->keepOut = true;
         }
     }
 
-    if (TerrainTables::isLit(record)) {
+    if (record.lighting) {
         Color light;
         lightAt(c.centre(), light);
         object->state.surface.ambient *= light.rgb();
     }
-    object->nearOnly = TerrainTables::disappears(record);
+    object->nearOnly = record.disappear;
 }
 
 MapCell* MapTerrain::cell(int32_t x, int32_t y)

@@ -1,6 +1,6 @@
 #include "field/terrain/CellGeometry.h"
 #include "field/terrain/MapTerrain.h"
-#include "field/terrain/TerrainTables.h"
+#include "foundation/database/MapPictures.h"
 
 #include "picture/batch/Batch.h"
 #include "picture/shape/ShapeBuilder.h"
@@ -106,11 +106,11 @@ int32_t MapTerrain::collectPiece(const Database::Chip* chip, const Database::Wal
 
 bool MapTerrain::buildPiece(const Database::Chip* chip, const Database::Wall* wall, List<Picture::Batch>& batches)
 {
-    if ((chip && !TerrainTables::hasTexture(*chip)) || (wall && !TerrainTables::hasTexture(*wall)) ||
+    if ((chip && !chip->texture) || (wall && !wall->texture) ||
         pieceUnits(chip, wall) == 0) {
         return false;
     }
-    BatchSink sink(chip ? TerrainTables::texture(*chip) : TerrainTables::texture(*wall), batches);
+    BatchSink sink(chip ? &chip->texture->texture() : &wall->texture->texture(), batches);
     return collectPiece(chip, wall, sink) > 0;
 }
 
@@ -120,13 +120,13 @@ bool MapTerrain::addPieces(const Database::Chip* chip, const Database::Wall* wal
     if (!buildPiece(chip, wall, batches)) {
         return false;
     }
-    const Database::Wall* record = chip ? TerrainTables::wallOf(*chip) : wall;
+    const Database::Wall* record = chip ? chip->wall : wall;
     while (batches.first()) {
         TerrainPiece* piece = mPieces.addNew();
         piece->batch.reset(batches.takeAt(0));
         if (record) {
-            piece->state.compose(TerrainTables::material(*record));
-            piece->animation = TerrainTables::animation(*record);
+            piece->state.compose(record->material);
+            piece->animation = record->animation.get();
         }
     }
     return true;
@@ -134,15 +134,16 @@ bool MapTerrain::addPieces(const Database::Chip* chip, const Database::Wall* wal
 
 bool MapTerrain::buildNextPiece()
 {
-    while (mNextChip < TerrainTables::chipCount()) {
-        const Database::Chip* chip = TerrainTables::chipAt(mNextChip);
+    const Database::MapPictures& tables = Database::instance()->mapPictures();
+    while (mNextChip < tables.chipCount()) {
+        const Database::Chip* chip = tables.chip(mNextChip);
         ++mNextChip;
         if (addPieces(chip, nullptr)) {
             return true;
         }
     }
-    while (mNextWall < TerrainTables::wallCount()) {
-        const Database::Wall* wall = TerrainTables::wallAt(mNextWall);
+    while (mNextWall < tables.wallCount()) {
+        const Database::Wall* wall = tables.wall(mNextWall);
         ++mNextWall;
         if (addPieces(nullptr, wall)) {
             return true;
