@@ -1,6 +1,8 @@
 #include "field/terrain/MapTerrain.h"
 
 #include "picture/manager/Manager.h"
+#include "picture/model/Animation.h"
+#include "picture/model/Model.h"
 
 using Tarvik::Math::Vector3;
 
@@ -49,14 +51,21 @@ void MapTerrain::drawWith(const Picture::DrawState& parent, float time)
     }
 }
 
-void MapTerrain::drawPiece(const TerrainPiece& piece, const Picture::DrawState& state, float) const
+void MapTerrain::drawPiece(const TerrainPiece& piece, const Picture::DrawState& state, float time) const
 {
-    // The wall's animation joins the state once animations can be applied
-    // to draw states.
-    piece.batch->draw(state);
+    if (!piece.animation) {
+        piece.batch->draw(state);
+        return;
+    }
+    Picture::DrawState animated(state);
+    piece.animation->apply(animated, time);
+    piece.batch->draw(animated);
 }
 
-void MapTerrain::drawObject(const TerrainObject&, const Picture::DrawState&, float) const
+void MapTerrain::drawObject(const TerrainObject& object, const Picture::DrawState& state, float time) const
 {
-    // Object models are drawn once models can draw themselves.
+    // An object whose picture has no model "main" shows nothing.
+    if (object.model) {
+        object.model->draw(state, time);
+    }
 }
