@@ -1,5 +1,7 @@
 #include "TerrainFixture.h"
 
+#include "picture/draw/DrawState.h"
+#include "picture/manager/Manager.h"
 #include "picture/shape/ShapeBuilder.h"
 
 #include <vector>
@@ -310,4 +312,49 @@ TEST_F(TerrainGeometry, RecordsWithoutATextureOrAnyCellMakeNoPiece)
     ASSERT_EQ(batches.count(), 1);
     EXPECT_EQ(batches.first()->geometry.triangleCount, 2);
     EXPECT_EQ(batches.first()->texture, &chip(kGrass)->texture->texture());
+}
+
+TEST_F(TerrainGeometry, DrawingShowsPiecesAndNearObjectsOnly)
+{
+    Picture::Manager* pictures = Picture::Manager::create(800, 600);
+    ASSERT_NE(pictures, nullptr);
+    // Object 0 stands anywhere; object 1 only near the camera's target.
+    setObjects("object{ number 0; file tree; lighting 0; }\nobject{ number 1; file tree; lighting 0; disappear 1; }");
+    FakeDocuments::set("src/picture/map/object/tree.txt", "model{ name main; batch{ type cube; size 10; } }");
+    // A 12 x 1 strip: the near-only object at the east end, 264 units from
+    // the target at the west end's centre.
+    MapTerrain& terrain = loadMap(mapSource(12, 1, {{3, "0 . . . . . . . . . . 1\n"}}));
+    while (MapBuildQueue::instance()->contains(&terrain)) {
+        MapBuildQueue::instance()->step();
+    }
+    ASSERT_EQ(terrain.pieces().count(), 2);
+    pictures->camera().snapNextChange();
+    const Vector3 west = terrain.cell(0, 0)->centre();
+    pictures->camera().target.setTargetXYZ(west.x, west.y, west.z);
+    pictures->beginFrame();
+    const auto draws = [&](bool withParent) {
+        takeCalls();
+        if (withParent) {
+            terrain.drawWith(Picture::DrawState(), 0.f);
+        } else {
+            terrain.draw(0.f);
+        }
+        pictures->drawLayers();
+        int32_t n = 0;
+        for (const std::string& call : takeCalls()) {
+            n += call.rfind("DrawIndexedPrimitive", 0) == 0 ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(draws(false), 2 + 1) << "the far near-only object is left out";
+    EXPECT_EQ(draws(true), 2 + 2) << "inside a scene set every object is drawn";
+    EXPECT_FALSE(MapTerrain::isNearTarget(*terrain.objects().get(1)));
+    const Vector3 east = terrain.cell(11, 0)->centre();
+    pictures->camera().snapNextChange();
+    pictures->camera().target.setTargetXYZ(east.x - 255.f, east.y, east.z);
+    pictures->beginFrame();
+    EXPECT_TRUE(MapTerrain::isNearTarget(*terrain.objects().get(1)));
+    EXPECT_EQ(draws(false), 2 + 2);
+    mTerrain.reset();
+    Picture::Manager::destroy();
 }
