@@ -58,7 +58,11 @@ namespace Picture::DrawServices {
 
 const Tarvik::Math::Matrix34& yawBillboard()
 {
-    static const Tarvik::Math::Matrix34 identity;
+    static const Tarvik::Math::Matrix34 identity = [] {
+        Tarvik::Math::Matrix34 matrix;
+        matrix.setIdentity();
+        return matrix;
+    }();
     return identity;
 }
 
