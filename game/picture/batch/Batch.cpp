@@ -154,11 +154,9 @@ void Batch::draw(const DrawState& state) const
 
 void Batch::draw(Texture* image, const DrawState& state) const
 {
-    DrawState p;
+    DrawState p = state;
     if (material) {
-        p.setComposed(state, *material);
-    } else {
-        p = state;
+        p.compose(*material);
     }
     p.applyReverse();
     p.resolveSprite();

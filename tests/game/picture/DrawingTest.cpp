@@ -248,6 +248,32 @@ TEST_F(DrawingTest, BatchesComposeTheirMaterialAndQueueUnlessImmediate)
     EXPECT_EQ(impl.mProjectionViewMatrix, manager->frontEndMatrix());
 }
 
+TEST_F(DrawingTest, AMirroredDrawCullsTheOtherFace)
+{
+    Tarvik::Graphics::ManagerImpl& impl = *Tarvik::Graphics::gManagerImpl;
+    std::unique_ptr<Batch> quad = batch(2);
+    Picture::Material mirror;
+    mirror.reverseX = true;
+    const struct {
+        bool stateReversed, materialReversed;
+        unsigned cull;
+    } cases[] = {
+        {false, false, platform::gpu::CULLMODE_CW},
+        {true, false, platform::gpu::CULLMODE_CCW},
+        {false, true, platform::gpu::CULLMODE_CCW},
+        {true, true, platform::gpu::CULLMODE_CW},
+    };
+    for (const auto& c : cases) {
+        quad->material = c.materialReversed ? &mirror : nullptr;
+        DrawState state;
+        state.reverseY = c.stateReversed;
+        state.immediate = true;
+        quad->draw(state);
+        EXPECT_EQ(drawn().size(), 1u);
+        EXPECT_EQ(impl.mCullMode, c.cull) << c.stateReversed << c.materialReversed;
+    }
+}
+
 TEST_F(DrawingTest, TheDrawPastAFullQueueIsDroppedAndLoggedOnceAFrame)
 {
     std::unique_ptr<Batch> quad = batch(1);
