@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+class Color;
+
 namespace Picture {
 
 // The single owner of what a frame draws: screen size, lights, camera and
@@ -55,6 +57,11 @@ public:
     void setFade(int32_t level) { mFadeLevel = level; }
     int32_t fadeLevel() const { return mFadeLevel; }
     int32_t fadeTarget() const { return mFadeTarget; }
+    // Drawn at once over the whole screen, in front of everything so far:
+    // the colour's red, green and blue blended by its alpha, or the screen's
+    // colours inverted.
+    void drawColorOverlay(const Color& colour);
+    void drawNegativeOverlay();
 
     // Light i of 0 .. 3.
     Light& light(int32_t i) { return *mLights.element(i); }

@@ -1,5 +1,5 @@
 #include "FakeDrawServices.h"
-#include "RecordingManager.h"
+#include "RecordingPicture.h"
 
 #include "picture/batch/Batch.h"
 #include "picture/container/Texture.h"
@@ -23,24 +23,8 @@ using Picture::Model;
 using Tarvik::Math::Vector3;
 
 // Batches drawn through the picture manager over the recording device.
-class DrawingTest : public RecordingManager {
+class DrawingTest : public RecordingPicture {
 protected:
-    void SetUp() override
-    {
-        RecordingManager::SetUp();
-        create();
-        FakeDrawServices::reset();
-        manager = Manager::create(800, 600);
-        ASSERT_NE(manager, nullptr);
-        manager->setFade(0);
-        takeCalls();
-    }
-    void TearDown() override
-    {
-        Manager::destroy();
-        RecordingManager::TearDown();
-    }
-
     // A batch of n triangles over three vertices.
     static std::unique_ptr<Batch> batch(int32_t triangles)
     {
@@ -71,7 +55,6 @@ protected:
         return draws;
     }
 
-    Manager* manager = nullptr;
 };
 
 void expectCorners(const Batch& quad, const float (*expected)[4], float z, float nz, uint32_t colour)
