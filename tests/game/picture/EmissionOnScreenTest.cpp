@@ -3,12 +3,11 @@
 
 #include "foundation/configuration/Configuration.h"
 #include "picture/draw/DrawState.h"
+#include "picture/draw/Transform.h"
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Graphics/VertexBuffer.h"
 
-#include <cmath>
 #include <string>
 
 namespace {
@@ -17,31 +16,16 @@ using Tarvik::Math::Vector3;
 
 class EmissionOnScreen : public PictureOnScreen {
 protected:
-    void TearDown() override
+    // The colour at the centre of the manager's screen quad, drawn at once
+    // over the whole screen with the state.
+    std::uint32_t drawnColour(Picture::DrawState state)
     {
-        Configuration::instance().pixelShader.setValue(1);
-        PictureOnScreen::TearDown();
-    }
-
-    // The colour at the centre of a front-end quad of the vertex colour over
-    // the whole screen, drawn with the state.
-    std::uint32_t drawnColour(const Picture::DrawState& state, std::uint32_t vertexColour)
-    {
+        Picture::Transform cover;
+        cover.scale.set(1024, 1024, 1);
+        state.setTransform(cover);
         Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
-        Tarvik::Graphics::VertexBuffer quad = Tarvik::Graphics::VertexBuffer::create(6);
-        Tarvik::Graphics::Vertex* v = quad.lock();
-        const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-        for (int i = 0; i < 6; ++i) {
-            v[i] = Tarvik::Graphics::Vertex{corners[i][0], corners[i][1], 0, 1, 0, 0, 1, vertexColour, 0, 0};
-        }
-        quad.unlock(&v);
         graphics.beginDraw();
-        state.apply();
-        graphics.setProjectionViewMatrix(Picture::Manager::instance()->frontEndMatrix());
-        graphics.setWorldMatrix(state.world);
-        graphics.setTexture(Tarvik::Graphics::Texture());
-        graphics.setVertexBuffer(quad);
-        graphics.draw(0, 2, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
+        Picture::Manager::instance()->screenQuad().drawNow(nullptr, state);
         std::uint32_t centre = capture()[static_cast<std::size_t>(height / 2 * width + width / 2)];
         graphics.endDraw();
         return centre;
@@ -63,15 +47,15 @@ TEST_F(EmissionOnScreen, EmissionAddsToTheColourInBothLightingModes)
         const char* name;
         Vector3 ambient;
         Vector3 emission;
-        std::uint32_t vertexColour;
+        Vector3 diffuse;
         int red, green, blue;
     };
     const Case cases[] = {
-        {"emission alone", Vector3(0, 0, 0), Vector3(0.5f, 0.25f, 0.75f), 0xffffffffu, 128, 64, 191},
-        {"no emission", Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 0, 0), 0xffffffffu, 128, 128, 128},
+        {"emission alone", Vector3(0, 0, 0), Vector3(0.5f, 0.25f, 0.75f), Vector3(1, 1, 1), 128, 64, 191},
+        {"no emission", Vector3(0.5f, 0.5f, 0.5f), Vector3(0, 0, 0), Vector3(1, 1, 1), 128, 128, 128},
         // 0.25 x (1, 0.5, 0.25) + (0.5, 0, 0.25)
-        {"both", Vector3(0.25f, 0.25f, 0.25f), Vector3(0.5f, 0, 0.25f), 0xffff8040u, 191, 32, 80},
-        {"saturated", Vector3(0.75f, 0.75f, 0.75f), Vector3(0.5f, 0.5f, 0.5f), 0xffffffffu, 255, 255, 255},
+        {"both", Vector3(0.25f, 0.25f, 0.25f), Vector3(0.5f, 0, 0.25f), Vector3(1, 0.5f, 0.25f), 191, 32, 80},
+        {"saturated", Vector3(0.75f, 0.75f, 0.75f), Vector3(0.5f, 0.5f, 0.5f), Vector3(1, 1, 1), 255, 255, 255},
     };
     for (int pixelShader : {0, 1}) {
         Configuration::instance().pixelShader.setValue(pixelShader);
@@ -84,7 +68,8 @@ TEST_F(EmissionOnScreen, EmissionAddsToTheColourInBothLightingModes)
             state.depthWrite = false;
             state.surface.ambient = c.ambient;
             state.surface.emission = c.emission;
-            std::uint32_t pixel = drawnColour(state, c.vertexColour);
+            state.surface.diffuse = c.diffuse;
+            std::uint32_t pixel = drawnColour(state);
             EXPECT_NEAR(channel(pixel, 16), c.red, 2);
             EXPECT_NEAR(channel(pixel, 8), c.green, 2);
             EXPECT_NEAR(channel(pixel, 0), c.blue, 2);

@@ -2,6 +2,7 @@
 
 #include "ManagerImpl.h"
 
+#include "foundation/configuration/Configuration.h"
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
@@ -79,6 +80,8 @@ void PictureOnScreen::start(int w, int h)
 
 void PictureOnScreen::TearDown()
 {
+    // Lighting tests switch the option; the next test starts from the default.
+    Configuration::instance().pixelShader.setValue(1);
     if (!mStarted) {
         return;
     }
