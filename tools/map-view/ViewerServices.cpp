@@ -1,9 +1,7 @@
-// What the database and the pictures ask of layers the map viewer leaves
-// out: it holds no battle units, shows no faces or GUI icons and plays no
-// model instances.
+// What the database asks of layers the map viewer leaves out: it holds no
+// battle units and shows no faces or GUI icons.
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
-#include "picture/model/InstanceServices.h"
 
 namespace DatabaseServices {
 
@@ -33,5 +31,3 @@ int32_t unitMemberLevel(const Unit&)
 }
 
 } // namespace DatabaseServices
-
-void Picture::InstanceServices::releaseModel(const Model*) {}

@@ -5,6 +5,7 @@
 #include "foundation/containers/Array2D.h"
 #include "foundation/containers/List.h"
 #include "foundation/database/Database.h"
+#include "picture/scene/SceneTerrain.h"
 #include "picture/shape/BakedLight.h"
 
 #include "Tarvik/Math/Vector.h"
@@ -25,8 +26,9 @@ class ShapeBuilder;
 // build queue; until it is complete the terrain draws what is built so far.
 //
 // Cell (x, y) reads the file at column x and row height - 1 - y: the file's
-// first row is the map's top edge. Main thread only.
-class MapTerrain {
+// first row is the map's top edge. The field site holds one; scene sets hold
+// theirs as scene terrains. Main thread only.
+class MapTerrain : public SceneTerrain {
 public:
     // The layers of a field map.
     enum Layer { kChipLayer, kShapeLayer, kHeightLayer, kObjectLayer, kNumberLayer, kLightLayer, kLayerCount };
@@ -43,12 +45,12 @@ public:
 
     MapTerrain() = default;
     // Cleared, then out of the build queue.
-    ~MapTerrain();
+    ~MapTerrain() override;
     MapTerrain(const MapTerrain&) = delete;
     MapTerrain& operator=(const MapTerrain&) = delete;
 
     // Opens path + ".fmf" with its six layers and builds the cells.
-    void load(const char* path);
+    void load(const char* path) override;
     // Cells, objects and lights from the map; the geometry build restarts
     // from its first piece and the terrain joins the build queue.
     void build(const FmfFile& file);
@@ -88,7 +90,7 @@ public:
     void draw(float time) const;
     // Inside a scene set: every state combined with the parent's, and no
     // distance test.
-    void drawWith(const Picture::DrawState& parent, float time);
+    void drawWith(const Picture::DrawState& parent, float time) override;
     // Whether an object stands within 256 units of the camera's target.
     static bool isNearTarget(const TerrainObject& object);
 
