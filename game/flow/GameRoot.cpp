@@ -160,7 +160,15 @@ bool GameRoot::runSubStep()
 
 void GameRoot::showFrameRate(int32_t frameRateSum)
 {
-    (void)frameRateSum;
+    // Read whenever it is shown, so a saved change of the option acts at once.
+    if (Configuration::instance().FPS.value() == 0) {
+        return;
+    }
+    Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
+    text.setColor(0xFFFFFFFFu);
+    text.setFont(0);
+    text.setPosition(-384, -276);
+    text.printNumber(frameRateSum);
 }
 
 bool GameRoot::takeScreenshot()

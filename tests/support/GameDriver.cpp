@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -137,6 +138,13 @@ GameDriver::GameDriver() : mDown(24, false)
 GameDriver::~GameDriver()
 {
     fs::current_path(mPrevious);
+    // GAME_DRIVER_KEEP=1 keeps the folder (screenshots, config.ini, saves)
+    // to look at after the test.
+    const char* keep = std::getenv("GAME_DRIVER_KEEP");
+    if (keep && keep[0] == '1') {
+        std::fprintf(stderr, "GameDriver: the run folder stays at %s\n", mFolder.c_str());
+        return;
+    }
     std::error_code error;
     fs::remove_all(mFolder, error);
 }

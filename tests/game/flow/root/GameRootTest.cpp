@@ -144,6 +144,41 @@ TEST(GameRoot, MakesTheSnapshotFolderWhenItIsMissing)
     EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp"));
 }
 
+// Lit pixels in the corner where the frame rate stands: its pen is at
+// (-384, -276) on the 800 x 600 screen, 16 pixels in from the left and 24 up
+// from the bottom.
+int inkInFrameRateCorner(const GameDriver::Image& shot)
+{
+    int ink = 0;
+    for (int y = 560; y < 600; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            ink += (shot.at(x, y) & 0xff) > 128 ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// The option "FPS" shows the frame rate in white in the bottom left corner;
+// without it the corner stays as the frame left it (black, as nothing else
+// draws there yet).
+TEST(GameRoot, ShowsTheFrameRateWhenTheOptionIsOn)
+{
+    for (const char* option : {"FPS 1;\n", "FPS 0;\n"}) {
+        GameDriver driver;
+        driver.writeFile("config.ini", option);
+        driver.screenshot(60, "shot.bmp");
+        driver.setFrameLimit(80);
+        EXPECT_EQ(driver.run(), 0);
+        GameDriver::Image shot = driver.readImage("shot.bmp");
+        ASSERT_FALSE(shot.empty()) << option;
+        if (option[4] == '1') {
+            EXPECT_GT(inkInFrameRateCorner(shot), 20) << option;
+        } else {
+            EXPECT_EQ(inkInFrameRateCorner(shot), 0) << option;
+        }
+    }
+}
+
 // Outside a run: the name search alone, in a folder of its own.
 class ShotNames : public testing::Test {
 protected:
