@@ -23,7 +23,8 @@ bool Configuration::write() const
     String text;
     toText(text);
     const bool written = NpFile::write(kFileName, text.text(), -1, false);
-    if (gConfigurationHooks.playSavedSound) {
+    // "saved" tells the player the file is there, so a failed write is quiet.
+    if (written && gConfigurationHooks.playSavedSound) {
         gConfigurationHooks.playSavedSound();
     }
     return written;

@@ -255,6 +255,7 @@ TEST_F(ConfigurationFile, AFailedWriteLeavesThePreviousFileWhole)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
+    EXPECT_TRUE(gHooks.calls.empty()) << "no \"saved\" for a file that was not written";
     EXPECT_EQ(readFile(Configuration::kFileName), previous);
     c.read();
     EXPECT_EQ(c.BGMVolume.value(), 9);
