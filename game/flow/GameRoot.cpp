@@ -148,6 +148,7 @@ bool GameRoot::runSubStep()
         mBoot->isFinished();
         mBoot.reset();
     }
+    Picture::Manager::instance()->queues().flushAll();
     SoundEffectQueue::instance()->update();
     // Only the first sub-step of a press sees its first step, so one press
     // gives one screenshot however many sub-steps its frame runs.

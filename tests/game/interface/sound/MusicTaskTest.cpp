@@ -328,7 +328,7 @@ TEST_F(MusicTaskTest, TheTitleTrackLoopsCleanly)
     mThread = std::make_unique<OggBGM::Thread>();
     BGMTrack* title = nullptr;
     for (int i = 0; i < mTracks.count(); ++i) {
-        title = mTracks.element(i)->name == "title" ? mTracks.element(i) : title;
+        title = mTracks.element(i)->name == "タイトル" ? mTracks.element(i) : title;
     }
     ASSERT_NE(title, nullptr);
 
