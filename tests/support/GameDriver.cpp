@@ -249,6 +249,81 @@ GameDriver::Image GameDriver::readImage(const std::string& relative) const
     return image;
 }
 
+GameDriver::Image GameDriver::Image::shrunk(int factor) const
+{
+    Image small;
+    if (factor < 1 || width < factor || height < factor) {
+        return small;
+    }
+    small.width = width / factor;
+    small.height = height / factor;
+    for (int by = 0; by < small.height; ++by) {
+        for (int bx = 0; bx < small.width; ++bx) {
+            uint32_t sum[3] = {0, 0, 0};
+            for (int y = by * factor; y < (by + 1) * factor; ++y) {
+                for (int x = bx * factor; x < (bx + 1) * factor; ++x) {
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += (at(x, y) >> (16 - 8 * c)) & 0xff;
+                    }
+                }
+            }
+            const uint32_t n = static_cast<uint32_t>(factor * factor);
+            small.pixels.push_back((sum[0] / n) << 16 | (sum[1] / n) << 8 | sum[2] / n);
+        }
+    }
+    return small;
+}
+
+int GameDriver::Image::differingPixels(const Image& other, int tolerance) const
+{
+    if (width != other.width || height != other.height) {
+        return width * height + 1;
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        for (int shift : {16, 8, 0}) {
+            const int a = static_cast<int>((pixels[i] >> shift) & 0xff);
+            const int b = static_cast<int>((other.pixels[i] >> shift) & 0xff);
+            if (std::abs(a - b) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+GameDriver::Image GameDriver::Image::readPpm(const std::string& path)
+{
+    Image image;
+    std::ifstream in(path);
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> image.width >> image.height >> maximum) || magic != "P3" || maximum != 255) {
+        return Image();
+    }
+    for (int i = 0; i < image.width * image.height; ++i) {
+        uint32_t r = 0, g = 0, b = 0;
+        if (!(in >> r >> g >> b)) {
+            return Image();
+        }
+        image.pixels.push_back(r << 16 | g << 8 | b);
+    }
+    return image;
+}
+
+void GameDriver::Image::writePpm(const std::string& path) const
+{
+    std::ofstream out(path);
+    out << "P3\n" << width << " " << height << "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = at(x, y);
+            out << ((p >> 16) & 0xff) << " " << ((p >> 8) & 0xff) << " " << (p & 0xff) << (x + 1 < width ? " " : "\n");
+        }
+    }
+}
+
 int GameDriver::run()
 {
     if (gDriver) {

@@ -32,6 +32,15 @@ public:
         std::vector<uint32_t> pixels;
         uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
         bool empty() const { return pixels.empty(); }
+        // The mean colour of each block of factor x factor pixels: a small
+        // picture to compare with a reference.
+        Image shrunk(int factor) const;
+        // Blocks whose channels differ from the other image's by more than
+        // tolerance; every block when the sizes differ.
+        int differingPixels(const Image& other, int tolerance) const;
+        // A plain-text colour image (PPM "P3"), so a reference stays readable.
+        static Image readPpm(const std::string& path);
+        void writePpm(const std::string& path) const;
     };
 
     // Makes the run folder and enters it.

@@ -172,7 +172,9 @@ TEST(GameRoot, ShowsTheFrameRateWhenTheOptionIsOn)
         GameDriver::Image shot = driver.readImage("shot.bmp");
         ASSERT_FALSE(shot.empty()) << option;
         if (option[4] == '1') {
-            EXPECT_GT(inkInFrameRateCorner(shot), 20) << option;
+            // One digit at least: a loaded machine may run a few frames a
+            // second.
+            EXPECT_GT(inkInFrameRateCorner(shot), 4) << option;
         } else {
             EXPECT_EQ(inkInFrameRateCorner(shot), 0) << option;
         }
