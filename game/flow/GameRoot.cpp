@@ -1,14 +1,22 @@
 #include "flow/GameRoot.h"
 
+#include "field/terrain/MapBuildQueue.h"
+#include "flow/Sequence.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/ConfigurationHooks.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/files/NpFile.h"
+#include "foundation/database/Database.h"
 #include "foundation/files/ResourceCache.h"
 #include "foundation/text/ScratchString.h"
 #include "foundation/values/TermTable.h"
+#include "interface/gui/GuiPictures.h"
+#include "interface/gui/SystemPictures.h"
 #include "interface/music/BGM.h"
+#include "interface/sound/SoundEffect.h"
 #include "interface/sound/SoundEffectQueue.h"
+#include "interface/talk/FaceManager.h"
+#include "picture/instance/InstancePool.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
@@ -43,17 +51,53 @@ void destroyPictureManager()
     Picture::Manager::destroy();
 }
 
+// The system sound of that name as a fresh voice, when the list has it.
+void playSystemSound(const char* name)
+{
+    SystemPictures* pictures = SystemPictures::instance();
+    SoundEffect* sound = pictures ? pictures->sounds().find(name) : nullptr;
+    if (sound) {
+        sound->play(0, true);
+    }
+}
+
+void playSavedSound()
+{
+    playSystemSound("saved");
+}
+
+void createSystemPictures()
+{
+    SystemPictures::create();
+    // The options page's save sounds "saved" from here on.
+    gConfigurationHooks.playSavedSound = playSavedSound;
+}
+
+void destroySystemPictures()
+{
+    gConfigurationHooks.playSavedSound = nullptr;
+    SystemPictures::destroy();
+}
+
 // The singletons in the order the root makes them; each needs only those
-// before it. The database's loaders reach the term table (and the faces and
-// GUI pictures) through their instances.
+// before it. The database's loaders reach the term table, the faces and the
+// GUI pictures through their instances. The sequence is made by the first
+// sub-step, and goes right after the scratch string.
 const GameRoot::Singleton kSingletons[] = {
     {"ResourceCache", ResourceCache::create, ResourceCache::destroy},
     {"Picture::Manager", createPictureManager, destroyPictureManager},
     {"Buttons", Buttons::create, nullptr},
     {"GameRandom", [] { GameRandom::create(); }, GameRandom::destroy},
+    {"MapBuildQueue", MapBuildQueue::create, MapBuildQueue::destroy},
     {"BGM", BGM::create, BGM::destroy},
     {"SoundEffectQueue", SoundEffectQueue::create, SoundEffectQueue::destroy},
+    {"InstancePool registry", Picture::InstancePool::createRegistry, Picture::InstancePool::destroyRegistry},
+    {"SystemPictures", createSystemPictures, destroySystemPictures},
+    {"FaceManager", FaceManager::create, FaceManager::destroy},
     {"TermTable", TermTable::create, TermTable::destroy},
+    {"GuiPictures", GuiPictures::create, GuiPictures::destroy},
+    {"Database", Database::create, Database::destroy},
+    {"Sequence", nullptr, Sequence::destroy},
     {"ScratchString", ScratchString::create, ScratchString::destroy},
 };
 
@@ -146,14 +190,20 @@ bool GameRoot::runSubStep()
     Buttons::update();
     if (mBoot.isSet()) {
         mBoot->isFinished();
+        Sequence::create();
         mBoot.reset();
+    } else if (Sequence::instance()->update() != Sequence::kGoOn) {
+        // The rest of the sub-step is left out; the frame still ends.
+        return false;
     }
     Picture::Manager::instance()->queues().flushAll();
+    MapBuildQueue::instance()->step();
     SoundEffectQueue::instance()->update();
     // Only the first sub-step of a press sees its first step, so one press
-    // gives one screenshot however many sub-steps its frame runs.
-    if (Buttons::isOn(Buttons::kScreenshot) && Buttons::count(Buttons::kScreenshot) == 1) {
-        takeScreenshot();
+    // gives one screenshot however many sub-steps its frame runs. "saved"
+    // sounds only for a capture that was asked for.
+    if (Buttons::isOn(Buttons::kScreenshot) && Buttons::count(Buttons::kScreenshot) == 1 && takeScreenshot()) {
+        playSavedSound();
     }
     ++mFrameCounter;
     return true;

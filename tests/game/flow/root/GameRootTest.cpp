@@ -1,11 +1,17 @@
 #include "GameDriver.h"
 
+#include "field/terrain/MapBuildQueue.h"
 #include "flow/GameRoot.h"
+#include "flow/Sequence.h"
+#include "foundation/database/Database.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/files/ResourceCache.h"
 #include "foundation/text/ScratchString.h"
 #include "foundation/values/TermTable.h"
+#include "interface/gui/GuiPictures.h"
+#include "interface/gui/SystemPictures.h"
 #include "interface/music/BGM.h"
+#include "interface/talk/FaceManager.h"
 #include "interface/sound/SoundEffectQueue.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
@@ -37,9 +43,15 @@ std::vector<std::string> livingSingletons()
     note("ResourceCache", ResourceCache::instance() != nullptr);
     note("Picture::Manager", Picture::Manager::instance() != nullptr);
     note("GameRandom", GameRandom::instance() != nullptr);
+    note("MapBuildQueue", MapBuildQueue::instance() != nullptr);
     note("BGM", BGM::instance() != nullptr);
     note("SoundEffectQueue", SoundEffectQueue::instance() != nullptr);
+    note("SystemPictures", SystemPictures::instance() != nullptr);
+    note("FaceManager", FaceManager::instance() != nullptr);
     note("TermTable", TermTable::instance() != nullptr);
+    note("GuiPictures", GuiPictures::instance() != nullptr);
+    note("Database", Database::instance() != nullptr);
+    note("Sequence", Sequence::instance() != nullptr);
     note("ScratchString", ScratchString::instance() != nullptr);
     return living;
 }
@@ -64,9 +76,11 @@ TEST(GameRoot, MakesItsSingletonsInOrderAndLetsThemGoInReverse)
         order.push_back(GameRoot::singletonAt(i).name);
     }
     // Each needs only those before it: the picture manager the cache, the
-    // database the term table.
-    EXPECT_THAT(order, ElementsAre("ResourceCache", "Picture::Manager", "Buttons", "GameRandom", "BGM",
-                                   "SoundEffectQueue", "TermTable", "ScratchString"));
+    // database the term table, the faces and the GUI pictures.
+    EXPECT_THAT(order, ElementsAre("ResourceCache", "Picture::Manager", "Buttons", "GameRandom", "MapBuildQueue", "BGM",
+                                   "SoundEffectQueue", "InstancePool registry", "SystemPictures", "FaceManager",
+                                   "TermTable", "GuiPictures", "Database", "Sequence", "ScratchString"));
+    EXPECT_EQ(GameRoot::singletonAt(13).create, nullptr) << "the first sub-step makes the sequence";
     EXPECT_EQ(GameRoot::singletonAt(2).destroy, nullptr) << "the logical buttons have nothing to let go of";
 
     GameDriver driver;
@@ -76,8 +90,9 @@ TEST(GameRoot, MakesItsSingletonsInOrderAndLetsThemGoInReverse)
     EXPECT_EQ(driver.run(), 0);
     EXPECT_FALSE(driver.hitFrameLimit());
     EXPECT_EQ(driver.frames(), 5) << "the quit button ends the game after the frame that sees it";
-    EXPECT_THAT(whileRunning, ElementsAre("ResourceCache", "Picture::Manager", "GameRandom", "BGM",
-                                          "SoundEffectQueue", "TermTable", "ScratchString"));
+    EXPECT_THAT(whileRunning, ElementsAre("ResourceCache", "Picture::Manager", "GameRandom", "MapBuildQueue", "BGM",
+                                          "SoundEffectQueue", "SystemPictures", "FaceManager", "TermTable",
+                                          "GuiPictures", "Database", "Sequence", "ScratchString"));
     EXPECT_TRUE(livingSingletons().empty());
     EXPECT_EQ(GameRoot::instance(), nullptr);
 }
@@ -144,41 +159,32 @@ TEST(GameRoot, MakesTheSnapshotFolderWhenItIsMissing)
     EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp"));
 }
 
-// Lit pixels in the corner where the frame rate stands: its pen is at
-// (-384, -276) on the 800 x 600 screen, 16 pixels in from the left and 24 up
-// from the bottom.
-int inkInFrameRateCorner(const GameDriver::Image& shot)
-{
-    int ink = 0;
-    for (int y = 560; y < 600; ++y) {
-        for (int x = 0; x < 120; ++x) {
-            ink += (shot.at(x, y) & 0xff) > 128 ? 1 : 0;
-        }
-    }
-    return ink;
-}
-
-// The option "FPS" shows the frame rate in white in the bottom left corner;
-// without it the corner stays as the frame left it (black, as nothing else
-// draws there yet).
+// The option "FPS" prints the frame rate at (-384, -276) on the 800 x 600
+// screen: with it on, the corner there differs from the same frame with it
+// off, the scene being the same in both runs.
 TEST(GameRoot, ShowsTheFrameRateWhenTheOptionIsOn)
 {
-    for (const char* option : {"FPS 1;\n", "FPS 0;\n"}) {
+    GameDriver::Image shots[2];
+    for (int on = 0; on < 2; ++on) {
         GameDriver driver;
-        driver.writeFile("config.ini", option);
+        driver.writeFile("config.ini", on ? "FPS 1;\n" : "FPS 0;\n");
         driver.screenshot(60, "shot.bmp");
         driver.setFrameLimit(80);
         EXPECT_EQ(driver.run(), 0);
-        GameDriver::Image shot = driver.readImage("shot.bmp");
-        ASSERT_FALSE(shot.empty()) << option;
-        if (option[4] == '1') {
-            // One digit at least: a loaded machine may run a few frames a
-            // second.
-            EXPECT_GT(inkInFrameRateCorner(shot), 4) << option;
-        } else {
-            EXPECT_EQ(inkInFrameRateCorner(shot), 0) << option;
+        shots[on] = driver.readImage("shot.bmp");
+        ASSERT_FALSE(shots[on].empty());
+    }
+    int differing = 0;
+    int elsewhere = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const bool corner = x < 120 && y >= 560;
+            (corner ? differing : elsewhere) += shots[0].at(x, y) != shots[1].at(x, y) ? 1 : 0;
         }
     }
+    // One digit at least: a loaded machine may run a few frames a second.
+    EXPECT_GT(differing, 4);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 // Outside a run: the name search alone, in a folder of its own.

@@ -1,0 +1,52 @@
+#include "flow/KeyLayoutWindow.h"
+
+#include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/text/String.h"
+
+namespace {
+
+constexpr uint32_t kRowColour = 0xFFC0C0C0u;
+constexpr int32_t kRowFont = 2;
+
+} // namespace
+
+KeyLayoutWindow::KeyLayoutWindow(Configuration& working)
+{
+    setTopLeft(-320, 240);
+    fill(working);
+}
+
+void KeyLayoutWindow::fill(const Configuration& working)
+{
+    clear();
+    addItem("戻る", 0, kRowColour, kRowFont);
+    String key(16);
+    String row(64);
+    for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
+        const KeyBinding& binding = *working.binding(i);
+        Buttons::keyName(key, binding.button());
+        row.setInt(binding.joystick());
+        row.append("  ");
+        row.append(key.text());
+        addItem(row.text(), i + 1, kRowColour, kRowFont);
+    }
+}
+
+bool KeyLayoutWindow::update(Configuration& working)
+{
+    const bool onBinding = cursorId() > 0;
+    if (onBinding) {
+        Buttons::clearActionButtons();
+    }
+    draw(true, -1);
+    if (MenuWindow::update() != 0 && cursorId() == 0) {
+        return true;
+    }
+    const int32_t padButton = Buttons::firstJoystickButton();
+    if (padButton >= 0 && cursorId() > 0) {
+        working.binding(cursorId() - 1)->setJoystick(padButton);
+        fill(working);
+    }
+    return false;
+}

@@ -1,0 +1,217 @@
+#include "GameDriver.h"
+#include "TitlePlayer.h"
+
+#include "flow/PlayState.h"
+#include "flow/Sequence.h"
+#include "flow/TitleScreen.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/save/SaveDocument.h"
+#include "menu/SaveMenu.h"
+#include "interface/menu/Widget.h"
+#include "picture/manager/Manager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(TitleScreen, OffersItsRowsWithTheCursorOnNewGame)
+{
+    GameDriver driver;
+    std::vector<std::string> rows;
+    int32_t cursor = -1;
+    driver.at(3, [&] {
+        rows = TitlePlayer::rows();
+        cursor = TitlePlayer::title()->cursorId();
+    });
+    driver.setFrameLimit(4);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_THAT(rows, ElementsAre("開始", "設定", "終了"));
+    EXPECT_EQ(cursor, TitleScreen::kNewGame);
+}
+
+// The menu shows once the title has run 151 frames, or from the frame after
+// button 5 is first held.
+TEST(TitleScreen, ShowsTheMenuAfter151FramesOrOnButton5)
+{
+    for (bool pressed : {false, true}) {
+        GameDriver driver;
+        std::vector<int32_t> activeFrames;
+        driver.everyFrame([&](int) {
+            const TitleScreen* title = TitlePlayer::title();
+            if (title && title->isActive() && activeFrames.size() < 1) {
+                activeFrames.push_back(title->titleFrame());
+            }
+        });
+        if (pressed) {
+            driver.press(Buttons::kDecide, 20);
+        }
+        driver.setFrameLimit(pressed ? 25 : 160);
+        EXPECT_EQ(driver.run(), 0);
+        // The title's first update is the game's second frame.
+        ASSERT_EQ(activeFrames.size(), 1u);
+        EXPECT_EQ(activeFrames[0], pressed ? 19 : 151) << (pressed ? "pressed" : "waited");
+    }
+}
+
+// "終了" ends the game at the end of that frame, with exit 0.
+TEST(TitleScreen, ExitRowEndsTheGame)
+{
+    GameDriver driver;
+    TitlePlayer player(driver);
+    player.choose(2);
+    driver.setFrameLimit(200);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_FALSE(driver.hitFrameLimit());
+    EXPECT_EQ(driver.frames(), player.next() - 2) << "the frame of the decision was the last";
+}
+
+// "開始" hands a new game over from black; button 23 brings a fresh title
+// back once per press, however long it is held.
+TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
+{
+    GameDriver driver;
+    TitlePlayer player(driver);
+    player.choose(0);
+    const int started = player.next();
+    bool newGame = false;
+    int32_t fade = 0;
+    // The decision's frame hands over; the play state runs from the next.
+    driver.at(started - 2, [&] { fade = Picture::Manager::instance()->fadeLevel(); });
+    driver.at(started, [&] {
+        const PlayState* state = Sequence::instance()->runningPlayState();
+        newGame = state && !state->isLoaded() && !TitlePlayer::title();
+    });
+    driver.hold(Buttons::kReturnToTitle, started + 10, 6);
+    int freshTitles = 0;
+    driver.everyFrame([&](int) {
+        const TitleScreen* title = TitlePlayer::title();
+        freshTitles += title && title->titleFrame() == 1 ? 1 : 0;
+    });
+    driver.setFrameLimit(started + 30);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(newGame);
+    EXPECT_EQ(fade, 255) << "the play state starts from black";
+    EXPECT_EQ(freshTitles, 2) << "the first title and one more for the held button";
+}
+
+// After a quick save, the next title offers "MemoryLoad" second, with the
+// cursor on it, and it starts the game from that save.
+TEST(TitleScreen, OffersTheInMemorySaveAfterAQuickSave)
+{
+    GameDriver driver;
+    TitlePlayer player(driver);
+    player.choose(0);
+    const int started = player.next();
+    driver.at(started + 2, [&] {
+        Sequence* sequence = Sequence::instance();
+        sequence->storeMemorySave(*sequence->runningPlayState());
+    });
+    driver.press(Buttons::kReturnToTitle, started + 4);
+    std::vector<std::string> rows;
+    int32_t cursor = -1;
+    driver.at(started + 6, [&] {
+        rows = TitlePlayer::rows();
+        cursor = TitlePlayer::title()->cursorId();
+    });
+    TitlePlayer again(driver, started + 6);
+    again.showMenu();
+    again.decide();
+    bool fromSave = false;
+    driver.at(again.next(), [&] {
+        const PlayState* state = Sequence::instance()->runningPlayState();
+        fromSave = state && state->isLoaded();
+    });
+    driver.setFrameLimit(again.next() + 2);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_THAT(rows, ElementsAre("開始", "MemoryLoad", "設定", "終了"));
+    EXPECT_EQ(cursor, TitleScreen::kMemoryLoad);
+    EXPECT_TRUE(fromSave);
+}
+
+// With saves in the slots the title offers "ロード", its cursor there; the
+// dialog hands over only a game that was read: a damaged slot keeps it
+// open with its notice.
+TEST(TitleScreen, LoadsOnlyASaveThatReads)
+{
+    GameDriver driver;
+    bool written = false;
+    driver.at(3, [&] {
+        PlayState state;
+        SaveDocument save;
+        save.build(state);
+        written = save.write(0);
+        driver.writeFile("savedata/1.sav", "not a save at all");
+    });
+    driver.press(Buttons::kReturnToTitle, 5);
+    std::vector<std::string> rows;
+    int32_t cursor = -1;
+    driver.at(6, [&] {
+        rows = TitlePlayer::rows();
+        cursor = TitlePlayer::title()->cursorId();
+    });
+    TitlePlayer player(driver, 6);
+    player.showMenu();
+    player.decide();
+    player.wait(TitlePlayer::kMenuInputDelay);
+    player.down(1);
+    player.decide();
+    bool keptOpen = false;
+    driver.at(player.next() - 1, [&] {
+        const TitleScreen* title = TitlePlayer::title();
+        keptOpen = title && title->saveMenu() && title->saveMenu()->isNoticeShown() &&
+                   !Sequence::instance()->runningPlayState();
+    });
+    player.wait(TitlePlayer::kMenuInputDelay);
+    player.decide();
+    player.up(1);
+    player.decide();
+    bool loaded = false;
+    driver.at(player.next(), [&] {
+        const PlayState* state = Sequence::instance()->runningPlayState();
+        loaded = state && state->isLoaded();
+    });
+    driver.setFrameLimit(player.next() + 2);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(written);
+    EXPECT_THAT(rows, ElementsAre("開始", "ロード", "設定", "終了"));
+    EXPECT_EQ(cursor, TitleScreen::kLoad);
+    EXPECT_TRUE(keptOpen);
+    EXPECT_TRUE(loaded);
+}
+
+} // namespace
+
+namespace {
+
+// What the player sees once the menu is up: the title scene with its three
+// rows, compared in blocks of 20 x 20 pixels with a reference made from a
+// run of the game and looked at (a differing run leaves its blocks as
+// title-menu.actual.ppm in the run folder, kept with GAME_DRIVER_KEEP=1).
+TEST(TitleScreen, LooksLikeTheTitle)
+{
+    GameDriver driver;
+    TitlePlayer player(driver);
+    player.showMenu();
+    player.wait(40);
+    driver.screenshot(player.next(), "title.bmp");
+    driver.setFrameLimit(player.next() + 10);
+    EXPECT_EQ(driver.run(), 0);
+
+    const GameDriver::Image shot = driver.readImage("title.bmp");
+    ASSERT_EQ(shot.width, 800);
+    const GameDriver::Image blocks = shot.shrunk(20);
+    const GameDriver::Image reference = GameDriver::Image::readPpm(FLOW_REFERENCE_DIR "/title-menu.ppm");
+    const int differing = blocks.differingPixels(reference, 24);
+    if (differing > 12) {
+        blocks.writePpm((driver.folder() / "title-menu.actual.ppm").string());
+    }
+    EXPECT_LE(differing, 12) << "of " << blocks.width * blocks.height << " blocks";
+}
+
+} // namespace
