@@ -46,6 +46,11 @@ void BatchGeometry::drawNow(const Tarvik::Graphics::Texture& texture, const Draw
         return;
     }
 
+    // The screen is inverted around the draw, so that only this draw ends
+    // up inverted.
+    if (state.negative) {
+        manager.drawNegativeOverlay();
+    }
     Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
     graphics.setProjectionViewMatrix(state.frontEnd ? manager.frontEndMatrix() : manager.projectionViewMatrix());
     graphics.setWorldMatrix(state.world);
@@ -56,6 +61,9 @@ void BatchGeometry::drawNow(const Tarvik::Graphics::Texture& texture, const Draw
     state.apply();
     graphics.drawIndexed(state.firstIndex, count, Tarvik::Graphics::PRIMITIVE_TRIANGLE);
     manager.addTriangles(count);
+    if (state.negative) {
+        manager.drawNegativeOverlay();
+    }
 }
 
 Batch::Batch() : built(false), texture(nullptr), material(nullptr), owner(nullptr) {}

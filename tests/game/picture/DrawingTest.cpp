@@ -257,6 +257,21 @@ TEST_F(DrawingTest, AMirroredDrawCullsTheOtherFace)
     }
 }
 
+TEST_F(DrawingTest, ANegativeDrawIsInvertedAlone)
+{
+    // The screen quad's two triangles inverse-multiply the screen before the
+    // draw and after it.
+    std::unique_ptr<Batch> single = batch(1);
+    DrawState state;
+    state.negative = true;
+    single->drawNow(nullptr, state);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"0 2", "0 1", "0 2"}));
+    EXPECT_EQ(manager->triangleCount(), 5);
+    state.firstIndex = 3;
+    single->drawNow(nullptr, state);
+    EXPECT_TRUE(drawn().empty()) << "nothing to invert around";
+}
+
 TEST_F(DrawingTest, TheDrawPastAFullQueueIsDroppedAndLoggedOnceAFrame)
 {
     std::unique_ptr<Batch> quad = batch(1);
