@@ -1,12 +1,10 @@
-#include "flow/PlayState.h"
 #include "flow/Sequence.h"
-#include "foundation/save/SaveServices.h"
 #include "interface/InterfaceServices.h"
 #include "picture/scene/SceneServices.h"
 
 // The game flow's answers to the layers below it: the sequence's frame
-// counter, the clock of scenes and interface pictures, and the play state
-// that saves are written from and read into.
+// counter, the clock of scenes and interface pictures. The play state that
+// saves are written from and read into answers in play/PlayStateSaves.cpp.
 
 namespace {
 
@@ -27,14 +25,3 @@ int32_t SceneServices::sequenceCount()
 {
     return sequenceFrame();
 }
-
-void SaveServices::writePlayState(const PlayState& state, Nml::Element& root)
-{
-    state.save(root);
-}
-
-PlayState* SaveServices::newPlayState(const Nml::Element& root)
-{
-    return new PlayState(root);
-}
-

@@ -1,6 +1,6 @@
 #include "flow/Sequence.h"
 
-#include "flow/PlayState.h"
+#include "flow/play/PlayState.h"
 #include "flow/TitleScreen.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Buttons.h"

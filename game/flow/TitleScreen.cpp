@@ -1,7 +1,7 @@
 #include "flow/TitleScreen.h"
 
 #include "flow/OptionsMenu.h"
-#include "flow/PlayState.h"
+#include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveFiles.h"
 #include "menu/SaveMenu.h"

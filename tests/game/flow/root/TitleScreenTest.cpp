@@ -1,7 +1,7 @@
 #include "GameDriver.h"
 #include "TitlePlayer.h"
 
-#include "flow/PlayState.h"
+#include "flow/play/PlayState.h"
 #include "flow/Sequence.h"
 #include "flow/TitleScreen.h"
 #include "foundation/configuration/Buttons.h"
@@ -85,7 +85,7 @@ TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
     driver.at(started - 2, [&] { fade = Picture::Manager::instance()->fadeLevel(); });
     driver.at(started, [&] {
         const PlayState* state = Sequence::instance()->runningPlayState();
-        newGame = state && !state->isLoaded() && !TitlePlayer::title();
+        newGame = state && !TitlePlayer::title();
     });
     driver.hold(Buttons::kReturnToTitle, started + 10, 6);
     int freshTitles = 0;

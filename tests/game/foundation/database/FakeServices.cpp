@@ -1,6 +1,5 @@
 #include "FakeServices.h"
 
-#include "foundation/Nml/TextSource.h"
 #include "foundation/text/Number.h"
 #include "foundation/database/Services.h"
 
@@ -11,19 +10,6 @@ namespace {
 
 int32_t gRandom = 0;
 int32_t gLiveExpressions = 0;
-std::map<std::string, std::string> gDocuments;
-
-bool readMemory(const char* path, String& text)
-{
-    const auto found = gDocuments.find(path);
-    if (found == gDocuments.end()) {
-        return false;
-    }
-    text.reset(static_cast<int32_t>(found->second.size()) + 1);
-    text.assign(found->second.c_str());
-    return true;
-}
-
 } // namespace
 
 namespace DatabaseServices {
@@ -94,21 +80,4 @@ void FakeServices::setRandom(int32_t value)
 int32_t FakeServices::liveExpressions()
 {
     return gLiveExpressions;
-}
-
-void FakeDocuments::install()
-{
-    gDocuments.clear();
-    Nml::setTextSource(readMemory);
-}
-
-void FakeDocuments::uninstall()
-{
-    Nml::setTextSource(nullptr);
-    gDocuments.clear();
-}
-
-void FakeDocuments::set(const char* path, const char* text)
-{
-    gDocuments[path] = text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FakeDocuments.h"
+
 #include "foundation/text/String.h"
 #include "picture/model/Model.h"
 
@@ -34,14 +36,3 @@ int32_t liveExpressions();
 
 } // namespace FakeServices
 
-// Documents served from memory in place of files, keyed by path.
-namespace FakeDocuments {
-
-// Installs the memory source (empty) as the documents' text source.
-void install();
-// Puts the plain-file source back and forgets every text.
-void uninstall();
-// Text as the game reads it (the test sources' literals are CP932 already).
-void set(const char* path, const char* text);
-
-} // namespace FakeDocuments

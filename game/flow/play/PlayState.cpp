@@ -1,0 +1,354 @@
+#include "flow/play/PlayState.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/BattlePictures.h"
+#include "foundation/database/MapPictures.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/database/SymbolTable.h"
+#include "foundation/database/Tool.h"
+#include "interface/gui/Gui.h"
+#include "interface/music/BGM.h"
+#include "picture/draw/DrawState.h"
+#include "picture/manager/Light.h"
+#include "picture/manager/Manager.h"
+#include "picture/math/GameMath.h"
+#include "picture/random/GameRandom.h"
+#include "script/Script.h"
+
+#include <cstring>
+
+namespace {
+
+PlayModes::FieldSiteMaker gFieldSiteMaker = nullptr;
+
+// "prefix" + text, in a string of its own.
+void joined(String& out, const char* prefix, const char* text)
+{
+    out.reset(static_cast<int32_t>(std::strlen(prefix) + std::strlen(text) + 1));
+    out.assign(prefix);
+    out.append(text);
+}
+
+// A mode pointer takes a new object and deletes the one it held.
+template <class Mode>
+void replace(Mode*& slot, Mode* object)
+{
+    delete slot;
+    slot = object;
+}
+
+} // namespace
+
+namespace PlayModes {
+
+void setFieldSiteMaker(FieldSiteMaker maker)
+{
+    gFieldSiteMaker = maker;
+}
+
+FieldSiteMaker fieldSiteMaker()
+{
+    return gFieldSiteMaker;
+}
+
+} // namespace PlayModes
+
+// The scene and the talk window draw through the picture manager; without
+// one (a game run by a tool) there is nothing to draw on.
+void PlayState::ScriptScene::draw(int32_t time)
+{
+    if (Picture::Manager::instance()) {
+        mScene.draw(Picture::DrawState(), static_cast<float>(time));
+    }
+}
+
+void PlayState::ScriptTalk::draw()
+{
+    if (Picture::Manager::instance()) {
+        mTalk.draw();
+    }
+}
+
+PlayState::ScriptView::ScriptView(::PlayState& state)
+    : mState(state), mScene(state.mSceneSet), mTalk(state.mTalkWindow), mParty(state.mParty)
+{
+}
+
+PlayState::PlayState() : mScriptView(*this)
+{
+    clear();
+    newGame();
+}
+
+PlayState::PlayState(const Nml::Element& saved) : mScriptView(*this), mLoadProblem(kProblemCapacity)
+{
+    clear();
+    mLoaded = load(saved, mLoadProblem);
+}
+
+PlayState::~PlayState()
+{
+    clear();
+}
+
+void PlayState::setBattle(PlayModes::Battle* battle)
+{
+    replace(mBattle, battle);
+}
+
+void PlayState::setCampMenu(PlayModes::CampMenu* menu)
+{
+    replace(mCampMenu, menu);
+}
+
+void PlayState::setSite(PlayModes::FieldSite* site)
+{
+    replace(mSite, site);
+}
+
+void PlayState::setDestination(PlayModes::DestinationChoice* destination)
+{
+    replace(mDestination, destination);
+}
+
+void PlayState::clear()
+{
+    setBattle(nullptr);
+    setSite(nullptr);
+    setCampMenu(nullptr);
+    setDestination(nullptr);
+    mPlayTime.set(0);
+}
+
+void PlayState::startAt(const char* siteName)
+{
+    {
+        Script start;
+        start.loadFile(kStartScriptPath, mScriptView);
+        start.runEvent(mScriptView);
+    }
+    const Database::Site* site = Database::instance()->sites().find(siteName);
+    if (PlayModes::fieldSiteMaker() && site) {
+        setSite(PlayModes::fieldSiteMaker()(*this));
+        mSite->enterSite(*site);
+    }
+}
+
+void PlayState::newGame()
+{
+    clear();
+    mVariables.loadDeclarations();
+    startAt(kFirstSite);
+}
+
+void PlayState::newLoop()
+{
+    mParty.reset();
+    mBag.clear();
+    mLog.clear();
+    mPlayTime.set(0);
+    clear();
+    mVariables.reset();
+    mVariables.integer("loop") += 1;
+    startAt(kLoopSite);
+}
+
+bool PlayState::load(const Nml::Element& from, String& problem)
+{
+    clear();
+    // The site is checked before anything is read, so that no saved text
+    // reaches the field unless it names a site the game has.
+    const Nml::Element* field = from.findChild("field");
+    const Nml::Attribute* siteName = field ? field->findAttribute("site") : nullptr;
+    if (siteName && !Database::instance()->sites().find(siteName->value(0))) {
+        problem.assign("a save names no site of the game");
+        return false;
+    }
+    const Nml::Element* system = from.findChild("system");
+    const Nml::Attribute* count = system ? system->findAttribute("count") : nullptr;
+    if (count) {
+        mPlayTime.read(*count);
+    }
+    if (const Nml::Element* flag = from.findChild("flag")) {
+        mVariables.read(*flag);
+    } else {
+        mVariables.loadDeclarations();
+    }
+    const Nml::Element* party = from.findChild("party");
+    const Nml::Element* bag = from.findChild("bag");
+    if (!party || !bag) {
+        problem.assign(party ? "no bag" : "no party");
+        return false;
+    }
+    if (!mParty.load(*party, problem) || !mBag.load(*bag, problem)) {
+        return false;
+    }
+    if (const Nml::Element* log = from.findChild("log")) {
+        mLog.load(*log);
+    }
+    if (mVariables.integerValue("clear") != 0) {
+        newLoop();
+        return true;
+    }
+    if (field && PlayModes::fieldSiteMaker()) {
+        setSite(PlayModes::fieldSiteMaker()(*this));
+        if (!mSite->load(*field, problem)) {
+            return false;
+        }
+        mSite->resume();
+    }
+    return true;
+}
+
+void PlayState::save(Nml::Element& into) const
+{
+    mPlayTime.write(*into.addChild("system"), "count");
+    mVariables.write(*into.addChild("flag"));
+    mLog.save(*into.addChild("log"));
+    mParty.save(*into.addChild("party"));
+    mBag.save(*into.addChild("bag"));
+    // A battle or a script can run without a site; then there is no field.
+    if (mSite) {
+        mSite->save(*into.addChild("field"));
+    }
+}
+
+void PlayState::resetLights()
+{
+    if (Picture::Manager* manager = Picture::Manager::instance()) {
+        for (int32_t i = 0; i < Picture::Manager::kLightCount; ++i) {
+            manager->light(i) = Picture::Light();
+        }
+    }
+}
+
+void PlayState::deleteSite()
+{
+    setSite(nullptr);
+    const Database* database = Database::instance();
+    database->symbols().release();
+    database->mapPictures().release();
+}
+
+int32_t PlayState::update()
+{
+    resetLights();
+    mPlayTime.tick();
+    if (mBattle) {
+        if (mBattle->update() != 0) {
+            setBattle(nullptr);
+            if (mSite) {
+                mSite->resume();
+            }
+            Database::instance()->battlePictures().release();
+        }
+    } else if (mCampMenu) {
+        if (Picture::Manager::instance()) {
+            Gui::drawWall();
+        }
+        if (mCampMenu->update() != 0) {
+            setCampMenu(nullptr);
+        }
+    } else if (mDestination) {
+        if (mSite) {
+            deleteSite();
+        }
+        if (mDestination->update() != 0) {
+            setDestination(nullptr);
+        }
+    } else if (mSite) {
+        if (mSite->update() != 0) {
+            setSite(nullptr);
+        }
+    }
+    return 0;
+}
+
+float PlayState::progressRatio() const
+{
+    return static_cast<float>(mVariables.integerValue("progress")) / 100.0f;
+}
+
+int32_t PlayState::maxEnergy() const
+{
+    return mVariables.integerValue("progress") * 90 + 1000;
+}
+
+float PlayState::levelRatio() const
+{
+    const Database::Site* site = mSite ? mSite->siteRecord() : nullptr;
+    if (site) {
+        String name;
+        joined(name, site->name.text(), ".固定");
+        if (mVariables.integerValue(name.text()) != 0) {
+            joined(name, site->name.text(), ".レベル");
+            return static_cast<float>(mVariables.integerValue(name.text())) / 100.0f;
+        }
+    }
+    return progressRatio();
+}
+
+int32_t PlayState::encounterLevel() const
+{
+    return static_cast<int32_t>(levelRatio() * 85.0f + 15.0f);
+}
+
+int32_t PlayState::toolCount(const Database::Tool* tool) const
+{
+    return mBag.count(tool) + mParty.equippedCount(tool);
+}
+
+int32_t PlayState::totalToolCount(const Database::Tool* tool) const
+{
+    return mBag.count(tool) + mParty.rosterEquippedCount(tool);
+}
+
+void PlayState::expendTool(const Database::Tool* tool)
+{
+    if (!mBag.remove(tool)) {
+        mParty.unequip(tool);
+    }
+}
+
+void PlayState::playBgm(const char* name)
+{
+    if (BGM* bgm = BGM::instance()) {
+        bgm->play(name);
+    }
+    if (!mBattle) {
+        mVariables.setString("BGM", name);
+    }
+}
+
+void PlayState::addMaterial(const Database::Tool* tool)
+{
+    String name;
+    joined(name, "onSale.", tool->fullName.text());
+    if (mVariables.integerValue(name.text()) != 0) {
+        return;
+    }
+    String materials;
+    joined(materials, "materials.", tool->fullName.text());
+    const int32_t m = ++mVariables.integer(materials.text());
+    const float chance = GameMath::saturation(static_cast<float>(m), 1.0f, 20.0f);
+    if (GameRandom::instance()->getFloat(1.0f) < chance) {
+        mVariables.integer(name.text()) = 1;
+        showMessage(kNewStockText);
+    }
+}
+
+void PlayState::showMessage(const char* text)
+{
+    mMessages.addNew()->assign(text);
+}
+
+bool PlayState::updateMessages()
+{
+    if (mMessages.count() == 0) {
+        return true;
+    }
+    mMessages.removeAt(0);
+    return false;
+}

@@ -1,0 +1,426 @@
+#include "FakeDocuments.h"
+
+#include "battle/Member.h"
+#include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/values/TermTable.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/save/SaveDocument.h"
+#include "foundation/save/SaveServices.h"
+#include "picture/random/GameRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHead = "int progress; int energy; int score; int battleCount; int winCount; int clear;"
+                              " int answer; int battleResult; int encounter; str BGM; str motto;"
+                              " class{ inheritable; int loop; int kept; }"
+                              " class{ name materials; int 薬草; } class{ name onSale; int 薬草; }"
+                              " class{ name 洞窟; int 固定; int レベル; }";
+// What runs before the first wait takes effect, nothing after it.
+constexpr const char* kStart = "let{ name progress; value 10; } flagOn{ name started; }"
+                               " sleep{ value 3; } let{ name progress; value 99; }";
+constexpr const char* kShells = R"(
+shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; } } startingStatus{ status{ HP 60; EP 10; } }
+	equip{ slot 0; name 鉄の剣; } equip{ slot 3; name 兜; } }
+shell{ name マリカ; fullName 術師マリカ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } }
+	equip{ slot 3; name 兜; } }
+)";
+constexpr const char* kAbilities = "ability{ name 構え; power{ } attack{ } }";
+constexpr const char* kTools = R"(
+tool{ name 薬草; icon 草; price 8; }
+tool{ name 剣; fullName 鉄の剣; icon 剣; price 40; attack 8; }
+tool{ name 兜; icon 兜; price 30; slot あたま; passive{ ability{ name 構え; level 2; } } }
+)";
+constexpr const char* kSites = R"(
+site{ name クルメラ; file w/town; BGM 町; position 1; save 1; encounter{ none; } }
+site{ name オープニング; file w/opening; BGM 序; position 2; save 0; encounter{ none; } }
+site{ name 洞窟; file w/cave; BGM 洞; position 3; save 1; encounter{ none; } }
+)";
+
+std::vector<std::string> gEvents;
+
+std::string text(const Nml::Element& element)
+{
+    std::string out;
+    element.write(out, -1);
+    return out;
+}
+
+// The modes as recording doubles: each update answers its next scripted
+// result (0 when the script runs out) and notes its name.
+struct Results {
+    std::vector<int32_t> values;
+    int32_t next()
+    {
+        if (values.empty()) {
+            return 0;
+        }
+        const int32_t value = values.front();
+        values.erase(values.begin());
+        return value;
+    }
+};
+
+class FakeBattle : public PlayModes::Battle {
+public:
+    ~FakeBattle() override { gEvents.push_back("battle deleted"); }
+    int32_t update() override
+    {
+        gEvents.push_back("battle");
+        return results.next();
+    }
+    int32_t turn() const override { return 0; }
+    int32_t livingUnitCount(int32_t) const override { return 0; }
+    const Unit* findUnit(const char*) const override { return nullptr; }
+    int32_t unitHp(const Unit&) const override { return 0; }
+    float unitHpRatio(const Unit&) const override { return 0.0f; }
+    void aimCameraAt(const char*) override {}
+    Results results;
+};
+
+class FakeCamp : public PlayModes::CampMenu {
+public:
+    ~FakeCamp() override { gEvents.push_back("camp deleted"); }
+    int32_t update() override
+    {
+        gEvents.push_back("camp");
+        return results.next();
+    }
+    Results results;
+};
+
+class FakeDestination : public PlayModes::DestinationChoice {
+public:
+    ~FakeDestination() override { gEvents.push_back("destination deleted"); }
+    int32_t update() override
+    {
+        gEvents.push_back("destination");
+        return results.next();
+    }
+    Results results;
+};
+
+// Saves the site's name as the field does; loading takes it back.
+class FakeSite : public PlayModes::FieldSite {
+public:
+    ~FakeSite() override { gEvents.push_back("site deleted"); }
+    int32_t update() override
+    {
+        gEvents.push_back("site");
+        return results.next();
+    }
+    const Database::Site* siteRecord() const override { return record; }
+    void enterSite(const Database::Site& site) override
+    {
+        record = &site;
+        gEvents.push_back(std::string("enter ") + site.name.text());
+    }
+    void resume() override { gEvents.push_back("resume"); }
+    void save(Nml::Element& element) const override { element.addAttribute("site", record->name.text()); }
+    bool load(const Nml::Element& element, String&) override
+    {
+        record = Database::instance()->sites().find(element.findAttribute("site")->value(0));
+        gEvents.push_back("load");
+        return true;
+    }
+    bool isTouching(const char*, const char*) const override { return false; }
+    const FieldSymbol* findSymbol(const char*) const override { return nullptr; }
+    bool isStandingOn(const char*, int32_t) const override { return false; }
+    bool isStepping(const char*, int32_t) const override { return false; }
+
+    const Database::Site* record = nullptr;
+    Results results;
+};
+
+PlayModes::FieldSite* makeSite(PlayState&)
+{
+    return new FakeSite;
+}
+
+class PlayStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FakeDocuments::install();
+        TermTable::create();
+        FakeDocuments::set("src/data/shell.txt", kShells);
+        FakeDocuments::set("src/data/ability.txt", kAbilities);
+        FakeDocuments::set("src/data/tool.txt", kTools);
+        FakeDocuments::set("src/data/map/list.txt", kSites);
+        FakeDocuments::set("src/data/map/head.txt", kHead);
+        FakeDocuments::set(PlayState::kStartScriptPath, kStart);
+        Database::create();
+        PlayModes::setFieldSiteMaker(makeSite);
+        gEvents.clear();
+    }
+
+    void TearDown() override
+    {
+        PlayModes::setFieldSiteMaker(nullptr);
+        GameRandom::destroy();
+        Database::destroy();
+        TermTable::destroy();
+        FakeDocuments::uninstall();
+    }
+
+    static const Database::Tool* tool(const char* fullName) { return Database::instance()->tools().find(fullName); }
+
+    static FakeSite& site(PlayState& state) { return *static_cast<FakeSite*>(state.site()); }
+    static std::vector<std::string> takeEvents() { return std::exchange(gEvents, {}); }
+
+    // A game with a bit of everything the save holds.
+    static void fill(PlayState& state)
+    {
+        state.party().addMember("剣士アルト");
+        state.party().addMember("術師マリカ");
+        state.bag().add(tool("薬草"));
+        state.bag().add(tool("薬草"));
+        state.log().add("始まりの日");
+        state.log().add("二日目");
+        state.variables().setString("motto", "前へ");
+        state.variables().integer("score") = 120;
+        state.variables().integer("loop") = 2;
+        for (int32_t i = 0; i < 70; ++i) {
+            state.playTime().tick();
+        }
+    }
+
+    // The play state's own elements of a save document, head left out.
+    static std::string body(const Nml::Element& root)
+    {
+        std::string out;
+        for (int32_t i = 0; i < root.childCount(); ++i) {
+            if (!root.child(i)->name().equals("head")) {
+                out += text(*root.child(i));
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(PlayStateTest, ANewGameRunsTheStartScriptUpToItsFirstWaitAndEntersTheFirstSite)
+{
+    PlayState state;
+    EXPECT_EQ(state.variables().integerValue("progress"), 10);
+    EXPECT_TRUE(state.variables().flag("started"));
+    EXPECT_EQ(state.variables().integerValue("score"), 0);
+    EXPECT_EQ(state.playTime().frames(), 0);
+    EXPECT_EQ(state.log().count(), 0);
+    ASSERT_NE(state.site(), nullptr);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"enter クルメラ"}));
+    EXPECT_EQ(state.battle(), nullptr);
+    EXPECT_EQ(state.campMenu(), nullptr);
+    EXPECT_EQ(state.destination(), nullptr);
+}
+
+TEST_F(PlayStateTest, ASaveLoadsBackToTheSameSaveThroughTheSaveDocument)
+{
+    PlayState state;
+    fill(state);
+    SaveDocument document;
+    document.build(state);
+    const std::string saved = body(document);
+    EXPECT_EQ(saved.find("system{count 70,0;}flag{"), 0u) << saved;
+    EXPECT_NE(saved.find("log{始まりの日;二日目;}party{"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("bag{薬草 2;}field{site クルメラ;}"), std::string::npos) << saved;
+
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(document));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"enter クルメラ", "load", "resume"}));
+    EXPECT_EQ(loaded->party().memberCount(), 2);
+    EXPECT_STREQ(loaded->variables().stringValue("motto"), "前へ");
+    SaveDocument again;
+    again.build(*loaded);
+    EXPECT_EQ(body(again), saved);
+}
+
+TEST_F(PlayStateTest, WithoutAFieldSiteTheSaveHasNoFieldAndLoadsWithoutOne)
+{
+    PlayModes::setFieldSiteMaker(nullptr);
+    PlayState state;
+    ASSERT_EQ(state.site(), nullptr);
+    Nml::Document document;
+    state.save(*document.addChild("save"));
+    const Nml::Element& root = *document.child(0);
+    EXPECT_EQ(root.childCount(), 5);
+    EXPECT_EQ(root.findChild("field"), nullptr);
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(root));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->site(), nullptr);
+}
+
+TEST_F(PlayStateTest, ASaveWithTheClearFlagStartsTheNextLoopKeepingInheritableIntegers)
+{
+    PlayState state;
+    fill(state);
+    state.variables().integer("clear") = 1;
+    state.variables().integer("kept") = 7;
+    Nml::Document document;
+    state.save(*document.addChild("save"));
+    takeEvents();
+
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*document.child(0)));
+    ASSERT_NE(loaded, nullptr);
+    // The field is not read: the loop starts at the opening.
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"enter オープニング"}));
+    const VariableStore& variables = loaded->variables();
+    EXPECT_EQ(variables.integerValue("loop"), 3);
+    EXPECT_EQ(variables.integerValue("kept"), 7);
+    EXPECT_EQ(variables.integerValue("score"), 0);
+    EXPECT_EQ(variables.integerValue("clear"), 0);
+    EXPECT_STREQ(variables.stringValue("motto"), "");
+    // The start script ran again.
+    EXPECT_EQ(variables.integerValue("progress"), 10);
+    EXPECT_EQ(loaded->party().rosterCount(), 0);
+    EXPECT_EQ(loaded->bag().entryCount(), 0);
+    EXPECT_EQ(loaded->log().count(), 0);
+    EXPECT_EQ(loaded->playTime().frames(), 0);
+}
+
+TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
+{
+    const char* const good = "party{ member 剣士アルト,0,0; } bag{ 薬草 1; } field{ site クルメラ; }";
+    const struct {
+        const char* save;
+        bool loads;
+    } cases[] = {
+        {good, true},
+        {"party{ } bag{ 薬草 1; } field{ site 月面; }", false},
+        {"party{ } bag{ 金塊 1; } field{ site クルメラ; }", false},
+        {"party{ member 魔王,0,0; } bag{ } field{ site クルメラ; }", false},
+        {"bag{ } field{ site クルメラ; }", false},
+    };
+    for (const auto& c : cases) {
+        Nml::Document document;
+        std::string root = std::string("save{ system{ count 5,0; } flag{ integer{ } string{ } boolean{ } } log{ } ") +
+                           c.save + " }";
+        ASSERT_GE(document.parse(root.c_str(), true), 0) << root;
+        std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*document.child(0)));
+        EXPECT_EQ(loaded != nullptr, c.loads) << c.save;
+    }
+}
+
+TEST_F(PlayStateTest, LevelsAndEnergyFollowTheProgressOrTheSitesFixedLevel)
+{
+    const struct {
+        int32_t progress;
+        int32_t fixed;
+        int32_t level;
+        int32_t encounterLevel;
+        int32_t maxEnergy;
+    } cases[] = {
+        {0, 0, 0, 15, 1000},
+        {10, 0, 0, 23, 1900},
+        {50, 0, 0, 57, 5500},
+        {100, 0, 0, 100, 10000},
+        {50, 1, 100, 100, 5500},
+        {50, 1, 0, 15, 5500},
+    };
+    PlayState state;
+    const Database::Site* cave = Database::instance()->sites().find("洞窟");
+    site(state).record = cave;
+    VariableStore& variables = state.variables();
+    for (const auto& c : cases) {
+        variables.integer("progress") = c.progress;
+        variables.integer("洞窟.固定") = c.fixed;
+        variables.integer("洞窟.レベル") = c.level;
+        EXPECT_EQ(state.encounterLevel(), c.encounterLevel) << c.progress << " " << c.fixed << " " << c.level;
+        EXPECT_EQ(state.maxEnergy(), c.maxEnergy) << c.progress;
+    }
+    variables.integer("洞窟.固定") = 0;
+    variables.integer("progress") = 25;
+    EXPECT_FLOAT_EQ(state.levelRatio(), 0.25f);
+    EXPECT_FLOAT_EQ(state.progressRatio(), 0.25f);
+}
+
+TEST_F(PlayStateTest, MaterialsGoOnSaleByTheSeededLotteryAndThenStopCounting)
+{
+    constexpr int32_t kSeed = 1234;
+    // The draw that wins, replayed from the same seed: chance m^2 / (m^2 + 400).
+    GameRandom::createSeeded(kSeed);
+    int32_t winning = 0;
+    for (int32_t m = 1; winning == 0; ++m) {
+        const float chance = static_cast<float>(m * m) / static_cast<float>(m * m + 400);
+        if (GameRandom::instance()->getFloat(1.0f) < chance) {
+            winning = m;
+        }
+    }
+    GameRandom::destroy();
+    GameRandom::createSeeded(kSeed);
+
+    PlayState state;
+    const Database::Tool* herb = tool("薬草");
+    for (int32_t m = 1; m < winning; ++m) {
+        state.addMaterial(herb);
+    }
+    EXPECT_EQ(state.variables().integerValue("onSale.薬草"), 0);
+    EXPECT_EQ(state.messageCount(), 0);
+    state.addMaterial(herb);
+    EXPECT_EQ(state.variables().integerValue("materials.薬草"), winning);
+    EXPECT_EQ(state.variables().integerValue("onSale.薬草"), 1);
+    ASSERT_EQ(state.messageCount(), 1);
+    EXPECT_STREQ(state.message(0), PlayState::kNewStockText);
+    state.addMaterial(herb);
+    EXPECT_EQ(state.variables().integerValue("materials.薬草"), winning);
+}
+
+TEST_F(PlayStateTest, OneModeRunsEachFrameBattleThenCampThenDestinationThenSite)
+{
+    PlayState state;
+    auto* battle = new FakeBattle;
+    battle->results.values = {0, 1};
+    auto* camp = new FakeCamp;
+    camp->results.values = {1};
+    auto* destination = new FakeDestination;
+    destination->results.values = {0, 1};
+    state.setBattle(battle);
+    state.setCampMenu(camp);
+    state.setDestination(destination);
+    takeEvents();
+
+    for (int32_t frame = 0; frame < 6; ++frame) {
+        state.update();
+        if (frame == 4) {
+            // The choice has put the new site in place before it ended.
+            state.setSite(new FakeSite);
+        }
+    }
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{
+                                "battle", "battle", "battle deleted", "resume", // the site is resumed
+                                "camp", "camp deleted",                         //
+                                "site deleted", "destination",                  // the old site goes first
+                                "destination", "destination deleted",           //
+                                "site"}));
+    EXPECT_EQ(state.playTime().frames(), 6);
+}
+
+TEST_F(PlayStateTest, ExpendingAToolTakesFromTheBagFirstThenFromTheFirstWearer)
+{
+    PlayState state;
+    state.party().addMember("剣士アルト");
+    state.party().addMember("術師マリカ");
+    const Database::Tool* helmet = tool("兜");
+    state.bag().add(helmet);
+    EXPECT_EQ(state.toolCount(helmet), 3);
+    state.expendTool(helmet);
+    EXPECT_EQ(state.bag().count(helmet), 0);
+    EXPECT_EQ(state.toolCount(helmet), 2);
+    state.expendTool(helmet);
+    EXPECT_EQ(state.party().slot(0).member->equipment[3], nullptr);
+    EXPECT_EQ(state.party().slot(1).member->equipment[3], helmet);
+    state.expendTool(helmet);
+    state.expendTool(helmet);
+    EXPECT_EQ(state.toolCount(helmet), 0);
+    EXPECT_EQ(state.totalToolCount(helmet), 0);
+}
+
+} // namespace
