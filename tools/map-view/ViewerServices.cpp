@@ -1,5 +1,6 @@
-// What the database asks of layers the map viewer leaves out: it holds no
-// battle units and shows no faces or GUI icons.
+// What the database asks of layers the map viewer leaves out: it shows no
+// faces or GUI icons (the units' answers come from the battle's pending
+// services).
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 
@@ -13,21 +14,6 @@ const Face* findFace(const char*)
 const Picture::Model* findGuiIcon(const char*)
 {
     return nullptr;
-}
-
-float unitHpRatio(const Unit&)
-{
-    return 1.0f;
-}
-
-bool unitIsActive(const Unit&)
-{
-    return true;
-}
-
-int32_t unitMemberLevel(const Unit&)
-{
-    return 0;
 }
 
 } // namespace DatabaseServices
