@@ -8,9 +8,11 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/text/ConstString.h"
 
+#include "Tarvik/Base/Assert.h"
+
 namespace {
 
-using Create = Script::Command* (*)(const Nml::Element& element, ScriptHost::PlayState& state);
+using Create = Script::CommandMaker;
 
 template <class T>
 Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
@@ -26,12 +28,13 @@ Script::Command* makeWithState(const Nml::Element& element, ScriptHost::PlayStat
 
 struct Keyword {
     ConstString name;
-    // Null for a command the game does not have yet.
+    // Null for a command made by a higher layer, until that layer registers
+    // it.
     Create create;
 };
 
 // In the order the names are matched.
-const Keyword kKeywords[] = {
+Keyword kKeywords[] = {
     {"end", make<Script::End>},
     {"break", make<Script::Break>},
     {"if", makeWithState<Script::If>},
@@ -98,10 +101,22 @@ const Keyword kKeywords[] = {
 constexpr int32_t kKeywordCount = int32_t(sizeof(kKeywords) / sizeof(kKeywords[0]));
 static_assert(kKeywordCount == 61, "the script language has 61 keywords");
 
-// A command not built yet is reported the first time a script names it.
+// A command no layer has registered is reported the first time a script
+// names it.
 bool gReported[kKeywordCount] = {};
 
 } // namespace
+
+void Script::registerCommand(const char* keyword, CommandMaker maker)
+{
+    for (Keyword& entry : kKeywords) {
+        if (entry.name.equals(keyword)) {
+            entry.create = maker;
+            return;
+        }
+    }
+    ASSERT(false && "Script::registerCommand : no such keyword");
+}
 
 Script::Command* Script::createCommand(const Nml::Element& element, ScriptHost::PlayState& state)
 {

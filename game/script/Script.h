@@ -71,6 +71,14 @@ public:
     // The command for the element, or null when its name is no command.
     static Command* createCommand(const Nml::Element& element, ScriptHost::PlayState& state);
 
+    // Makes the command of one keyword from its element, when a script loads.
+    using CommandMaker = Command* (*)(const Nml::Element& element, ScriptHost::PlayState& state);
+    // The commands that act on what a higher layer owns (the play state's
+    // windows, the field, the battle) are made there: each layer registers
+    // the makers of its keywords before the first script loads. The keyword
+    // must be one of the language's; registering it again replaces the maker.
+    static void registerCommand(const char* keyword, CommandMaker maker);
+
     // The block runner, one call per frame: 0 still running, 1 finished
     // (past the last command, at a null entry, or left), 2 ended.
     int32_t run(ScriptHost::PlayState& state);

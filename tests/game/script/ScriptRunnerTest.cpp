@@ -137,6 +137,34 @@ TEST_F(ScriptRunnerTest, ACommandNotBuiltYetIsReportedOnceAndEndsTheBlock)
     EXPECT_EQ(script.run(game()), Script::kFinished);
 }
 
+namespace {
+
+// Counts its executions in the integer "ran".
+class CountingCommand : public Script::Command {
+public:
+    int32_t execute(ScriptHost::PlayState& state) override
+    {
+        ++state.variables().integer("ran");
+        return Script::kNext;
+    }
+};
+
+Script::Command* makeCounting(const Nml::Element&, ScriptHost::PlayState&) { return new CountingCommand; }
+
+} // namespace
+
+TEST_F(ScriptRunnerTest, ARegisteredMakerMakesItsKeywordsCommands)
+{
+    Script::registerCommand("recover", makeCounting);
+    Script script;
+    loadText(script, "recover{ } recover{ }");
+    Script::registerCommand("recover", nullptr);
+    game().variables().addInteger("ran", false, false);
+    EXPECT_EQ(script.run(game()), Script::kFinished);
+    EXPECT_EQ(game().variables().integerValue("ran"), 2);
+    EXPECT_DEATH(Script::registerCommand("speak", makeCounting), "no such keyword");
+}
+
 TEST_F(ScriptRunnerTest, IfTakesTheFirstTrueBranchAndResumesItWithoutTestingAgain)
 {
     Script script;
