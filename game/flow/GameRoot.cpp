@@ -150,6 +150,7 @@ GameRoot::GameRoot() : mShotNumber(findFreeShot(0)), mFastForward(false), mFrame
             mBoot.reset(new BootScreen());
         }
     }
+    registerLayers();
 }
 
 GameRoot::~GameRoot()

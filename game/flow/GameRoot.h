@@ -27,6 +27,11 @@ public:
     };
 
     static void create();
+    // The layers above the flow (the field, the battle) and the flow's own
+    // script commands, handed to the play state and the command factory once
+    // the singletons exist. The game defines it where every layer is in
+    // reach (game_layers); tests that make a root link that or their own.
+    static void registerLayers();
     // Null before create and after destroy.
     static GameRoot* instance();
     static void destroy();

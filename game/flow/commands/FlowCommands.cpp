@@ -1,0 +1,5 @@
+#include "flow/commands/FlowCommands.h"
+
+void FlowCommands::registerAll()
+{
+}
