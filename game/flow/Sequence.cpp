@@ -52,6 +52,11 @@ void Sequence::closeModes()
     mTitle.reset();
 }
 
+ScriptHost::PlayState* Sequence::playState()
+{
+    return mPlayState.isSet() ? &mPlayState->scriptHost() : nullptr;
+}
+
 void Sequence::storeMemorySave(const ::PlayState& playState)
 {
     mMemorySave.reset(new Nml::Document());

@@ -43,9 +43,9 @@ public:
     const Nml::Document* memorySave() const { return mMemorySave.get(); }
     int32_t frameCounter() const { return mFrameCounter; }
 
-    // What the scripts read of the game. The play state does not answer them
-    // yet, so they see no game in progress.
-    ScriptHost::PlayState* playState() override { return nullptr; }
+    // What the scripts read of the game: the running play state, or null at
+    // the title.
+    ScriptHost::PlayState* playState() override;
     int32_t count() const override { return mFrameCounter; }
 
     Sequence(const Sequence&) = delete;

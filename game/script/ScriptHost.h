@@ -6,6 +6,7 @@
 
 class VariableStore;
 class FieldSymbol;
+class PlayState;
 class Member;
 class Unit;
 
@@ -90,6 +91,10 @@ public:
     // Null while there is none.
     virtual const FieldSite* fieldSite() const = 0;
     virtual Battle* battle() = 0;
+    // The game's play state behind this view, for the commands that the
+    // layers above the scripts register and that act on what it owns; null
+    // where the scripts run without one (their own tests).
+    virtual ::PlayState* owner() { return nullptr; }
 };
 
 class Sequence {

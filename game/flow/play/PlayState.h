@@ -154,6 +154,7 @@ private:
         const ScriptHost::Party& party() const override { return mParty; }
         const ScriptHost::FieldSite* fieldSite() const override { return mState.mSite; }
         ScriptHost::Battle* battle() override { return mState.mBattle; }
+        ::PlayState* owner() override { return &mState; }
 
     private:
         ::PlayState& mState;

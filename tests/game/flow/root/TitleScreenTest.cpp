@@ -84,8 +84,8 @@ TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
     // The decision's frame hands over; the play state runs from the next.
     driver.at(started - 2, [&] { fade = Picture::Manager::instance()->fadeLevel(); });
     driver.at(started, [&] {
-        const PlayState* state = Sequence::instance()->runningPlayState();
-        newGame = state && !TitlePlayer::title();
+        PlayState* state = Sequence::instance()->runningPlayState();
+        newGame = state && !TitlePlayer::title() && ScriptHost::playState() == &state->scriptHost();
     });
     driver.hold(Buttons::kReturnToTitle, started + 10, 6);
     int freshTitles = 0;
@@ -95,7 +95,7 @@ TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
     });
     driver.setFrameLimit(started + 30);
     EXPECT_EQ(driver.run(), 0);
-    EXPECT_TRUE(newGame);
+    EXPECT_TRUE(newGame) << "the scripts see the play state that runs";
     EXPECT_EQ(fade, 255) << "the play state starts from black";
     EXPECT_EQ(freshTitles, 2) << "the first title and one more for the held button";
 }
