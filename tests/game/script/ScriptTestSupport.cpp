@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
-#include "foundation/Nml/TextSource.h"
+#include "FakeDocuments.h"
+
 #include "foundation/database/Database.h"
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
@@ -11,20 +12,8 @@
 
 namespace {
 
-std::map<std::string, std::string> gDocuments;
 std::vector<int32_t> gRandom;
 std::vector<int32_t> gDraws;
-
-bool readMemory(const char* path, String& text)
-{
-    const auto found = gDocuments.find(path);
-    if (found == gDocuments.end()) {
-        return false;
-    }
-    text.reset(static_cast<int32_t>(found->second.size()) + 1);
-    text.assign(found->second.c_str());
-    return true;
-}
 
 } // namespace
 
@@ -78,7 +67,7 @@ const Face* findFace(const char*)
 
 void ScriptTestSupport::setDocument(const char* path, const char* text)
 {
-    gDocuments[path] = text;
+    FakeDocuments::set(path, text);
 }
 
 void ScriptTestSupport::setRandom(std::vector<int32_t> values)
@@ -116,8 +105,7 @@ int32_t FakeGame::totalToolCount(const Database::Tool& tool) const
 
 void ScriptTest::SetUp()
 {
-    gDocuments.clear();
-    Nml::setTextSource(readMemory);
+    FakeDocuments::install();
     gDebugStream.create();
     TermTable::create();
     ScriptTestSupport::setDocument("src/data/tool.txt",
@@ -132,6 +120,5 @@ void ScriptTest::TearDown()
     Database::destroy();
     TermTable::destroy();
     gDebugStream.destroy();
-    Nml::setTextSource(nullptr);
-    gDocuments.clear();
+    FakeDocuments::uninstall();
 }
