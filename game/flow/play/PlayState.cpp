@@ -76,13 +76,14 @@ PlayState::ScriptView::ScriptView(::PlayState& state)
 {
 }
 
-PlayState::PlayState() : mScriptView(*this)
+PlayState::PlayState() : mGains(*this), mEnergyMeter(*this), mScriptView(*this)
 {
     clear();
     newGame();
 }
 
-PlayState::PlayState(const Nml::Element& saved) : mScriptView(*this), mLoadProblem(kProblemCapacity)
+PlayState::PlayState(const Nml::Element& saved)
+    : mGains(*this), mEnergyMeter(*this), mScriptView(*this), mLoadProblem(kProblemCapacity)
 {
     clear();
     mLoaded = load(saved, mLoadProblem);
@@ -337,18 +338,4 @@ void PlayState::addMaterial(const Database::Tool* tool)
         mVariables.integer(name.text()) = 1;
         showMessage(kNewStockText);
     }
-}
-
-void PlayState::showMessage(const char* text)
-{
-    mMessages.addNew()->assign(text);
-}
-
-bool PlayState::updateMessages()
-{
-    if (mMessages.count() == 0) {
-        return true;
-    }
-    mMessages.removeAt(0);
-    return false;
 }

@@ -2,12 +2,15 @@
 
 #include "flow/Bag.h"
 #include "flow/Party.h"
+#include "flow/play/EnergyMeter.h"
+#include "flow/play/GainList.h"
 #include "flow/play/PlayLog.h"
 #include "flow/play/PlayModes.h"
 #include "foundation/containers/List.h"
 #include "foundation/save/PlayTime.h"
 #include "foundation/text/String.h"
 #include "foundation/variables/VariableStore.h"
+#include "interface/menu/MenuWindow.h"
 #include "interface/talk/TalkWindow.h"
 #include "picture/scene/SceneSet.h"
 #include "script/ScriptHost.h"
@@ -75,13 +78,28 @@ public:
     // The shop stock lottery for one material of a defeated enemy.
     void addMaterial(const Database::Tool* tool);
 
-    // A notice that must be read. Until message windows exist a notice is
-    // only queued, and updateMessages takes one off each frame.
-    void showMessage(const char* text);
-    // True once no notice is waiting.
+    // A notice that must be read: a window of one row in the middle of the
+    // screen, behind those already waiting; the caller may add rows.
+    MenuWindow& showMessage(const char* text);
+    // One frame of the messages (pending gains become a window first), else
+    // of the energy meter: the first window is drawn and closed by button 5
+    // (its press, then its repeat). True once nothing is left to show.
     bool updateMessages();
     int32_t messageCount() const { return mMessages.count(); }
-    const char* message(int32_t i) const { return mMessages.get(i)->text(); }
+    MenuWindow& message(int32_t i) const { return *mMessages.get(i); }
+    GainList& gains() { return mGains; }
+    EnergyMeter& energyMeter() { return mEnergyMeter; }
+
+    // The status boxes of the camp menu and the shop, drawn this frame;
+    // (x, y) is a box's top-left corner on the virtual screen.
+    void drawEnergyBox(int32_t energy, int32_t x, int32_t y) const;
+    // The box of a drain in progress, at (-160, 20).
+    void drawDrainingEnergy(int32_t energy) const;
+    // The current "energy", a negative value shown as 0.
+    void drawEnergy(int32_t x, int32_t y) const;
+    // Battles, wins and, from the second loop on, the loops cleared.
+    void drawRecord(int32_t x, int32_t y) const;
+    void drawMoney(int32_t x, int32_t y) const;
 
     PlayTime& playTime() { return mPlayTime; }
     const PlayTime& playTime() const { return mPlayTime; }
@@ -178,7 +196,9 @@ private:
     Bag mBag;
     PlayLog mLog;
     TalkWindow mTalkWindow;
-    List<String> mMessages;
+    GainList mGains;
+    EnergyMeter mEnergyMeter;
+    List<MenuWindow> mMessages;
     SceneSet mSceneSet;
     PlayModes::Battle* mBattle = nullptr;
     PlayModes::CampMenu* mCampMenu = nullptr;

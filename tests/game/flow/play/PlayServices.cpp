@@ -1,3 +1,4 @@
+#include "battle/Member.h"
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 #include "interface/InterfaceServices.h"
@@ -50,3 +51,7 @@ SceneTerrain* SceneServices::createTerrain()
 {
     return nullptr;
 }
+
+// The member rows of the windows, which the battle layer draws; these tests
+// show none.
+void Member::drawPanel(int32_t, int32_t, bool, bool) const {}

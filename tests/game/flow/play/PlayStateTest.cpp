@@ -1,15 +1,17 @@
-#include "FakeDocuments.h"
+#include "PlayDocuments.h"
+#include "RecordingManager.h"
 
 #include "battle/Member.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/database/ToolTable.h"
-#include "foundation/values/TermTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveServices.h"
+#include "interface/menu/MenuWindow.h"
+#include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
 #include <gtest/gtest.h>
@@ -28,18 +30,6 @@ constexpr const char* kHead = "int progress; int energy; int score; int battleCo
 // What runs before the first wait takes effect, nothing after it.
 constexpr const char* kStart = "let{ name progress; value 10; } flagOn{ name started; }"
                                " sleep{ value 3; } let{ name progress; value 99; }";
-constexpr const char* kShells = R"(
-shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; } } startingStatus{ status{ HP 60; EP 10; } }
-	equip{ slot 0; name 鉄の剣; } equip{ slot 3; name 兜; } }
-shell{ name マリカ; fullName 術師マリカ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } }
-	equip{ slot 3; name 兜; } }
-)";
-constexpr const char* kAbilities = "ability{ name 構え; power{ } attack{ } }";
-constexpr const char* kTools = R"(
-tool{ name 薬草; icon 草; price 8; }
-tool{ name 剣; fullName 鉄の剣; icon 剣; price 40; attack 8; }
-tool{ name 兜; icon 兜; price 30; slot あたま; passive{ ability{ name 構え; level 2; } } }
-)";
 constexpr const char* kSites = R"(
 site{ name クルメラ; file w/town; BGM 町; position 1; save 1; encounter{ none; } }
 site{ name オープニング; file w/opening; BGM 序; position 2; save 0; encounter{ none; } }
@@ -146,19 +136,16 @@ PlayModes::FieldSite* makeSite(PlayState&)
     return new FakeSite;
 }
 
-class PlayStateTest : public ::testing::Test {
+// The picture manager over the recording device: message windows measure
+// their texts in its fonts.
+class PlayStateTest : public RecordingManager {
 protected:
     void SetUp() override
     {
-        FakeDocuments::install();
-        TermTable::create();
-        FakeDocuments::set("src/data/shell.txt", kShells);
-        FakeDocuments::set("src/data/ability.txt", kAbilities);
-        FakeDocuments::set("src/data/tool.txt", kTools);
-        FakeDocuments::set("src/data/map/list.txt", kSites);
-        FakeDocuments::set("src/data/map/head.txt", kHead);
-        FakeDocuments::set(PlayState::kStartScriptPath, kStart);
-        Database::create();
+        RecordingManager::SetUp();
+        create();
+        ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
+        PlayDocuments::install(kHead, kSites, kStart);
         PlayModes::setFieldSiteMaker(makeSite);
         gEvents.clear();
     }
@@ -167,9 +154,9 @@ protected:
     {
         PlayModes::setFieldSiteMaker(nullptr);
         GameRandom::destroy();
-        Database::destroy();
-        TermTable::destroy();
-        FakeDocuments::uninstall();
+        PlayDocuments::uninstall();
+        Picture::Manager::destroy();
+        RecordingManager::TearDown();
     }
 
     static const Database::Tool* tool(const char* fullName) { return Database::instance()->tools().find(fullName); }
@@ -368,7 +355,9 @@ TEST_F(PlayStateTest, MaterialsGoOnSaleByTheSeededLotteryAndThenStopCounting)
     EXPECT_EQ(state.variables().integerValue("materials.薬草"), winning);
     EXPECT_EQ(state.variables().integerValue("onSale.薬草"), 1);
     ASSERT_EQ(state.messageCount(), 1);
-    EXPECT_STREQ(state.message(0), PlayState::kNewStockText);
+    ASSERT_EQ(state.message(0).widgetCount(), 1);
+    EXPECT_STREQ(static_cast<const Widget::Text*>(state.message(0).widget(0))->text().text(),
+                 PlayState::kNewStockText);
     state.addMaterial(herb);
     EXPECT_EQ(state.variables().integerValue("materials.薬草"), winning);
 }

@@ -1,0 +1,40 @@
+#include "flow/play/EnergyMeter.h"
+
+#include "flow/play/PlayState.h"
+#include "picture/math/GameMath.h"
+
+#include <algorithm>
+
+EnergyMeter::EnergyMeter(PlayState& owner) : mOwner(owner)
+{
+}
+
+void EnergyMeter::drain(int32_t amount, float fraction)
+{
+    const double total = static_cast<double>(mOwner.maxEnergy()) * static_cast<double>(fraction) + amount;
+    mPending += static_cast<int32_t>(total);
+    mCounter = 0;
+}
+
+int32_t EnergyMeter::update()
+{
+    if (mPending == 0) {
+        return 1;
+    }
+    int32_t& energy = mOwner.variables().integer("energy");
+    const float from = static_cast<float>(std::max(energy, 0));
+    const float to = static_cast<float>(std::max(energy - mPending, 0));
+    const float t = std::min(static_cast<float>(mCounter) / static_cast<float>(kRunDown), 1.0f);
+    mShown = static_cast<int32_t>(GameMath::lerp(t, from, to));
+    mOwner.drawDrainingEnergy(mShown);
+    if (++mCounter <= kShown) {
+        return 0;
+    }
+    if (energy > 0) {
+        mOwner.party().refillEP();
+    }
+    energy -= mPending;
+    mPending = 0;
+    mCounter = 0;
+    return 0;
+}

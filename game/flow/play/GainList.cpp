@@ -1,0 +1,62 @@
+#include "flow/play/GainList.h"
+
+#include "flow/play/PlayState.h"
+#include "foundation/database/Tool.h"
+#include "interface/menu/MenuWindow.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int32_t kItemBlock = 16;
+
+} // namespace
+
+GainList::GainList(PlayState& owner) : mOwner(owner), mItems(kItemBlock)
+{
+}
+
+void GainList::setCaption(const char* text)
+{
+    mCaption.assign(text);
+}
+
+void GainList::addItem(const Database::Tool* tool)
+{
+    // An empty tool name looks up no tool: it adds no row.
+    if (tool) {
+        *mItems.addNew() = tool;
+    }
+}
+
+void GainList::addMoney(int32_t amount)
+{
+    mMoney += amount;
+}
+
+MenuWindow* GainList::makeWindow()
+{
+    if (mMoney == 0 && mItems.count() == 0) {
+        return nullptr;
+    }
+    MenuWindow* window = new MenuWindow();
+    if (mCaption.length() > 0) {
+        window->setTitle(mCaption.text(), 1, kCaptionColour);
+        mCaption.assign("");
+    }
+    if (mMoney != 0) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%d%s", mMoney, kMoneySuffix);
+        window->addLine(line, kTextColour, 0);
+        mOwner.variables().integer("score") += mMoney;
+        mMoney = 0;
+    }
+    for (int32_t i = 0; i < mItems.count(); ++i) {
+        const Database::Tool* tool = *mItems.get(i);
+        window->addLine(tool->name.text(), kTextColour, 1);
+        mOwner.bag().add(tool);
+    }
+    mItems.clear();
+    window->setCentre(0, 0);
+    return window;
+}
