@@ -30,6 +30,13 @@ public:
     class FlagOn;
     class FlagOff;
     class Progress;
+    // Party and item commands, made by the flow layer.
+    class GetTool;
+    class ExpendTool;
+    class AddGhost;
+    class RemoveGhost;
+    class Charge;
+    class Recover;
     class Sleep;
     class Reset;
 

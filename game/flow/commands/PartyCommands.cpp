@@ -1,0 +1,104 @@
+#include "flow/commands/PartyCommands.h"
+
+#include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/ToolTable.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptLoad.h"
+
+namespace {
+
+template <class T>
+Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
+{
+    return new T(element);
+}
+
+const Database::Tool* findTool(const char* name)
+{
+    return Database::instance()->tools().find(name);
+}
+
+} // namespace
+
+Script::GetTool::GetTool(const Nml::Element& element)
+{
+    mTools.setSize(element.attributeCount("name"));
+    for (int32_t i = 0; i < mTools.count(); ++i) {
+        *mTools.element(i) = findTool(element.findAttribute("name", i)->value(0));
+    }
+}
+
+int32_t Script::GetTool::execute(ScriptHost::PlayState& state)
+{
+    if (::PlayState* play = state.owner()) {
+        GainList& gains = play->gains();
+        for (int32_t i = 0; i < mTools.count(); ++i) {
+            gains.addItem(*mTools.element(i));
+        }
+        gains.setCaption(kCaption);
+    }
+    return kNextAndYield;
+}
+
+Script::ExpendTool::ExpendTool(const Nml::Element& element)
+{
+    if (const char* name = ScriptLoad::requiredText(element, "name")) {
+        mTool = findTool(name);
+    }
+}
+
+int32_t Script::ExpendTool::execute(ScriptHost::PlayState& state)
+{
+    ::PlayState* play = state.owner();
+    if (play && mTool) {
+        play->expendTool(mTool);
+    }
+    return kNext;
+}
+
+int32_t Script::AddGhost::execute(ScriptHost::PlayState& state)
+{
+    ::PlayState* play = state.owner();
+    if (play && name()) {
+        play->party().addMember(name());
+    }
+    return kNext;
+}
+
+int32_t Script::RemoveGhost::execute(ScriptHost::PlayState& state)
+{
+    ::PlayState* play = state.owner();
+    if (play && name()) {
+        play->party().removeByName(name());
+    }
+    return kNext;
+}
+
+int32_t Script::Charge::execute(ScriptHost::PlayState& state)
+{
+    if (::PlayState* play = state.owner()) {
+        play->variables().integer("energy") = play->maxEnergy();
+        play->party().refillEP();
+    }
+    return kNext;
+}
+
+int32_t Script::Recover::execute(ScriptHost::PlayState& state)
+{
+    if (::PlayState* play = state.owner()) {
+        play->party().refillEP();
+    }
+    return kNext;
+}
+
+void FlowCommands::registerPartyCommands()
+{
+    Script::registerCommand("getTool", make<Script::GetTool>);
+    Script::registerCommand("expendTool", make<Script::ExpendTool>);
+    Script::registerCommand("addGhost", make<Script::AddGhost>);
+    Script::registerCommand("removeGhost", make<Script::RemoveGhost>);
+    Script::registerCommand("charge", make<Script::Charge>);
+    Script::registerCommand("recover", make<Script::Recover>);
+}
