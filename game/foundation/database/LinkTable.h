@@ -2,10 +2,10 @@
 
 #include "foundation/containers/Array2D.h"
 #include "foundation/containers/List.h"
-#include "foundation/text/String.h"
 #include "foundation/database/Container.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/Link.h"
+#include "foundation/text/String.h"
 
 namespace Nml {
 class Element;
@@ -41,11 +41,15 @@ public:
     const LinkList* linksOf(const char* path) const;
 
     int32_t count() const { return mPoints.count(); }
+    const MapPoint* pointAt(int32_t i) const { return mPoints.get(i); }
 
 private:
     void readLinks(const Nml::Element& site, const SiteTable& sites);
     void readJump(const Nml::Element& jump, const SiteTable& sites);
     void readContainers(const Nml::Element& site);
+    // Stops the program, naming both, when two chests would share the flag
+    // that remembers them opened.
+    void checkContainerFlags() const;
 
     List<MapPoint> mPoints;
 };

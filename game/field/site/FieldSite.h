@@ -1,0 +1,205 @@
+#pragma once
+
+#include "field/site/FieldSymbol.h"
+#include "field/site/MapTransition.h"
+#include "field/terrain/MapTerrain.h"
+#include "flow/play/PlayModes.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/containers/List.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/Link.h"
+#include "foundation/text/String.h"
+#include "picture/instance/InstancePool.h"
+#include "picture/scene/SceneSet.h"
+#include "script/Script.h"
+
+#include <cstdint>
+
+class EncounterTable;
+class EncounterTransition;
+class PlayState;
+
+namespace Nml {
+class Element;
+}
+
+// The field mode of the game: the map the party walks on, with its terrain,
+// scenes, symbols (the player, people, chests, doors), scripts, links to
+// other maps and encounter table. The play state owns one and runs its
+// update whenever no battle, camp menu or destination choice exists. The
+// site runs the map's scripts one step per frame, moves the symbols, follows
+// the player with the camera, reads the player's input, opens chests and
+// doors on contact, follows links, fades between maps and plays the
+// encounter transition before it hands a battle to the play state.
+// Main thread only.
+class FieldSite : public PlayModes::FieldSite {
+public:
+    static constexpr const char* kMapFolder = "src/data/map/";
+    static constexpr const char* kSceneFolder = "src/picture/scene/";
+    static constexpr const char* kCommonScriptPath = "src/data/map/common.txt";
+    static constexpr const char* kPlayerType = "ロウネ";
+    static constexpr const char* kContainerType = "宝箱";
+    static constexpr const char* kContainerFlagPrefix = "Container_";
+    static constexpr int32_t kPoolSize = 1024;
+    // Camera direction after construction and on entering another site.
+    static constexpr int32_t kStartAngle = 6;
+
+    // Empty lists and map, the pool of 1024 instances, the common script
+    // loaded with the play state, angle 6; then clear.
+    explicit FieldSite(PlayState& play);
+    // Clear, then every member in reverse order.
+    ~FieldSite() override;
+    FieldSite(const FieldSite&) = delete;
+    FieldSite& operator=(const FieldSite&) = delete;
+
+    // Empties the map: scripts, the encounter transition (with a battle it
+    // still holds), the map's encounter table, the terrain, every symbol and
+    // instance, the collisions. Angle, scene, links, site and map file stay.
+    void clear();
+
+    // --- maps and transitions ---
+
+    // With a site loaded, a faded change to the site's file and position;
+    // otherwise loadSite at once.
+    void enterSite(const Database::Site& site) override;
+    // loadMap with the start, the player on the site's position, the string
+    // variable "BGM" set to the site's music, the camera snapped.
+    void loadSite(const Database::Site* site);
+    // Clears, then loads "src/data/map/" + file (terrain and document); the
+    // start script and the database's containers only with withStart.
+    // False when the map document could not be read.
+    bool loadMap(const Database::Site* site, const char* file, bool withStart);
+    void requestMapChange(const Database::Site* site, const char* file, int32_t position);
+    // A change without a file: the destination choice once faded.
+    void requestDestinationChoice();
+    // Fade in, camera snap, the music of "BGM", EP refilled while "energy"
+    // is above 0.
+    void resume() override;
+    // Takes the battle over and plays the encounter transition before it
+    // goes to the play state.
+    void beginEncounter(PlayModes::Battle* battle);
+    // One frame; always 0.
+    int32_t update() override;
+    // Site scene, map scenes, terrain and instances at the site's frame,
+    // with the player's spot light.
+    void draw();
+    // The player's input, the encounter roll on arrival, camera rotation,
+    // the camp menu and the compass.
+    void updatePlayer();
+    // The player of type "ロウネ" on the cell carrying the number (or at
+    // (x, y)), the camera's target, turned toward the map's centre.
+    void placePlayerAt(int32_t number);
+    void placePlayer(int32_t x, int32_t y);
+
+    // The "field" save element. Loading reloads the map without its start
+    // and refuses a damaged element cleanly, with the reason in problem.
+    void save(Nml::Element& element) const override;
+    bool load(const Nml::Element& element, String& problem) override;
+
+    // The map's own encounter table when it has one, else the site's; null
+    // without a site.
+    const EncounterTable* encounterTable() const;
+    const Database::Site* siteRecord() const override { return mSite; }
+    // 37 + the site's "angle" + the map's "angle".
+    float pitchBase() const;
+
+    // --- symbols ---
+
+    // A new symbol at the end of the list on cell (x, y), of the type's
+    // "stand" animation, turned to angle degrees; null outside the map.
+    FieldSymbol* createSymbol(const char* name, const char* type, int32_t x, int32_t y, float angle);
+    // At the cell carrying the number; null when no cell carries it.
+    FieldSymbol* createSymbolAt(const char* name, const char* type, int32_t number, float angle);
+    // The first symbol of that name, or null.
+    FieldSymbol* findSymbol(const char* name);
+    const FieldSymbol* findSymbol(const char* name) const override;
+    // Deletes the first symbol of that name; nothing when there is none.
+    void destroySymbol(const char* name);
+    // A chest of the container unless its condition is 0 or its flag says
+    // it was opened before.
+    void addContainer(const Database::Container* container);
+    // The first symbol whose footprint covers the cell, or null.
+    FieldSymbol* symbolAt(int32_t x, int32_t y) const;
+    // Whether the symbol may step onto the cell.
+    bool canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool jumping) const;
+    // A bump of the previous frame's moves.
+    bool isTouching(const char* mover, const char* other) const override;
+    // The named symbol has just arrived on the cell carrying the number
+    // (-1: on no numbered cell). False when no symbol has the name.
+    bool isStepping(const char* name, int32_t number) const override;
+    // The named symbol stands still, or has just arrived, on the cell
+    // carrying the number. False when no symbol has the name.
+    bool isStandingOn(const char* name, int32_t number) const override;
+    void addCollision(const char* mover, const char* other);
+    // The update's symbol steps: every symbol's motion in list order, then
+    // the removal of those that vanish.
+    void moveSymbols();
+    void removeVanishedSymbols();
+    // Opens every chest and door the player bumped into in the previous
+    // frame's moves, in list order; true when one was opened.
+    bool openTouchedSymbols();
+    // A symbol going away: whatever pointed at it (the player, the camera's
+    // target) forgets it. Called by the symbol's destruction.
+    void forgetSymbol(const FieldSymbol* symbol);
+
+    // --- what the commands, the player input and the tests reach ---
+
+    PlayState& playState() const { return *mPlay; }
+    const List<FieldSymbol>& symbols() const { return mSymbols; }
+    const List<CollisionPair>& collisions() const { return mCollisions; }
+    void clearCollisions() { mCollisions.clear(); }
+    int32_t angle() const { return mAngle; }
+    void setAngle(int32_t angle) { mAngle = angle; }
+    bool isAngleFixed() const { return mFixAngle; }
+    void setFixAngle(bool fixed) { mFixAngle = fixed; }
+    const String& mapFile() const { return mMapFile; }
+    MapTerrain& terrain() { return mTerrain; }
+    const MapTerrain& terrain() const { return mTerrain; }
+    SceneSet& scene() { return mScene; }
+    const Array2D<SceneSet>& mapScenes() const { return mMapScenes; }
+    float angleOffset() const { return mAngleOffset; }
+    const Database::LinkList& links() const { return mLinks; }
+    const Database::LinkList* fileLinks() const { return mFileLinks; }
+    int32_t saveMode() const { return mSaveMode; }
+    MapTransition& transition() { return mTransition; }
+    Picture::InstancePool& pool() { return mPool; }
+    FieldSymbol* player() const { return mPlayer; }
+    // Null means the player.
+    FieldSymbol* cameraTarget() const { return mCameraTarget; }
+    void setCameraTarget(FieldSymbol* target) { mCameraTarget = target; }
+    int32_t verticalAngle() const { return mVerticalAngle; }
+    void setVerticalAngle(int32_t degrees) { mVerticalAngle = degrees; }
+    Script& commonScript() { return mCommonScript; }
+    Script* startScript() const { return mStartScript; }
+    Script* mapScript() const { return mMapScript; }
+    EncounterTransition* encounterTransition() const { return mEncounterTransition; }
+    int32_t frame() const { return mFrame; }
+
+private:
+    List<FieldSymbol> mSymbols;
+    List<CollisionPair> mCollisions;
+    int32_t mAngle;
+    bool mFixAngle;
+    String mMapFile;
+    const Database::Site* mSite;
+    MapTerrain mTerrain;
+    SceneSet mScene;
+    Array2D<SceneSet> mMapScenes;
+    float mAngleOffset;
+    EncounterTable* mMapEncounters;
+    // The map document's links, read into the database's own link records.
+    Database::LinkList mLinks;
+    const Database::LinkList* mFileLinks;
+    int32_t mSaveMode;
+    MapTransition mTransition;
+    Picture::InstancePool mPool;
+    FieldSymbol* mPlayer;
+    FieldSymbol* mCameraTarget;
+    int32_t mVerticalAngle;
+    Script mCommonScript;
+    Script* mStartScript;
+    Script* mMapScript;
+    EncounterTransition* mEncounterTransition;
+    int32_t mFrame;
+    PlayState* mPlay;
+};

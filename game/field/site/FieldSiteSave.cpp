@@ -1,0 +1,240 @@
+// The field's save element: which map is loaded, the camera settings, the
+// previous frame's bumps and every symbol with its look, contents and
+// motion. A save is outside input, so everything read from it is checked
+// against the database before it names a file or a record.
+#include "field/site/FieldSite.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/LinkTable.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/database/Symbol.h"
+#include "foundation/database/SymbolTable.h"
+#include "foundation/database/Tool.h"
+#include "foundation/database/ToolTable.h"
+#include "picture/instance/Instance.h"
+
+#include <cstring>
+
+namespace {
+
+const char* textOr(const String& text)
+{
+    return text.text() ? text.text() : "";
+}
+
+// The reason a load is refused, with the name that caused it.
+bool refuse(String& problem, const char* what, const char* name)
+{
+    problem.assign(what);
+    if (name) {
+        problem.append(": ");
+        problem.append(name);
+    }
+    return false;
+}
+
+const char* firstValue(const Nml::Element& element, const char* name)
+{
+    const Nml::Attribute* attribute = element.findAttribute(name);
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    return text ? text : nullptr;
+}
+
+int32_t intValue(const Nml::Element& element, const char* name, int32_t index)
+{
+    const Nml::Attribute* attribute = element.findAttribute(name);
+    return attribute ? attribute->intValue(index) : 0;
+}
+
+// A map file the sites, the links or the containers name; nothing else may
+// become a path.
+bool isKnownMapFile(const char* file)
+{
+    if (!file || !*file) {
+        return false;
+    }
+    const Database& database = *Database::instance();
+    const Database::SiteTable& sites = database.sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        if (sites.at(i)->file.equals(file)) {
+            return true;
+        }
+    }
+    const Database::LinkTable& links = database.links();
+    if (links.find(file)) {
+        return true;
+    }
+    for (int32_t i = 0; i < links.count(); ++i) {
+        const Database::LinkList& list = links.pointAt(i)->links;
+        for (int32_t k = 0; k < list.count(); ++k) {
+            if (list.at(k)->file.equals(file)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// A type the symbol list holds, or the name of a character whose picture
+// lies in the character folder: a plain name that cannot lead elsewhere.
+bool isKnownSymbolType(const char* name)
+{
+    if (!name || !*name) {
+        return false;
+    }
+    const Database::SymbolTable& symbols = Database::instance()->symbols();
+    for (int32_t i = 0; i < symbols.count(); ++i) {
+        if (symbols.at(i)->name.equals(name)) {
+            return true;
+        }
+    }
+    return !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strchr(name, ':') && !std::strstr(name, "..");
+}
+
+// A tool of the database by full name; false when the save names one the
+// database does not hold.
+bool readTool(const Nml::Element& element, const char* key, const char* what, const Database::Tool*& out,
+              String& problem)
+{
+    out = nullptr;
+    if (!element.findAttribute(key)) {
+        return true;
+    }
+    const char* name = firstValue(element, key);
+    const Database::ToolTable& tools = Database::instance()->tools();
+    const int32_t index = name && *name ? tools.indexOf(name) : -1;
+    if (index < 0) {
+        return refuse(problem, what, name ? name : "");
+    }
+    out = tools.at(index);
+    return true;
+}
+
+} // namespace
+
+void FieldSite::save(Nml::Element& element) const
+{
+    Nml::Element& events = *element.addChild("event");
+    for (List<CollisionPair>::Iterator i(mCollisions); !i.atEnd(); i.next()) {
+        Nml::Attribute* pair = events.addAttribute("collision", textOr(i.current()->mover));
+        pair->addValue(textOr(i.current()->other));
+    }
+    Nml::Element& symbols = *element.addChild("symbol");
+    for (List<FieldSymbol>::Iterator i(mSymbols); !i.atEnd(); i.next()) {
+        i.current()->save(*symbols.addChild("symbol"));
+    }
+    element.addAttribute("angle", mAngle);
+    element.addAttribute("fixAngle", mFixAngle ? 1 : 0);
+    element.addAttribute("file", textOr(mMapFile));
+    element.addAttribute("site", mSite ? textOr(mSite->name) : "");
+}
+
+bool FieldSite::load(const Nml::Element& element, String& problem)
+{
+    const char* siteName = firstValue(element, "site");
+    const Database::Site* site = siteName ? Database::instance()->sites().find(siteName) : nullptr;
+    if (!site) {
+        return refuse(problem, "the field names an unknown site", siteName ? siteName : "");
+    }
+    const char* file = firstValue(element, "file");
+    if (!isKnownMapFile(file)) {
+        return refuse(problem, "the field names an unknown map file", file ? file : "");
+    }
+    // The saved symbols stand in for the start script and the chests.
+    if (!loadMap(site, file, false)) {
+        return refuse(problem, "the field's map could not be read", file);
+    }
+    mAngle = intValue(element, "angle", 0);
+    mFixAngle = intValue(element, "fixAngle", 0) != 0;
+
+    if (const Nml::Element* events = element.findChild("event")) {
+        for (int32_t i = 0; i < events->attributeCount(); ++i) {
+            const Nml::Attribute& pair = *events->attribute(i);
+            addCollision(pair.value(0), pair.value(1));
+        }
+    }
+    if (const Nml::Element* symbols = element.findChild("symbol")) {
+        const int32_t count = symbols->childCount("symbol");
+        for (int32_t i = 0; i < count; ++i) {
+            FieldSymbol* symbol = new FieldSymbol(this);
+            mSymbols.add(symbol);
+            if (!symbol->load(*symbols->findChild("symbol", i), problem)) {
+                return false;
+            }
+        }
+    }
+    mPlayer = findSymbol(FieldSymbol::kPlayerName);
+    mCameraTarget = mPlayer;
+    return true;
+}
+
+void FieldSymbol::save(Nml::Element& element) const
+{
+    element.addAttribute("name", textOr(mName));
+    element.addAttribute("position", mX)->addValue(mY);
+    element.addAttribute("angle", static_cast<int32_t>(mInstance ? mInstance->rotation.z.value() : 0.0f));
+    element.addAttribute("symbol", mType ? textOr(mType->name) : "");
+    element.addAttribute("model", textOr(mModel));
+    if (mTool) {
+        element.addAttribute("tool", textOr(mTool->fullName));
+    }
+    element.addAttribute("money", mMoney);
+    if (mKey) {
+        element.addAttribute("key", textOr(mKey->fullName));
+    }
+    for (List<MotionCommand>::Iterator i(mCommands); !i.atEnd(); i.next()) {
+        i.current()->save(element);
+    }
+    element.addAttribute("threadPosition", mCursor);
+    mMotion.save(*element.addChild("move"));
+}
+
+bool FieldSymbol::load(const Nml::Element& element, String& problem)
+{
+    const int32_t commandCount = element.attributeCount("command");
+    for (int32_t i = 0; i < commandCount; ++i) {
+        mCommands.addNew()->read(*element.findAttribute("command", i));
+    }
+    const char* name = firstValue(element, "name");
+    mCursor = intValue(element, "threadPosition", 0);
+    if (mCursor < 0 || mCursor > mCommands.count()) {
+        return refuse(problem, "a symbol's thread position lies outside its queue", name ? name : "");
+    }
+    mX = intValue(element, "position", 0);
+    mY = intValue(element, "position", 1);
+    if (!mSite->terrain().cell(mX, mY)) {
+        return refuse(problem, "a symbol stands outside the map", name ? name : "");
+    }
+    mName.assign(name ? name : "");
+
+    if (!readTool(element, "tool", "a symbol holds an unknown tool", mTool, problem) ||
+        !readTool(element, "key", "a door asks for an unknown key", mKey, problem)) {
+        return false;
+    }
+    mMoney = intValue(element, "money", 0);
+
+    if (const Nml::Element* move = element.findChild("move")) {
+        mMotion.read(*move);
+    }
+    // Every step takes at least a frame, so a time of 0 or below is no state
+    // the field makes; and a step from or to a cell off the map has nowhere
+    // to be drawn.
+    const MapTerrain& terrain = mSite->terrain();
+    if (mMotion.time <= 0 || mMotion.count < 0 || mMotion.wait < 0 || !terrain.cell(mMotion.startX, mMotion.startY) ||
+        !terrain.cell(mMotion.goalX, mMotion.goalY)) {
+        return refuse(problem, "a symbol's motion is damaged", textOr(mName));
+    }
+
+    const char* type = firstValue(element, "symbol");
+    if (!isKnownSymbolType(type)) {
+        return refuse(problem, "a symbol's type is unknown", type ? type : "");
+    }
+    const char* model = firstValue(element, "model");
+    setModel(type, model ? model : kStandModel);
+    mInstance->rotation.z.setValue(static_cast<float>(intValue(element, "angle", 0)));
+    mInstance->position.setValue(mSite->terrain().cell(mX, mY)->centre());
+    mInstance->updateWorld();
+    return true;
+}

@@ -1,0 +1,73 @@
+#include "field/site/MapTransition.h"
+
+#include "field/site/FieldSite.h"
+#include "flow/play/PlayState.h"
+#include "picture/manager/Manager.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+namespace {
+
+MapTransition::DestinationMaker gDestinationMaker = nullptr;
+
+} // namespace
+
+void MapTransition::setDestinationMaker(DestinationMaker maker)
+{
+    gDestinationMaker = maker;
+}
+
+MapTransition::DestinationMaker MapTransition::destinationMaker()
+{
+    return gDestinationMaker;
+}
+
+MapTransition::MapTransition(FieldSite* owner) : mOwner(owner) {}
+
+void MapTransition::request(const Database::Site* target, const char* file, int32_t position)
+{
+    mTarget = target;
+    mFile.assign(file ? file : "");
+    mPosition = position;
+    mCounter = 0;
+}
+
+bool MapTransition::step()
+{
+    if (mCounter < 0) {
+        if (mCounter == kChanged) {
+            mCounter = kIdle;
+            return false;
+        }
+        return true;
+    }
+    Picture::Manager* pictures = Picture::Manager::instance();
+    if (pictures) {
+        pictures->fadeTo(255);
+    }
+    if (++mCounter >= kFadeFrames) {
+        if (pictures) {
+            pictures->camera().snapNextChange();
+            pictures->fadeTo(0);
+        }
+        mCounter = kChanged;
+        change();
+    }
+    return false;
+}
+
+void MapTransition::change()
+{
+    if (mFile.length() == 0) {
+        PlayState& state = mOwner->playState();
+        if (gDestinationMaker) {
+            state.setDestination(gDestinationMaker(state));
+        } else {
+            gDebugStream << "FieldSite : the destination choice is not in this game yet; the field stays"
+                         << Tarvik::endl;
+        }
+        return;
+    }
+    mOwner->loadMap(mTarget, mFile.text(), true);
+    mOwner->placePlayerAt(mPosition);
+}

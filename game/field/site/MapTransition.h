@@ -1,0 +1,60 @@
+#pragma once
+
+#include "foundation/database/Database.h"
+#include "foundation/text/String.h"
+
+#include <cstdint>
+
+class FieldSite;
+class PlayState;
+
+namespace PlayModes {
+class DestinationChoice;
+}
+
+// The field site's pending map change: 32 frames of fading to black, the
+// change itself (the new map with its start, or the destination choice when
+// no file is given), then one idle frame. The fade back in is left to the
+// picture manager's easing. One change at a time: a later request replaces
+// a pending one.
+class MapTransition {
+public:
+    static constexpr int32_t kIdle = -1;
+    // The one frame after a change was made, on which the site does nothing.
+    static constexpr int32_t kChanged = -2;
+    static constexpr int32_t kFadeFrames = 32;
+
+    // Makes the world-map screen of a play state. The destination choice
+    // registers it; while none is registered a change without a file only
+    // fades and says so in the log.
+    using DestinationMaker = PlayModes::DestinationChoice* (*)(PlayState& state);
+    static void setDestinationMaker(DestinationMaker maker);
+    static DestinationMaker destinationMaker();
+
+    explicit MapTransition(FieldSite* owner);
+    MapTransition(const MapTransition&) = delete;
+    MapTransition& operator=(const MapTransition&) = delete;
+
+    // Starts the fade towards the file's map of the target site, with the
+    // player placed on the cell carrying position; an empty file leads to
+    // the destination choice.
+    void request(const Database::Site* target, const char* file, int32_t position);
+    // One frame; false when the rest of the site's update must not run.
+    bool step();
+
+    // Fading out towards a change.
+    bool isPending() const { return mCounter >= 0; }
+    int32_t counter() const { return mCounter; }
+    const Database::Site* target() const { return mTarget; }
+    const char* file() const { return mFile.text() ? mFile.text() : ""; }
+    int32_t position() const { return mPosition; }
+
+private:
+    void change();
+
+    FieldSite* mOwner;
+    const Database::Site* mTarget = nullptr;
+    int32_t mCounter = kIdle;
+    String mFile;
+    int32_t mPosition = 0;
+};
