@@ -6,6 +6,8 @@
 #include "foundation/values/DataContext.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,7 +47,38 @@ void Database::LinkTable::load(const SiteTable& sites)
         DataContext::setRecord(k);
         readContainers(*containers.findChild("site", k));
     }
+    checkContainerFlags();
     DataContext::clear();
+}
+
+void Database::LinkTable::checkContainerFlags() const
+{
+    // An opened chest is remembered by the flag "Container_" + map file +
+    // "_" + chest name. Two chests whose flags read the same ("a_b" with
+    // "c", "a" with "b_c") would open together, so the data is refused.
+    struct Chest {
+        std::string key;
+        std::string file;
+        std::string name;
+    };
+    std::vector<Chest> seen;
+    for (List<MapPoint>::Iterator i(mPoints); !i.atEnd(); i.next()) {
+        const MapPoint& point = *i.current();
+        const char* file = point.path.text() ? point.path.text() : "";
+        for (int32_t k = 0; k < point.containers.count(); ++k) {
+            const String& chestName = point.containers.element(k)->name;
+            Chest chest{std::string(file) + "_" + (chestName.text() ? chestName.text() : ""), file,
+                        chestName.text() ? chestName.text() : ""};
+            for (const Chest& other : seen) {
+                if (other.key == chest.key) {
+                    const std::string both = "Container_" + chest.key + ": map " + other.file + " chest " + other.name +
+                                             ", map " + chest.file + " chest " + chest.name;
+                    DataContext::fail("two chests share one opened-flag:", both.c_str());
+                }
+            }
+            seen.push_back(std::move(chest));
+        }
+    }
 }
 
 void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable& sites)
