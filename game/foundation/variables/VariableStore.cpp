@@ -137,6 +137,12 @@ int32_t VariableStore::integerValue(const char* name) const
     return variable->value;
 }
 
+int32_t* VariableStore::findIntegerValue(const char* name) const
+{
+    IntegerVariable* variable = findInteger(name);
+    return variable ? &variable->value : nullptr;
+}
+
 VariableStore::IntegerVariable& VariableStore::addInteger(const char* name, bool inheritable, bool isProtected)
 {
     // A reused node keeps what it held: every field is set.

@@ -51,6 +51,8 @@ public:
     // variable of the name is declared.
     int32_t& integer(const char* name);
     int32_t integerValue(const char* name) const;
+    // Null instead of stopping, for names the data may not have declared.
+    int32_t* findIntegerValue(const char* name) const;
     IntegerVariable& addInteger(const char* name, bool inheritable, bool isProtected);
     // The number removed: 0 or 1.
     int32_t removeInteger(const char* name);

@@ -1,0 +1,89 @@
+#include "flow/destination/DestinationChoice.h"
+
+#include "flow/destination/SiteVariables.h"
+#include "flow/play/PlayState.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "interface/gui/Gui.h"
+#include "interface/music/BGM.h"
+#include "picture/manager/Manager.h"
+
+namespace {
+
+constexpr uint32_t kTitleColour = 0xFFFFFF80u;
+constexpr uint32_t kRowColour = 0xFFC0C0C0u;
+constexpr int32_t kFont = 1;
+constexpr int32_t kRightSide = 1;
+
+} // namespace
+
+DestinationChoice::DestinationChoice(PlayState& state) : mPlayState(state), mSite(nullptr), mCounter(0)
+{
+    mMenu.setTitle(kTitle, kFont, kTitleColour);
+    const Database::SiteTable& sites = Database::instance()->sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        const Database::Site* site = sites.at(i);
+        if (SiteVariables::value(state.variables(), *site, SiteVariables::kOpened) != 0) {
+            mMenu.addItem(site->print.text(), i, kRowColour, kFont);
+        }
+    }
+    mMenu.setVisibleItems(kVisibleRows);
+    mMenu.setTopLeft(-320, 240);
+    if (BGM* bgm = BGM::instance()) {
+        bgm->play(kMusic);
+    }
+    mTalk.say(kRightSide, kSpeaker, kPondering);
+    mTalk.say(kRightSide, kSpeaker, kDecided);
+    mTalk.update();
+}
+
+DestinationChoice::~DestinationChoice()
+{
+    delete mSite;
+}
+
+void DestinationChoice::draw()
+{
+    // A game run without pictures (a tool, a test of the flow) has nothing
+    // to draw on; the menu then never takes input either.
+    if (!Picture::Manager::instance()) {
+        return;
+    }
+    Gui::drawWall();
+    mTalk.draw();
+    mMenu.draw();
+}
+
+int32_t DestinationChoice::update()
+{
+    draw();
+    if (mSite) {
+        ++mCounter;
+        if (mCounter == kEnterFrame) {
+            // The cursor has stayed on the chosen row since the decision.
+            if (const Database::Site* record = Database::instance()->sites().at(mMenu.cursorId())) {
+                mSite->enterSite(*record);
+            }
+            if (Picture::Manager* pictures = Picture::Manager::instance()) {
+                pictures->fadeTo(255);
+            }
+        }
+        if (mCounter > kLeaveAfter) {
+            mSite->resume();
+            PlayModes::FieldSite* site = mSite;
+            mSite = nullptr;
+            mPlayState.setSite(site);
+            return 1;
+        }
+        return 0;
+    }
+    // With no site open the list is empty and nothing can be chosen: the
+    // data must open one before a transition leads here.
+    if (mMenu.update() == MenuWindow::kDecided && mMenu.cursorId() >= 0) {
+        if (PlayModes::FieldSiteMaker maker = PlayModes::fieldSiteMaker()) {
+            mSite = maker(mPlayState);
+            mTalk.nextLine();
+        }
+    }
+    return 0;
+}
