@@ -106,9 +106,15 @@ std::vector<std::uint32_t> PictureOnScreen::capture()
 void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, const std::string& name,
                                       int tolerance)
 {
+    expectLooksLike(pixels, width, height, name, tolerance, 0);
+}
+
+void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, int w, int h,
+                                      const std::string& name, int tolerance, int allowed)
+{
     Image reference = readImage(PICTURE_REFERENCE_DIR "/" + name);
-    bool same = reference.width == width && reference.height == height && reference.pixels.size() == pixels.size();
-    EXPECT_TRUE(same) << name << " is missing or not " << width << " x " << height;
+    bool same = reference.width == w && reference.height == h && reference.pixels.size() == pixels.size();
+    EXPECT_TRUE(same) << name << " is missing or not " << w << " x " << h;
     int wrong = 0;
     for (std::size_t i = 0; same && i < pixels.size(); ++i) {
         for (int shift : {0, 8, 16}) {
@@ -117,8 +123,32 @@ void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, 
             wrong += std::abs(got - want) > tolerance;
         }
     }
-    EXPECT_EQ(wrong, 0) << "channels more than " << tolerance << " away from " << name;
-    if (!same || wrong != 0) {
-        writeColourImage(name + ".actual.ppm", pixels, width, height);
+    EXPECT_LE(wrong, allowed) << "channels more than " << tolerance << " away from " << name;
+    if (!same || wrong > allowed) {
+        writeColourImage(name + ".actual.ppm", pixels, w, h);
     }
+}
+
+std::vector<std::uint32_t> PictureOnScreen::shrunk(const std::vector<std::uint32_t>& pixels, int factor) const
+{
+    const int w = width / factor;
+    const int h = height / factor;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(w * h));
+    for (int by = 0; by < h; ++by) {
+        for (int bx = 0; bx < w; ++bx) {
+            std::uint32_t mean = 0;
+            for (int shift : {16, 8, 0}) {
+                int sum = 0;
+                for (int y = 0; y < factor; ++y) {
+                    for (int x = 0; x < factor; ++x) {
+                        sum += static_cast<int>(
+                            pixels[static_cast<std::size_t>((by * factor + y) * width + bx * factor + x)] >> shift & 0xff);
+                    }
+                }
+                mean |= static_cast<std::uint32_t>(sum / (factor * factor)) << shift;
+            }
+            out[static_cast<std::size_t>(by * w + bx)] = mean;
+        }
+    }
+    return out;
 }

@@ -27,6 +27,15 @@ protected:
     // working directory, to be looked at (and, once it is right, taken as
     // the reference).
     void expectLooksLike(const std::vector<std::uint32_t>& pixels, const std::string& name, int tolerance);
+    // The same for an image of w x h (a shrunk capture), of which up to
+    // `allowed` channels may be further away: text rasterised a little
+    // differently moves a few blocks.
+    void expectLooksLike(const std::vector<std::uint32_t>& pixels, int w, int h, const std::string& name,
+                         int tolerance, int allowed);
+    // A capture shrunk by factor, each pixel the mean colour of a block: a
+    // whole screen small enough for a readable reference, and blind to
+    // single glyph pixels.
+    std::vector<std::uint32_t> shrunk(const std::vector<std::uint32_t>& pixels, int factor) const;
 
     int width = 0;
     int height = 0;
