@@ -8,6 +8,7 @@
 
 #include "Tarvik/Base/DebugStream.h"
 
+#include <cstdint>
 #include <string>
 
 FieldSite::FieldSite(PlayState& play)
@@ -133,6 +134,10 @@ void FieldSite::resume()
 
 int32_t FieldSite::update()
 {
-    ++mFrame;
+    // Drawing times count frames; a very long stay stops the clock rather
+    // than wrapping it.
+    if (mFrame < INT32_MAX) {
+        ++mFrame;
+    }
     return 0;
 }

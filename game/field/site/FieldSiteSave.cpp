@@ -15,7 +15,7 @@
 #include "foundation/database/ToolTable.h"
 #include "picture/instance/Instance.h"
 
-#include <cstring>
+#include "Tarvik/Base/ShiftJis.h"
 
 namespace {
 
@@ -90,7 +90,23 @@ bool isKnownSymbolType(const char* name)
             return true;
         }
     }
-    return !std::strchr(name, '/') && !std::strchr(name, '\\') && !std::strchr(name, ':') && !std::strstr(name, "..");
+    // Scanned by characters: 0x5C is also the trail byte of some two-byte
+    // characters, which a name may hold.
+    const unsigned char* byte = reinterpret_cast<const unsigned char*>(name);
+    while (*byte) {
+        if (Tarvik::isLeadByte(*byte)) {
+            if (!byte[1]) {
+                return false;
+            }
+            byte += 2;
+            continue;
+        }
+        if (*byte < 0x20 || *byte == '/' || *byte == '\\' || *byte == ':' || (byte[0] == '.' && byte[1] == '.')) {
+            return false;
+        }
+        ++byte;
+    }
+    return true;
 }
 
 // A tool of the database by full name; false when the save names one the

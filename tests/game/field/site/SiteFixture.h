@@ -9,6 +9,7 @@
 #include "foundation/database/Symbol.h"
 #include "foundation/database/ToolTable.h"
 #include "picture/instance/Instance.h"
+#include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
 #include <memory>
@@ -50,10 +51,25 @@ inline constexpr const char* kLinks = "site{ name クルメラ; folder w; link t
 inline constexpr const char* kContainers =
     "site{ folder w; map{ file town; container{ position 2; name 箱; tool 薬草; } } }";
 
+// One frame of the site's symbol steps as its update runs them: the draw
+// at its start places every instance in the world, the previous frame's
+// bumps go, the symbols move and those that vanish are removed.
+inline void symbolFrame(FieldSite& site)
+{
+    for (List<FieldSymbol>::Iterator i(site.symbols()); !i.atEnd(); i.next()) {
+        if (Picture::Instance* instance = i.current()->instance()) {
+            instance->updateWorld();
+        }
+    }
+    site.clearCollisions();
+    site.moveSymbols();
+    site.removeVanishedSymbols();
+}
+
 } // namespace SiteFixtures
 
 // A field site over a real play state, on the terrain tests' world (the
-// recording graphics device, the file layer over a folder of the test's own,
+// recording graphics device with the picture manager, the file layer over a folder of the test's own,
 // documents served from memory, the chips of TerrainFixtures), with a seeded
 // random generator and test maps written as ".fmf" files under
 // "src/data/map/".
@@ -62,11 +78,14 @@ protected:
     void SetUp() override
     {
         TerrainTest::SetUp();
+        // The talk window measures its lines with the picture manager's text.
+        ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
         using namespace SiteFixtures;
         setObjects(kObjects);
         FakeDocuments::set("src/picture/map/object/post.txt", "model{ name main; }");
         FakeDocuments::set("src/picture/symbol/list.txt", kSymbols);
-        for (const char* file : {"chest", "sign", "rock", "orb", "chara/ロウネ", "chara/村人", "chara/犬"}) {
+        for (const char* file :
+             {"chest", "sign", "rock", "orb", "chara/ロウネ", "chara/村人", "chara/犬", "chara/ソラ"}) {
             FakeDocuments::set((std::string("src/picture/symbol/") + file + ".txt").c_str(), kSymbolPicture);
         }
         FakeDocuments::set("src/data/shell.txt", kShells);
@@ -87,6 +106,7 @@ protected:
         mSite.reset();
         mPlay.reset();
         GameRandom::destroy();
+        Picture::Manager::destroy();
         TerrainTest::TearDown();
     }
 
@@ -137,14 +157,10 @@ protected:
         return *symbol;
     }
 
-    // Frames of the site's symbol steps, as the update runs them: the
-    // previous frame's bumps go first.
     void frames(int32_t count)
     {
         for (int32_t i = 0; i < count; ++i) {
-            mSite->clearCollisions();
-            mSite->moveSymbols();
-            mSite->removeVanishedSymbols();
+            SiteFixtures::symbolFrame(*mSite);
         }
     }
 

@@ -207,6 +207,16 @@ TEST_F(SiteLinkTest, ContainersTakeTheLastEntryOfAFileAndDefaultNames)
     EXPECT_FALSE(field.containers.element(0)->condition.isSet());
 }
 
+TEST_F(SiteLinkTest, ChestsWhoseOpenedFlagsReadTheSameAreRefusedNamingBoth)
+{
+    // Map "a_b" with chest "c" and map "a" with chest "b_c" would share the
+    // flag "Container_w/a_b_c" and open together.
+    const char* clash = "site{ folder w; map{ file a_b; container{ position 1; name c; } }"
+                        " map{ file a; container{ position 2; name b_c; } } }";
+    EXPECT_DEATH(loadWorld(kSites, kLinks, clash),
+                 "two chests share one opened-flag:.*Container_w/a_b_c: map w/a chest b_c, map w/a_b chest c");
+}
+
 TEST_F(SiteLinkTest, ContainerReaderServesScriptsToo)
 {
     loadWorld();
