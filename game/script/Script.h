@@ -19,6 +19,31 @@ class PlayState;
 class Script {
 public:
     class Command;
+    // Made by the flow layer: the stage of a scene.
+    class OpenScene;
+    class FadeIn;
+    class FadeOut;
+    class ChangeBGM;
+    class SceneAddContainer;
+    class SceneAddModel;
+    class SceneDestroyModel;
+    // Made by the field layer: its site, camera, symbols and map.
+    class ChangeScene;
+    class FixSceneLevel;
+    class SetAngle;
+    class SetVerticalAngle;
+    class FixAngle;
+    class CreateSymbol;
+    class DestroySymbol;
+    class Move;
+    class CreateContainer;
+    class CreateDoor;
+    class OpenSymbol;
+    class ChangeSymbol;
+    class AimSymbol;
+    class RotateSymbol;
+    class TargetSymbol;
+    class ChangeMap;
     class End;
     class Break;
     class If;
