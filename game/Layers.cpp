@@ -1,3 +1,4 @@
+#include "field/site/FieldSite.h"
 #include "flow/GameRoot.h"
 #include "flow/commands/FlowCommands.h"
 
@@ -6,4 +7,5 @@
 void GameRoot::registerLayers()
 {
     FlowCommands::registerAll();
+    PlayModes::setFieldSiteMaker(FieldSite::make);
 }

@@ -2,14 +2,36 @@
 
 #include "field/site/EncounterTransition.h"
 #include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/configuration/Configuration.h"
 #include "foundation/database/EncounterTable.h"
+#include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
+#include "interface/music/BGM.h"
+#include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
+#include "picture/manager/Light.h"
+#include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+namespace {
+
+// prefix + text + suffix, in a string of its own.
+void joined(String& out, const char* prefix, const char* text, const char* suffix)
+{
+    out.reset(static_cast<int32_t>(std::strlen(prefix) + std::strlen(text) + std::strlen(suffix)) + 1);
+    out.assign(prefix);
+    out.append(text);
+    out.append(suffix);
+}
+
+} // namespace
 
 FieldSite::FieldSite(PlayState& play)
     : mAngle(kStartAngle), mFixAngle(false), mSite(nullptr), mAngleOffset(0.0f), mMapEncounters(nullptr),
@@ -20,6 +42,11 @@ FieldSite::FieldSite(PlayState& play)
     // A game without common.txt simply has no common script.
     mCommonScript.loadFile(kCommonScriptPath, play.scriptHost());
     clear();
+}
+
+PlayModes::FieldSite* FieldSite::make(PlayState& play)
+{
+    return new FieldSite(play);
 }
 
 FieldSite::~FieldSite()
@@ -105,31 +132,106 @@ void FieldSite::placePlayer(int32_t x, int32_t y)
     }
 }
 
-// The map side of the site (the map document, the frame, resuming) comes
-// with the field's map work; until then loading a map reads its terrain
-// alone and says in the log what it left out.
-
-bool FieldSite::loadMap(const Database::Site* site, const char* file, bool)
-{
-    clear();
-    mSite = site;
-    mMapFile.assign(file ? file : "");
-    String full(static_cast<int32_t>(sizeof("src/data/map/")) + mMapFile.length());
-    full.assign(kMapFolder);
-    full.append(mMapFile.text() ? mMapFile.text() : "");
-    mTerrain.load(full.text());
-    gDebugStream << "FieldSite : the map document is not read in this game yet (" << full.text() << ")" << Tarvik::endl;
-    mVerticalAngle = static_cast<int32_t>(pitchBase());
-    return mTerrain.width() > 0;
-}
-
 void FieldSite::enterSite(const Database::Site& site)
 {
-    gDebugStream << "FieldSite : entering a site is not in this game yet (" << site.name.text() << ")" << Tarvik::endl;
+    if (mSite) {
+        requestMapChange(&site, site.file.text(), site.position);
+    } else {
+        loadSite(&site);
+    }
+}
+
+void FieldSite::loadSite(const Database::Site* site)
+{
+    loadMap(site, site->file.text(), true);
+    placePlayerAt(site->position);
+    mPlay->variables().setString("BGM", site->BGM.text());
+    if (Picture::Manager* pictures = Picture::Manager::instance()) {
+        pictures->camera().snapNextChange();
+    }
+}
+
+bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withStart)
+{
+    clear();
+    if (site != mSite) {
+        mScene.clear();
+        if (site && site->scene.length() > 0) {
+            String scene;
+            joined(scene, kSceneFolder, site->scene.text(), ".txt");
+            mScene.load(scene.text());
+        }
+        mAngle = kStartAngle;
+    }
+    mSite = site;
+    mMapFile.assign(file ? file : "");
+
+    String path;
+    joined(path, kMapFolder, mMapFile.text(), "");
+    mTerrain.load(path.text());
+    joined(path, kMapFolder, mMapFile.text(), ".txt");
+    Nml::Document document;
+    document.load(path.text());
+    const bool read = document.childCount() > 0 || document.attributeCount() > 0;
+    if (!read) {
+        gDebugStream << "FieldSite : can't read the map document " << path.text() << Tarvik::endl;
+    }
+
+    if (const Nml::Element* encounter = document.findChild("encounter")) {
+        mMapEncounters = new EncounterTable;
+        mMapEncounters->read(*encounter);
+    }
+    // Without a "script" the map simply has an empty one: it ends at once
+    // every frame and the player walks.
+    mMapScript = new Script;
+    if (const Nml::Element* script = document.findChild("script")) {
+        mMapScript->load(*script, mPlay->scriptHost());
+    } else if (read) {
+        gDebugStream << "FieldSite : " << path.text() << " has no script" << Tarvik::endl;
+    }
+    mLinks.read(document, site);
+    const Database::MapPoint* point = Database::instance()->links().find(mMapFile.text());
+    mFileLinks = point ? &point->links : nullptr;
+
+    const int32_t scenes = document.attributeCount("scene");
+    mMapScenes.setSize(scenes);
+    for (int32_t i = 0; i < scenes; ++i) {
+        mMapScenes.element(i)->load(document.findAttribute("scene", i)->value(0));
+    }
+    if (const Nml::Attribute* angle = document.findAttribute("angle")) {
+        mAngleOffset = angle->floatValue(0);
+    }
+    if (withStart) {
+        mStartScript = new Script;
+        if (const Nml::Element* start = document.findChild("start")) {
+            mStartScript->load(*start, mPlay->scriptHost());
+        } else if (read) {
+            gDebugStream << "FieldSite : " << path.text() << " has no start" << Tarvik::endl;
+        }
+        if (point) {
+            for (int32_t i = 0; i < point->containers.count(); ++i) {
+                addContainer(point->containers.element(i));
+            }
+        }
+    }
+    const Nml::Attribute* save = document.findAttribute("save");
+    mSaveMode = save ? save->intValue(0) : 0;
+    mVerticalAngle = static_cast<int32_t>(pitchBase());
+    return read;
 }
 
 void FieldSite::resume()
 {
+    if (Picture::Manager* pictures = Picture::Manager::instance()) {
+        pictures->fadeTo(0);
+        pictures->camera().snapNextChange();
+    }
+    if (BGM* music = BGM::instance()) {
+        music->play(mPlay->variables().stringValue("BGM"));
+    }
+    if (mPlay->variables().integerValue("energy") > 0) {
+        mPlay->party().refillEP();
+    }
 }
 
 int32_t FieldSite::update()
@@ -139,5 +241,122 @@ int32_t FieldSite::update()
     if (mFrame < INT32_MAX) {
         ++mFrame;
     }
+    draw();
+    if (!mTransition.step()) {
+        return 0;
+    }
+    if (mEncounterTransition) {
+        if (mEncounterTransition->step()) {
+            delete mEncounterTransition;
+            mEncounterTransition = nullptr;
+        }
+        return 0;
+    }
+    if (!mCameraTarget) {
+        mCameraTarget = mPlayer;
+    }
+    aimCamera();
+    runScripts();
+    mCollisions.clear();
+    moveSymbols();
+    removeVanishedSymbols();
+    mPool.update(0);
     return 0;
+}
+
+void FieldSite::aimCamera()
+{
+    Picture::Manager* pictures = Picture::Manager::instance();
+    if (!pictures) {
+        return;
+    }
+    Picture::Camera& camera = pictures->camera();
+    if (mCameraTarget && mCameraTarget->instance()) {
+        Tarvik::Math::Vector3 target = mCameraTarget->instance()->worldPosition();
+        target.z += kCameraLift;
+        camera.target.setTarget(target);
+    }
+    camera.azimuth.setTarget(yaw());
+    camera.elevation.setTarget(static_cast<float>(mVerticalAngle));
+    camera.fieldOfViewScale.setTarget(kFieldOfViewScale);
+    camera.perspective.setTarget(kZoom);
+}
+
+void FieldSite::runScripts()
+{
+    ScriptHost::PlayState& host = mPlay->scriptHost();
+    if (mStartScript) {
+        if (mStartScript->runEvent(host) != Script::kRunning) {
+            delete mStartScript;
+            mStartScript = nullptr;
+        }
+        return;
+    }
+    if (mMapScript && mMapScript->runEvent(host) == Script::kRunning) {
+        return;
+    }
+    if (mCommonScript.runEvent(host) == Script::kRunning) {
+        return;
+    }
+    if (openTouchedSymbols()) {
+        return;
+    }
+    followLink();
+    updatePlayer();
+}
+
+void FieldSite::followLink()
+{
+    const int32_t number = mPlayer ? mPlayer->cellNumber() : -1;
+    // An unnumbered cell, or a player on the way between two cells.
+    if (number < 0) {
+        return;
+    }
+    const Database::Site* site = nullptr;
+    const char* file = nullptr;
+    int32_t position = 0;
+    // A match gives the file (empty for an exit); none leaves it null.
+    mLinks.find(number, site, file, position);
+    if (!file && mFileLinks) {
+        mFileLinks->find(number, site, file, position);
+    }
+    if (!file) {
+        return;
+    }
+    if (file[0] == '\0') {
+        requestDestinationChoice();
+        return;
+    }
+    // A passage into a site the database does not know stays in this one,
+    // so the field never runs without a site record.
+    if (!site) {
+        gDebugStream << "FieldSite : the link to " << file << " names no known site; it stays in this one"
+                     << Tarvik::endl;
+        site = mSite;
+    }
+    requestMapChange(site, file, position);
+}
+
+void FieldSite::draw()
+{
+    Picture::Manager* pictures = Picture::Manager::instance();
+    if (!pictures) {
+        return;
+    }
+    if (mPlayer && mPlayer->instance() && Configuration::instance().omit.value() == 0 && mSite && mSite->spot) {
+        Tarvik::Math::Vector3 spot = mPlayer->instance()->worldPosition();
+        spot.z += kCameraLift;
+        Picture::Light& light = pictures->light(kSpotLight);
+        light.setPosition(spot);
+        light.setColor(Tarvik::Math::Vector3(1.0f, 1.0f, 1.0f));
+        light.setTargetLevel(0.5f);
+    }
+    const Picture::DrawState state;
+    const float time = static_cast<float>(mFrame);
+    mScene.draw(state, time);
+    for (int32_t i = 0; i < mMapScenes.count(); ++i) {
+        mMapScenes.element(i)->draw(state, time);
+    }
+    mTerrain.draw(time);
+    mPool.draw();
 }

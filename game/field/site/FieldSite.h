@@ -1,5 +1,6 @@
 #pragma once
 
+#include "field/site/FieldPlayer.h"
 #include "field/site/FieldSymbol.h"
 #include "field/site/MapTransition.h"
 #include "field/terrain/MapTerrain.h"
@@ -43,10 +44,19 @@ public:
     static constexpr int32_t kPoolSize = 1024;
     // Camera direction after construction and on entering another site.
     static constexpr int32_t kStartAngle = 6;
+    // The field camera: its target stands 32 units above the followed
+    // symbol, and it looks from 30000 / 30 units away.
+    static constexpr float kCameraLift = 32.0f;
+    static constexpr float kFieldOfViewScale = 1.5f;
+    static constexpr float kZoom = 30.0f;
+    // The picture manager's light that follows the player on "spot" sites.
+    static constexpr int32_t kSpotLight = 2;
 
     // Empty lists and map, the pool of 1024 instances, the common script
     // loaded with the play state, angle 6; then clear.
     explicit FieldSite(PlayState& play);
+    // The play state's field-site maker (PlayModes::setFieldSiteMaker).
+    static PlayModes::FieldSite* make(PlayState& play);
     // Clear, then every member in reverse order.
     ~FieldSite() override;
     FieldSite(const FieldSite&) = delete;
@@ -86,6 +96,8 @@ public:
     // The player's input, the encounter roll on arrival, camera rotation,
     // the camp menu and the compass.
     void updatePlayer();
+    // The same with the buttons already read.
+    void updatePlayer(const FieldPlayer::Input& input);
     // The player of type "ロウネ" on the cell carrying the number (or at
     // (x, y)), the camera's target, turned toward the map's centre.
     void placePlayerAt(int32_t number);
@@ -149,6 +161,8 @@ public:
     const List<CollisionPair>& collisions() const { return mCollisions; }
     void clearCollisions() { mCollisions.clear(); }
     int32_t angle() const { return mAngle; }
+    // Camera yaw in degrees: 45 + 30 x angle.
+    float yaw() const { return 45.0f + 30.0f * static_cast<float>(mAngle); }
     void setAngle(int32_t angle) { mAngle = angle; }
     bool isAngleFixed() const { return mFixAngle; }
     void setFixAngle(bool fixed) { mFixAngle = fixed; }
@@ -176,6 +190,19 @@ public:
     int32_t frame() const { return mFrame; }
 
 private:
+    // The update's steps: the camera's targets for the frame; the start
+    // script alone, or the map and common scripts and, once both are idle,
+    // chests and doors, the link underfoot and the player's input; the link
+    // of the player's cell.
+    void aimCamera();
+    void runScripts();
+    void followLink();
+    // The player input's steps: the roll on arrival (true when a battle
+    // began), the camp menu, the compass.
+    bool rollEncounter();
+    void openCampMenu();
+    void drawCompass() const;
+
     List<FieldSymbol> mSymbols;
     List<CollisionPair> mCollisions;
     int32_t mAngle;

@@ -1,0 +1,413 @@
+#include "SiteFixture.h"
+
+#include "field/site/EncounterTransition.h"
+#include "field/site/FieldPlayer.h"
+#include "field/site/MapTransition.h"
+#include "flow/Bag.h"
+#include "foundation/configuration/Buttons.h"
+#include "picture/manager/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class FakeBattle : public PlayModes::Battle {
+public:
+    ~FakeBattle() override { gEvents.push_back("battle deleted"); }
+    int32_t update() override { return 0; }
+    int32_t turn() const override { return 0; }
+    int32_t livingUnitCount(int32_t) const override { return 0; }
+    const Unit* findUnit(const char*) const override { return nullptr; }
+    int32_t unitHp(const Unit&) const override { return 0; }
+    float unitHpRatio(const Unit&) const override { return 0.0f; }
+    void aimCameraAt(const char*) override {}
+};
+
+class FakeDestination : public PlayModes::DestinationChoice {
+public:
+    int32_t update() override { return 0; }
+};
+
+class FakeCamp : public PlayModes::CampMenu {
+public:
+    int32_t update() override { return 0; }
+};
+
+PlayModes::DestinationChoice* makeDestination(PlayState&)
+{
+    gEvents.push_back("destination");
+    return new FakeDestination;
+}
+
+PlayModes::CampMenu* makeCamp(PlayState&, bool saving, bool memorySaving)
+{
+    gEvents.push_back(std::string("camp saving ") + (saving ? "1" : "0") + " memory " + (memorySaving ? "1" : "0"));
+    return new FakeCamp;
+}
+
+bool countRoll(const EncounterTable&, PlayState&)
+{
+    gEvents.push_back("roll");
+    return false;
+}
+
+} // namespace
+
+// The site's whole frame over two sites of two maps each: クルメラ (w/town,
+// arrival on cell 1; w/inn) and 洞窟 (w/cave, arrival on cell 3). The map
+// scripts count their runs in "answer".
+class SiteFlowTest : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        Picture::Manager::create(800, 600);
+        gEvents.clear();
+        for (const char* file : {"w/town", "w/inn", "w/cave"}) {
+            writeMap(openField(), file);
+            setDocument(file, kCounting);
+        }
+        MapTransition::setDestinationMaker(makeDestination);
+        FieldPlayer::setEncounterRoll(countRoll);
+        FieldPlayer::setCampMenuMaker(makeCamp);
+    }
+
+    void TearDown() override
+    {
+        FieldPlayer::setCampMenuMaker(nullptr);
+        FieldPlayer::setEncounterRoll(nullptr);
+        MapTransition::setDestinationMaker(nullptr);
+        mSite.reset();
+        Picture::Manager::destroy();
+        SiteTest::TearDown();
+    }
+
+    // A map of 5 x 5 grass cells numbered 0 to 24 in reading order, top
+    // row first: cell (x, y) carries (4 - y) x 5 + x.
+    static std::string openField()
+    {
+        std::string numbers;
+        for (int32_t i = 0; i < 25; ++i) {
+            numbers += std::to_string(i) + (i % 5 < 4 ? " " : "\n");
+        }
+        return mapSource(5, 5, {{4, numbers}});
+    }
+
+    static constexpr const char* kCounting = "script{ increase{ name answer; value 1; } } start{ }";
+
+    static void setDocument(const char* file, const char* text)
+    {
+        FakeDocuments::set((std::string("src/data/map/") + file + ".txt").c_str(), text);
+    }
+
+    static const Database::Site* site(const char* name) { return Database::instance()->sites().find(name); }
+
+    // The village entered as a new game enters it, its start script run,
+    // and the player moved from the arrival cell 1 (a link of the
+    // database's to w/inn) to cell 6, (1, 3).
+    void enterTown()
+    {
+        mSite->enterSite(*site("クルメラ"));
+        ASSERT_NE(mSite->player(), nullptr);
+        mArrival = cell(*mSite->player());
+        update(1);
+        ASSERT_EQ(mSite->startScript(), nullptr);
+        mSite->player()->setCell(1, 3);
+    }
+
+    // A fresh site, as the play state makes one.
+    void renewSite() { mSite.reset(new FieldSite(*mPlay)); }
+
+    void update(int32_t frames)
+    {
+        for (int32_t i = 0; i < frames; ++i) {
+            mSite->update();
+        }
+    }
+
+    int32_t answer() const { return mPlay->variables().integerValue("answer"); }
+    static int32_t fadeTarget() { return Picture::Manager::instance()->fadeTarget(); }
+    static std::vector<std::string> takeEvents() { return std::exchange(gEvents, {}); }
+    std::string playerCell() const { return cell(*mSite->player()); }
+
+    std::string mArrival;
+
+    // The player walks one cell; the walk's last frame comes next.
+    void walk(int32_t dx, int32_t dy)
+    {
+        mSite->player()->addMove(FieldPlayer::kStepFrames, dx, dy);
+        mSite->player()->addDelete();
+        update(FieldPlayer::kStepFrames);
+    }
+};
+
+TEST_F(SiteFlowTest, AMapChangeFadesThirtyTwoFramesChangesThenIdlesOneFrame)
+{
+    enterTown();
+    EXPECT_EQ(mArrival, "1,4");
+    mSite->requestMapChange(site("洞窟"), "w/cave", 3);
+    const int32_t before = answer();
+    for (int32_t frame = 1; frame < MapTransition::kFadeFrames; ++frame) {
+        update(1);
+        ASSERT_STREQ(mSite->mapFile().text(), "w/town") << frame;
+        ASSERT_EQ(mSite->transition().counter(), frame);
+        ASSERT_EQ(fadeTarget(), 255);
+    }
+    update(1);
+    EXPECT_STREQ(mSite->mapFile().text(), "w/cave");
+    EXPECT_EQ(mSite->siteRecord(), site("洞窟"));
+    EXPECT_EQ(playerCell(), "3,4");
+    EXPECT_EQ(fadeTarget(), 0);
+    ASSERT_NE(mSite->startScript(), nullptr);
+    // The frame after the change runs nothing, not even the new start.
+    update(1);
+    EXPECT_EQ(mSite->transition().counter(), MapTransition::kIdle);
+    EXPECT_NE(mSite->startScript(), nullptr);
+    update(2);
+    EXPECT_EQ(mSite->startScript(), nullptr);
+    EXPECT_EQ(answer(), before + 1);
+}
+
+TEST_F(SiteFlowTest, TheLaterRequestOfAFrameWins)
+{
+    enterTown();
+    mSite->requestMapChange(site("洞窟"), "w/cave", 3);
+    mSite->requestMapChange(site("クルメラ"), "w/inn", 7);
+    update(MapTransition::kFadeFrames);
+    EXPECT_STREQ(mSite->mapFile().text(), "w/inn");
+    EXPECT_EQ(playerCell(), "2,3");
+
+    mSite->requestMapChange(site("洞窟"), "w/cave", 3);
+    mSite->requestDestinationChoice();
+    update(MapTransition::kFadeFrames);
+    EXPECT_STREQ(mSite->mapFile().text(), "w/inn");
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"destination"});
+    EXPECT_NE(mPlay->destination(), nullptr);
+}
+
+// A link (cell 7, one step right of the player's cell 6) is followed on the
+// frame the player arrives on it, never while the step is under way, and
+// only while both scripts are idle.
+TEST_F(SiteFlowTest, ALinkIsFollowedOnArrivalWhenTheScriptsAreIdle)
+{
+    struct Case {
+        const char* document;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"link 7,w/cave,3; script{ } start{ }", true},
+        {"link 7,w/cave,3; script{ sleep{ value 100; } } start{ }", false},
+    };
+    for (const Case& c : cases) {
+        setDocument("w/town", c.document);
+        renewSite();
+        enterTown();
+        walk(1, 0);
+        EXPECT_FALSE(mSite->transition().isPending()) << c.document;
+        update(1);
+        EXPECT_EQ(mSite->transition().isPending(), c.followed) << c.document;
+    }
+}
+
+// The map document's links first, then the database's for the file: a
+// file leads to its map, an exit to the destination choice.
+TEST_F(SiteFlowTest, ALinkLeadsWhereItNames)
+{
+    struct Case {
+        int32_t fromX;
+        int32_t fromY;
+        int32_t dx;
+        const char* file;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {1, 3, 1, "w/cave", 3}, // the document's link on cell 7
+        {4, 3, -1, "", 0},      // its exit on cell 8
+        {0, 4, 1, "w/inn", 8},  // the database's on cell 1, to the inn's 0 + 8
+    };
+    setDocument("w/town", "link 7,w/cave,3; link 8; script{ } start{ }");
+    for (const Case& c : cases) {
+        renewSite();
+        enterTown();
+        mSite->player()->setCell(c.fromX, c.fromY);
+        walk(c.dx, 0);
+        update(1);
+        ASSERT_TRUE(mSite->transition().isPending()) << c.file;
+        EXPECT_STREQ(mSite->transition().file(), c.file);
+        EXPECT_EQ(mSite->transition().position(), c.position) << c.file;
+    }
+    update(MapTransition::kFadeFrames);
+    EXPECT_STREQ(mSite->mapFile().text(), "w/inn");
+    EXPECT_EQ(playerCell(), "3,3");
+    // Every arrival was on a link: none rolled.
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{});
+}
+
+// On the frame the player arrives on a link the map change is already
+// asked for, so no battle is rolled there: the change would delete it.
+TEST_F(SiteFlowTest, NoEncounterIsRolledOnTheArrivalThatFollowsALink)
+{
+    setDocument("w/town", "link 8,w/cave,3; script{ } start{ }");
+    enterTown();
+    mSite->player()->setCell(1, 3);
+    walk(1, 0);
+    update(1);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"roll"});
+    walk(1, 0);
+    update(1);
+    EXPECT_TRUE(mSite->transition().isPending());
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{});
+}
+
+// The player bumps into a chest: it opens on the next frame once the
+// scripts are idle; a bump made while a script waits is lost.
+TEST_F(SiteFlowTest, AChestThePlayerBumpsIntoOpensOnlyWhenTheScriptsAreIdle)
+{
+    for (const bool idle : {false, true}) {
+        setDocument("w/town", idle ? "script{ } start{ }" : "script{ sleep{ value 100; } } start{ }");
+        renewSite();
+        enterTown();
+        place("宝", "宝箱", 2, 3).setContents(tool("薬草"), 0);
+        mSite->player()->addMove(FieldPlayer::kStepFrames, 1, 0);
+        mSite->player()->addDelete();
+        update(3);
+        EXPECT_EQ(mPlay->bag().count(tool("薬草")), idle ? 1 : 0) << idle;
+        EXPECT_EQ(mSite->findSymbol("宝") == nullptr, idle);
+    }
+}
+
+TEST_F(SiteFlowTest, ContainersAreMadeOnlyWhenTheMapLoadsWithItsStart)
+{
+    mSite->loadMap(site("クルメラ"), "w/town", false);
+    EXPECT_EQ(mSite->findSymbol("箱"), nullptr);
+    mSite->loadMap(site("クルメラ"), "w/town", true);
+    ASSERT_NE(mSite->findSymbol("箱"), nullptr);
+    EXPECT_EQ(cell(*mSite->findSymbol("箱")), "2,4");
+}
+
+TEST_F(SiteFlowTest, AnotherSiteResetsTheCameraAngleAndTheSameSiteKeepsIt)
+{
+    setDocument("w/inn", "angle 5; script{ } start{ }");
+    enterTown();
+    mSite->setAngle(3);
+    mSite->loadMap(site("クルメラ"), "w/inn", true);
+    EXPECT_EQ(mSite->angle(), 3);
+    EXPECT_EQ(mSite->verticalAngle(), 42);
+    update(1);
+    const Picture::Camera& camera = Picture::Manager::instance()->camera();
+    EXPECT_FLOAT_EQ(camera.azimuth.target(), 135.0f);
+    EXPECT_FLOAT_EQ(camera.elevation.target(), 42.0f);
+    EXPECT_FLOAT_EQ(camera.perspective.target(), 30.0f);
+    EXPECT_FLOAT_EQ(camera.fieldOfViewScale.target(), 1.5f);
+    mSite->loadMap(site("洞窟"), "w/cave", true);
+    EXPECT_EQ(mSite->angle(), FieldSite::kStartAngle);
+    EXPECT_EQ(mSite->verticalAngle(), 37);
+}
+
+TEST_F(SiteFlowTest, TheStartScriptRunsAloneUntilItEnds)
+{
+    setDocument("w/town", "script{ increase{ name answer; value 1; } } start{ sleep{ value 3; } }");
+    mSite->enterSite(*site("クルメラ"));
+    int32_t frames = 0;
+    while (mSite->startScript() && frames < 10) {
+        update(1);
+        ++frames;
+        EXPECT_EQ(answer(), 0);
+    }
+    EXPECT_GE(frames, 3);
+    update(1);
+    EXPECT_EQ(answer(), 1);
+}
+
+TEST_F(SiteFlowTest, TheEncounterTransitionHandsTheBattleOverOnItsNinetyFirstFrame)
+{
+    enterTown();
+    mSite->beginEncounter(new FakeBattle);
+    for (int32_t frame = 1; frame <= EncounterTransition::kFrames; ++frame) {
+        update(1);
+        ASSERT_EQ(mPlay->battle(), nullptr) << frame;
+        ASSERT_EQ(fadeTarget(), frame > EncounterTransition::kFadeFrame ? 255 : 0) << frame;
+    }
+    update(1);
+    EXPECT_NE(mPlay->battle(), nullptr);
+    EXPECT_EQ(mSite->encounterTransition(), nullptr);
+
+    // A map cleared while the transition runs takes its battle with it.
+    mSite->beginEncounter(new FakeBattle);
+    takeEvents();
+    mSite->clear();
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"battle deleted"});
+}
+
+// --- the player's input ---
+
+TEST_F(SiteFlowTest, ADirectionQueuesOneStepOfFifteenOrTwentyTwoFramesWhenThePlayerStands)
+{
+    enterTown();
+    FieldPlayer::Input input;
+    input.direction = Buttons::kUp;
+    mSite->updatePlayer(input);
+    ASSERT_EQ(mSite->player()->commands().count(), 2);
+    const MotionCommand& move = *mSite->player()->commands().get(0);
+    EXPECT_STREQ(move.name.text(), "move");
+    EXPECT_EQ(move.time, 15);
+    // The start angle 6 looks along +x and +y: up walks +x.
+    EXPECT_EQ(move.parameters[0], 1);
+    EXPECT_EQ(move.parameters[1], 0);
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->player()->commands().count(), 2);
+
+    update(FieldPlayer::kStepFrames + 1);
+    ASSERT_FALSE(mSite->player()->hasCommands());
+    input.slow = true;
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->player()->commands().get(0)->time, 22);
+}
+
+TEST_F(SiteFlowTest, TheRotationButtonsTurnTheCameraUnlessTheAngleIsFixed)
+{
+    enterTown();
+    FieldPlayer::Input input;
+    input.turnUp = true;
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->angle(), 7);
+    input = FieldPlayer::Input();
+    input.turnDown = true;
+    mSite->setFixAngle(true);
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->angle(), 7);
+    mSite->setFixAngle(false);
+    for (int32_t i = 0; i < 9; ++i) {
+        mSite->updatePlayer(input);
+    }
+    EXPECT_EQ(mSite->angle(), -2);
+}
+
+TEST_F(SiteFlowTest, TheCampMenuOpensWithTheMapsSaveModeOverTheSites)
+{
+    FieldPlayer::Input input;
+    input.camp = true;
+    enterTown();
+    mSite->updatePlayer(input);
+    setDocument("w/town", "save 2; script{ } start{ }");
+    mSite->loadMap(site("クルメラ"), "w/town", false);
+    mSite->updatePlayer(input);
+    EXPECT_EQ(takeEvents(), (std::vector<std::string>{"camp saving 0 memory 1", "camp saving 1 memory 0"}));
+    EXPECT_NE(mPlay->campMenu(), nullptr);
+}
+
+TEST_F(SiteFlowTest, AScriptsCameraTargetAndPitchLastUntilTheNextInputFrame)
+{
+    enterTown();
+    FieldSymbol& other = place("村人", "村人", 3, 3);
+    mSite->setCameraTarget(&other);
+    mSite->setVerticalAngle(70);
+    mSite->updatePlayer(FieldPlayer::Input());
+    EXPECT_EQ(mSite->cameraTarget(), mSite->player());
+    EXPECT_EQ(mSite->verticalAngle(), 37);
+}

@@ -1,0 +1,118 @@
+#include "GameDriver.h"
+#include "TitlePlayer.h"
+
+#include "field/site/FieldSite.h"
+#include "field/site/FieldSymbol.h"
+#include "flow/Sequence.h"
+#include "flow/play/PlayState.h"
+#include "foundation/configuration/Buttons.h"
+#include "foundation/database/ToolTable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+PlayState* playState()
+{
+    return Sequence::instance() ? Sequence::instance()->runningPlayState() : nullptr;
+}
+
+FieldSite* site()
+{
+    PlayState* state = playState();
+    return state ? static_cast<FieldSite*>(state->site()) : nullptr;
+}
+
+// Where the field stands: the map file and the player's cell.
+std::string where()
+{
+    const FieldSite* field = site();
+    if (!field || !field->player()) {
+        return "no field";
+    }
+    return std::string(field->mapFile().text()) + " " + std::to_string(field->player()->x()) + "," +
+           std::to_string(field->player()->y());
+}
+
+// A screenshot of the run against its reference, in blocks of 20 x 20
+// pixels with a tolerance (the frame-rate digits at the lower left differ
+// from run to run). A differing run leaves its blocks beside the shot.
+void expectLooksLike(const GameDriver& driver, const std::string& shot, const std::string& reference)
+{
+    const GameDriver::Image blocks = driver.readImage(shot + ".bmp").shrunk(20);
+    const GameDriver::Image expected = GameDriver::Image::readPpm(FIELD_REFERENCE_DIR "/" + reference + ".ppm");
+    const int differing = blocks.differingPixels(expected, 24);
+    if (differing > 12) {
+        blocks.writePpm((driver.folder() / (reference + ".actual.ppm")).string());
+    }
+    EXPECT_LE(differing, 12) << reference << ": of " << blocks.width * blocks.height << " blocks";
+}
+
+// A new game in クルメラ: the party stands on the square (4, 4) with the
+// camera at its start angle, so down steps west, right south. Down bumps
+// the chest on (3, 4), whose line x reads; right walks three cells south to
+// the cell in front of the inn, and a fourth onto the inn's door cell, a
+// link of the village's to the inn, where the party arrives on cell (2, 1).
+TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    const Database::Tool* key = nullptr;
+    std::map<int, std::string> seen;
+    int changeAsked = 0;
+    int changed = 0;
+    driver.everyFrame([&](int frame) {
+        FieldSite* field = site();
+        if (!field || frame < s) {
+            return;
+        }
+        const std::string now = where();
+        if (seen.empty() || seen.rbegin()->second != now) {
+            seen[frame - s] = now;
+        }
+        if (!changeAsked && field->transition().isPending()) {
+            changeAsked = frame;
+        }
+        if (!changed && std::string(field->mapFile().text()) == "world/inn") {
+            changed = frame;
+        }
+    });
+    int keysBefore = -1;
+    int keysAfter = -1;
+    driver.at(s + 29, [&] {
+        key = Database::instance()->tools().find("宿の鍵");
+        keysBefore = playState()->bag().count(key);
+    });
+    driver.press(Buttons::kDown, s + 30);
+    driver.at(s + 35, [&] { keysAfter = playState()->bag().count(key); });
+    driver.press(Buttons::kDecide, s + 40);
+    driver.press(Buttons::kDecide, s + 44);
+    driver.hold(Buttons::kRight, s + 50, 3 * 16 + 1);
+    driver.screenshot(s + 75, "walk.bmp");
+    driver.screenshot(s + 190, "arrival.bmp");
+    driver.setFrameLimit(s + 195);
+    EXPECT_EQ(driver.run(), 0);
+
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(keysBefore, 0);
+    EXPECT_EQ(keysAfter, 1) << "the chest's tool is in the bag";
+    // One cell per 16 frames: the step's 15 and its arrival.
+    std::vector<std::string> path;
+    for (const auto& [frame, cell] : seen) {
+        path.push_back(cell);
+    }
+    EXPECT_EQ(path, (std::vector<std::string>{"world/town 4,4", "world/town 4,3", "world/town 4,2", "world/town 4,1",
+                                              "world/town 4,0", "world/inn 2,1"}));
+    EXPECT_EQ(seen.count(50) + seen.count(65) + seen.count(80) + seen.count(95), 4u);
+    ASSERT_GT(changeAsked, 0);
+    EXPECT_EQ(changed - changeAsked, 32) << "the fade to black before the change";
+    expectLooksLike(driver, "walk", "village-walk");
+    expectLooksLike(driver, "arrival", "inn-arrival");
+}
+
+} // namespace
