@@ -177,6 +177,8 @@ bool FieldSite::load(const Nml::Element& element, String& problem)
             FieldSymbol* symbol = new FieldSymbol(this);
             mSymbols.add(symbol);
             if (!symbol->load(*symbols->findChild("symbol", i), problem)) {
+                // Nothing half-read stays on the field.
+                clear();
                 return false;
             }
         }

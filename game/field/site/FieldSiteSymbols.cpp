@@ -26,6 +26,11 @@ FieldSymbol* FieldSite::createSymbol(const char* name, const char* type, int32_t
     mSymbols.add(symbol);
     symbol->setName(name ? name : "");
     symbol->setCell(x, y);
+    // A fresh motion has run its step; let that step be one onto the cell,
+    // so that a symbol waiting before it ever moved waits where it stands.
+    SymbolMotion& motion = symbol->motion();
+    motion.startX = motion.goalX = x;
+    motion.startY = motion.goalY = y;
     symbol->setModel(type ? type : "", FieldSymbol::kStandModel);
     Picture::Instance* instance = symbol->instance();
     instance->rotation.z.setValue(angle);

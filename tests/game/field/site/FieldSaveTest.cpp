@@ -154,5 +154,8 @@ TEST_F(FieldSaveTest, ADamagedFieldElementIsRefusedWithItsReason)
         std::unique_ptr<FieldSite> site = load(damaged, ok, problem);
         EXPECT_FALSE(ok);
         EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+        // Nothing half-read is left standing.
+        EXPECT_EQ(site->symbols().count(), 0);
+        EXPECT_EQ(site->player(), nullptr);
     }
 }

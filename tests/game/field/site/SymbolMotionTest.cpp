@@ -61,6 +61,15 @@ TEST_F(SiteTest, TheQueueRunsOneCommandPerFreeFrameWrapsAndDropsWhatADeleteFollo
         }
         frames(c.frames);
         EXPECT_EQ(cell(walker), c.cell);
+        if (c.wait > 0) {
+            // While waiting it walks on the spot.
+            Vector3 at;
+            walker.instance()->position.value(at);
+            const Vector3 centre = mSite->terrain().cell(walker.x(), walker.y())->centre();
+            EXPECT_FLOAT_EQ(at.x, centre.x);
+            EXPECT_FLOAT_EQ(at.y, centre.y);
+            EXPECT_EQ(walker.instance()->model(), walker.type()->picture.findModel("walk"));
+        }
         EXPECT_EQ(queue(walker), c.queue);
         EXPECT_EQ(walker.motion().wait, c.wait);
         mSite->destroySymbol("walker");
