@@ -1,5 +1,7 @@
 #include "SiteFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,4 +123,58 @@ TEST_F(SiteTest, AStepOf16FramesCrossesACellThreeUnitsAFrameAndAJumpPeaksAtHalfW
     frames(5);
     EXPECT_FLOAT_EQ(walker.instance()->position.z.value(), mSite->terrain().cell(1, 0)->centre().z + 24.0f);
     EXPECT_FLOAT_EQ(walker.instance()->position.x.value(), startX + 48.0f + 24.0f);
+}
+
+TEST_F(SiteTest, EachStepCommandFindsItsTargetCell)
+{
+    // A 6 x 6 field numbered row by row from the top; the cell (4, 4)
+    // stands three steps up, which only a jump reaches from the ground.
+    std::string numbers;
+    for (int32_t row = 0; row < 6; ++row) {
+        for (int32_t x = 0; x < 6; ++x) {
+            numbers += std::to_string(row * 6 + x) + (x < 5 ? " " : "\n");
+        }
+    }
+    loadTerrain(mapSource(6, 6,
+                          {{1, ". . . . . .\n. . . . 0 .\n. . . . . .\n. . . . . .\n. . . . . .\n. . . . . .\n"},
+                           {2, "0 0 0 0 0 0\n0 0 0 0 1 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n0 0 0 0 0 0\n"},
+                           {4, numbers}}));
+    mSite->placePlayer(0, 2);
+    struct Case {
+        const char* command;
+        int32_t p0;
+        float yaw;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"go", 9, 0.0f, "2,2", "3,4"},      // cell 9: row 1 from the top, x 3
+        {"go", 99, 0.0f, "2,2", "2,2"},     // no cell carries 99
+        {"jump", 10, 0.0f, "3,4", "4,4"},   // three steps up, jumping
+        {"go", 10, 0.0f, "3,4", "3,4"},     // the same walking
+        {"advance", 0, 0.0f, "2,2", "3,2"}, // facing +x
+        {"advance", 0, 90.0f, "2,2", "2,3"},  {"advance", 0, 180.0f, "2,2", "1,2"},
+        {"advance", 0, 300.0f, "2,2", "2,1"}, {"chase", 0, 0.0f, "3,2", "2,2"}, // the player lies straight along -x
+        {"chase", 0, 0.0f, "0,5", "0,4"},                                       // and straight along -y
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " " << c.p0 << " from " << c.from);
+        int32_t x = 0;
+        int32_t y = 0;
+        std::sscanf(c.from, "%d,%d", &x, &y);
+        FieldSymbol& walker = place("walker", "村人", x, y, c.yaw);
+        walker.addCommand(c.command, 4, c.p0, 0, 0, 0);
+        walker.addDelete();
+        frames(5);
+        EXPECT_EQ(cell(walker), c.to);
+        mSite->destroySymbol("walker");
+    }
+    // A random step goes one cell along an axis.
+    for (int32_t i = 0; i < 8; ++i) {
+        FieldSymbol& walker = place("walker", "村人", 2, 2);
+        walker.addCommand("random", 4, 0, 0, 0, 0);
+        walker.addDelete();
+        frames(5);
+        EXPECT_EQ(std::abs(walker.x() - 2) + std::abs(walker.y() - 2), 1) << cell(walker);
+        mSite->destroySymbol("walker");
+    }
 }

@@ -1,5 +1,6 @@
 #include "SiteFixture.h"
 
+#include <cstdio>
 #include <string>
 
 using namespace TerrainFixtures;
