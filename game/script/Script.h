@@ -64,6 +64,13 @@ public:
     class Recover;
     class Sleep;
     class Reset;
+    // Made by the flow layer.
+    class Talk;
+    class CloseTalk;
+    class Confirm;
+    class Dialog;
+    class Message;
+    class Log;
 
     // The step codes of Command::execute.
     enum Step : int32_t {

@@ -113,6 +113,8 @@ public:
     const char* currentSpeaker() const { return mCurrentSpeaker.text() ? mCurrentSpeaker.text() : ""; }
     void setAutoClear(bool on) { mAutoClear = on; }
     void showFaces(bool on) { mFacesShown = on; }
+    bool facesShown() const { return mFacesShown; }
+    bool autoClears() const { return mAutoClear; }
 
     TextBox& box() { return mBox; }
     FaceSlot& faceSlot(int32_t side) { return *mFaces.element(side); }
