@@ -1,10 +1,9 @@
 #include "field/site/MapTransition.h"
 
 #include "field/site/FieldSite.h"
+#include "flow/destination/DestinationChoice.h"
 #include "flow/play/PlayState.h"
 #include "picture/manager/Manager.h"
-
-#include "Tarvik/Base/DebugStream.h"
 
 namespace {
 
@@ -59,13 +58,9 @@ bool MapTransition::step()
 void MapTransition::change()
 {
     if (mFile.length() == 0) {
+        // The play state deletes this site on the choice's first frame.
         PlayState& state = mOwner->playState();
-        if (gDestinationMaker) {
-            state.setDestination(gDestinationMaker(state));
-        } else {
-            gDebugStream << "FieldSite : the destination choice is not in this game yet; the field stays"
-                         << Tarvik::endl;
-        }
+        state.setDestination(gDestinationMaker ? gDestinationMaker(state) : new DestinationChoice(state));
         return;
     }
     mOwner->loadMap(mTarget, mFile.text(), true);

@@ -24,9 +24,8 @@ public:
     static constexpr int32_t kChanged = -2;
     static constexpr int32_t kFadeFrames = 32;
 
-    // Makes the world-map screen of a play state. The destination choice
-    // registers it; while none is registered a change without a file only
-    // fades and says so in the log.
+    // Makes the world-map screen of a play state; while none is registered
+    // the change makes the destination choice itself.
     using DestinationMaker = PlayModes::DestinationChoice* (*)(PlayState& state);
     static void setDestinationMaker(DestinationMaker maker);
     static DestinationMaker destinationMaker();

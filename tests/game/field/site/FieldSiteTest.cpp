@@ -4,6 +4,7 @@
 #include "field/site/FieldPlayer.h"
 #include "field/site/MapTransition.h"
 #include "flow/Bag.h"
+#include "flow/destination/DestinationChoice.h"
 #include "foundation/configuration/Buttons.h"
 #include "picture/manager/Manager.h"
 
@@ -28,21 +29,10 @@ public:
     void aimCameraAt(const char*) override {}
 };
 
-class FakeDestination : public PlayModes::DestinationChoice {
-public:
-    int32_t update() override { return 0; }
-};
-
 class FakeCamp : public PlayModes::CampMenu {
 public:
     int32_t update() override { return 0; }
 };
-
-PlayModes::DestinationChoice* makeDestination(PlayState&)
-{
-    gEvents.push_back("destination");
-    return new FakeDestination;
-}
 
 PlayModes::CampMenu* makeCamp(PlayState&, bool saving, bool memorySaving)
 {
@@ -72,7 +62,6 @@ protected:
             writeMap(openField(), file);
             setDocument(file, kCounting);
         }
-        MapTransition::setDestinationMaker(makeDestination);
         FieldPlayer::setEncounterRoll(countRoll);
         FieldPlayer::setCampMenuMaker(makeCamp);
     }
@@ -81,7 +70,6 @@ protected:
     {
         FieldPlayer::setCampMenuMaker(nullptr);
         FieldPlayer::setEncounterRoll(nullptr);
-        MapTransition::setDestinationMaker(nullptr);
         mSite.reset();
         Picture::Manager::destroy();
         SiteTest::TearDown();
@@ -186,8 +174,7 @@ TEST_F(SiteFlowTest, TheLaterRequestOfAFrameWins)
     mSite->requestDestinationChoice();
     update(MapTransition::kFadeFrames);
     EXPECT_STREQ(mSite->mapFile().text(), "w/inn");
-    EXPECT_EQ(takeEvents(), std::vector<std::string>{"destination"});
-    EXPECT_NE(mPlay->destination(), nullptr);
+    EXPECT_NE(dynamic_cast<DestinationChoice*>(mPlay->destination()), nullptr);
 }
 
 // A link (cell 7, one step right of the player's cell 6) is followed on the
