@@ -30,11 +30,15 @@ protected:
     void SetUp() override
     {
         SiteTest::SetUp();
-        // The database's container for this map must not come back on
-        // loading, nor the start script run.
-        writeMap(mapSource(6, 6, {}), "w/town");
+        // The map has a start and the database a chest on its cell 2, which
+        // loading with the start brings; loading a save must bring neither.
+        writeMap(mapSource(6, 6, {{4, ". . 2 . . .\n" + rows(6, 5, ".")}}), "w/town");
         FakeDocuments::set("src/data/map/w/town.txt", "script{ } start{ let{ name progress; value 5; } }");
-        mSite->loadMap(Database::instance()->sites().find("クルメラ"), "w/town", false);
+        const Database::Site* town = Database::instance()->sites().find("クルメラ");
+        mSite->loadMap(town, "w/town", true);
+        ASSERT_NE(mSite->findSymbol("箱"), nullptr);
+        ASSERT_NE(mSite->startScript(), nullptr);
+        mSite->loadMap(town, "w/town", false);
         ASSERT_GT(mSite->terrain().width(), 0);
     }
 
