@@ -1,11 +1,17 @@
+#include "field/site/FieldCommands.h"
 #include "field/site/FieldSite.h"
+#include "field/site/MapTransition.h"
 #include "flow/GameRoot.h"
 #include "flow/commands/FlowCommands.h"
+#include "flow/destination/DestinationChoice.h"
 
 // Every layer is in reach here: each one that adds a mode to the play state
 // or commands to the scripts registers them in this one place.
 void GameRoot::registerLayers()
 {
     FlowCommands::registerAll();
+    registerFieldCommands();
+    MapTransition::setDestinationMaker(
+        [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });
     PlayModes::setFieldSiteMaker(FieldSite::make);
 }

@@ -1,0 +1,419 @@
+#include "field/site/FieldCommands.h"
+
+#include "field/site/FieldSite.h"
+#include "field/site/FieldSymbol.h"
+#include "flow/commands/StageCommands.h"
+#include "flow/destination/SiteVariables.h"
+#include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/LinkTable.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/files/NpFile.h"
+#include "foundation/text/Number.h"
+#include "picture/instance/Instance.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptLoad.h"
+#include "script/ScriptLog.h"
+
+#include <cstring>
+
+namespace {
+
+template <class T>
+Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
+{
+    return new T(element);
+}
+
+constexpr float kQuarterTurn = 90.0f;
+
+void readText(String& out, const Nml::Element& element, const char* key)
+{
+    if (const char* text = ScriptLoad::requiredText(element, key)) {
+        out.assign(text);
+    }
+}
+
+int32_t readInt(const Nml::Element& element, const char* key)
+{
+    const char* text = ScriptLoad::requiredText(element, key);
+    return text ? parseInt(text) : 0;
+}
+
+// A map file is known when a site starts on it, a link or container list
+// names it, or its field map is a plain file; any other would stop the game
+// when the map change loads it.
+bool isKnownMap(const char* file)
+{
+    const Database* database = Database::instance();
+    const Database::SiteTable& sites = database->sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        if (sites.at(i)->file == file) {
+            return true;
+        }
+    }
+    if (database->links().find(file)) {
+        return true;
+    }
+    String path(static_cast<int32_t>(std::strlen(FieldSite::kMapFolder) + std::strlen(file) + 8));
+    path.assign(FieldSite::kMapFolder);
+    path.append(file);
+    path.append(".fmf");
+    return NpFile::exists(path.text());
+}
+
+} // namespace
+
+void registerFieldCommands()
+{
+    Script::registerCommand("changeScene", make<Script::ChangeScene>);
+    Script::registerCommand("fixSceneLevel", make<Script::FixSceneLevel>);
+    Script::registerCommand("setAngle", make<Script::SetAngle>);
+    Script::registerCommand("setVerticalAngle", make<Script::SetVerticalAngle>);
+    Script::registerCommand("fixAngle", make<Script::FixAngle>);
+    Script::registerCommand("createSymbol", make<Script::CreateSymbol>);
+    Script::registerCommand("destroySymbol", make<Script::DestroySymbol>);
+    Script::registerCommand("move", make<Script::Move>);
+    Script::registerCommand("createContainer", make<Script::CreateContainer>);
+    Script::registerCommand("createDoor", make<Script::CreateDoor>);
+    Script::registerCommand("openSymbol", make<Script::OpenSymbol>);
+    Script::registerCommand("changeSymbol", make<Script::ChangeSymbol>);
+    Script::registerCommand("aimSymbol", make<Script::AimSymbol>);
+    Script::registerCommand("rotateSymbol", make<Script::RotateSymbol>);
+    Script::registerCommand("targetSymbol", make<Script::TargetSymbol>);
+    Script::registerCommand("changeMap", make<Script::ChangeMap>);
+}
+
+void FieldCommand::logOnce(const char* problem, const char* name)
+{
+    if (mLogged) {
+        return;
+    }
+    mLogged = true;
+    ScriptLog::line("Script : ", mKeyword, ": ", problem, name);
+}
+
+FieldSite* FieldCommand::site(ScriptHost::PlayState& state)
+{
+    ::PlayState* owner = state.owner();
+    PlayModes::FieldSite* site = owner ? owner->site() : nullptr;
+    if (!site) {
+        logOnce("no field site", nullptr);
+        return nullptr;
+    }
+    return static_cast<FieldSite*>(site);
+}
+
+FieldSymbol* FieldCommand::symbol(FieldSite& site, const char* name)
+{
+    FieldSymbol* symbol = name ? site.findSymbol(name) : nullptr;
+    if (!symbol) {
+        logOnce("no symbol named ", name ? name : "");
+    }
+    return symbol;
+}
+
+FieldSymbolCommand::FieldSymbolCommand(const char* keyword, const Nml::Element& element) : FieldCommand(keyword)
+{
+    readText(mName, element, "name");
+}
+
+FieldSymbol* FieldSymbolCommand::namedSymbol(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    return field ? symbol(*field, name()) : nullptr;
+}
+
+Script::ChangeScene::ChangeScene(const Nml::Element& element)
+    : FieldCommand("changeScene"), mSite(StageCommands::readSite(element, false)),
+      mChoose(!element.findAttribute("name"))
+{
+}
+
+int32_t Script::ChangeScene::execute(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    if (!field) {
+        return kNext;
+    }
+    if (mSite) {
+        field->enterSite(*mSite);
+    } else if (mChoose) {
+        field->requestDestinationChoice();
+    }
+    return kNext;
+}
+
+int32_t Script::FixSceneLevel::execute(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    const Database::Site* record = field ? field->siteRecord() : nullptr;
+    if (!record) {
+        if (field) {
+            logOnce("no site loaded", nullptr);
+        }
+        return kNext;
+    }
+    VariableStore& variables = state.variables();
+    int32_t* level = SiteVariables::find(variables, *record, SiteVariables::kLevel);
+    int32_t* fixed = SiteVariables::find(variables, *record, SiteVariables::kFixed);
+    if (!level || !fixed) {
+        logOnce("no level variables declared for ", record->name.text());
+        return kNext;
+    }
+    *level = variables.integerValue("progress");
+    *fixed = 1;
+    return kNext;
+}
+
+Script::SetAngle::SetAngle(const Nml::Element& element) : FieldCommand("setAngle"), mValue(readInt(element, "value")) {}
+
+int32_t Script::SetAngle::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state)) {
+        field->setAngle(mValue);
+    }
+    return kNext;
+}
+
+Script::SetVerticalAngle::SetVerticalAngle(const Nml::Element& element)
+    : FieldCommand("setVerticalAngle"), mValue(readInt(element, "value"))
+{
+}
+
+int32_t Script::SetVerticalAngle::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state)) {
+        field->setVerticalAngle(mValue);
+    }
+    return kNext;
+}
+
+Script::FixAngle::FixAngle(const Nml::Element& element)
+    : FieldCommand("fixAngle"), mValue(readInt(element, "value") != 0)
+{
+}
+
+int32_t Script::FixAngle::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state)) {
+        field->setFixAngle(mValue);
+    }
+    return kNext;
+}
+
+Script::CreateSymbol::CreateSymbol(const Nml::Element& element) : FieldSymbolCommand("createSymbol", element)
+{
+    const Nml::Attribute* type = element.findAttribute("type");
+    mType.assign(type && type->value(0) ? type->value(0) : name());
+    mPosition = readInt(element, "position");
+    mAngle = readInt(element, "angle");
+}
+
+int32_t Script::CreateSymbol::execute(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    if (field && name() &&
+        !field->createSymbolAt(name(), mType.text(), mPosition, static_cast<float>(mAngle) * kQuarterTurn)) {
+        logOnce("no cell carries the position of ", name());
+    }
+    return kNext;
+}
+
+Script::DestroySymbol::DestroySymbol(const Nml::Element& element) : FieldSymbolCommand("destroySymbol", element)
+{
+}
+
+int32_t Script::DestroySymbol::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state); field && name()) {
+        field->destroySymbol(name());
+    }
+    return kNext;
+}
+
+Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", element)
+{
+    mSteps.setSize(element.childCount("command"));
+    for (int32_t i = 0; i < mSteps.count(); ++i) {
+        const Nml::Element& command = *element.findChild("command", i);
+        Step& step = *mSteps.element(i);
+        readText(step.name, command, "name");
+        step.time = readInt(command, "time");
+        if (const Nml::Attribute* number = command.findAttribute("number")) {
+            step.number = number->intValue(0);
+        }
+        if (const Nml::Attribute* parameter = command.findAttribute("parameter")) {
+            if (parameter->valueCount() > Step::kParameters) {
+                ScriptLoad::report(command, "only four parameters are used of", "parameter");
+            }
+            for (int32_t p = 0; p < Step::kParameters && p < parameter->valueCount(); ++p) {
+                step.parameters[p] = parameter->intValue(p);
+            }
+        }
+    }
+}
+
+int32_t Script::Move::execute(ScriptHost::PlayState& state)
+{
+    FieldSymbol* mover = namedSymbol(state);
+    if (!mover) {
+        return kNext;
+    }
+    for (int32_t i = 0; i < mSteps.count(); ++i) {
+        const Step& step = *mSteps.element(i);
+        if (!step.name.text()) {
+            continue;
+        }
+        for (int32_t n = 0; n < step.number; ++n) {
+            mover->addCommand(step.name.text(), step.time, step.parameters[0], step.parameters[1], step.parameters[2],
+                              step.parameters[3]);
+        }
+    }
+    return kNext;
+}
+
+Script::CreateContainer::CreateContainer(const Nml::Element& element) : FieldCommand("createContainer")
+{
+    // The reader stops the game on a missing position; a script is told
+    // instead.
+    if (ScriptLoad::requiredText(element, "position")) {
+        mContainer.read(element);
+        mComplete = true;
+    }
+}
+
+int32_t Script::CreateContainer::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state); field && mComplete) {
+        field->addContainer(&mContainer);
+    }
+    return kNext;
+}
+
+Script::CreateDoor::CreateDoor(const Nml::Element& element)
+    : FieldCommand("createDoor"), mAngle(readInt(element, "angle")), mPosition(readInt(element, "position")),
+      mBig(element.findAttribute("big") != nullptr)
+{
+    // An empty key names no tool; a missing one is reported, and the door
+    // has no key either.
+    if (const Nml::Attribute* key = element.findAttribute("key")) {
+        mKey = Database::instance()->tools().find(key->value(0));
+    } else {
+        ScriptLoad::report(element, "missing attribute", "key");
+    }
+}
+
+int32_t Script::CreateDoor::execute(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    if (!field) {
+        return kNext;
+    }
+    String name(16);
+    name.assign("door");
+    name.appendInt(mPosition);
+    FieldSymbol* door =
+        field->createSymbolAt(name.text(), mBig ? kBigType : kType, mPosition, static_cast<float>(mAngle) * kQuarterTurn);
+    if (door) {
+        door->setKey(mKey);
+    } else {
+        logOnce("no cell carries the position of ", name.text());
+    }
+    return kNext;
+}
+
+Script::OpenSymbol::OpenSymbol(const Nml::Element& element) : FieldSymbolCommand("openSymbol", element)
+{
+}
+
+int32_t Script::OpenSymbol::execute(ScriptHost::PlayState& state)
+{
+    FieldSite* field = site(state);
+    // Opening what is not there is the command's ordinary case: no line.
+    if (FieldSymbol* target = field && name() ? field->findSymbol(name()) : nullptr) {
+        target->open();
+    }
+    return kNext;
+}
+
+Script::ChangeSymbol::ChangeSymbol(const Nml::Element& element) : FieldSymbolCommand("changeSymbol", element)
+{
+    readText(mType, element, "type");
+}
+
+int32_t Script::ChangeSymbol::execute(ScriptHost::PlayState& state)
+{
+    FieldSymbol* target = namedSymbol(state);
+    if (target && mType.text()) {
+        target->setModel(mType.text(), FieldSymbol::kStandModel);
+    }
+    return kNext;
+}
+
+Script::AimSymbol::AimSymbol(const Nml::Element& element) : FieldSymbolCommand("aimSymbol", element)
+{
+    readText(mTarget, element, "target");
+}
+
+int32_t Script::AimSymbol::execute(ScriptHost::PlayState& state)
+{
+    FieldSymbol* mover = namedSymbol(state);
+    FieldSymbol* target = mover ? symbol(*mover->site(), mTarget.text()) : nullptr;
+    if (target) {
+        mover->turnToward(*target);
+    }
+    return kNext;
+}
+
+Script::RotateSymbol::RotateSymbol(const Nml::Element& element) : FieldSymbolCommand("rotateSymbol", element)
+{
+    if (const char* value = ScriptLoad::requiredText(element, "value")) {
+        mValue = parseFloat(value);
+    }
+}
+
+int32_t Script::RotateSymbol::execute(ScriptHost::PlayState& state)
+{
+    FieldSymbol* target = namedSymbol(state);
+    if (target && target->instance()) {
+        target->instance()->rotation.z.setValue(mValue);
+    }
+    return kNext;
+}
+
+Script::TargetSymbol::TargetSymbol(const Nml::Element& element) : FieldSymbolCommand("targetSymbol", element)
+{
+}
+
+int32_t Script::TargetSymbol::execute(ScriptHost::PlayState& state)
+{
+    // A name no symbol bears gives the player back the camera.
+    if (FieldSite* field = site(state)) {
+        field->setCameraTarget(name() ? field->findSymbol(name()) : nullptr);
+    }
+    return kNext;
+}
+
+Script::ChangeMap::ChangeMap(const Nml::Element& element) : FieldCommand("changeMap")
+{
+    readText(mFile, element, "file");
+    mPosition = readInt(element, "position");
+    if (mFile.text()) {
+        mKnown = isKnownMap(mFile.text());
+        if (!mKnown) {
+            ScriptLoad::report(element, "no such map", mFile.text());
+        }
+    }
+}
+
+int32_t Script::ChangeMap::execute(ScriptHost::PlayState& state)
+{
+    if (FieldSite* field = site(state); field && mKnown) {
+        field->requestMapChange(field->siteRecord(), mFile.text(), mPosition);
+    }
+    return kNext;
+}

@@ -1,0 +1,255 @@
+#include "SiteFixture.h"
+
+#include "field/site/FieldCommands.h"
+#include "foundation/variables/VariableStore.h"
+#include "picture/manager/Manager.h"
+#include "script/Script.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kScriptPath = "src/test/field.txt";
+
+std::string queue(const FieldSymbol& symbol)
+{
+    std::string text;
+    for (List<MotionCommand>::Iterator i(symbol.commands()); !i.atEnd(); i.next()) {
+        text += (text.empty() ? "" : " ") + std::string(i.current()->name.text());
+    }
+    return text;
+}
+
+// The field commands on a site that is the play state's field, as the
+// scripts reach it.
+class FieldCommandsTest : public SiteTest {
+protected:
+    void SetUp() override
+    {
+        SiteTest::SetUp();
+        registerFieldCommands();
+        // The play state owns the site from here on; the fixture's pointer
+        // only reaches it.
+        mField = mSite.get();
+        mPlay->setSite(mField);
+        Picture::Manager::create(800, 600);
+    }
+
+    void TearDown() override
+    {
+        mPlay->setSite(nullptr);
+        (void)mSite.release();
+        Picture::Manager::destroy();
+        SiteTest::TearDown();
+    }
+
+    // Loads the script (what it reports is returned) and runs it to its end
+    // or its first wait.
+    std::string run(const char* text)
+    {
+        FakeDocuments::set(kScriptPath, text);
+        testing::internal::CaptureStderr();
+        mScript.loadFile(kScriptPath, mPlay->scriptHost());
+        const std::string log = testing::internal::GetCapturedStderr();
+        mScript.run(mPlay->scriptHost());
+        return log;
+    }
+
+    // An open field of grass whose cells carry the numbers 0 .. 35, loaded
+    // as the site loads a map of "w/town" (whose chests' flags name it).
+    void loadNumberedMap()
+    {
+        std::string numbers;
+        for (int32_t y = 0; y < 6; ++y) {
+            for (int32_t x = 0; x < 6; ++x) {
+                numbers += std::to_string(y * 6 + x) + (x + 1 < 6 ? " " : "\n");
+            }
+        }
+        loadSiteMap(mapSource(6, 6, {{4, numbers}}));
+    }
+
+    bool standsOn(const FieldSymbol& symbol, int32_t number) const
+    {
+        const MapCell* cell = mField->terrain().findCell(number);
+        return cell && cell->x == symbol.x() && cell->y == symbol.y();
+    }
+
+    static float yaw(const FieldSymbol& symbol) { return symbol.instance()->rotation.z.value(); }
+
+    Script mScript;
+    FieldSite* mField = nullptr;
+};
+
+TEST_F(FieldCommandsTest, TheCameraCommandsSetTheFieldsAngles)
+{
+    run("setAngle{ value 2; } setVerticalAngle{ value 50; } fixAngle{ value 1; }");
+    EXPECT_EQ(mField->angle(), 2);
+    EXPECT_EQ(mField->verticalAngle(), 50);
+    EXPECT_TRUE(mField->isAngleFixed());
+    run("fixAngle{ value 0; } setAngle{ value 6; }");
+    EXPECT_FALSE(mField->isAngleFixed());
+    EXPECT_FLOAT_EQ(mField->yaw(), 225.0f);
+}
+
+TEST_F(FieldCommandsTest, ChangeMapPutsThePlayerOnTheCellOnThe32ndFrame)
+{
+    loadNumberedMap();
+    std::string numbers;
+    for (int32_t i = 0; i < 16; ++i) {
+        numbers += std::to_string(i) + (i % 4 < 3 ? " " : "\n");
+    }
+    writeMap(mapSource(4, 4, {{4, numbers}}), "w/cave");
+    FakeDocuments::set("src/data/map/w/cave.txt", "script{ } start{ }");
+    run("changeMap{ file w/cave; position 3; }");
+    for (int32_t frame = 1; frame < 32; ++frame) {
+        mField->update();
+        ASSERT_STREQ(mField->mapFile().text(), "w/town") << frame;
+    }
+    mField->update();
+    EXPECT_STREQ(mField->mapFile().text(), "w/cave");
+    ASSERT_NE(mField->player(), nullptr);
+    EXPECT_TRUE(standsOn(*mField->player(), 3));
+}
+
+TEST_F(FieldCommandsTest, AScriptCreatesMovesAndTurnsASymbol)
+{
+    loadNumberedMap();
+    run("createSymbol{ name 村人; position 7; angle 1; }"
+        " createSymbol{ name 番犬; type 犬; position 9; angle 0; }"
+        " move{ name 村人; command{ name move; time 15; parameter 1,0; number 3; } command{ name delete; time 0; } }");
+    FieldSymbol* villager = mField->findSymbol("村人");
+    FieldSymbol* dog = mField->findSymbol("番犬");
+    ASSERT_NE(villager, nullptr);
+    ASSERT_NE(dog, nullptr);
+    EXPECT_STREQ(villager->type()->name.text(), "村人");
+    EXPECT_STREQ(dog->type()->name.text(), "犬");
+    EXPECT_TRUE(standsOn(*villager, 7));
+    EXPECT_FLOAT_EQ(yaw(*villager), 90.0f);
+    EXPECT_EQ(queue(*villager), "move move move delete");
+
+    run("rotateSymbol{ name 番犬; value 45; } changeSymbol{ name 村人; type 犬; }");
+    EXPECT_FLOAT_EQ(yaw(*dog), 45.0f);
+    EXPECT_STREQ(villager->type()->name.text(), "犬");
+    run("aimSymbol{ name 番犬; target 村人; }");
+    // The villager stands two cells to the dog's left, on the same row.
+    EXPECT_FLOAT_EQ(yaw(*dog), 180.0f);
+
+    run("destroySymbol{ name 番犬; } destroySymbol{ name 番犬; }");
+    EXPECT_EQ(mField->findSymbol("番犬"), nullptr);
+}
+
+TEST_F(FieldCommandsTest, AStepWithoutParametersPassesZeros)
+{
+    loadNumberedMap();
+    run("createSymbol{ name 村人; position 8; angle 0; }"
+        " move{ name 村人; command{ name wait; time 4; } command{ name move; time 4; number 0; parameter 1,0; } }");
+    const FieldSymbol& villager = *mField->findSymbol("村人");
+    ASSERT_EQ(villager.commands().count(), 1);
+    const MotionCommand& wait = *villager.commands().get(0);
+    EXPECT_EQ(wait.time, 4);
+    for (int32_t p = 0; p < 4; ++p) {
+        EXPECT_EQ(wait.parameters[p], 0) << p;
+    }
+}
+
+TEST_F(FieldCommandsTest, DoorsAreNamedByTheirCellAndOpenedChestsStayGone)
+{
+    loadNumberedMap();
+    mPlay->variables().flagOn("Container_w/town_開いた");
+    run("createDoor{ position 12; angle 1; key 銀の鍵; }"
+        " createDoor{ position 13; angle 0; key ; big; }"
+        " createContainer{ position 20; name 開いた; tool 薬草; }"
+        " createContainer{ position 21; money 50; }");
+    const FieldSymbol* door = mField->findSymbol("door12");
+    ASSERT_NE(door, nullptr);
+    EXPECT_STREQ(door->type()->name.text(), "扉");
+    EXPECT_EQ(door->key(), tool("銀の鍵"));
+    EXPECT_FLOAT_EQ(yaw(*door), 90.0f);
+    const FieldSymbol* big = mField->findSymbol("door13");
+    ASSERT_NE(big, nullptr);
+    EXPECT_STREQ(big->type()->name.text(), "扉大");
+    EXPECT_EQ(big->key(), nullptr);
+    EXPECT_EQ(mField->findSymbol("開いた"), nullptr);
+    const FieldSymbol* chest = mField->findSymbol("21");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->money(), 50);
+}
+
+TEST_F(FieldCommandsTest, OpenSymbolOpensAChestAsTouchingItWould)
+{
+    loadNumberedMap();
+    run("createContainer{ position 20; name 箱; tool 薬草; money 5; } openSymbol{ name 箱; } openSymbol{ name 無い; }");
+    EXPECT_EQ(mPlay->bag().count(tool("薬草")), 1);
+    EXPECT_EQ(mPlay->variables().integerValue("score"), 5);
+    EXPECT_TRUE(mPlay->variables().flag("Container_w/town_箱"));
+}
+
+TEST_F(FieldCommandsTest, TargetSymbolFollowsASymbolOrGivesThePlayerBackTheCamera)
+{
+    loadNumberedMap();
+    run("createSymbol{ name 村人; position 8; angle 0; } targetSymbol{ name 村人; }");
+    EXPECT_EQ(mField->cameraTarget(), mField->findSymbol("村人"));
+    run("targetSymbol{ name 誰も; }");
+    EXPECT_EQ(mField->cameraTarget(), nullptr);
+}
+
+TEST_F(FieldCommandsTest, FixSceneLevelKeepsTheSitesLevelAtTheProgress)
+{
+    loadSiteMap(mapSource(4, 4, {}), "洞窟", "w/cave");
+    mPlay->variables().addInteger("洞窟.固定", false, false);
+    mPlay->variables().addInteger("洞窟.レベル", false, false);
+    mPlay->variables().integer("progress") = 250;
+    run("fixSceneLevel{ }");
+    EXPECT_EQ(mPlay->variables().integerValue("洞窟.レベル"), 250);
+    EXPECT_EQ(mPlay->variables().integerValue("洞窟.固定"), 1);
+    EXPECT_FLOAT_EQ(mPlay->levelRatio(), 2.5f);
+}
+
+// Unknown names are told when the script loads; what is missing when it runs
+// does nothing, and each command says so once.
+TEST_F(FieldCommandsTest, MissingTargetsAreReportedAndNeverFault)
+{
+    loadNumberedMap();
+    const std::string log = run("changeScene{ name desert; } changeMap{ file w/nowhere; position 1; }"
+                                " move{ name 誰も; command{ name move; time 4; parameter 1,0,0,0,9; } }"
+                                " changeSymbol{ name 誰も; type 犬; } aimSymbol{ name 誰も; target 誰も; }"
+                                " rotateSymbol{ name 誰も; value 9; } fixSceneLevel{ }");
+    EXPECT_NE(log.find("src/test/field.txt root/changeScene: no such site \"desert\""), std::string::npos) << log;
+    EXPECT_NE(log.find("root/changeMap: no such map \"w/nowhere\""), std::string::npos) << log;
+    EXPECT_NE(log.find("root/move/command: only four parameters are used of \"parameter\""), std::string::npos)
+        << log;
+    EXPECT_FALSE(mField->transition().isPending());
+
+}
+
+TEST_F(FieldCommandsTest, WithoutAFieldSiteACommandDoesNothingAndSaysSoOnce)
+{
+    mPlay->setSite(nullptr);
+    mField = nullptr;
+    FakeDocuments::set(kScriptPath, "createSymbol{ name 村人; position 7; angle 0; } changeSymbol{ name 村人; type 犬; }"
+                                    " setAngle{ value 3; } changeMap{ file w/town; position 1; }");
+    testing::internal::CaptureStderr();
+    mScript.loadFile(kScriptPath, mPlay->scriptHost());
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mScript.run(mPlay->scriptHost()), Script::kFinished);
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    const size_t first = log.find("changeSymbol: no field site");
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("changeSymbol: no field site", first + 1), std::string::npos) << log;
+}
+
+TEST_F(FieldCommandsTest, ChangeSceneGoesToTheSitesStartOrWithoutANameToTheDestinationChoice)
+{
+    loadSiteMap(mapSource(4, 4, {}));
+    run("changeScene{ name 洞窟; }");
+    ASSERT_TRUE(mField->transition().isPending());
+    EXPECT_EQ(mField->transition().target(), Database::instance()->sites().find("洞窟"));
+    EXPECT_STREQ(mField->transition().file(), "w/cave");
+    EXPECT_EQ(mField->transition().position(), 3);
+    run("changeScene{ }");
+    EXPECT_TRUE(mField->transition().isPending());
+    EXPECT_STREQ(mField->transition().file(), "");
+}
+
+} // namespace
