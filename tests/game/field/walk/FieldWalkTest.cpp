@@ -54,8 +54,9 @@ void expectLooksLike(const GameDriver& driver, const std::string& shot, const st
 // A new game in クルメラ: the party stands on the square (4, 4) with the
 // camera at its start angle, so down steps west, right south. Down bumps
 // the chest on (3, 4), whose line x reads; right walks three cells south to
-// the cell in front of the inn, and a fourth onto the inn's door cell, a
-// link of the village's to the inn, where the party arrives on cell (2, 1).
+// the cell in front of the inn, and a fourth, once the key has opened the
+// door standing there, onto the inn's door cell, a link of the village's to
+// the inn, where the party arrives on cell (2, 1).
 TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
 {
     GameDriver driver;
@@ -108,7 +109,10 @@ TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
     }
     EXPECT_EQ(path, (std::vector<std::string>{"world/town 4,4", "world/town 4,3", "world/town 4,2", "world/town 4,1",
                                               "world/town 4,0", "world/inn 2,1"}));
-    EXPECT_EQ(seen.count(50) + seen.count(65) + seen.count(80) + seen.count(95), 4u);
+    // The fourth step bumps the inn's locked door, which the key opens in
+    // the frame after the bump; the step onto its cell then arrives two
+    // frames late.
+    EXPECT_EQ(seen.count(50) + seen.count(65) + seen.count(80) + seen.count(97), 4u);
     ASSERT_GT(changeAsked, 0);
     EXPECT_EQ(changed - changeAsked, 32) << "the fade to black before the change";
     expectLooksLike(driver, "walk", "village-walk");
