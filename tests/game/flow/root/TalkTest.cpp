@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "ScreenCheck.h"
 #include "TitlePlayer.h"
 
 #include "flow/Sequence.h"
@@ -30,10 +31,8 @@ PlayState* playState()
 
 // A new game enters the village, whose start script speaks first: the line
 // types out beside ロウネ's face and stays until x reads it, which closes the
-// window and lets the script go on. What the player sees is compared in
-// blocks of 20 x 20 pixels with a reference made from a run and looked at
-// (a differing run leaves talk-line.actual.ppm in the run folder, kept with
-// GAME_DRIVER_KEEP=1).
+// window and lets the script go on. What the player sees is compared with a
+// reference made from a run and looked at.
 TEST(WholeGameTalk, ALineWithAFaceTypesOutAndXClosesIt)
 {
     GameDriver driver;
@@ -85,15 +84,7 @@ TEST(WholeGameTalk, ALineWithAFaceTypesOutAndXClosesIt)
     EXPECT_FALSE(goneOnBeforeReading) << "the script waits for the reader";
     EXPECT_TRUE(goneOnWhenRead);
 
-    const GameDriver::Image shot = driver.readImage("talk.bmp");
-    ASSERT_EQ(shot.width, 800);
-    const GameDriver::Image blocks = shot.shrunk(20);
-    const GameDriver::Image reference = GameDriver::Image::readPpm(FLOW_REFERENCE_DIR "/talk-line.ppm");
-    const int differing = blocks.differingPixels(reference, 24);
-    if (differing > 12) {
-        blocks.writePpm((driver.folder() / "talk-line.actual.ppm").string());
-    }
-    EXPECT_LE(differing, 12) << "of " << blocks.width * blocks.height << " blocks";
+    expectScreenLike(driver, "talk.bmp", "talk-line");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "ScreenCheck.h"
 #include "TitlePlayer.h"
 
 #include "flow/play/PlayState.h"
@@ -203,15 +204,7 @@ TEST(TitleScreen, LooksLikeTheTitle)
     driver.setFrameLimit(player.next() + 10);
     EXPECT_EQ(driver.run(), 0);
 
-    const GameDriver::Image shot = driver.readImage("title.bmp");
-    ASSERT_EQ(shot.width, 800);
-    const GameDriver::Image blocks = shot.shrunk(20);
-    const GameDriver::Image reference = GameDriver::Image::readPpm(FLOW_REFERENCE_DIR "/title-menu.ppm");
-    const int differing = blocks.differingPixels(reference, 24);
-    if (differing > 12) {
-        blocks.writePpm((driver.folder() / "title-menu.actual.ppm").string());
-    }
-    EXPECT_LE(differing, 12) << "of " << blocks.width * blocks.height << " blocks";
+    expectScreenLike(driver, "title.bmp", "title-menu");
 }
 
 } // namespace
