@@ -108,7 +108,8 @@ TEST(StoryData, EveryMapDocumentLoadsItsScriptsWithoutAReport)
 
 // The player of the story run, read from the presses file: one press a line,
 // the frame and the button's name, held for one frame; "shot NAME" lines
-// name the frames whose screenshots are compared.
+// name the frames whose screenshots are compared, and "end" a last frame
+// with nothing to press.
 struct Presses {
     std::vector<std::pair<int, int32_t>> presses;
     std::vector<std::pair<int, std::string>> shots;
@@ -133,6 +134,9 @@ Presses readPresses(const char* path)
             continue;
         }
         read.last = std::max(read.last, frame);
+        if (what == "end") {
+            continue;
+        }
         if (what == "shot") {
             std::string name;
             words >> name;
@@ -230,6 +234,62 @@ TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
     for (const char* part : {"bag{宿の鍵 1;}", "log{村長ガルドに助けられた;宿の扉を開けた;}", "村長と話した;",
                              "Container_world/town_02;", "宿の扉が開いた;", "風見の原.出現 1;", "file world/town;",
                              "site クルメラ;"}) {
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
+    }
+    for (const auto& shot : presses.shots) {
+        expectLooksLike(driver, shot.second);
+    }
+}
+
+// The world map's 目覚めの野 from a new game: the clearing's start script
+// places the speaking light in the play state's scene set and holds it with
+// its sleep and talk; once the script has run to its end the scene set is
+// empty again, the light's words are in the log and its flag is on.
+TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
+{
+    const Presses presses = readPresses(STORY_WAKING_PRESSES);
+    ASSERT_FALSE(presses.presses.empty());
+    GameDriver driver;
+    driver.setSeed(20261215);
+    for (const auto& press : presses.presses) {
+        driver.press(press.second, press.first);
+    }
+    for (const auto& shot : presses.shots) {
+        driver.screenshot(shot.first, shot.second + ".bmp");
+    }
+    int32_t placedWhileRunning = 0;
+    int startFrames = 0;
+    int32_t placedAfter = -1;
+    driver.everyFrame([&](int) {
+        FieldSite* field = site();
+        if (!field || std::string(field->mapFile().text()) != "world/opening") {
+            return;
+        }
+        const int32_t placed = playState()->sceneSet().placedCount();
+        if (field->startScript()) {
+            ++startFrames;
+            placedWhileRunning = std::max(placedWhileRunning, placed);
+        } else {
+            placedAfter = placed;
+        }
+    });
+    std::string saved;
+    const int end = presses.last + 40;
+    driver.at(end, [&] {
+        Nml::Document document;
+        playState()->save(document);
+        String text;
+        document.toText(text, false);
+        saved = text.text();
+    });
+    driver.setFrameLimit(end + 1);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_GT(startFrames, 150) << "the light's script held the scene for its sleep and talk";
+    EXPECT_EQ(placedWhileRunning, 1);
+    EXPECT_EQ(placedAfter, 0);
+    for (const char* part : {"光の声を聞いた;", "log{目覚めの野で光の声を聞いた;}", "file world/opening;",
+                             "site オープニング;"}) {
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
     }
     for (const auto& shot : presses.shots) {
