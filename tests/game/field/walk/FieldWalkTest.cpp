@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,48 @@ TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
     EXPECT_EQ(changed - changeAsked, 32) << "the fade to black before the change";
     expectLooksLike(driver, "walk", "village-walk");
     expectLooksLike(driver, "arrival", "inn-arrival");
+}
+
+// Up from the square bumps the elder on (5, 4): the map script, idle until
+// then, sees the bump, turns him to the party and runs his talk, which x
+// reads line by line; the talk leaves its flag, its log line and the site
+// it opens on the world map.
+TEST(FieldWalk, ThePlayerTalksToTheElderWithX)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    std::vector<std::string> speakers;
+    driver.everyFrame([&](int frame) {
+        PlayState* state = playState();
+        if (!state || frame < s) {
+            return;
+        }
+        const std::string speaker = state->talkWindow().currentSpeaker();
+        if (!speaker.empty() && (speakers.empty() || speakers.back() != speaker)) {
+            speakers.push_back(speaker);
+        }
+    });
+    driver.press(Buttons::kUp, s + 30);
+    driver.pressRepeatedly(Buttons::kDecide, s + 40, 24, 6);
+    bool talked = false;
+    std::string lastLog;
+    std::string stillAt;
+    driver.at(s + 40 + 24 * 6 + 10, [&] {
+        PlayState* state = playState();
+        talked = state->variables().flag("村長と話した");
+        lastLog = state->log().count() > 0 ? state->log().line(state->log().count() - 1) : "";
+        stillAt = where();
+    });
+    driver.setFrameLimit(s + 40 + 24 * 6 + 12);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_TRUE(talked);
+    EXPECT_EQ(lastLog, "村長ガルドに助けられた");
+    EXPECT_EQ(stillAt, "world/town 4,4") << "a bump does not move the party";
+    // The elder and the heroine take turns.
+    EXPECT_GE(speakers.size(), 3u);
 }
 
 } // namespace
