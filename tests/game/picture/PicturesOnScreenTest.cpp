@@ -115,4 +115,61 @@ TEST_F(PicturesOnScreen, AFrontEndRectangleCoversTheModelQueuedAfterIt)
     expectLooksLike(pixels, "front-end-over-model.ppm", 6);
 }
 
+// The field draws the player once more, blended, without the depth test and
+// at half opacity, so that it shows through walls. In the open that draw
+// lies over the player itself: the player stays opaque over the floor, and
+// what is drawn after it keeps its light.
+TEST_F(PicturesOnScreen, ASilhouetteOverTheModelItselfChangesNothing)
+{
+    start(64, 48);
+    FakeDrawServices::reset();
+    Picture::Batch floor;
+    floor.buildQuad(0, 0, 1, 1, 0xff406080u, 0, 0, 0, 600, 600, false, false);
+    Picture::Batch cube;
+    buildShape(cube, [](Picture::ShapeBuilder& b, const Picture::ShapeParameters& p) { b.addCube(p, true, true); },
+               120.0f);
+
+    // Side by side, standing on the floor.
+    const auto lit = [](float y, float red, float green, float blue) {
+        Picture::DrawState state;
+        state.lights[0] = true;
+        state.lights[1] = true;
+        state.surface.ambient.set(0.2f, 0.2f, 0.2f);
+        state.surface.diffuse.set(red, green, blue);
+        Picture::Transform place;
+        place.position.set(0, y, 60);
+        place.rotation.set(0, 0, 30);
+        state.setTransform(place);
+        return state;
+    };
+    const Picture::DrawState player = lit(-90, 1.0f, 0.7f, 0.4f);
+    const Picture::DrawState chest = lit(90, 0.5f, 0.9f, 0.5f);
+    Picture::DrawState ground;
+    ground.lights[0] = true;
+    ground.surface.ambient.set(0.3f, 0.3f, 0.3f);
+
+    // The lights the manager sets in a sub-step reach the device in the next.
+    beginFrame();
+    for (bool withSilhouette : {false, true}) {
+        SCOPED_TRACE(withSilhouette ? "with the silhouette" : "without it");
+        Picture::Manager& manager = beginFrame();
+        floor.draw(nullptr, ground);
+        cube.draw(nullptr, player);
+        if (withSilhouette) {
+            Picture::DrawState silhouette = player;
+            silhouette.setBlendMode(1);
+            silhouette.depthTest = false;
+            silhouette.surface.transparency = 0.5f;
+            cube.draw(nullptr, silhouette);
+        }
+        cube.draw(nullptr, chest);
+        Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+        graphics.beginDraw();
+        manager.endFrame();
+        std::vector<std::uint32_t> pixels = capture();
+        graphics.endDraw();
+        expectLooksLike(pixels, "silhouette-over-model.ppm", 6);
+    }
+}
+
 } // namespace
