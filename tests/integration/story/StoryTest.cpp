@@ -157,6 +157,19 @@ Presses readPresses(const char* path)
     return read;
 }
 
+// The runs' seed, the presses and the screenshots of a presses file, queued
+// on the driver before it runs.
+void queuePresses(GameDriver& driver, const Presses& presses)
+{
+    driver.setSeed(20261215);
+    for (const auto& press : presses.presses) {
+        driver.press(press.second, press.first);
+    }
+    for (const auto& shot : presses.shots) {
+        driver.screenshot(shot.first, shot.second + ".bmp");
+    }
+}
+
 // What the player saw at a shot, in blocks of 20 x 20 pixels, against the
 // reference made from a run and looked at; a differing run leaves its
 // blocks as <name>.actual.ppm in the run folder (GAME_DRIVER_KEEP=1).
@@ -184,13 +197,7 @@ TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
     const Presses presses = readPresses(STORY_PRESSES);
     ASSERT_FALSE(presses.presses.empty());
     GameDriver driver;
-    driver.setSeed(20261215);
-    for (const auto& press : presses.presses) {
-        driver.press(press.second, press.first);
-    }
-    for (const auto& shot : presses.shots) {
-        driver.screenshot(shot.first, shot.second + ".bmp");
-    }
+    queuePresses(driver, presses);
     std::string speaker;
     std::string innFile;
     bool worldMap = false;
@@ -250,13 +257,7 @@ TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
     const Presses presses = readPresses(STORY_WAKING_PRESSES);
     ASSERT_FALSE(presses.presses.empty());
     GameDriver driver;
-    driver.setSeed(20261215);
-    for (const auto& press : presses.presses) {
-        driver.press(press.second, press.first);
-    }
-    for (const auto& shot : presses.shots) {
-        driver.screenshot(shot.first, shot.second + ".bmp");
-    }
+    queuePresses(driver, presses);
     int32_t placedWhileRunning = 0;
     int startFrames = 0;
     int32_t placedAfter = -1;
