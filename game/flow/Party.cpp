@@ -26,6 +26,9 @@ std::string quoted(const char* name)
 
 } // namespace
 
+// Out of line, where Member is complete, as the roster's clean-up needs.
+Party::Party() = default;
+
 Party::~Party() = default;
 
 void Party::reset()

@@ -29,7 +29,7 @@ public:
         int32_t column = 0;
     };
 
-    Party() = default;
+    Party();
     Party(const Party&) = delete;
     Party& operator=(const Party&) = delete;
     // Deletes the roster's members.

@@ -76,6 +76,23 @@ PlayState::ScriptView::ScriptView(::PlayState& state)
 {
 }
 
+PlayState::BuildingView::BuildingView(::PlayState& state) : mState(state), mOuter(ScriptHost::sequence())
+{
+    ScriptHost::setSequence(this);
+}
+
+PlayState::BuildingView::~BuildingView()
+{
+    ScriptHost::setSequence(mOuter);
+}
+
+void PlayState::BuildingView::requestTitle()
+{
+    if (mOuter) {
+        mOuter->requestTitle();
+    }
+}
+
 PlayState::PlayState() : mGains(*this), mEnergyMeter(*this), mScriptView(*this)
 {
     clear();
@@ -139,6 +156,7 @@ void PlayState::startAt(const char* siteName)
 
 void PlayState::newGame()
 {
+    BuildingView building(*this);
     clear();
     mVariables.loadDeclarations();
     startAt(kFirstSite);
@@ -146,6 +164,7 @@ void PlayState::newGame()
 
 void PlayState::newLoop()
 {
+    BuildingView building(*this);
     mParty.reset();
     mBag.clear();
     mLog.clear();
@@ -158,6 +177,7 @@ void PlayState::newLoop()
 
 bool PlayState::load(const Nml::Element& from, String& problem)
 {
+    BuildingView building(*this);
     clear();
     // The site is checked before anything is read, so that no saved text
     // reaches the field unless it names a site the game has.
@@ -218,10 +238,14 @@ void PlayState::save(Nml::Element& into) const
 
 void PlayState::resetLights()
 {
+    // The roles' own setups, not fresh lights: those would leave the key
+    // light at intensity 1 and the point light lit.
     if (Picture::Manager* manager = Picture::Manager::instance()) {
-        for (int32_t i = 0; i < Picture::Manager::kLightCount; ++i) {
-            manager->light(i) = Picture::Light();
-        }
+        const Picture::Camera& camera = manager->camera();
+        manager->light(0).setKeyLight();
+        manager->light(1).setUnderLight();
+        manager->light(2).resetPointLight();
+        manager->light(3).setBackLight(camera.eye(), camera.lookAt());
     }
 }
 

@@ -181,6 +181,25 @@ private:
         ScriptParty mParty;
     };
 
+    // From the first step of a new game, a new loop or a load until it is
+    // done, the expressions read the play state being built, not whatever
+    // the sequence runs (nothing, while it builds this one); the frame count
+    // and the return to the title stay the sequence's.
+    class BuildingView : public ScriptHost::Sequence {
+    public:
+        explicit BuildingView(::PlayState& state);
+        ~BuildingView() override;
+        BuildingView(const BuildingView&) = delete;
+        BuildingView& operator=(const BuildingView&) = delete;
+        ScriptHost::PlayState* playState() override { return &mState.mScriptView; }
+        int32_t count() const override { return mOuter ? mOuter->count() : 0; }
+        void requestTitle() override;
+
+    private:
+        ::PlayState& mState;
+        ScriptHost::Sequence* mOuter;
+    };
+
     // The start script through one step of the event runner, then the site
     // of that name.
     void startAt(const char* siteName);

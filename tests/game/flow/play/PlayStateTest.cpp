@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,7 @@ public:
     void save(Nml::Element& element) const override { element.addAttribute("site", record->name.text()); }
     bool load(const Nml::Element& element, String&) override
     {
+        seenWhileLoading = ScriptHost::playState();
         record = Database::instance()->sites().find(element.findAttribute("site")->value(0));
         gEvents.push_back("load");
         return true;
@@ -129,6 +131,8 @@ public:
 
     const Database::Site* record = nullptr;
     Results results;
+    // The game the expressions read while the field was being read.
+    static inline const ScriptHost::PlayState* seenWhileLoading = nullptr;
 };
 
 PlayModes::FieldSite* makeSite(PlayState&)
@@ -273,6 +277,34 @@ TEST_F(PlayStateTest, ASaveWithTheClearFlagStartsTheNextLoopKeepingInheritableIn
     EXPECT_EQ(loaded->playTime().frames(), 0);
 }
 
+// From the first step of a new game, a new loop and a load, the expressions
+// read the game being built: the start script reads back what it set, the
+// field being read sees its game, and once built the game is left to
+// whoever runs it.
+TEST_F(PlayStateTest, TheExpressionsReadTheGameBeingBuilt)
+{
+    FakeDocuments::set(PlayState::kStartScriptPath,
+                       "let{ name progress; value 7; } let{ name answer; value int(progress)+1; }");
+    PlayState state;
+    EXPECT_EQ(state.variables().integerValue("answer"), 8) << "a new game";
+    EXPECT_EQ(ScriptHost::sequence(), nullptr);
+
+    state.variables().integer("answer") = 0;
+    Nml::Document saved;
+    state.save(*saved.addChild("save"));
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*saved.child(0)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(FakeSite::seenWhileLoading, &loaded->scriptHost()) << "a load";
+
+    state.variables().integer("clear") = 1;
+    Nml::Document cleared;
+    state.save(*cleared.addChild("save"));
+    std::unique_ptr<PlayState> loop(SaveServices::newPlayState(*cleared.child(0)));
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->variables().integerValue("answer"), 8) << "a new loop";
+    EXPECT_EQ(ScriptHost::sequence(), nullptr);
+}
+
 TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
 {
     const char* const good = "party{ member 剣士アルト,0,0; } bag{ 薬草 1; } field{ site クルメラ; }";
@@ -390,6 +422,64 @@ TEST_F(PlayStateTest, OneModeRunsEachFrameBattleThenCampThenDestinationThenSite)
                                 "destination", "destination deleted",           //
                                 "site"}));
     EXPECT_EQ(state.playTime().frames(), 6);
+}
+
+// Whatever lit the lights last frame, a play-state frame gives the four
+// their roles back: the key and under lights far off at their distances, the
+// point light fading out from where it was, the back light behind the
+// camera's look-at point. The levels go on easing as they were.
+TEST_F(PlayStateTest, AFrameGivesTheFourLightsTheirRolesBack)
+{
+    using Tarvik::Math::Vector3;
+    PlayState state;
+    Picture::Manager& pictures = *Picture::Manager::instance();
+    pictures.beginFrame();
+    pictures.beginFrame();
+    const float pointLevel = pictures.light(2).level();
+    ASSERT_LT(pointLevel, 1.0f) << "the point light has begun fading";
+    const Vector3 pointPosition(1.0f, 2.0f, 3.0f);
+    const Vector3 pointColour(0.25f, 0.5f, 0.75f);
+    pictures.light(2).setPosition(Vector3(400.0f, 800.0f, 1200.0f));
+    pictures.light(2).setColor(pointColour);
+    pictures.light(2).setTargetLevel(1.0f);
+    for (int32_t i : {0, 1, 3}) {
+        pictures.light(i).setColor(Vector3(1.0f, 0.0f, 0.0f));
+        pictures.light(i).setPosition(Vector3(0.0f));
+    }
+
+    state.update();
+
+    const Picture::Camera& camera = pictures.camera();
+    Vector3 behind;
+    behind.setSub(camera.eye(), camera.lookAt());
+    behind.normalize();
+    Vector3 back = camera.lookAt();
+    back.madd(behind, -64.0f);
+    const struct {
+        Vector3 position;
+        float intensity;
+        Vector3 colour;
+        float level;
+        float target;
+    } expected[] = {
+        {Vector3(-5000.0f, -10000.0f, 10000.0f), 15000.0f, Vector3(1.0f), 1.0f, 1.0f},
+        {Vector3(2500.0f, 5000.0f, -10000.0f), 0.8f * std::sqrt(131250000.0f), Vector3(1.0f, 0.5f, 0.0f), 1.0f, 1.0f},
+        {pointPosition, 0.32f, pointColour, pointLevel, 0.0f},
+        {back, 64.0f, Vector3(1.0f), 1.0f, 1.0f},
+    };
+    for (int32_t i = 0; i < Picture::Manager::kLightCount; ++i) {
+        const Picture::Light& light = pictures.light(i);
+        const auto& e = expected[i];
+        EXPECT_NEAR(light.position().x, e.position.x, 1e-3f) << "light " << i;
+        EXPECT_NEAR(light.position().y, e.position.y, 1e-3f) << "light " << i;
+        EXPECT_NEAR(light.position().z, e.position.z, 1e-3f) << "light " << i;
+        EXPECT_FLOAT_EQ(light.intensity(), e.intensity) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().x, e.colour.x) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().y, e.colour.y) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().z, e.colour.z) << "light " << i;
+        EXPECT_FLOAT_EQ(light.level(), e.level) << "light " << i;
+        EXPECT_FLOAT_EQ(light.targetLevel(), e.target) << "light " << i;
+    }
 }
 
 TEST_F(PlayStateTest, ExpendingAToolTakesFromTheBagFirstThenFromTheFirstWearer)

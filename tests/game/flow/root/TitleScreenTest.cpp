@@ -72,21 +72,27 @@ TEST(TitleScreen, ExitRowEndsTheGame)
     EXPECT_EQ(driver.frames(), player.next() - 2) << "the frame of the decision was the last";
 }
 
-// "開始" hands a new game over from black; button 23 brings a fresh title
-// back once per press, however long it is held.
+// "開始" hands a new game over from black, whose start script already reads
+// back what it set; button 23 brings a fresh title back once per press,
+// however long it is held.
 TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
 {
     GameDriver driver;
+    const std::string start = driver.readFile(PlayState::kStartScriptPath);
+    driver.writeFile(PlayState::kStartScriptPath,
+                     start + "\nlet{ name progress; value 7; }\nlet{ name answer; value int(progress)+1; }\n");
     TitlePlayer player(driver);
     player.choose(0);
     const int started = player.next();
     bool newGame = false;
+    int32_t answer = 0;
     int32_t fade = 0;
     // The decision's frame hands over; the play state runs from the next.
     driver.at(started - 2, [&] { fade = Picture::Manager::instance()->fadeLevel(); });
     driver.at(started, [&] {
         PlayState* state = Sequence::instance()->runningPlayState();
         newGame = state && !TitlePlayer::title() && ScriptHost::playState() == &state->scriptHost();
+        answer = state ? state->variables().integerValue("answer") : -1;
     });
     driver.hold(Buttons::kReturnToTitle, started + 10, 6);
     int freshTitles = 0;
@@ -97,6 +103,7 @@ TEST(TitleScreen, StartsANewGameAndReturnsOnButton23)
     driver.setFrameLimit(started + 30);
     EXPECT_EQ(driver.run(), 0);
     EXPECT_TRUE(newGame) << "the scripts see the play state that runs";
+    EXPECT_EQ(answer, 8) << "the start script read the game it was building";
     EXPECT_EQ(fade, 255) << "the play state starts from black";
     EXPECT_EQ(freshTitles, 2) << "the first title and one more for the held button";
 }
