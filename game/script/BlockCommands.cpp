@@ -1,14 +1,24 @@
 #include "script/BlockCommands.h"
 
 #include "script/ScriptLoad.h"
-#include "script/ScriptLog.h"
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
-int32_t gRunDepth = 0;
+// The paths of the files being run, outermost first: a run command resumes
+// its file inside the run of the files that hold it, so the path is the same
+// in every frame.
+std::vector<const String*> gRunning;
+
+bool isRunning(const String& path)
+{
+    return std::any_of(gRunning.begin(), gRunning.end(), [&](const String* p) { return *p == path; });
+}
 
 } // namespace
 
@@ -73,21 +83,21 @@ int32_t Script::Run::execute(ScriptHost::PlayState& state)
     if (!mPath.text() || !mPath.text()[0]) {
         return kNext;
     }
-    if (gRunDepth >= kMaxDepth) {
-        if (!mDepthReported) {
-            mDepthReported = true;
-            ScriptLog::line("Script : run ", mPath.text(), " nested deeper than 32 files; skipped");
+    if (isRunning(mPath)) {
+        if (!mRefusalReported) {
+            mRefusalReported = true;
+            ScriptLoad::report(mOrigin, "skipped the run of a file already running", mPath.text());
         }
         return kNext;
     }
-    ++gRunDepth;
     if (!mBlock.isSet()) {
         mBlock.reset(new Script());
         if (!mBlock->loadFile(mPath.text(), state)) {
             ScriptLoad::report(mOrigin, "missing script file", mPath.text());
         }
     }
+    gRunning.push_back(&mPath);
     const int32_t result = mBlock->run(state);
-    --gRunDepth;
+    gRunning.pop_back();
     return result;
 }

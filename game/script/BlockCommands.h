@@ -47,12 +47,10 @@ private:
 
 // Runs the script file named by its one attribute, loaded the first time the
 // command is reached and kept; a later run starts it again from its first
-// command.
+// command. A file that is already running (it runs itself, directly or
+// through others) is not run again there: that run would never end.
 class Script::Run : public Script::Command {
 public:
-    // A file that runs itself, directly or not, stops at this depth.
-    static constexpr int32_t kMaxDepth = 32;
-
     explicit Run(const Nml::Element& element);
     int32_t execute(ScriptHost::PlayState& state) override;
 
@@ -64,5 +62,5 @@ private:
     // Where the command stands, for the report of a missing file.
     std::string mOrigin;
     AutoPtr<Script> mBlock;
-    bool mDepthReported = false;
+    bool mRefusalReported = false;
 };

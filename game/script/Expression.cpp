@@ -1,6 +1,7 @@
 #include "script/Expression.h"
 
 #include "script/ExpressionFunctions.h"
+#include "script/ScriptLoad.h"
 
 #include "foundation/text/Number.h"
 #include "foundation/text/TextTable.h"
@@ -35,6 +36,28 @@ bool startsName(char c)
 
 // The data's arithmetic is 32-bit two's complement: it wraps instead of
 // overflowing.
+// How deep the group being compiled stands, and whether a group went past
+// the limit (which then unwinds every level of the compile).
+thread_local int32_t gNesting = 0;
+thread_local bool gTooDeep = false;
+
+// The bytes up to the terminator outside parentheses, or up to the end of
+// the text.
+int32_t skipTo(const char* text, char terminator)
+{
+    int32_t nesting = 0;
+    int32_t p = 0;
+    while (text[p] != '\0' && !(nesting == 0 && text[p] == terminator)) {
+        if (text[p] == '(') {
+            ++nesting;
+        } else if (text[p] == ')') {
+            --nesting;
+        }
+        p += (Tarvik::isLeadByte(text[p]) && text[p + 1] != '\0') ? 2 : 1;
+    }
+    return p;
+}
+
 int32_t wrap(uint32_t value)
 {
     return static_cast<int32_t>(value);
@@ -173,6 +196,11 @@ int32_t Expression::Term::readCall(const char* text)
 
 int32_t Expression::Term::readGroup(const char* text)
 {
+    if (gNesting > kMaxNesting) {
+        gTooDeep = true;
+        valid = false;
+        return 0;
+    }
     group = new Expression();
     const int32_t consumed = 1 + group->compile(text + 1, ')');
     // A group that the end of the text closed leaves that end to the
@@ -234,6 +262,25 @@ int32_t Expression::Call::read(const char* text)
             mNumbers[i] = parseInt(argument(i));
         }
     }
+    if (const char* first = argument(0)) {
+        switch (ExpressionFunctions::firstArgument(mFunction)) {
+        case ExpressionFunctions::Argument::kInteger:
+            mInteger.assign(first);
+            ScriptLoad::useName(ScriptLoad::Name::kInteger, first);
+            break;
+        case ExpressionFunctions::Argument::kFlag:
+            mFlag.assign(first);
+            break;
+        case ExpressionFunctions::Argument::kFunction:
+            ScriptLoad::useName(ScriptLoad::Name::kFunction, first);
+            break;
+        case ExpressionFunctions::Argument::kTool:
+            ScriptLoad::useName(ScriptLoad::Name::kTool, first);
+            break;
+        case ExpressionFunctions::Argument::kOther:
+            break;
+        }
+    }
     return p;
 }
 
@@ -253,15 +300,24 @@ int32_t Expression::Call::number(int32_t index) const
 
 int32_t Expression::compile(const char* text, char terminator)
 {
+    const bool outermost = gNesting == 0;
+    ++gNesting;
     std::vector<Term> terms;
     int32_t p = 0;
     while (text[p] != terminator) {
         Term term;
         p += term.read(text + p);
-        if (!term.valid) {
+        if (!term.valid || gTooDeep) {
             break;
         }
         terms.push_back(static_cast<Term&&>(term));
+    }
+    --gNesting;
+    if (outermost && gTooDeep) {
+        gTooDeep = false;
+        terms.clear();
+        p = skipTo(text, terminator);
+        ScriptLoad::reportHere("expression nested deeper than 64 parentheses; it reads 0");
     }
     mTerms.setSize(static_cast<int32_t>(terms.size()));
     for (int32_t i = 0; i < mTerms.count(); ++i) {

@@ -2,8 +2,10 @@
 
 #include "foundation/containers/Array2D.h"
 #include "foundation/text/String.h"
+#include "foundation/variables/VariableStore.h"
 
 #include <cstdint>
+#include <utility>
 
 // An integer formula of the data documents and scripts, compiled once from its
 // text into terms and evaluated whenever its value is needed. Terms apply to
@@ -60,6 +62,14 @@ public:
         int32_t number(int32_t index) const;
         // The index of the built-in function of the name, -1 when none.
         int32_t function() const { return mFunction; }
+        // The first argument as the name of an integer or a flag, for "int"
+        // and "flag": found in the variables once, not at every evaluation.
+        const VariableStore::IntegerName& integer() const { return mInteger; }
+        const VariableStore::FlagName& flag() const { return mFlag; }
+
+        // True the first time only: a refused call (a named function that is
+        // already being evaluated) is logged once, not at every evaluation.
+        bool firstRefusal() const { return !std::exchange(mRefused, true); }
 
     private:
         String mName;
@@ -67,7 +77,14 @@ public:
         // The arguments read as numbers, for the functions that take them.
         int32_t mNumbers[2] = {0, 0};
         int32_t mFunction = -1;
+        VariableStore::IntegerName mInteger;
+        VariableStore::FlagName mFlag;
+        mutable bool mRefused = false;
     };
+
+    // Parentheses nested deeper than this make the whole expression read 0:
+    // no formula of the data comes near it, and each level costs stack.
+    static constexpr int32_t kMaxNesting = 64;
 
     Expression() = default;
     Expression(const Expression&) = delete;
@@ -76,7 +93,9 @@ public:
     // Replaces the terms by those read from the text up to the terminator
     // (0 for a whole document text, ')' for a group); returns the bytes
     // consumed, the terminator included. Reading stops at the first place
-    // where a term is expected and none stands; what was read stays.
+    // where a term is expected and none stands; what was read stays. Names
+    // that the calls read are checked when a script is loading
+    // (ScriptLoad::useName).
     int32_t compile(const char* text, char terminator);
     // 0 for an empty expression. 32-bit arithmetic wraps; division and
     // remainder by 0, and of the smallest integer by -1, give 0.

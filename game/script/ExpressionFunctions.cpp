@@ -10,6 +10,8 @@
 #include "foundation/text/ConstString.h"
 #include "foundation/variables/VariableStore.h"
 
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -38,7 +40,8 @@ const ConstString kNames[kFunctionCount] = {
     "invade", "step", "live", "HP",   "ghost", "tool",   "totalTool", "partyNumber",
 };
 
-int32_t gFuncDepth = 0;
+// The named functions being evaluated, outermost first.
+thread_local std::vector<const Database::FunctionTable::Function*> gCallPath;
 bool gDepthReported = false;
 
 int32_t flag(bool on)
@@ -46,25 +49,33 @@ int32_t flag(bool on)
     return on ? 1 : 0;
 }
 
-// The named expressions of the variable declarations may call each other;
-// a cycle stops at the depth limit instead of exhausting the stack.
-int32_t evaluateFunction(const char* name)
+// The named expressions of the variable declarations may call each other,
+// but a call of one that is already being evaluated would never end: it
+// reads 0, and the log says so once for the call.
+int32_t evaluateFunction(const Expression::Call& call, const char* name)
 {
     Database* database = Database::instance();
-    if (!database) {
+    const Database::FunctionTable::Function* function = database ? database->functions().find(name) : nullptr;
+    // An unknown name was reported when its script loaded.
+    if (!function) {
         return 0;
     }
-    if (gFuncDepth >= ExpressionFunctions::kMaxDepth) {
-        // Once: a cycle is met again every time its expression is evaluated.
+    if (std::find(gCallPath.begin(), gCallPath.end(), function) != gCallPath.end()) {
+        if (call.firstRefusal()) {
+            ScriptLog::line("Expression : func(", name, ") is already being evaluated; read as 0");
+        }
+        return 0;
+    }
+    if (int32_t(gCallPath.size()) >= ExpressionFunctions::kMaxDepth) {
         if (!gDepthReported) {
             gDepthReported = true;
             ScriptLog::line("Expression : func(", name, ") nested deeper than 32 calls; read as 0");
         }
         return 0;
     }
-    ++gFuncDepth;
-    const int32_t value = database->functions().evaluate(name);
-    --gFuncDepth;
+    gCallPath.push_back(function);
+    const int32_t value = function->expression.evaluate();
+    gCallPath.pop_back();
     return value;
 }
 
@@ -84,11 +95,13 @@ int32_t toolCount(ScriptHost::PlayState* state, const char* name, bool total)
     if (!state || !database) {
         return 0;
     }
-    const Database::Tool* tool = database->tools().find(name);
-    if (!tool) {
+    // An unknown name was reported when its script loaded.
+    const int32_t index = database->tools().indexOf(name);
+    if (index < 0) {
         return 0;
     }
-    return total ? state->totalToolCount(*tool) : state->toolCount(*tool);
+    const Database::Tool& tool = *database->tools().at(index);
+    return total ? state->totalToolCount(tool) : state->toolCount(tool);
 }
 
 } // namespace
@@ -106,6 +119,23 @@ int32_t ExpressionFunctions::find(const char* name)
 bool ExpressionFunctions::readsNumbers(int32_t function)
 {
     return function == kRnd || function == kParty || function == kInvade || function == kStep;
+}
+
+ExpressionFunctions::Argument ExpressionFunctions::firstArgument(int32_t function)
+{
+    switch (function) {
+    case kInt:
+        return Argument::kInteger;
+    case kFlag:
+        return Argument::kFlag;
+    case kFunc:
+        return Argument::kFunction;
+    case kTool:
+    case kTotalTool:
+        return Argument::kTool;
+    default:
+        return Argument::kOther;
+    }
 }
 
 int32_t ExpressionFunctions::call(const Expression::Call& call)
@@ -127,7 +157,7 @@ int32_t ExpressionFunctions::call(const Expression::Call& call)
         return n > 0 ? DatabaseServices::randomInt(n) : 0;
     }
     if (function == kFunc) {
-        return evaluateFunction(first);
+        return evaluateFunction(call, first);
     }
 
     ScriptHost::PlayState* state = ScriptHost::playState();
@@ -135,10 +165,13 @@ int32_t ExpressionFunctions::call(const Expression::Call& call)
         return 0;
     }
     switch (function) {
-    case kInt:
-        return state->variables().integerValue(first);
+    case kInt: {
+        // An undeclared name was reported when its script loaded.
+        const int32_t* value = call.integer().find(state->variables());
+        return value ? *value : 0;
+    }
     case kFlag:
-        return flag(state->variables().flag(first));
+        return flag(call.flag().isOn(state->variables()));
     case kGhost:
         return flag(state->party().memberByName(first) != nullptr);
     case kTool:

@@ -8,13 +8,24 @@
 // are matched.
 namespace ExpressionFunctions {
 
-// A "func" whose body calls itself, directly or not, stops at this depth.
+// A "func" whose body calls a function already being evaluated reads 0
+// there; a chain of distinct functions stops at this depth.
 constexpr int32_t kMaxDepth = 32;
 
 // The index of the function with exactly that name, -1 when none has it.
 int32_t find(const char* name);
 // Whether the function reads its arguments as numbers.
 bool readsNumbers(int32_t function);
+
+// What the first argument of a function names.
+enum class Argument {
+    kOther,
+    kInteger,
+    kFlag,
+    kFunction,
+    kTool,
+};
+Argument firstArgument(int32_t function);
 // The function's value for the call's arguments; 0 for an unknown function,
 // for missing arguments and for a part of the game that is not there (no
 // game, no field site, no battle).

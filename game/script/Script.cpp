@@ -26,6 +26,7 @@ void Script::clear()
 int32_t Script::load(const Nml::Element& element, ScriptHost::PlayState& state)
 {
     clear();
+    ScriptLoad::BlockScope block(state);
     mCommands.setSize(element.childCount());
     // Nulls first, so that a clear after a failing constructor finds only
     // commands or nulls.
@@ -34,6 +35,7 @@ int32_t Script::load(const Nml::Element& element, ScriptHost::PlayState& state)
     }
     int32_t index = 0;
     for (PoolList<Nml::Element>::Iterator child(element.children()); !child.atEnd(); child.next()) {
+        ScriptLoad::ElementScope at(*child.current());
         *mCommands.element(index++) = createCommand(*child.current(), state);
     }
     return mCommands.count();

@@ -1,13 +1,37 @@
 #include "script/ScriptLoad.h"
 
+#include "script/ScriptHost.h"
 #include "script/ScriptLog.h"
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/FunctionTable.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/variables/VariableStore.h"
+
+#include <set>
 
 namespace {
 
 std::string gDocument;
+const Nml::Element* gElement = nullptr;
+ScriptLoad::Collector* gCollector = nullptr;
+
+struct Use {
+    ScriptLoad::Name kind;
+    std::string where;
+    std::string name;
+};
+
+// The load that the outermost block scope runs.
+struct Load {
+    ScriptHost::PlayState* state = nullptr;
+    std::vector<Use> uses;
+    std::set<std::string> createdIntegers;
+};
+
+Load gLoad;
 
 std::string pathOf(const Nml::Element& element)
 {
@@ -16,6 +40,32 @@ std::string pathOf(const Nml::Element& element)
         path = std::string(e->nameText() ? e->nameText() : "") + "/" + path;
     }
     return path;
+}
+
+void emit(const std::string& line)
+{
+    ScriptLog::line(line.c_str());
+    if (gCollector) {
+        gCollector->add(line);
+    }
+}
+
+// Why the name is unknown to the game, or null when it is known.
+const char* problemOf(const Use& use, const Load& load)
+{
+    Database* database = Database::instance();
+    switch (use.kind) {
+    case ScriptLoad::Name::kInteger:
+        if (load.createdIntegers.count(use.name) || load.state->variables().findIntegerValue(use.name.c_str())) {
+            return nullptr;
+        }
+        return "undeclared variable";
+    case ScriptLoad::Name::kFunction:
+        return (!database || database->functions().find(use.name.c_str())) ? nullptr : "unknown function";
+    case ScriptLoad::Name::kTool:
+        return (!database || database->tools().indexOf(use.name.c_str()) >= 0) ? nullptr : "unknown tool";
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -30,6 +80,61 @@ ScriptLoad::DocumentScope::~DocumentScope()
     gDocument = mPrevious;
 }
 
+ScriptLoad::BlockScope::BlockScope(ScriptHost::PlayState& state) : mOutermost(gLoad.state == nullptr)
+{
+    if (mOutermost) {
+        gLoad.state = &state;
+    }
+}
+
+ScriptLoad::BlockScope::~BlockScope()
+{
+    if (!mOutermost) {
+        return;
+    }
+    const Load load = static_cast<Load&&>(gLoad);
+    gLoad = Load();
+    for (const Use& use : load.uses) {
+        if (const char* problem = problemOf(use, load)) {
+            report(use.where, problem, use.name.c_str());
+        }
+    }
+}
+
+ScriptLoad::ElementScope::ElementScope(const Nml::Element& element) : mPrevious(gElement)
+{
+    gElement = &element;
+}
+
+ScriptLoad::ElementScope::~ElementScope()
+{
+    gElement = mPrevious;
+}
+
+ScriptLoad::Collector::Collector() : mOuter(gCollector)
+{
+    gCollector = this;
+}
+
+ScriptLoad::Collector::~Collector()
+{
+    gCollector = mOuter;
+}
+
+void ScriptLoad::useName(Name kind, const char* name)
+{
+    if (gLoad.state && gElement) {
+        gLoad.uses.push_back({kind, describe(*gElement), name ? name : ""});
+    }
+}
+
+void ScriptLoad::noteCreatedInteger(const char* name)
+{
+    if (gLoad.state && name) {
+        gLoad.createdIntegers.insert(name);
+    }
+}
+
 std::string ScriptLoad::describe(const Nml::Element& element)
 {
     return (gDocument.empty() ? std::string("(element)") : gDocument) + " " + pathOf(element);
@@ -37,13 +142,21 @@ std::string ScriptLoad::describe(const Nml::Element& element)
 
 void ScriptLoad::report(const std::string& where, const char* problem, const char* name)
 {
-    const std::string quoted = std::string(" \"") + (name ? name : "") + "\"";
-    ScriptLog::line("Script : ", where.c_str(), ": ", problem, quoted.c_str());
+    emit("Script : " + where + ": " + problem + " \"" + (name ? name : "") + "\"");
 }
 
 void ScriptLoad::report(const Nml::Element& element, const char* problem, const char* name)
 {
     report(describe(element), problem, name);
+}
+
+void ScriptLoad::reportHere(const char* problem)
+{
+    if (gLoad.state && gElement) {
+        emit("Script : " + describe(*gElement) + ": " + problem);
+    } else {
+        emit(std::string("Expression : ") + problem);
+    }
 }
 
 const char* ScriptLoad::requiredText(const Nml::Element& element, const char* key)

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Nml {
 class Element;
 }
+namespace ScriptHost {
+class PlayState;
+}
 
 // Reports of what a script document holds that the commands cannot read: an
-// unknown keyword, a missing file, a missing attribute. They are logged when
-// the script loads, naming the document and the element's path in it.
+// unknown keyword, a missing file, a missing attribute, a name the game does
+// not know. They are logged when the script loads, naming the document and
+// the element's path in it.
 namespace ScriptLoad {
 
 // Names the document that reports made while it lives refer to; nested
@@ -24,12 +29,77 @@ private:
     std::string mPrevious;
 };
 
+// Lives while a block loads. The outermost one checks, as it ends, every
+// name that the block's commands and expressions read against the game they
+// were loaded for, and reports those it does not know: a command may create
+// an integer later in the same document, so the check waits for the whole.
+class BlockScope {
+public:
+    explicit BlockScope(ScriptHost::PlayState& state);
+    ~BlockScope();
+    BlockScope(const BlockScope&) = delete;
+    BlockScope& operator=(const BlockScope&) = delete;
+
+private:
+    bool mOutermost;
+};
+
+// Lives while the command of an element is made, so that the expressions it
+// compiles report and note their names at that element.
+class ElementScope {
+public:
+    explicit ElementScope(const Nml::Element& element);
+    ~ElementScope();
+    ElementScope(const ElementScope&) = delete;
+    ElementScope& operator=(const ElementScope&) = delete;
+
+private:
+    const Nml::Element* mPrevious;
+};
+
+// Gathers the reports made while it lives (the log still gets them), for a
+// checker that lists what a loaded script holds wrong.
+class Collector {
+public:
+    Collector();
+    ~Collector();
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
+
+    const std::vector<std::string>& lines() const { return mLines; }
+    // What each report made while the collector is the innermost one adds.
+    void add(const std::string& line) { mLines.push_back(line); }
+
+private:
+    Collector* mOuter;
+    std::vector<std::string> mLines;
+};
+
+enum class Name {
+    // An integer variable: let, increase, progress, int().
+    kInteger,
+    // A named function of the declarations: func().
+    kFunction,
+    // A tool of the tool table: tool(), totalTool().
+    kTool,
+};
+
+// A name that the element being loaded reads, checked when the outermost
+// block ends; outside a script load nothing is checked.
+void useName(Name kind, const char* name);
+// An integer that a command of the load creates (createInteger): reading it
+// is then no fault.
+void noteCreatedInteger(const char* name);
+
 // "<document> <root/.../element>": where an element stands.
 std::string describe(const Nml::Element& element);
 // "Script : <where>: <problem> "<name>"".
 void report(const std::string& where, const char* problem, const char* name);
 // The same for the element.
 void report(const Nml::Element& element, const char* problem, const char* name);
+// A problem of what the element being loaded compiles; outside a script
+// load "Expression : <problem>".
+void reportHere(const char* problem);
 // The first value of an attribute the command cannot do without; null,
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);

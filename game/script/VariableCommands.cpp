@@ -23,6 +23,7 @@ ScriptVariableCommand::ScriptVariableCommand(const Nml::Element& element)
     const char* value = ScriptLoad::requiredText(element, "value");
     if (name) {
         mName.assign(name);
+        ScriptLoad::useName(ScriptLoad::Name::kInteger, name);
     }
     if (value) {
         mValue.compile(value, '\0');
@@ -34,7 +35,9 @@ int32_t Script::Let::execute(ScriptHost::PlayState& state)
 {
     if (isComplete()) {
         const int32_t value = mValue.evaluate();
-        state.variables().integer(mName.text()) = value;
+        if (int32_t* variable = mName.find(state.variables())) {
+            *variable = value;
+        }
     }
     return kNext;
 }
@@ -43,7 +46,9 @@ int32_t Script::Increase::execute(ScriptHost::PlayState& state)
 {
     if (isComplete()) {
         const int32_t value = mValue.evaluate();
-        addTo(state.variables().integer(mName.text()), value);
+        if (int32_t* variable = mName.find(state.variables())) {
+            addTo(*variable, value);
+        }
     }
     return kNext;
 }
@@ -53,6 +58,11 @@ ScriptNameCommand::ScriptNameCommand(const Nml::Element& element)
     if (const char* name = ScriptLoad::requiredText(element, "name")) {
         mName.assign(name);
     }
+}
+
+Script::CreateInteger::CreateInteger(const Nml::Element& element) : ScriptNameCommand(element)
+{
+    ScriptLoad::noteCreatedInteger(name());
 }
 
 int32_t Script::CreateInteger::execute(ScriptHost::PlayState& state)
@@ -89,6 +99,8 @@ int32_t Script::FlagOff::execute(ScriptHost::PlayState& state)
 
 Script::Progress::Progress(const Nml::Element& element)
 {
+    mProgress.assign(kVariable);
+    ScriptLoad::useName(ScriptLoad::Name::kInteger, kVariable);
     if (const char* value = ScriptLoad::requiredText(element, "value")) {
         mAmount = parseInt(value);
     }
@@ -96,6 +108,8 @@ Script::Progress::Progress(const Nml::Element& element)
 
 int32_t Script::Progress::execute(ScriptHost::PlayState& state)
 {
-    addTo(state.variables().integer(kVariable), mAmount);
+    if (int32_t* progress = mProgress.find(state.variables())) {
+        addTo(*progress, mAmount);
+    }
     return kNext;
 }

@@ -7,8 +7,10 @@
 
 // The commands that change the play state's integer variables and flags.
 // Integers must have been declared by "head.txt" or created by createInteger
-// before a script sets them. A command whose element lacks a required
-// attribute is reported when it loads and does nothing.
+// before a script sets them: a name the game does not declare is reported
+// when the script loads, and the command then does nothing while no integer
+// bears it. A command whose element lacks a required attribute is reported
+// when it loads and does nothing.
 
 // A named variable and an expression: the base of let and increase.
 class ScriptVariableCommand : public Script::Command {
@@ -17,7 +19,7 @@ protected:
 
     bool isComplete() const { return mComplete; }
 
-    String mName;
+    VariableStore::IntegerName mName;
     Expression mValue;
 
 private:
@@ -54,7 +56,7 @@ private:
 // protected, whether or not one exists already (lookups find the first).
 class Script::CreateInteger : public ScriptNameCommand {
 public:
-    explicit CreateInteger(const Nml::Element& element) : ScriptNameCommand(element) {}
+    explicit CreateInteger(const Nml::Element& element);
     int32_t execute(ScriptHost::PlayState& state) override;
 };
 
@@ -86,5 +88,6 @@ public:
     int32_t execute(ScriptHost::PlayState& state) override;
 
 private:
+    VariableStore::IntegerName mProgress;
     int32_t mAmount = 0;
 };

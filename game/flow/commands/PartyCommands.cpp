@@ -3,6 +3,7 @@
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/database/ShellTable.h"
 #include "foundation/database/ToolTable.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
@@ -58,10 +59,20 @@ int32_t Script::ExpendTool::execute(ScriptHost::PlayState& state)
     return kNext;
 }
 
+Script::AddGhost::AddGhost(const Nml::Element& element) : ScriptNameCommand(element)
+{
+    if (name()) {
+        mKnown = Database::instance()->shells().find(name()) != nullptr;
+        if (!mKnown) {
+            ScriptLoad::report(element, "unknown character", name());
+        }
+    }
+}
+
 int32_t Script::AddGhost::execute(ScriptHost::PlayState& state)
 {
     ::PlayState* play = state.owner();
-    if (play && name()) {
+    if (play && mKnown) {
         play->party().addMember(name());
     }
     return kNext;

@@ -36,11 +36,16 @@ private:
 };
 
 // The character of that full name joins the roster when new and takes the
-// first free member slot; with all five filled it only joins the roster.
+// first free member slot; with all five filled it only joins the roster. A
+// name that no character bears is reported when the script loads, and the
+// command then does nothing.
 class Script::AddGhost : public ScriptNameCommand {
 public:
-    explicit AddGhost(const Nml::Element& element) : ScriptNameCommand(element) {}
+    explicit AddGhost(const Nml::Element& element);
     int32_t execute(ScriptHost::PlayState& state) override;
+
+private:
+    bool mKnown = false;
 };
 
 // The first member of that short name leaves the member slots (the later

@@ -10,9 +10,18 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
 
+#include <atomic>
 #include <string>
 
 namespace {
+
+// One count for every store, so that a layout names one store's shape.
+std::atomic<uint64_t> gLastLayout{0};
+
+uint64_t newLayout()
+{
+    return ++gLastLayout;
+}
 
 constexpr int32_t kStringBlock = 4;
 constexpr int32_t kIntegerBlock = 32;
@@ -61,6 +70,8 @@ void VariableStore::loadDeclarations()
     mStrings.clear();
     mIntegers.clear();
     mFlags.clear();
+    mIntegerLayout = newLayout();
+    mFlagLayout = newLayout();
     Nml::Document document;
     document.load(kDeclarationPath);
     String prefix(kNameCapacity);
@@ -117,6 +128,7 @@ void VariableStore::reset()
         }
     }
     mFlags.clear();
+    mFlagLayout = newLayout();
 }
 
 int32_t& VariableStore::integer(const char* name)
@@ -151,13 +163,18 @@ VariableStore::IntegerVariable& VariableStore::addInteger(const char* name, bool
     variable.value = 0;
     variable.inheritable = inheritable;
     variable.isProtected = isProtected;
+    mIntegerLayout = newLayout();
     return variable;
 }
 
 int32_t VariableStore::removeInteger(const char* name)
 {
     IntegerVariable* variable = findInteger(name);
-    return variable ? mIntegers.remove(variable) : 0;
+    if (!variable) {
+        return 0;
+    }
+    mIntegerLayout = newLayout();
+    return mIntegers.remove(variable);
 }
 
 const char* VariableStore::stringValue(const char* name) const
@@ -195,6 +212,7 @@ void VariableStore::flagOn(const char* name)
 {
     if (!findFlag(name)) {
         mFlags.addNew()->name.assign(name);
+        mFlagLayout = newLayout();
     }
 }
 
@@ -202,6 +220,7 @@ void VariableStore::flagOff(const char* name)
 {
     if (Flag* found = findFlag(name)) {
         mFlags.remove(found);
+        mFlagLayout = newLayout();
     }
 }
 
@@ -266,6 +285,36 @@ int32_t VariableStore::read(const Nml::Element& element)
         }
     }
     return flags;
+}
+
+void VariableStore::IntegerName::assign(const char* name)
+{
+    mName.assign(name);
+    mLayout = 0;
+}
+
+int32_t* VariableStore::IntegerName::find(const VariableStore& store) const
+{
+    if (mLayout != store.mIntegerLayout) {
+        mValue = store.findIntegerValue(mName.text());
+        mLayout = store.mIntegerLayout;
+    }
+    return mValue;
+}
+
+void VariableStore::FlagName::assign(const char* name)
+{
+    mName.assign(name);
+    mLayout = 0;
+}
+
+bool VariableStore::FlagName::isOn(const VariableStore& store) const
+{
+    if (mLayout != store.mFlagLayout) {
+        mOn = store.flag(mName.text());
+        mLayout = store.mFlagLayout;
+    }
+    return mOn;
 }
 
 VariableStore::IntegerVariable* VariableStore::findInteger(const char* name) const

@@ -36,6 +36,37 @@ public:
         String name;
     };
 
+    // An integer's name with the place of its value, found by name once and
+    // again only after integers were added to or removed from the store, or
+    // when another store is read: a read through it costs no search while
+    // the store keeps its shape, and never touches a place that is gone.
+    class IntegerName {
+    public:
+        void assign(const char* name);
+        // Null until a name is assigned.
+        const char* text() const { return mName.text(); }
+        // Null while no integer of the name is declared in the store.
+        int32_t* find(const VariableStore& store) const;
+
+    private:
+        String mName;
+        mutable uint64_t mLayout = 0;
+        mutable int32_t* mValue = nullptr;
+    };
+
+    // A flag's name with whether it was on, asked again only after flags
+    // were turned on or off in the store, or when another store is read.
+    class FlagName {
+    public:
+        void assign(const char* name);
+        bool isOn(const VariableStore& store) const;
+
+    private:
+        String mName;
+        mutable uint64_t mLayout = 0;
+        mutable bool mOn = false;
+    };
+
     // Declares the variables of "head.txt"; the database must exist, as the
     // declarations add its named functions.
     VariableStore();
@@ -76,6 +107,11 @@ public:
     int32_t flagCount() const { return mFlags.count(); }
     const IntegerVariable* integerAt(int32_t i) const { return mIntegers.get(i); }
 
+    // Changes whenever an integer is added or removed (a flag turned on or
+    // off), and is never the same for two stores, nor 0.
+    uint64_t integerLayout() const { return mIntegerLayout; }
+    uint64_t flagLayout() const { return mFlagLayout; }
+
 private:
     void declare(const Nml::Element& element, const String& inheritedPrefix, bool inheritable, bool isProtected);
 
@@ -86,4 +122,6 @@ private:
     PoolList<StringVariable> mStrings;
     PoolList<IntegerVariable> mIntegers;
     PoolList<Flag> mFlags;
+    uint64_t mIntegerLayout = 0;
+    uint64_t mFlagLayout = 0;
 };

@@ -1,6 +1,7 @@
 #include "ScriptTestSupport.h"
 
 #include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 #include <string>
 #include <vector>
@@ -157,6 +158,58 @@ TEST_F(CommandsTest, AMissingAttributeIsReportedAndTheCommandDoesNothing)
     EXPECT_EQ(game().variables().integerCount(), integers);
     EXPECT_EQ(game().variables().flagCount(), 1);
     EXPECT_TRUE(game().variables().flag("done"));
+}
+
+TEST_F(CommandsTest, NamesTheGameDoesNotKnowAreReportedAtLoadAndDoNothingAtRunTime)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> reports;
+        // a after one run, from 10.
+        int32_t a;
+    } cases[] = {
+        {"let{ name zz; value 1; } increase{ name zz; value 2; } let{ name a; value int(zz)+1; }",
+         {"root/let: undeclared variable \"zz\"", "root/increase: undeclared variable \"zz\"",
+          "root/let: undeclared variable \"zz\""},
+         1},
+        {"progress{ value 3; } increase{ name a; value 1; }", {"root/progress: undeclared variable \"progress\""},
+         11},
+        {"let{ name a; value func(nothing)+tool(木の盾)+totalTool(木の盾)+2; }",
+         {"root/let: unknown function \"nothing\"", "root/let: unknown tool \"木の盾\"",
+          "root/let: unknown tool \"木の盾\""},
+         2},
+        {"if{ int(zz)=0{ if{ int(yy); } let{ name a; value 3; } } }",
+         {"root/if: undeclared variable \"zz\"", "root/if/int(zz)=0/if: undeclared variable \"yy\""}, 3},
+        // Known names, and an integer the same document creates, before or
+        // after its first use.
+        {"let{ name late; value 4; } createInteger{ name late; } let{ name a; value int(late)+func(seven)+tool(薬草); }",
+         {},
+         7},
+    };
+    for (const auto& c : cases) {
+        mGamePointer = std::make_unique<FakeGame>();
+        game().variables().removeInteger("progress");
+        game().variables().integer("a") = 10;
+        Script script;
+        ScriptLoad::Collector reports;
+        testing::internal::CaptureStderr();
+        load(script, c.text);
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::vector<std::string> expected;
+        for (const std::string& report : c.reports) {
+            expected.push_back("Script : src/test/commands.txt " + report);
+        }
+        EXPECT_EQ(reports.lines(), expected) << c.text;
+        // The log has each line too (its text as the log writes names).
+        size_t logged = 0;
+        for (size_t at = log.find("Script : "); at != std::string::npos; at = log.find("Script : ", at + 1)) {
+            ++logged;
+        }
+        EXPECT_EQ(logged, expected.size()) << log;
+        EXPECT_EQ(script.run(game()), Script::kFinished) << c.text;
+        EXPECT_EQ(game().variables().integerValue("a"), c.a) << c.text;
+        EXPECT_EQ(game().variables().findIntegerValue("zz"), nullptr) << c.text;
+    }
 }
 
 } // namespace

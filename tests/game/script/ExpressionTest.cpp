@@ -108,6 +108,10 @@ TEST_F(ExpressionTest, ValuesOfTexts)
         {"!flag(open)", 1},
         {"func(seven)", 7},
         {"func(twice)+1", 9},
+        // Names the game does not know read 0.
+        {"int(zz)+1", 1},
+        {"func(zz)+1", 1},
+        {"tool(zz)+totalTool(zz)+1", 1},
         // The game-wide random generator.
         {"rnd(6)", 4},
         {"rnd(1)", 0},
@@ -224,14 +228,97 @@ TEST_F(ExpressionTest, WithoutAGameTheFunctionsReadZero)
     }
 }
 
-TEST_F(ExpressionTest, ANamedFunctionCallingItselfStopsAtTheDepthLimit)
+TEST_F(ExpressionTest, ANamedFunctionAlreadyBeingEvaluatedReadsZeroThere)
 {
     FakeGame game;
+    Expression expression;
+    expression.compile("func(loop)", '\0');
     testing::internal::CaptureStderr();
-    // Each of the 32 levels adds 1 to the 0 read past the limit.
-    EXPECT_EQ(evaluate("func(loop)"), 32);
+    // loop is func(loop)+1: the inner call reads 0, once per evaluation.
+    EXPECT_EQ(expression.evaluate(), 1);
+    EXPECT_EQ(expression.evaluate(), 1);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("Expression : func(loop) nested deeper than 32 calls"), std::string::npos) << log;
+    const std::string line = "Expression : func(loop) is already being evaluated; read as 0";
+    const size_t first = log.find(line);
+    EXPECT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    // A function called twice side by side is no cycle.
+    game.variables().integer("a") = 3;
+    EXPECT_EQ(evaluate("func(twice)+func(twice)"), 12);
+}
+
+TEST_F(ExpressionTest, ParenthesesNestedPastTheLimitMakeTheExpressionReadZero)
+{
+    const auto nested = [](int32_t depth, const std::string& around) {
+        return around + std::string(size_t(depth), '(') + "1" + std::string(size_t(depth), ')') + around;
+    };
+    const struct {
+        std::string text;
+        char terminator;
+        int32_t value;
+        // Bytes consumed, the terminator included.
+        size_t consumed;
+        bool reported;
+    } cases[] = {
+        {nested(Expression::kMaxNesting, ""), '\0', 1, 2 * Expression::kMaxNesting + 2, false},
+        {nested(Expression::kMaxNesting + 1, "2+"), '\0', 0, 2 * Expression::kMaxNesting + 8, true},
+        // As deep as a stack could not take, and unclosed.
+        {std::string(200000, '('), '\0', 0, 200001, true},
+        // Within a group compiled to its ')': the rest stays unread.
+        {nested(Expression::kMaxNesting + 1, "") + ")+5", ')', 0, 2 * Expression::kMaxNesting + 4, true},
+    };
+    for (const auto& c : cases) {
+        FakeGame game;
+        Expression expression;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(size_t(expression.compile(c.text.c_str(), c.terminator)), c.consumed) << c.text.size();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(expression.evaluate(), c.value) << c.text.size();
+        EXPECT_EQ(log.find("Expression : expression nested deeper than 64 parentheses; it reads 0") !=
+                      std::string::npos,
+                  c.reported)
+            << log;
+    }
+}
+
+TEST_F(ExpressionTest, VariablesAreFoundAgainWheneverTheStoreChanges)
+{
+    auto game = std::make_unique<FakeGame>();
+    Expression a;
+    a.compile("int(a)", '\0');
+    Expression late;
+    late.compile("int(late)+flag(f)", '\0');
+    game->variables().integer("a") = 4;
+    EXPECT_EQ(a.evaluate(), 4);
+    // Not declared yet: 0, until it is.
+    EXPECT_EQ(late.evaluate(), 0);
+    game->variables().addInteger("late", false, false).value = 7;
+    game->variables().flagOn("f");
+    EXPECT_EQ(late.evaluate(), 8);
+    game->variables().flagOff("f");
+    EXPECT_EQ(late.evaluate(), 7);
+    // A second integer of the name hides nothing; removing the first
+    // uncovers it.
+    game->variables().addInteger("a", false, false).value = 9;
+    EXPECT_EQ(a.evaluate(), 4);
+    EXPECT_EQ(game->variables().removeInteger("a"), 1);
+    EXPECT_EQ(a.evaluate(), 9);
+    // A new game, a new loop and a loaded save bring other stores and
+    // values: never the places of the old one.
+    game.reset();
+    game = std::make_unique<FakeGame>();
+    EXPECT_EQ(a.evaluate(), 0);
+    EXPECT_EQ(late.evaluate(), 0);
+    game->variables().integer("a") = 5;
+    game->variables().flagOn("f");
+    EXPECT_EQ(a.evaluate(), 5);
+    game->variables().reset();
+    EXPECT_EQ(late.evaluate(), 0);
+    game->variables().loadDeclarations();
+    game->variables().integer("a") = 6;
+    EXPECT_EQ(a.evaluate(), 6);
+    game.reset();
+    EXPECT_EQ(a.evaluate(), 0);
 }
 
 } // namespace

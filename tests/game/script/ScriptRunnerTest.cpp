@@ -278,18 +278,59 @@ TEST_F(ScriptRunnerTest, RunOfAMissingFileIsReportedAndFinishes)
     EXPECT_TRUE(game().variables().flag("after"));
 }
 
-TEST_F(ScriptRunnerTest, FilesRunningEachOtherStopAtTheDepthLimit)
+TEST_F(ScriptRunnerTest, AFileAlreadyRunningIsNotRunAgain)
 {
-    ScriptTestSupport::setDocument("src/test/ping.txt", "increase{ name a; value 1; } run{ src/test/pong.txt; }");
-    ScriptTestSupport::setDocument("src/test/pong.txt", "increase{ name a; value 1; } run{ src/test/ping.txt; }");
+    const struct {
+        const char* name;
+        // The files; the script runs the first.
+        std::vector<std::pair<const char*, const char*>> files;
+        int32_t a;
+        // The run skipped, once: the file it stands in and what it names.
+        const char* skipped;
+    } cases[] = {
+        {"itself",
+         {{"src/test/self.txt", "increase{ name a; value 1; } run{ src/test/self.txt; } increase{ name b; value 1; }"}},
+         1,
+         "src/test/self.txt root/run: skipped the run of a file already running \"src/test/self.txt\""},
+        {"through another",
+         {{"src/test/ping.txt", "increase{ name a; value 1; } run{ src/test/pong.txt; } increase{ name b; value 1; }"},
+          {"src/test/pong.txt",
+           "increase{ name a; value 1; } sleep{ value 2; } run{ src/test/ping.txt; } increase{ name b; value 1; }"}},
+         2,
+         "src/test/pong.txt root/run: skipped the run of a file already running \"src/test/ping.txt\""},
+    };
+    for (const auto& c : cases) {
+        mGamePointer.reset();
+        for (const auto& [path, text] : c.files) {
+            ScriptTestSupport::setDocument(path, text);
+        }
+        Script script;
+        loadText(script, (std::string("run{ ") + c.files[0].first + "; } flagOn{ name after; }").c_str());
+        testing::internal::CaptureStderr();
+        // Twice through, the second resuming a file that waits inside the
+        // other: the path of running files is the same in every frame.
+        for (int32_t pass = 0; pass < 2; ++pass) {
+            while (script.run(game()) == Script::kRunning) {
+            }
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        const size_t first = log.find(c.skipped);
+        EXPECT_NE(first, std::string::npos) << c.name << '\n' << log;
+        EXPECT_EQ(log.find(c.skipped, first + 1), std::string::npos) << c.name << '\n' << log;
+        EXPECT_EQ(game().variables().integerValue("a"), 2 * c.a) << c.name;
+        EXPECT_EQ(game().variables().integerValue("b"), 2 * c.a) << c.name;
+        EXPECT_TRUE(game().variables().flag("after")) << c.name;
+    }
+}
+
+TEST_F(ScriptRunnerTest, AFileRunTwiceInARowIsNoCycle)
+{
+    ScriptTestSupport::setDocument("src/test/sub.txt", "increase{ name a; value 1; }");
+    ScriptTestSupport::setDocument("src/test/both.txt", "run{ src/test/sub.txt; } run{ src/test/sub.txt; }");
     Script script;
-    loadText(script, "run{ src/test/ping.txt; } flagOn{ name after; }");
-    testing::internal::CaptureStderr();
+    loadText(script, "run{ src/test/both.txt; } run{ src/test/sub.txt; }");
     EXPECT_EQ(script.run(game()), Script::kFinished);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("nested deeper than 32 files; skipped"), std::string::npos) << log;
-    EXPECT_EQ(game().variables().integerValue("a"), Script::Run::kMaxDepth);
-    EXPECT_TRUE(game().variables().flag("after"));
+    EXPECT_EQ(game().variables().integerValue("a"), 3);
 }
 
 TEST_F(ScriptRunnerTest, TheEventRunnerWaitsForMessagesAndTalkAndClearsAroundTheScript)

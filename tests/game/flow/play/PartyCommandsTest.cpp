@@ -4,10 +4,12 @@
 #include "flow/commands/PartyCommands.h"
 #include "foundation/Nml/Document.h"
 #include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,17 @@ TEST_F(PartyCommands, GhostsJoinFreeSlotsLeaveThemAndStayInTheRoster)
     EXPECT_EQ(state->party().memberCount(), 5);
     EXPECT_EQ(slotName(4), "ミオ");
     EXPECT_EQ(state->party().memberByName("ガイ"), nullptr);
+    EXPECT_EQ(state->party().rosterCount(), 6);
+
+    // A name no character bears is reported when the script loads and
+    // changes nothing.
+    state->party().removeByName("ミオ");
+    ScriptLoad::Collector reports;
+    load("addGhost{ name 誰でもない; }");
+    EXPECT_EQ(reports.lines(),
+              std::vector<std::string>{"Script : (element) root/addGhost: unknown character \"誰でもない\""});
+    EXPECT_EQ(frame(), Script::kFinished);
+    EXPECT_EQ(state->party().memberCount(), 4);
     EXPECT_EQ(state->party().rosterCount(), 6);
 }
 
