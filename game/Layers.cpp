@@ -1,9 +1,12 @@
 #include "field/site/FieldCommands.h"
+#include "field/site/FieldPlayer.h"
 #include "field/site/FieldSite.h"
 #include "field/site/MapTransition.h"
 #include "flow/GameRoot.h"
 #include "flow/commands/FlowCommands.h"
 #include "flow/destination/DestinationChoice.h"
+#include "menu/CampMenu.h"
+#include "menu/MenuCommands.h"
 
 // Every layer is in reach here: each one that adds a mode to the play state
 // or commands to the scripts registers them in this one place.
@@ -11,6 +14,8 @@ void GameRoot::registerLayers()
 {
     FlowCommands::registerAll();
     registerFieldCommands();
+    MenuCommands::registerAll();
+    FieldPlayer::setCampMenuMaker(CampMenu::make);
     MapTransition::setDestinationMaker(
         [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });
     PlayModes::setFieldSiteMaker(FieldSite::make);

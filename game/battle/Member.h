@@ -90,6 +90,11 @@ public:
     // over it when focused, then the face, name, hit points and gauge. The
     // battle defines it with the rest of its drawing.
     void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const;
+    // The armour's defense box, 96 x 200 with its top-left corner at (x, y):
+    // the defense sum and the element values.
+    void drawDefense(int32_t x, int32_t y) const;
+    // The shell's standing figure at (x, y) of the 2-D screen.
+    void drawModel(int32_t x, int32_t y) const;
 
     // The save element of a party character: "name", "experience", "EP",
     // six "tool" attributes, children "status" and "skill".

@@ -62,6 +62,11 @@ public:
     class RemoveGhost;
     class Charge;
     class Recover;
+    // Menu commands, made by the menu layer.
+    class RemoveGhostMenu;
+    class Shop;
+    class Intermission;
+    class SaveDialog;
     class Sleep;
     class Reset;
     // Made by the flow layer.

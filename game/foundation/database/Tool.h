@@ -48,6 +48,11 @@ public:
 
     bool isEquipment() const { return slotBits != 0; }
 
+    // The info box beside the item lists, 256 x 60 with its top-left corner
+    // at (x, y) on the 2-D screen: name, help and, for equipment, attack and
+    // defense. The menus define it with the rest of their drawing.
+    void drawInfo(int32_t x, int32_t y) const;
+
     int32_t attackBase = 0;
     OwnedExpression attackExpression;
     Array2D<String> shells;

@@ -1,0 +1,172 @@
+#include "menu/ShopMenu.h"
+
+#include "flow/play/PlayState.h"
+#include "foundation/containers/BitArray.h"
+#include "foundation/database/Tool.h"
+#include "foundation/text/String.h"
+#include "picture/draw/DrawState.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr uint32_t kTextColour = 0xffc0c0c0u;
+constexpr uint32_t kTitleColour = 0xffffff80u;
+constexpr uint32_t kShortColour = 0xffff8080u;
+constexpr uint32_t kSoldOutColour = 0xff010101u;
+constexpr int32_t kLeft = -320;
+constexpr int32_t kTop = 240;
+constexpr int32_t kListTop = 112;
+// The shelf's names are cut or padded to this many bytes, never inside a
+// two-byte character, so the prices stand in one column.
+constexpr int32_t kNameBytes = 20;
+constexpr int32_t kBuyInfoGap = 64;
+
+enum : int32_t { kBuy = 0, kSell = 1, kLeave = 2 };
+
+int32_t& money(PlayState& playState)
+{
+    return playState.variables().integer("score");
+}
+
+void appendNumber(String& text, int32_t value)
+{
+    String number(16);
+    number.formatInt(value, 5, false);
+    text.append(number.text());
+}
+
+} // namespace
+
+ShopMenu::ShopMenu(PlayState& playState, const Array2D<const Database::Tool*>& tools, const BitArray& onSale)
+    : mPlayState(playState)
+{
+    mStock.setSize(tools.count());
+    for (int32_t i = 0; i < tools.count(); ++i) {
+        mStock.element(i)->tool = *tools.element(i);
+        mStock.element(i)->onSale = i < onSale.size() && onSale.test(i);
+    }
+    if (mStock.count() > 0) {
+        mMenu.addItem("買う", kBuy, kTextColour, 1);
+    }
+    mMenu.addItem("売る", kSell, kTextColour, 1);
+    mMenu.addItem("さよなら", kLeave, kTextColour, 1);
+    mMenu.setTopLeft(kLeft, kListTop);
+}
+
+ShopMenu::~ShopMenu() = default;
+
+bool ShopMenu::update()
+{
+    mPlayState.drawMoney(kLeft, kTop);
+    if (mBuyList.isSet()) {
+        if (mBuyList->update(mStock) != 0) {
+            mBuyList.reset();
+        }
+        return false;
+    }
+    if (mSellList.isSet()) {
+        if (mSellList->update(mPlayState) != 0) {
+            mSellList.reset();
+        }
+        return false;
+    }
+    mMenu.draw(true, -1);
+    switch (mMenu.update()) {
+    case MenuWindow::kCancelled:
+        return true;
+    case MenuWindow::kDecided:
+        switch (mMenu.cursorId()) {
+        case kBuy:
+            mBuyList.reset(new ShopBuyList(mPlayState, mStock));
+            break;
+        case kSell:
+            mSellList.reset(new ShopSellList(mPlayState));
+            break;
+        default:
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+ShopBuyList::ShopBuyList(PlayState& playState, const Array2D<ShopStock>& stock) : mPlayState(playState)
+{
+    mWindow.setTitle("買う                    価格 所持", 0, kTitleColour);
+    fill(stock);
+    mWindow.setTopLeft(kLeft, kListTop);
+}
+
+void ShopBuyList::fill(const Array2D<ShopStock>& stock)
+{
+    mWindow.clear();
+    const int32_t score = money(mPlayState);
+    for (int32_t i = 0; i < stock.count(); ++i) {
+        const ShopStock& entry = *stock.element(i);
+        if (!entry.onSale || !entry.tool) {
+            mWindow.addLine("品切れ", kSoldOutColour, 0);
+            continue;
+        }
+        String text(128);
+        text.append("   ");
+        text.appendPadded(entry.tool->name.text(), kNameBytes);
+        appendNumber(text, entry.tool->price);
+        appendNumber(text, mPlayState.bag().count(entry.tool));
+        const uint32_t colour = score < entry.tool->price ? kShortColour : kTextColour;
+        Widget::Text* row = mWindow.addItem(text.text(), i, colour, 0);
+        mWindow.addWidget(new Widget::Picture(entry.tool->icon, Picture::DrawState()), row->cursorX(), row->cursorY(),
+                          false);
+    }
+}
+
+int32_t ShopBuyList::update(const Array2D<ShopStock>& stock)
+{
+    mWindow.draw(true, -1);
+    const int32_t id = mWindow.cursorId();
+    if (id >= 0 && id < stock.count()) {
+        stock.element(id)->tool->drawInfo(mWindow.screenX(1.f) + kBuyInfoGap, mWindow.screenY(0.f));
+    }
+    const int32_t result = mWindow.update();
+    const int32_t chosen = mWindow.cursorId();
+    if (result == MenuWindow::kDecided && chosen >= 0 && chosen < stock.count()) {
+        const Database::Tool* tool = stock.element(chosen)->tool;
+        int32_t& score = money(mPlayState);
+        // Short of money nothing happens: no sound, no notice.
+        if (score >= tool->price) {
+            score -= tool->price;
+            mPlayState.bag().add(tool);
+            fill(stock);
+        }
+    }
+    return result == MenuWindow::kCancelled ? 2 : 0;
+}
+
+ShopSellList::ShopSellList(PlayState& playState)
+{
+    mList.build(playState, ToolList::kSell, nullptr, 0);
+    mList.setTopLeft(kLeft, kListTop);
+}
+
+int32_t ShopSellList::update(PlayState& playState)
+{
+    const int32_t result = mList.update();
+    mList.draw(true);
+    if (result == MenuWindow::kDecided) {
+        Bag& bag = playState.bag();
+        // A row whose entry is gone sells nothing.
+        const Bag::Entry* entry = bag.entryAt(mList.cursorId());
+        if (entry && entry->tool->sellPrice() > 0) {
+            const int64_t price = entry->tool->sellPrice();
+            bag.takeAt(mList.cursorId());
+            int32_t& score = money(playState);
+            // The money stops at the largest value a save holds.
+            score = static_cast<int32_t>(std::min<int64_t>(int64_t(score) + price, INT32_MAX));
+            mList.build(playState, ToolList::kSell, nullptr, 0);
+        }
+    }
+    return result == MenuWindow::kCancelled ? 2 : 0;
+}

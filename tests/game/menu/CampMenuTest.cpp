@@ -1,0 +1,250 @@
+#include "CampFixture.h"
+
+#include "menu/CampMenu.h"
+#include "menu/EquipmentSlotList.h"
+#include "menu/Intermission.h"
+#include "menu/PartyPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class Camp : public CampFixture {
+protected:
+    // The camp menu as the field opens it, run once per frame.
+    CampMenu& open(bool saving, bool memorySaving)
+    {
+        menu = std::make_unique<CampMenu>(*state, saving, memorySaving);
+        closed = false;
+        frameWork = [this] {
+            if (menu && !closed) {
+                closed = menu->update() != 0;
+            }
+        };
+        idle();
+        return *menu;
+    }
+
+    static bool anyRowHas(const MenuWindow& window, const char* text)
+    {
+        for (const std::string& row : rows(window)) {
+            if (row.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::unique_ptr<CampMenu> menu;
+    bool closed = false;
+};
+
+TEST_F(Camp, TheSaveRowsFollowTheSaveModeAfterTheSixCommands)
+{
+    const Rows commands = {"ステータス", "装備", "所持品", "隊列", "履歴", "設定"};
+    struct Case {
+        bool saving, memorySaving;
+        Rows extra;
+    } cases[] = {
+        {false, false, {}},
+        {true, false, {"セーブ"}},
+        {false, true, {"メモリセーブ"}},
+    };
+    for (const Case& c : cases) {
+        CampMenu camp(*state, c.saving, c.memorySaving);
+        Rows expected = commands;
+        expected.insert(expected.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(rows(camp.commands()), expected) << c.saving << c.memorySaving;
+    }
+}
+
+TEST_F(Camp, ThePartyPanelListsFilledSlotsWithTheSlotIndexAsId)
+{
+    join("剣士アルト");
+    join("術師マリカ");
+    join("槍兵ロウ");
+    // A slot emptied in the middle, as the panel must never assume they
+    // are packed.
+    state->party().slotAt(0, 1)->member = nullptr;
+    PartyPanel panel;
+    panel.fill(*state);
+    ASSERT_EQ(panel.widgetCount(), 2);
+    EXPECT_EQ(panel.widget(0)->id, 0);
+    EXPECT_EQ(panel.widget(1)->id, 2);
+    EXPECT_EQ(panel.widget(1)->y, -64) << "no gap for the empty slot";
+
+    frameWork = [&] {
+        panel.draw(true, -1);
+        panel.update();
+    };
+    idle();
+    down();
+    EXPECT_EQ(panel.cursorId(), 2) << "the id under the cursor is the slot, not the row";
+}
+
+TEST_F(Camp, TheButtonThatOpenedTheMenuCannotChooseARow)
+{
+    join("剣士アルト");
+    menu = std::make_unique<CampMenu>(*state, false, false);
+    frameWork = [this] { menu->update(); };
+    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    idle(8);
+    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    step();
+    EXPECT_EQ(menu->screen(), nullptr);
+    decide();
+    EXPECT_NE(dynamic_cast<Intermission::Status*>(menu->screen()), nullptr);
+}
+
+TEST_F(Camp, TheStatusScreenAsksForAMemberAndCancelClosesIt)
+{
+    join("剣士アルト");
+    open(false, false);
+    decide();
+    ASSERT_NE(menu->screen(), nullptr);
+    const int32_t shown = menu->partyPanel().framesShown();
+    step();
+    EXPECT_EQ(menu->partyPanel().framesShown(), shown + 1) << "the main screen with the party panel stays in sight";
+    cancel();
+    EXPECT_EQ(menu->screen(), nullptr);
+    EXPECT_FALSE(closed);
+    cancel();
+    EXPECT_TRUE(closed) << "cancel on the main screen leaves the menu";
+}
+
+// The status window the battle layer makes, as a double: it closes on
+// cancel and remembers whom it shows.
+class StatusDouble : public Intermission::StatusWindow {
+public:
+    explicit StatusDouble(Member& member) { shown = &member; }
+    bool update() override { return Buttons::isTriggered(Buttons::kCancel); }
+    static inline const Member* shown = nullptr;
+};
+
+TEST_F(Camp, TheStatusWindowShowsTheChosenMemberAndCancelAsksAgain)
+{
+    join("剣士アルト");
+    Member& marika = join("術師マリカ");
+    Intermission::setStatusWindowMaker(
+        [](Member& member) -> Intermission::StatusWindow* { return new StatusDouble(member); });
+    open(false, false);
+    decide();
+    auto* status = dynamic_cast<Intermission::Status*>(menu->screen());
+    ASSERT_NE(status, nullptr);
+    down();
+    decide();
+    EXPECT_EQ(status->member(), &marika);
+    EXPECT_EQ(StatusDouble::shown, &marika);
+    ASSERT_NE(status->statusWindow(), nullptr);
+    cancel();
+    EXPECT_EQ(status->statusWindow(), nullptr);
+    EXPECT_EQ(status->member(), nullptr) << "back to the member choice";
+    EXPECT_EQ(menu->partyPanel().cursorId(), 1) << "on the same member";
+    Intermission::setStatusWindowMaker(nullptr);
+}
+
+TEST_F(Camp, EquippingSwapsTheSlotWithTheBagAndOffersOnlyWhatTheShellMayWear)
+{
+    Member& alto = join("剣士アルト");
+    join("術師マリカ");
+    const Database::Tool* sword = tool("鉄の剣");
+    const Database::Tool* stick = tool("木刀");
+    const Database::Tool* claymore = tool("大剣");
+    state->bag().add(stick);
+    state->bag().add(claymore);
+    open(false, false);
+    down();
+    decide();
+    auto* equip = dynamic_cast<Intermission::Equip*>(menu->screen());
+    ASSERT_NE(equip, nullptr);
+    decide();
+    ASSERT_EQ(equip->member(), &alto);
+    idle();
+    decide();
+    ASSERT_NE(equip->slots().candidates(), nullptr) << "the weapon slot's candidates";
+    idle();
+    EXPECT_EQ(rows(*equip->slots().candidates()).front(), "はずす");
+    EXPECT_TRUE(anyRowHas(*equip->slots().candidates(), "大剣")) << "アルト may wear it";
+    down();
+    decide();
+    EXPECT_EQ(alto.equipment[0], stick);
+    EXPECT_EQ(state->bag().count(stick), 0) << "the entry's last one went into the slot";
+    EXPECT_EQ(state->bag().count(sword), 1) << "the old sword is back in the bag";
+    EXPECT_EQ(equip->slots().candidates(), nullptr);
+    EXPECT_EQ(equip->slots().window().cursorId(), 0) << "the slot rows keep their cursor";
+
+    decide();
+    idle();
+    decide(); // はずす
+    EXPECT_EQ(alto.equipment[0], nullptr);
+    EXPECT_EQ(state->bag().count(stick), 1);
+    decide();
+    idle();
+    decide(); // はずす on the empty slot
+    EXPECT_EQ(alto.equipment[0], nullptr);
+    EXPECT_EQ(state->bag().count(stick), 1) << "nothing changes";
+
+    cancel();
+    EXPECT_EQ(equip->member(), nullptr) << "back to the member choice";
+    down();
+    decide();
+    ASSERT_EQ(equip->member(), state->party().slot(1).member);
+    idle();
+    decide();
+    ASSERT_NE(equip->slots().candidates(), nullptr);
+    EXPECT_TRUE(anyRowHas(*equip->slots().candidates(), "木刀"));
+    EXPECT_FALSE(anyRowHas(*equip->slots().candidates(), "大剣")) << "its shell list names アルト only";
+}
+
+TEST_F(Camp, UsingAnItemAsksFirstAndRunsItsScriptToTheEnd)
+{
+    FakeDocuments::set("src/data/tool/薬草.txt", "let{ name progress; value 7; } expendTool{ name 薬草; }");
+    join("剣士アルト");
+    const Database::Tool* herb = tool("薬草");
+    state->bag().add(herb);
+    state->bag().add(tool("小石"));
+    open(false, false);
+    down(2);
+    decide();
+    auto* items = dynamic_cast<Intermission::Tool*>(menu->screen());
+    ASSERT_NE(items, nullptr);
+    idle();
+    down();
+    decide();
+    EXPECT_EQ(items->question(), nullptr) << "a tool without a script does nothing";
+    press(SDLK_UP);
+    decide();
+    ASSERT_NE(items->question(), nullptr);
+    idle();
+    cancel();
+    EXPECT_EQ(items->question(), nullptr) << "cancel answers no";
+    EXPECT_EQ(items->list().cursorId(), 0) << "the same row";
+    decide();
+    idle();
+    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    step();
+    EXPECT_NE(items->script(), nullptr) << "はい loads the item's script";
+    EXPECT_EQ(state->variables().integerValue("progress"), 0) << "it runs from the next frame";
+    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    step();
+    EXPECT_EQ(state->variables().integerValue("progress"), 7);
+    EXPECT_EQ(state->bag().count(herb), 0) << "the script spends the item";
+    EXPECT_EQ(menu->screen(), nullptr) << "the screen closes once the script has ended";
+}
+
+TEST_F(Camp, TheLogShowsItsLinesOldestFirstSixteenInSight)
+{
+    for (int i = 0; i < 20; ++i) {
+        state->log().add(("line" + std::to_string(i)).c_str());
+    }
+    Intermission::Log log(*state);
+    EXPECT_EQ(log.update(*state), 0);
+    const Rows lines = rows(log.window());
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.front(), "line0");
+    EXPECT_EQ(log.window().visibleSelectableCount(), 16);
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include "CampFixture.h"
+#include "PlayOnScreen.h"
+
+#include "interface/gui/Gui.h"
+#include "menu/CampMenu.h"
+#include "menu/ShopMenu.h"
+#include "picture/manager/DrawQueue.h"
+
+#include "Tarvik/Graphics/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The references hold the screen shrunk by this factor.
+constexpr int kBlock = 4;
+constexpr int kTolerance = 24;
+// Glyphs rasterised a little differently may move a few blocks.
+constexpr int kAllowed = 20;
+
+// The camp menu and the shop on screen, over the menu tests' database: a
+// party of two with some money, battles and energy.
+class CampOnScreen : public PlayOnScreen {
+protected:
+    void SetUp() override
+    {
+        PlayOnScreen::SetUp();
+        VariableStore& variables = state->variables();
+        variables.integer("progress") = 20;
+        variables.integer("energy") = 2000;
+        variables.integer("battleCount") = 7;
+        variables.integer("winCount") = 6;
+        variables.integer("score") = 50;
+        state->party().addMember("剣士アルト");
+        state->party().addMember("術師マリカ");
+    }
+
+    void installDocuments() override { CampDocuments::install(); }
+
+    // Frames of the update, the last one drawn and compared.
+    void expectFrameLike(const std::function<void()>& update, int frames, const char* reference)
+    {
+        Picture::Manager* manager = Picture::Manager::instance();
+        manager->setSkipping(true);
+        for (int i = 1; i < frames; ++i) {
+            manager->beginFrame();
+            update();
+            manager->queues().flushAll();
+            manager->endFrame();
+        }
+        manager->setSkipping(false);
+        Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+        graphics.beginDraw();
+        manager->beginFrame();
+        update();
+        manager->queues().flushAll();
+        manager->endFrame();
+        const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
+        graphics.endDraw();
+        expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, reference, kTolerance, kAllowed);
+    }
+};
+
+// The command rows with the memory save, the money, record and energy boxes
+// and the party panel's frame (the members' panels are the battle's).
+TEST_F(CampOnScreen, TheMainScreen)
+{
+    CampMenu camp(*state, false, true);
+    expectFrameLike(
+        [&] {
+            Gui::drawWall();
+            camp.update();
+        },
+        20, "camp-main.ppm");
+}
+
+// The shelf with a price the money cannot pay in red, a sold-out line and
+// the info box of the sword under the cursor.
+TEST_F(CampOnScreen, TheShopsBuyList)
+{
+    state->bag().add(Database::instance()->tools().find("薬草"));
+    const char* names[] = {"鉄の剣", "薬草", "大剣", "兜"};
+    Array2D<ShopStock> stock(4);
+    for (int32_t i = 0; i < 4; ++i) {
+        stock.element(i)->tool = Database::instance()->tools().find(names[i]);
+        stock.element(i)->onSale = i != 3;
+    }
+    ShopBuyList list(*state, stock);
+    expectFrameLike(
+        [&] {
+            state->drawMoney(-320, 240);
+            list.update(stock);
+        },
+        20, "shop-buy.ppm");
+}
+
+} // namespace
