@@ -6,6 +6,8 @@
 #include "foundation/configuration/Buttons.h"
 #include "picture/manager/Manager.h"
 
+#include "Tarvik/Base/DebugStream.h"
+
 namespace {
 
 Sequence* gSequence = nullptr;
@@ -57,6 +59,18 @@ ScriptHost::PlayState* Sequence::playState()
     return mPlayState.isSet() ? &mPlayState->scriptHost() : nullptr;
 }
 
+::PlayState* Sequence::loadMemorySave()
+{
+    // Checked as a save file is: a refused save is no game to hand over.
+    ::PlayState* state = new ::PlayState(mMemorySave->root());
+    if (state->isLoaded()) {
+        return state;
+    }
+    gDebugStream << "Sequence : the game in memory does not load: " << state->loadProblem().text() << Tarvik::endl;
+    delete state;
+    return nullptr;
+}
+
 void Sequence::storeMemorySave(const ::PlayState& playState)
 {
     mMemorySave.reset(new Nml::Document());
@@ -78,7 +92,11 @@ int32_t Sequence::update()
         if (result == TitleScreen::kStart) {
             ::PlayState* started = mTitle->takePlayState();
             if (!started) {
-                started = mMemorySave.isSet() ? new ::PlayState(mMemorySave->root()) : new ::PlayState();
+                started = mMemorySave.isSet() ? loadMemorySave() : new ::PlayState();
+            }
+            if (!started) {
+                // The title stays; the game in memory cannot be played.
+                return kGoOn;
             }
             mPlayState.reset(started);
             mTitle.reset();

@@ -56,6 +56,9 @@ private:
     ~Sequence() override;
 
     void closeModes();
+    // A play state from the in-memory save, or null (with a log line) when
+    // the load refuses it.
+    ::PlayState* loadMemorySave();
 
     AutoPtr<::PlayState> mPlayState;
     AutoPtr<TitleScreen> mTitle;

@@ -179,6 +179,10 @@ bool PlayState::load(const Nml::Element& from, String& problem)
 {
     BuildingView building(*this);
     clear();
+    if (!isPlayable(from)) {
+        problem.assign("a save of a game with field sites has no field");
+        return false;
+    }
     // The site is checked before anything is read, so that no saved text
     // reaches the field unless it names a site the game has.
     const Nml::Element* field = from.findChild("field");
@@ -221,6 +225,17 @@ bool PlayState::load(const Nml::Element& from, String& problem)
         mSite->resume();
     }
     return true;
+}
+
+bool PlayState::isPlayable(const Nml::Element& saved)
+{
+    if (!PlayModes::fieldSiteMaker() || saved.findChild("field")) {
+        return true;
+    }
+    const Nml::Element* flag = saved.findChild("flag");
+    const Nml::Element* integers = flag ? flag->findChild("integer") : nullptr;
+    const Nml::Attribute* cleared = integers ? integers->findAttribute("clear") : nullptr;
+    return cleared && cleared->intValue(0) != 0;
 }
 
 void PlayState::save(Nml::Element& into) const

@@ -54,6 +54,11 @@ public:
     // there stays, so a refused state is for discarding.
     bool load(const Nml::Element& from, String& problem);
     bool isLoaded() const { return mLoaded; }
+    // False for a save the load refuses before reading a name: a game with
+    // field sites saves its field, and one loaded without it would run
+    // nothing. A save of a cleared story needs none: it starts the next
+    // loop.
+    static bool isPlayable(const Nml::Element& saved);
     const String& loadProblem() const { return mLoadProblem; }
 
     // Deletes the battle, the site, the camp menu and the destination

@@ -18,4 +18,9 @@ PlayState* newPlayState(const Nml::Element& root)
     return state;
 }
 
+bool isPlayable(const Nml::Element& root)
+{
+    return PlayState::isPlayable(root);
+}
+
 } // namespace SaveServices

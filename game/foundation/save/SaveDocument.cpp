@@ -23,6 +23,14 @@ bool makeSaveFolder()
     return false;
 }
 
+// Only a regular file is a save: a folder of a slot's name opens, but its
+// read would fail in the file layer, which ends the program.
+bool isRegularFile(const char* path)
+{
+    struct stat info;
+    return ::stat(Tarvik::FileIO::nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 void SaveDocument::reset()
@@ -62,7 +70,7 @@ bool SaveDocument::read(int32_t slot)
     saveFilePath(path, slot);
     // A file that went missing since the dialog listed it must not reach the
     // file layer, where a failed load ends the program.
-    if (!NpFile::exists(path)) {
+    if (!NpFile::exists(path) || !isRegularFile(path)) {
         return false;
     }
     NpFile file;

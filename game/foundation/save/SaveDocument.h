@@ -26,7 +26,8 @@ public:
     // whole.
     bool write(int32_t slot) const;
     // Reads the slot's file; true when it unpacked and parsed. A missing or
-    // damaged file fails; text that does not parse fails and leaves what was
+    // damaged file fails, and so does anything of the slot's name that is
+    // not a regular file (a folder); text that does not parse fails and leaves what was
     // read until the next reset.
     bool read(int32_t slot);
 

@@ -5,6 +5,7 @@
 #include "foundation/save/PlayTime.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveFiles.h"
+#include "foundation/save/SaveServices.h"
 #include "foundation/text/String.h"
 
 namespace {
@@ -101,7 +102,7 @@ int32_t listSaveRows(SaveRowList& rows)
         int64_t key = 0;
         const bool exists = saveFileExists(slot);
         SaveDocument save;
-        const bool read = exists && save.read(slot);
+        const bool read = exists && save.read(slot) && SaveServices::isPlayable(save.root());
         if (saveRowText(text, slot, exists, read ? &save.root() : nullptr, &key)) {
             newest.offer(slot, key);
         }

@@ -38,6 +38,7 @@ public:
     virtual void addRow(int32_t slot, const char* text) = 0;
 };
 
-// Reads the file of every slot and adds its row, in slot order; gives the
-// slot to preselect.
+// Reads the file of every slot and adds its row, in slot order; a save the
+// game refuses at sight (SaveServices::isPlayable) is a file that does not
+// read. Gives the slot to preselect.
 int32_t listSaveRows(SaveRowList& rows);

@@ -311,20 +311,25 @@ TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
     const struct {
         const char* save;
         bool loads;
+        const char* integers = "";
     } cases[] = {
         {good, true},
         {"party{ } bag{ 薬草 1; } field{ site 月面; }", false},
         {"party{ } bag{ 金塊 1; } field{ site クルメラ; }", false},
         {"party{ member 魔王,0,0; } bag{ } field{ site クルメラ; }", false},
         {"bag{ } field{ site クルメラ; }", false},
+        // Without its field a game would load into nothing; a cleared story
+        // starts its next loop and needs none.
+        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", false},
+        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", true, "clear 1;"},
     };
     for (const auto& c : cases) {
         Nml::Document document;
-        std::string root = std::string("save{ system{ count 5,0; } flag{ integer{ } string{ } boolean{ } } log{ } ") +
-                           c.save + " }";
+        std::string root = std::string("save{ system{ count 5,0; } flag{ integer{ ") + c.integers +
+                           " } string{ } boolean{ } } log{ } " + c.save + " }";
         ASSERT_GE(document.parse(root.c_str(), true), 0) << root;
         std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*document.child(0)));
-        EXPECT_EQ(loaded != nullptr, c.loads) << c.save;
+        EXPECT_EQ(loaded != nullptr, c.loads) << c.save << c.integers;
     }
 }
 

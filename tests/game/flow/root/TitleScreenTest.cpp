@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -135,16 +136,32 @@ TEST(TitleScreen, OffersTheInMemorySaveAfterAQuickSave)
         const PlayState* state = Sequence::instance()->runningPlayState();
         fromSave = state && state->isLoaded();
     });
-    driver.setFrameLimit(again.next() + 2);
+    // A game in memory without its field is refused as a save file is: the
+    // title stays.
+    const int loaded = again.next();
+    driver.at(loaded + 2, [&] {
+        Sequence* sequence = Sequence::instance();
+        sequence->runningPlayState()->setSite(nullptr);
+        sequence->storeMemorySave(*sequence->runningPlayState());
+    });
+    driver.press(Buttons::kReturnToTitle, loaded + 4);
+    TitlePlayer refused(driver, loaded + 6);
+    refused.showMenu();
+    refused.decide();
+    bool titleStayed = false;
+    driver.at(refused.next() + 1, [&] { titleStayed = TitlePlayer::title() && !Sequence::instance()->runningPlayState(); });
+    driver.setFrameLimit(refused.next() + 2);
     EXPECT_EQ(driver.run(), 0);
     EXPECT_THAT(rows, ElementsAre("開始", "MemoryLoad", "設定", "終了"));
     EXPECT_EQ(cursor, TitleScreen::kMemoryLoad);
     EXPECT_TRUE(fromSave);
+    EXPECT_TRUE(titleStayed);
 }
 
 // With saves in the slots the title offers "ロード", its cursor there; the
 // dialog hands over only a game that was read: a damaged slot keeps it
-// open with its notice.
+// open with its notice. A folder of a slot's name and a save without its
+// field list as files that do not read.
 TEST(TitleScreen, LoadsOnlyASaveThatReads)
 {
     GameDriver driver;
@@ -155,6 +172,10 @@ TEST(TitleScreen, LoadsOnlyASaveThatReads)
         save.build(state);
         written = save.write(0);
         driver.writeFile("savedata/1.sav", "not a save at all");
+        std::filesystem::create_directory(driver.folder() / "savedata" / "2.sav");
+        state.setSite(nullptr);
+        save.build(state);
+        written = written && save.write(3);
     });
     driver.press(Buttons::kReturnToTitle, 5);
     std::vector<std::string> rows;
@@ -170,10 +191,14 @@ TEST(TitleScreen, LoadsOnlyASaveThatReads)
     player.down(1);
     player.decide();
     bool keptOpen = false;
+    std::vector<std::string> unreadable;
     driver.at(player.next() - 1, [&] {
         const TitleScreen* title = TitlePlayer::title();
         keptOpen = title && title->saveMenu() && title->saveMenu()->isNoticeShown() &&
                    !Sequence::instance()->runningPlayState();
+        for (int32_t slot = 1; keptOpen && slot <= 4; ++slot) {
+            unreadable.push_back(static_cast<const Widget::Text*>(title->saveMenu()->widget(slot))->text().text());
+        }
     });
     player.wait(TitlePlayer::kMenuInputDelay);
     player.decide();
@@ -190,6 +215,7 @@ TEST(TitleScreen, LoadsOnlyASaveThatReads)
     EXPECT_THAT(rows, ElementsAre("開始", "ロード", "設定", "終了"));
     EXPECT_EQ(cursor, TitleScreen::kLoad);
     EXPECT_TRUE(keptOpen);
+    EXPECT_THAT(unreadable, ElementsAre("1   無効なファイル", "2   無効なファイル", "3   無効なファイル", "4   ------"));
     EXPECT_TRUE(loaded);
 }
 

@@ -35,4 +35,9 @@ PlayState* newPlayState(const Nml::Element& root)
     return state;
 }
 
+bool isPlayable(const Nml::Element& root)
+{
+    return root.findChild("field") != nullptr;
+}
+
 } // namespace SaveServices

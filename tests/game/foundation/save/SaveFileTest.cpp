@@ -132,19 +132,31 @@ TEST_F(SaveFileTest, DamagedAndMissingSavesDoNotRead)
     const struct {
         const char* what;
         std::string bytes;
+        bool folder = false;
+        bool reads = false;
     } table[] = {
         {"empty", ""},
         {"truncated", good.substr(0, good.size() / 2)},
         {"one byte changed", flipped},
         {"plain text edited by hand", "head{year 2026;month 1;day 1;hour 0;minute 0;version 0;}"},
         {"packed text that does not parse", packed("head{year 2026;")},
+        // Nothing that could be read: the program must go on.
+        {"a folder of the slot's name", "", true},
+        // It reads, but the game refuses it at sight.
+        {"a save without its field", good, false, true},
     };
     std::filesystem::create_directory("savedata");
     for (const auto& row : table) {
-        put("savedata/6.sav", row.bytes);
+        std::filesystem::remove_all("savedata/6.sav");
+        if (row.folder) {
+            std::filesystem::create_directory("savedata/6.sav");
+        } else {
+            put("savedata/6.sav", row.bytes);
+        }
+        EXPECT_TRUE(saveFileExists(6)) << row.what;
         SaveDocument document;
-        EXPECT_FALSE(document.read(6)) << row.what;
-        EXPECT_TRUE(document.isInvalid()) << row.what;
+        EXPECT_EQ(document.read(6), row.reads) << row.what;
+        EXPECT_EQ(document.isInvalid(), !row.reads) << row.what;
         Rows rows;
         listSaveRows(rows);
         EXPECT_EQ(rows.texts[6], "6   無効なファイル") << row.what;
@@ -171,6 +183,12 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousSaveWhole)
         names.push_back(entry.path().filename().string());
     }
     EXPECT_EQ(names, std::vector<std::string>{"4.sav"}) << "a temporary file was left behind";
+
+    // A folder of the slot's name is not a file to write: it stays.
+    std::filesystem::create_directory("savedata/5.sav");
+    state.log.clear();
+    EXPECT_FALSE(save(5, state));
+    EXPECT_TRUE(std::filesystem::is_directory("savedata/5.sav"));
 }
 
 TEST_F(SaveFileTest, OnlyTheTwentyFourSlotNamesAreSaves)
