@@ -293,6 +293,19 @@ bool Member::read(const Nml::Element& element, String& problem)
         }
         loaded.equipment[slot] = tools.at(index);
     }
+    // Bounds that play keeps: no negative experience, value or level, HP
+    // above 0, EP within its maximum and skills up to the top level.
+    bool inBounds = loaded.experience >= 0 && loaded.status.HP > 0 && loaded.mEP >= 0 && loaded.mEP <= loaded.status.EP;
+    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
+        inBounds = inBounds && loaded.status[i] >= 0;
+    }
+    for (int32_t i = 0; i < SkillValues::kCount; ++i) {
+        inBounds = inBounds && loaded.skills[i] >= 0 && loaded.skills[i] <= SkillValues::kMaxLevel;
+    }
+    if (!inBounds) {
+        setProblem(problem, "a value is out of bounds for", shellName);
+        return false;
+    }
     *this = loaded;
     return true;
 }

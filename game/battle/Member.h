@@ -99,8 +99,9 @@ public:
     // The save element of a party character: "name", "experience", "EP",
     // six "tool" attributes, children "status" and "skill".
     void write(Nml::Element& element) const;
-    // A save is outside input: a shell or tool the database does not hold
-    // leaves the member as it was, and the reason in problem.
+    // A save is outside input: a shell or tool the database does not hold,
+    // or a value play never reaches, leaves the member as it was, and the
+    // reason in problem.
     bool read(const Nml::Element& element, String& problem);
 
     StatusValues status;

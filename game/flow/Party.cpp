@@ -323,6 +323,11 @@ bool Party::loadInto(const Nml::Element& element, String& problem)
                 setProblem(problem, "the character stands in two slots: " + quoted(fullName));
                 return false;
             }
+            // The formation grid holds one unit per cell.
+            if (mSlots[j].row == row && mSlots[j].column == column) {
+                setProblem(problem, "two members stand on one cell: " + quoted(fullName));
+                return false;
+            }
         }
         mSlots[filled].member = member;
         mSlots[filled].row = row;

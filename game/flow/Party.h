@@ -82,8 +82,8 @@ public:
     // name, row, column) and one "ghost" child per roster character.
     void save(Nml::Element& element) const;
     // A save is outside input: an unknown shell or tool, a character twice,
-    // more than five slots or a cell off the grid leave the party as it was,
-    // with the reason in problem.
+    // more than five slots, a cell off the grid or two members on one cell
+    // leave the party as it was, with the reason in problem.
     bool load(const Nml::Element& element, String& problem);
 
 private:

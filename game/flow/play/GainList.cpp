@@ -4,11 +4,21 @@
 #include "foundation/database/Tool.h"
 #include "interface/menu/MenuWindow.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
 
 constexpr int32_t kItemBlock = 16;
+
+// Money stops at the bounds of the integers a save holds instead of wrapping
+// round to a debt.
+int32_t saturatedSum(int32_t a, int32_t b)
+{
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -31,7 +41,7 @@ void GainList::addItem(const Database::Tool* tool)
 
 void GainList::addMoney(int32_t amount)
 {
-    mMoney += amount;
+    mMoney = saturatedSum(mMoney, amount);
 }
 
 MenuWindow* GainList::makeWindow()
@@ -48,7 +58,8 @@ MenuWindow* GainList::makeWindow()
         char line[32];
         std::snprintf(line, sizeof line, "%d%s", mMoney, kMoneySuffix);
         window->addLine(line, kTextColour, 0);
-        mOwner.variables().integer("score") += mMoney;
+        int32_t& score = mOwner.variables().integer("score");
+        score = saturatedSum(score, mMoney);
         mMoney = 0;
     }
     for (int32_t i = 0; i < mItems.count(); ++i) {

@@ -4,6 +4,8 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/text/String.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr int64_t kFramesPerHour = 216000;
@@ -23,12 +25,14 @@ void PlayTime::set(int32_t totalFrames)
 void PlayTime::tick()
 {
     // Compared before adding, so counters read from a hand-edited save
-    // cannot overflow.
-    if (mFrames >= kWrap - 1) {
+    // cannot overflow: at the last wrap a save can hold, the clock stops.
+    if (mFrames < kWrap - 1) {
+        ++mFrames;
+    } else if (mWraps < INT32_MAX) {
         mFrames = 0;
         ++mWraps;
     } else {
-        ++mFrames;
+        mFrames = kWrap - 1;
     }
 }
 

@@ -313,16 +313,25 @@ TEST_F(MemberTest, WriteThenReadGivesTheSameMemberByteForByte)
     }
 }
 
-TEST_F(MemberTest, ReadRefusesNamesTheDatabaseLacksAndKeepsTheMember)
+TEST_F(MemberTest, ReadRefusesNamesTheDatabaseLacksAndValuesOutOfBoundsAndKeepsTheMember)
 {
     struct Case {
         const char* element;
         const char* problem;
     };
+    constexpr const char* kOutOfBounds = "a value is out of bounds for \"剣士アルト\"";
     const Case cases[] = {
         {"ghost{ name 剣士ボルト; experience 5; }", "no shell has the name \"剣士ボルト\""},
         {"ghost{ experience 5; }", "no shell has the name \"\""},
         {"ghost{ name 剣士アルト; experience 5; tool; tool 鉄の剣; }", "no tool has the name \"鉄の剣\""},
+        // Values play never reaches.
+        {"ghost{ name 剣士アルト; experience -1; EP 5; status{ HP 9; EP 9; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; EP -1; status{ HP 9; EP 9; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; EP 10; status{ HP 9; EP 9; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; status{ HP 0; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; status{ HP 9; 知力 -3; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 妖術 -1; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 機械 31; } }", kOutOfBounds},
     };
     for (const Case& c : cases) {
         Member member = shellMember(kHalfway);
@@ -333,13 +342,17 @@ TEST_F(MemberTest, ReadRefusesNamesTheDatabaseLacksAndKeepsTheMember)
         EXPECT_EQ(saved(member), before) << c.element;
     }
 
-    // Fewer than six tool attributes and missing children read as empty.
+    // Fewer than six tool attributes and missing values read as empty; the
+    // top values are in bounds.
     Member member;
     String problem;
-    ASSERT_TRUE(member.read(element("ghost{ name 剣士アルト; tool 杖; }"), problem));
+    ASSERT_TRUE(member.read(element("ghost{ name 剣士アルト; tool 杖; EP 1; status{ HP 1; EP 1; } skill{ 機械 30; } }"),
+                            problem))
+        << problem.text();
     EXPECT_EQ(member.equipment[0], tool("杖"));
     EXPECT_EQ(member.equipment[1], nullptr);
-    EXPECT_EQ(member.status.HP, 0);
+    EXPECT_EQ(member.status.SP, 0);
+    EXPECT_EQ(member.skills[0], 0);
     EXPECT_EQ(member.experience, 0);
 }
 

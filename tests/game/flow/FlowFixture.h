@@ -16,12 +16,12 @@ namespace FlowFixture {
 inline constexpr const char* kShells = R"(
 shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; } } startingStatus{ status{ HP 60; EP 10; } }
 	equip{ slot 0; name 鉄の剣; } equip{ slot 3; name 兜; } }
-shell{ name マリカ; fullName 術師マリカ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } }
+shell{ name マリカ; fullName 術師マリカ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } }
 	equip{ slot 3; name 兜; } }
-shell{ name セイラ; status{ } startingStatus{ } }
-shell{ name ボルト; status{ } startingStatus{ } }
-shell{ name リン; status{ } startingStatus{ } }
-shell{ name ゴウ; status{ } startingStatus{ } }
+shell{ name セイラ; status{ status{ HP 10; } } startingStatus{ status{ HP 10; } } }
+shell{ name ボルト; status{ status{ HP 10; } } startingStatus{ status{ HP 10; } } }
+shell{ name リン; status{ status{ HP 10; } } startingStatus{ status{ HP 10; } } }
+shell{ name ゴウ; status{ status{ HP 10; } } startingStatus{ status{ HP 10; } } }
 )";
 
 // The sword's full name differs from its short name: saves use the full one.

@@ -205,7 +205,7 @@ TEST_F(PartyTest, OneValueMembersStandInRowZeroAtTheirPosition)
 {
     // ボルト has no ghost: its slot stays empty and the members behind it
     // close up, keeping the columns of their positions.
-    const char* text = "party{ member セイラ; member ボルト; member リン; ghost{ name セイラ; } ghost{ name リン; } }";
+    const char* text = "party{ member セイラ; member ボルト; member リン; ghost{ name セイラ; status{ HP 10; } } ghost{ name リン; status{ HP 10; } } }";
     String problem;
     ASSERT_TRUE(party.load(element(text), problem)) << problem.text();
     EXPECT_EQ(party.memberCount(), 2);

@@ -14,12 +14,12 @@ namespace PlayDocuments {
 constexpr const char* kShells = R"(
 shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; } } startingStatus{ status{ HP 60; EP 10; } }
 	equip{ slot 0; name 鉄の剣; } equip{ slot 3; name 兜; } }
-shell{ name マリカ; fullName 術師マリカ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } }
+shell{ name マリカ; fullName 術師マリカ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } }
 	equip{ slot 3; name 兜; } }
-shell{ name ロウ; fullName 槍兵ロウ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } } }
-shell{ name セナ; fullName 弓手セナ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } } }
-shell{ name ミオ; fullName 僧侶ミオ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } } }
-shell{ name ガイ; fullName 拳士ガイ; status{ status{ EP 50; } } startingStatus{ status{ EP 5; } } }
+shell{ name ロウ; fullName 槍兵ロウ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } } }
+shell{ name セナ; fullName 弓手セナ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } } }
+shell{ name ミオ; fullName 僧侶ミオ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } } }
+shell{ name ガイ; fullName 拳士ガイ; status{ status{ HP 500; EP 50; } } startingStatus{ status{ HP 40; EP 5; } } }
 )";
 constexpr const char* kAbilities = "ability{ name 構え; power{ } attack{ } }";
 constexpr const char* kTools = R"(

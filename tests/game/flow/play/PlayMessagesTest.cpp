@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -102,6 +104,34 @@ TEST_F(PlayMessages, GainsBecomeOneWindowBehindTheMessagesAndArePaidWhenItIsMade
     EXPECT_EQ(itemsOnly->totalHeight(), itemsOnly->height());
     delete itemsOnly;
     EXPECT_EQ(gains.makeWindow(), nullptr);
+}
+
+// Money stops at the largest integer a save holds, pending or paid, and a
+// debt at the smallest, instead of wrapping round.
+TEST_F(PlayMessages, MoneyStopsAtTheBoundsOfWhatASaveHolds)
+{
+    const struct {
+        int32_t score;
+        std::vector<int32_t> gains;
+        const char* row;
+        int32_t paid;
+    } cases[] = {
+        {INT32_MAX - 10, {100}, "100円ゲット", INT32_MAX},
+        {0, {INT32_MAX, 5}, "2147483647円ゲット", INT32_MAX},
+        {INT32_MIN + 5, {-100}, "-100円ゲット", INT32_MIN},
+        {7, {INT32_MIN, -1, 3}, "-2147483645円ゲット", -2147483638},
+    };
+    for (const auto& c : cases) {
+        state->variables().integer("score") = c.score;
+        GainList& gains = state->gains();
+        for (int32_t amount : c.gains) {
+            gains.addMoney(amount);
+        }
+        std::unique_ptr<MenuWindow> window(gains.makeWindow());
+        ASSERT_NE(window, nullptr);
+        EXPECT_STREQ(row(*window, 0), c.row) << c.score;
+        EXPECT_EQ(state->variables().integerValue("score"), c.paid) << c.score;
+    }
 }
 
 class EnergyDrain : public PlayFixture {

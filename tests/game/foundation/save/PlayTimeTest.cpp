@@ -52,6 +52,13 @@ TEST(PlayTimeTest, TickWrapsAfterTheLastFrame)
     edited.tick();
     EXPECT_EQ(edited.frames(), 0);
     EXPECT_EQ(edited.wraps(), 1);
+    // At the last wrap a save can hold, the clock stops.
+    for (const char* values : {"16777214,2147483647", "2147483647,2147483647"}) {
+        PlayTime last = readTime(values);
+        last.tick();
+        EXPECT_EQ(last.frames(), 0xFFFFFE) << values;
+        EXPECT_EQ(last.wraps(), INT_MAX) << values;
+    }
 }
 
 TEST(PlayTimeTest, WritesAndReadsTheCountAttribute)
