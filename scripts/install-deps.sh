@@ -10,7 +10,7 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
     libvorbis-dev libogg-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    zlib1g-dev xvfb xauth
+    zlib1g-dev liblz4-dev xvfb xauth
 )
 
 missing=()

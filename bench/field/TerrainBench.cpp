@@ -1,10 +1,12 @@
 // Building the ground of a 128 x 128 field map, every floor piece and every
 // side piece with its baked lights, against the floor of moving the same
 // vertex bytes once with memcpy. Prints both speeds, their ratio, and the
-// largest single piece as a share of a 16 ms frame: the build queue builds
-// one piece per frame, so that share is what a map costs a frame at worst.
+// largest single build step as a share of a 16 ms frame (and of the time
+// the whole map takes): the build queue runs one step per frame, so that
+// share is what a map costs a frame at worst.
 
 #include "field/terrain/MapTerrain.h"
+#include "field/terrain/TerrainPieceBuild.h"
 #include "foundation/Nml/TextSource.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/MapPictures.h"
@@ -176,35 +178,50 @@ void BM_MemcpyVertexBytes(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyVertexBytes);
 
+// The thread's own processor time, so that other programs on the machine do
+// not count.
 double nowMs()
 {
     timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The slowest piece of one pass, the best of several passes.
-void measureLargestPiece()
+double gAllPiecesMs = 0.0;
+
+// The slowest step of one build of every piece in steps as the queue takes
+// them, the best of several builds; and the whole build's time.
+void measureLargestStep()
 {
     MapTerrain& terrain = world().terrain;
     Database::MapPictures& tables = Database::instance()->mapPictures();
     double best = 1e30;
+    double bestAll = 1e30;
     for (int pass = 0; pass < 5; ++pass) {
         double largest = 0.0;
+        double all = 0.0;
         for (int32_t i = 0; i < tables.chipCount() + tables.wallCount(); ++i) {
-            CopySink sink;
-            const double start = nowMs();
-            if (i < tables.chipCount()) {
-                terrain.collectPiece(tables.chip(i), nullptr, sink);
-            } else {
-                terrain.collectPiece(nullptr, tables.wall(i - tables.chipCount()), sink);
+            const bool isChip = i < tables.chipCount();
+            if (terrain.pieceUnits(isChip ? tables.chip(i) : nullptr,
+                                   isChip ? nullptr : tables.wall(i - tables.chipCount())) == 0) {
+                continue;
             }
-            const double ms = nowMs() - start;
-            largest = ms > largest ? ms : largest;
+            TerrainPieceBuild build(terrain, isChip ? tables.chip(i) : nullptr,
+                                    isChip ? nullptr : tables.wall(i - tables.chipCount()));
+            CopySink sink;
+            while (!build.done()) {
+                const double start = nowMs();
+                build.advance(MapTerrain::kStepUnits, sink);
+                const double ms = nowMs() - start;
+                largest = ms > largest ? ms : largest;
+                all += ms;
+            }
         }
         best = largest < best ? largest : best;
+        bestAll = all < bestAll ? all : bestAll;
     }
     gLargestPieceMs = best;
+    gAllPiecesMs = bestAll;
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -229,8 +246,9 @@ public:
             std::printf("building every piece %8.1f MB/s = %.4f of memcpy (%.1f MB/s)\n", mBuild / 1e6, mBuild / mCopy,
                         mCopy / 1e6);
         }
-        std::printf("largest single piece: %.3f ms = %.3f of a 16 ms frame\n", gLargestPieceMs,
-                    gLargestPieceMs / 16.0);
+        std::printf("largest build step (%d units): %.3f ms = %.3f of a 16 ms frame, %.3f of the whole map's %.3f ms\n",
+                    MapTerrain::kStepUnits, gLargestPieceMs, gLargestPieceMs / 16.0,
+                    gAllPiecesMs > 0.0 ? gLargestPieceMs / gAllPiecesMs : 0.0, gAllPiecesMs);
     }
 
 private:
@@ -243,7 +261,7 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    measureLargestPiece();
+    measureLargestStep();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

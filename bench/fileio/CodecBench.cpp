@@ -1,10 +1,11 @@
 // LZ throughput on the kinds of file the game loads (text documents, TGA
-// textures, WAV sounds), made here, against zlib level 1 and memcpy on the
-// same bytes. The summary after the table gives MB/s and the ratios.
+// textures, WAV sounds), made here, against zlib level 1, lz4 and memcpy on
+// the same bytes. The summary after the table gives MB/s and the ratios.
 #include "Tarvik/FileIO/Compressor.h"
 #include "SpeedReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <lz4.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -105,6 +106,7 @@ struct Corpus {
     Bytes packed;
     int bufferSize = 0;
     Bytes deflated;
+    Bytes lz4;
 };
 
 const Corpus& corpus()
@@ -123,6 +125,11 @@ const Corpus& corpus()
         built.deflated.resize(length);
         compress2(built.deflated.data(), &length, built.data.data(), built.data.size(), 1);
         built.deflated.resize(length);
+        built.lz4.resize(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(built.data.size()))));
+        int lz4Length = LZ4_compress_default(reinterpret_cast<const char*>(built.data.data()),
+                                             reinterpret_cast<char*>(built.lz4.data()),
+                                             static_cast<int>(built.data.size()), static_cast<int>(built.lz4.size()));
+        built.lz4.resize(lz4Length > 0 ? static_cast<std::size_t>(lz4Length) : 0);
         return built;
     }();
     return c;
@@ -176,6 +183,19 @@ void zlibInflate(benchmark::State& state)
     finish(state, c.deflated.size());
 }
 
+void lz4Decompress(benchmark::State& state)
+{
+    const Corpus& c = corpus();
+    Bytes out(c.data.size());
+    for (auto _ : state) {
+        int length = LZ4_decompress_safe(reinterpret_cast<const char*>(c.lz4.data()), reinterpret_cast<char*>(out.data()),
+                                         static_cast<int>(c.lz4.size()), static_cast<int>(out.size()));
+        benchmark::DoNotOptimize(length);
+        benchmark::DoNotOptimize(out.data());
+    }
+    finish(state, c.lz4.size());
+}
+
 void zlibDeflateLevel1(benchmark::State& state)
 {
     const Corpus& c = corpus();
@@ -202,6 +222,7 @@ void plainMemcpy(benchmark::State& state)
 
 BENCHMARK(lzDecompressInPlace)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlibInflate)->Unit(benchmark::kMillisecond);
+BENCHMARK(lz4Decompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainMemcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK(lzCompress)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlibDeflateLevel1)->Unit(benchmark::kMillisecond);
@@ -212,16 +233,19 @@ public:
     void printSummary() const
     {
         const Corpus& c = corpus();
-        std::printf("\ncorpus %zu bytes; LZ %.1f%% of it, zlib level 1 %.1f%%\n", c.data.size(),
+        std::printf("\ncorpus %zu bytes; LZ %.1f%% of it, zlib level 1 %.1f%%, lz4 %.1f%%\n", c.data.size(),
                     100.0 * static_cast<double>(c.packed.size()) / static_cast<double>(c.data.size()),
-                    100.0 * static_cast<double>(c.deflated.size()) / static_cast<double>(c.data.size()));
-        if (speed("lzDecompressInPlace") <= 0 || speed("zlibInflate") <= 0 || speed("plainMemcpy") <= 0 ||
-            speed("lzCompress") <= 0 || speed("zlibDeflateLevel1") <= 0) {
+                    100.0 * static_cast<double>(c.deflated.size()) / static_cast<double>(c.data.size()),
+                    100.0 * static_cast<double>(c.lz4.size()) / static_cast<double>(c.data.size()));
+        if (speed("lzDecompressInPlace") <= 0 || speed("zlibInflate") <= 0 || speed("lz4Decompress") <= 0 ||
+            speed("plainMemcpy") <= 0 || speed("lzCompress") <= 0 || speed("zlibDeflateLevel1") <= 0) {
             return; // a filtered run: nothing to compare
         }
-        std::printf("LZ decompress %8.1f MB/s = %5.2f x inflate (%.1f MB/s), %5.3f x memcpy (%.1f MB/s)\n",
-                    speed("lzDecompressInPlace"), speed("lzDecompressInPlace") / speed("zlibInflate"),
-                    speed("zlibInflate"), speed("lzDecompressInPlace") / speed("plainMemcpy"), speed("plainMemcpy"));
+        const double lz = speed("lzDecompressInPlace");
+        std::printf("LZ decompress %8.1f MB/s = %5.2f x inflate (%.1f MB/s), %5.2f x lz4 (%.1f MB/s), %5.3f x memcpy "
+                    "(%.1f MB/s)\n",
+                    lz, lz / speed("zlibInflate"), speed("zlibInflate"), lz / speed("lz4Decompress"),
+                    speed("lz4Decompress"), lz / speed("plainMemcpy"), speed("plainMemcpy"));
         std::printf("LZ compress   %8.1f MB/s = %5.2f x deflate level 1 (%.1f MB/s)\n", speed("lzCompress"),
                     speed("lzCompress") / speed("zlibDeflateLevel1"), speed("zlibDeflateLevel1"));
     }

@@ -75,17 +75,25 @@ void BM_BareOvRead(benchmark::State& state)
 }
 BENCHMARK(BM_BareOvRead)->Unit(benchmark::kMillisecond);
 
-// The music task stepped by hand: each step decodes one block into the
-// ring, and the mixer (outside the timing) plays it away again.
+int gBytesPerSecond = 0;
+
+// The music task stepped by hand as the music thread steps it: between two
+// steps the mixer (outside the timing) plays half a block away, so the task
+// decodes a block, with its loop and cross-fade, every other step. A run in
+// which the track stops decoding is refused rather than timed.
 void BM_MusicTask(benchmark::State& state)
 {
+    if (gBytesPerSecond <= 0) {
+        state.SkipWithError("the track does not open");
+        return;
+    }
     platform::audio::Mixer mixer(44100, 1024);
     Tarvik::Sound::createManagerOnMixer(mixer);
     Array2D<BGMTrack> tracks(1);
     BGMTrack* track = tracks.element(0);
     track->name.assign("title");
     track->path.assign(kTrack);
-    track->loop = 4.0;
+    track->loop = 0.0;
     {
         OggBGM::Thread task;
         task.setVolume(100);
@@ -94,15 +102,25 @@ void BM_MusicTask(benchmark::State& state)
             task.step();
             Tarvik::Threading::sleep(1);
         }
-        std::vector<std::int16_t> out(BGMStream::kBlockSize / 2);
+        const int halfBlock = BGMStream::kBlockSize / 2;
+        const int frames = static_cast<int>(int64_t(halfBlock) * mixer.outputRate() / gBytesPerSecond);
+        std::vector<std::int16_t> out(static_cast<std::size_t>(frames));
+        double played = 0.0;
+        double last = task.position();
         for (auto _ : state) {
             state.PauseTiming();
-            // Half a ring of stereo frames: one block to refill.
-            mixer.mix(out.data(), BGMStream::kBlockSize / 4);
+            mixer.mix(out.data(), frames);
             state.ResumeTiming();
             task.step();
+            const double now = task.position();
+            played += now >= last ? now - last : now;
+            last = now;
         }
-        state.SetBytesProcessed(int64_t(state.iterations()) * BGMStream::kBlockSize);
+        const double expected = double(state.iterations()) * halfBlock / gBytesPerSecond;
+        if (played < 0.5 * expected) {
+            state.SkipWithError("the task stopped decoding");
+        }
+        state.SetBytesProcessed(int64_t(state.iterations()) * halfBlock);
     }
     Tarvik::Sound::Manager::destroy();
 }
@@ -143,6 +161,7 @@ int main(int argc, char** argv)
         decoder.openFile(kTrack);
         bytesPerSecond = decoder.bytesPerSecond();
     }
+    gBytesPerSecond = bytesPerSecond;
     benchmark::Initialize(&argc, argv);
     MusicReporter reporter(bytesPerSecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 #include "field/terrain/MapTerrain.h"
 
 #include "field/terrain/MapBuildQueue.h"
+#include "field/terrain/TerrainPieceBuild.h"
 #include "foundation/database/MapPictures.h"
 #include "foundation/files/FmfFile.h"
 #include "picture/color/Color.h"
@@ -65,6 +66,8 @@ void MapTerrain::load(const char* path)
 
 void MapTerrain::clear()
 {
+    mBuild.reset();
+    mBuildBatches.clear();
     mPieces.clear();
     mObjects.clear();
     mCells.clear();

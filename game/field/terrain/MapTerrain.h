@@ -3,6 +3,7 @@
 #include "field/terrain/MapCell.h"
 #include "field/terrain/TerrainPiece.h"
 #include "foundation/containers/Array2D.h"
+#include "foundation/containers/AutoPtr.h"
 #include "foundation/containers/List.h"
 #include "foundation/database/Database.h"
 #include "picture/scene/SceneTerrain.h"
@@ -18,6 +19,7 @@ class FmfFile;
 namespace Picture {
 class ShapeBuilder;
 }
+class TerrainPieceBuild;
 
 // The ground of a field map: cells read from the six layers of a ".fmf"
 // file (floor chip, shape, height, object, cell number, baked light), the
@@ -42,6 +44,10 @@ public:
 
     // No batch may index more vertices than 16 bits reach.
     static constexpr int32_t kMaxBatchVertices = 65536;
+    // The units of cells one build step adds at most (a cell's floor is 1,
+    // its sides 3), so that no step of a large map takes more than a small
+    // share of a frame.
+    static constexpr int32_t kStepUnits = 2048;
 
     MapTerrain() = default;
     // Cleared, then out of the build queue.
@@ -68,8 +74,8 @@ public:
     void lightAt(const Tarvik::Math::Vector3& position, Color& out) const;
     const Picture::BakedLightSet& lights() const { return mLights; }
 
-    // Builds the next piece that has geometry; false once every chip and
-    // every wall record has been visited.
+    // Builds on the next piece that has geometry, at most kStepUnits of its
+    // cells; false once every chip and every wall record has been visited.
     bool buildNextPiece();
     // True when there was nothing left to build: the terrain is complete.
     bool buildStep();
@@ -102,8 +108,12 @@ public:
 private:
     void placeObject(int32_t x, int32_t y, int32_t value);
     void smooth(const FmfFile& file);
-    // Appends one piece per batch of the record.
-    bool addPieces(const Database::Chip* chip, const Database::Wall* wall);
+    // A texture, and a cell that uses the record.
+    bool hasGeometry(const Database::Chip* chip, const Database::Wall* wall) const;
+    // Starts the build of the next record with geometry; false when none is left.
+    bool beginNextPiece();
+    // Appends one piece per batch of the finished build; false when it made none.
+    bool finishPiece();
     void drawPiece(const TerrainPiece& piece, const Picture::DrawState& state, float time) const;
     void drawObject(const TerrainObject& object, const Picture::DrawState& state, float time) const;
 
@@ -113,4 +123,7 @@ private:
     Picture::BakedLightSet mLights;
     int32_t mNextChip = 0;
     int32_t mNextWall = 0;
+    // The piece being built over several steps, and the batches it has made.
+    AutoPtr<TerrainPieceBuild> mBuild;
+    List<Picture::Batch> mBuildBatches;
 };

@@ -165,11 +165,9 @@ bool NpFile::write(const char* path, const char* data, int32_t count, bool encod
         count = packed.size();
     }
     Tarvik::FileIO::OutFile file = Tarvik::FileIO::OutFile::create(path, data, count);
-    // The caller goes on only once the file is on disk; a yield leaves the
-    // core to the load thread.
-    while (!file.isFinished()) {
-        Tarvik::Threading::sleep(0);
-    }
+    // The caller goes on only once the file is on disk; it sleeps until the
+    // load thread says so rather than spinning beside it.
+    file.wait();
     return !file.isError();
 }
 

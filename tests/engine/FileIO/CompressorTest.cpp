@@ -198,6 +198,53 @@ TEST(Compressor, DecodesAHandMadeStream)
     EXPECT_EQ(back, (Bytes{0x11, 0x12, 0x13, 0x11, 0x12, 0x13, 0x11}));
 }
 
+// Matches copied a word at a time must still repeat, byte for byte, what an
+// overlapping match produces when its distance is shorter than its length.
+TEST(Compressor, DecodesOverlappingMatchesOfEveryDistanceAndLength)
+{
+    Bytes stream;
+    Bytes expected;
+    const auto literals = [&](int count, int seed) {
+        while (count > 0) {
+            int run = count < 128 ? count : 128;
+            stream.push_back(static_cast<unsigned char>(run - 1));
+            for (int i = 0; i < run; ++i) {
+                unsigned char b = static_cast<unsigned char>((seed + i) * 37 + (i >> 3));
+                stream.push_back(b);
+                expected.push_back(b);
+            }
+            count -= run;
+        }
+    };
+    literals(300, 1);
+    for (int distance = 1; distance <= 40; ++distance) {
+        for (int length = 3; length <= 18; ++length) {
+            unsigned d = static_cast<unsigned>(distance - 1);
+            stream.push_back(static_cast<unsigned char>(0x80 | (length - 3) | ((d & 0x700) >> 4)));
+            stream.push_back(static_cast<unsigned char>(d & 0xFF));
+            for (int i = 0; i < length; ++i) {
+                expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
+            }
+            literals(length % 3, distance * 19 + length);
+        }
+    }
+    // The far end of the window, and a tail that leaves the last matches far
+    // from the end of the stream.
+    stream.push_back(0x8F | 0x70);
+    stream.push_back(0xFF);
+    for (int i = 0; i < 18; ++i) {
+        expected.push_back(expected[expected.size() - 2048]);
+    }
+    literals(200, 7);
+
+    const int size = static_cast<int>(expected.size());
+    Bytes back;
+    EXPECT_TRUE(decompress(stream, size, &back));
+    EXPECT_EQ(back, expected);
+    EXPECT_TRUE(decompressInPlace(stream, size + static_cast<int>(stream.size()), size, &back));
+    EXPECT_EQ(back, expected);
+}
+
 struct DamagedCase {
     const char* name;
     Bytes stream;

@@ -1,5 +1,6 @@
 #include "ArchiveWriter.h"
 #include "FileIOTestSupport.h"
+#include "FileWriter.h"
 #include "ManagerImpl.h"
 #include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
@@ -10,10 +11,12 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cerrno>
 #include <csignal>
 #include <map>
 #include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -165,6 +168,22 @@ TEST_F(LoadThread, AllRequestsForAPathShareOneRead)
     EXPECT_EQ(a.data()[10], '\0');
     EXPECT_EQ(source->opens(path("unit.txt")), 1);
     EXPECT_EQ(source->reads(path("unit.txt")), 1);
+}
+
+TEST_F(LoadThread, ARequestWakesTheIdleThreadAtOnce)
+{
+    writeFile(path("woken.txt"), "woken");
+    createWithCountingSource();
+    ManagerImpl* m = Tarvik::FileIO::gManagerImpl;
+    m->mMutex.lock();
+    m->mIdleMilliseconds = 3600 * 1000;
+    m->mMutex.unlock();
+    // Long enough for the thread to be inside its hour-long idle wait.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    InFile in = InFile::create(path("woken.txt").c_str());
+    ASSERT_TRUE(eventually([&] { return in.isFinished(); }));
+    EXPECT_EQ(std::string(in.data()), "woken");
+    // The end wakes it too: destroying the manager does not wait out the hour.
 }
 
 TEST_F(LoadThread, PathsAreComparedAsBytes)
@@ -433,6 +452,85 @@ TEST_F(Writes, ReplaceTheFileWholeInChunks)
     EXPECT_EQ(readFile(path("save.sav")), "");
     EXPECT_EQ(filesIn(mFolder.path()), std::vector<std::string>{"save.sav"});
     EXPECT_EQ(mLog.text(), "");
+}
+
+TEST_F(Writes, AWaitReturnsOnceTheWriteHasEnded)
+{
+    mProbe.holdNextWrite();
+    OutFile out = OutFile::create(path("0.sav").c_str(), "save", 4);
+    ASSERT_TRUE(mProbe.waitHeld());
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        out.wait();
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned) << "the write is still being held";
+    mProbe.letGo();
+    waiter.join();
+    EXPECT_TRUE(out.isFinished());
+    EXPECT_FALSE(out.isError());
+    EXPECT_EQ(readFile(path("0.sav")), "save");
+    out.wait(); // once ended, a wait returns at once
+
+    // A write that fails ends too.
+    OutFile failed = OutFile::create(path("savedata/0.sav").c_str(), "save", 4);
+    failed.wait();
+    EXPECT_TRUE(failed.isError());
+}
+
+// What the writer flushed, in order: the file or folder each flush named,
+// and what the target held at that moment.
+struct Flush {
+    std::string flushed;
+    std::string target;
+};
+std::mutex gFlushMutex;
+std::vector<Flush> gFlushes;
+std::string gFlushTarget;
+bool gFailFolderFlush = false;
+
+int recordFlush(int fd)
+{
+    char name[4096];
+    ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof(name) - 1);
+    struct stat status;
+    fstat(fd, &status);
+    std::lock_guard<std::mutex> lock(gFlushMutex);
+    gFlushes.push_back({length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "?",
+                        std::filesystem::exists(gFlushTarget) ? readFile(gFlushTarget) : "(none)"});
+    if (S_ISDIR(status.st_mode) && gFailFolderFlush) {
+        errno = EIO;
+        return -1;
+    }
+    return 0;
+}
+
+TEST_F(Writes, FlushTheFileThenItsFolderOnceRenamed)
+{
+    const std::string folder = std::filesystem::canonical(mFolder.path()).string();
+    gFlushTarget = folder + "/config.ini";
+    writeFile(gFlushTarget, "previous");
+    Tarvik::FileIO::FileWriter::setSync(recordFlush);
+    EXPECT_TRUE(writeAndWait(path("config.ini"), "new"));
+    gFailFolderFlush = true;
+    bool failedFlush = writeAndWait(path("config.ini"), "newer");
+    gFailFolderFlush = false;
+    Tarvik::FileIO::FileWriter::setSync(nullptr);
+
+    std::lock_guard<std::mutex> lock(gFlushMutex);
+    ASSERT_EQ(gFlushes.size(), 4u);
+    EXPECT_EQ(gFlushes[0].flushed.rfind(gFlushTarget + ".tmp-", 0), 0u) << gFlushes[0].flushed;
+    EXPECT_EQ(gFlushes[0].target, "previous") << "the file is flushed before it replaces the target";
+    EXPECT_EQ(gFlushes[1].flushed, folder);
+    EXPECT_EQ(gFlushes[1].target, "new") << "the folder is flushed after the rename";
+    // A folder that cannot be flushed is a failed write, though the file
+    // already stands under its name.
+    EXPECT_FALSE(failedFlush);
+    EXPECT_EQ(gFlushes[3].flushed, folder);
+    EXPECT_EQ(readFile(gFlushTarget), "newer");
+    EXPECT_EQ(mLog.text(), "FileIO : write error! can't write entire file! ( " + path("config.ini") + " )\n");
+    gFlushes.clear();
 }
 
 TEST_F(Writes, ClearWhatInterruptedWritesOfTheSameFileLeftBehind)

@@ -14,6 +14,39 @@ constexpr int kMaxLiteralRun = 128;
 constexpr int kMinMatch = 3;
 constexpr int kMaxMatch = 18;
 
+// The word-copy path of the decoder needs this much input left (the longest
+// literal block, rounded up to whole 16-byte copies) and this much room for
+// output (the longest block and the word it may run past it).
+constexpr std::size_t kFastInput = 1 + 128 + 16;
+constexpr std::size_t kFastOutput = 128 + 16;
+
+// For a match of distance 1 to 7, after its first four bytes: how far the
+// source moves for the next four, and then back, so that it ends a multiple
+// of the distance and at least eight bytes behind the output.
+constexpr int kSpreadStep[8] = {0, 0, 2, 1, 0, 4, 4, 4};
+constexpr int kSpreadBack[8] = {0, 0, 0, -1, -4, 1, 2, 3};
+
+void copy4(unsigned char* to, const unsigned char* from)
+{
+    std::uint32_t word;
+    std::memcpy(&word, from, sizeof(word));
+    std::memcpy(to, &word, sizeof(word));
+}
+
+void copy8(unsigned char* to, const unsigned char* from)
+{
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof(word));
+    std::memcpy(to, &word, sizeof(word));
+}
+
+void copy16(unsigned char* to, const unsigned char* from)
+{
+    unsigned char block[16];
+    std::memcpy(block, from, sizeof(block));
+    std::memcpy(to, block, sizeof(block));
+}
+
 // The positions of the last 2048 bytes, kept in one circular list per byte
 // value, most recent first. Nodes below kWindowSize hold positions; the 256
 // nodes after them are the list heads. All of it lives in the caller's frame.
@@ -195,11 +228,76 @@ bool Compressor::decompress(char* destination, int* outSize, const char* source,
     std::uintptr_t inAddress = reinterpret_cast<std::uintptr_t>(in);
     bool inPlace = inAddress >= outAddress && inAddress - outAddress < capacity;
     std::size_t inOffset = inPlace ? inAddress - outAddress : 0;
+    // Where the output must stop short of: the capacity, or the input not
+    // read yet when unpacking in place.
+    auto room = [&](std::size_t w, std::size_t k) {
+        std::size_t limit = inPlace && inOffset + k < capacity ? inOffset + k : capacity;
+        return limit > w ? limit - w : 0;
+    };
 
     std::size_t w = 0;
     std::size_t k = 0;
     bool ok = true;
     while (k < end) {
+        // Far from every end, blocks are copied by whole words: a copy may
+        // run up to a word past the block, into bytes the next block writes
+        // again, so it needs that much room beyond the block.
+        if (end - k >= kFastInput && room(w, k) >= kFastOutput) {
+            unsigned x = in[k];
+            if (x < 0x80) {
+                std::size_t length = x + 1;
+                for (std::size_t i = 0; i < length; i += 16) {
+                    copy16(out + w + i, in + k + 1 + i);
+                }
+                w += length;
+                k += length + 1;
+                continue;
+            }
+            std::size_t length = (x & 0x0F) + kMinMatch;
+            std::size_t distance = (((x & 0x70) << 4) | in[k + 1]) + 1;
+            if (distance > w) {
+                ok = false;
+                break;
+            }
+            unsigned char* to = out + w;
+            const unsigned char* from = to - distance;
+            if (distance < 8) {
+                // An overlapping match repeats its last distance bytes: the
+                // first eight are laid down so that the source then lies a
+                // whole number of periods, and at least a word, behind.
+                to[0] = from[0];
+                to[1] = from[1];
+                to[2] = from[2];
+                to[3] = from[3];
+                from += kSpreadStep[distance];
+                copy4(to + 4, from);
+                from -= kSpreadBack[distance];
+                to += 8;
+                if (length > 8) {
+                    copy8(to, from);
+                    if (length > 16) {
+                        copy8(to + 8, from + 8);
+                    }
+                }
+            } else if (distance < 16) {
+                // Each word is read whole before it is written, from bytes
+                // already final: at least a word behind the write.
+                copy8(to, from);
+                copy8(to + 8, from + 8);
+                if (length > 16) {
+                    copy8(to + 16, from + 16);
+                }
+            } else {
+                copy16(to, from);
+                if (length > 16) {
+                    copy8(to + 16, from + 16);
+                }
+            }
+            w += length;
+            k += 2;
+            continue;
+        }
+
         unsigned x = in[k];
         if (x < 0x80) {
             std::size_t length = x + 1;

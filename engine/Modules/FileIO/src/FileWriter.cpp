@@ -2,6 +2,7 @@
 
 #include "NativePath.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,34 @@ namespace {
 // mkstemp picks from letters and digits.
 constexpr char kTemporaryMark[] = ".tmp-";
 constexpr std::size_t kUniqueLength = 6;
+
+std::atomic<FileWriter::SyncFunction> gSync{nullptr};
+
+int sync(int fd)
+{
+    FileWriter::SyncFunction function = gSync.load();
+    return function ? function(fd) : ::fsync(fd);
+}
+
+// The folder a target lies in.
+std::string folderOf(const std::string& target)
+{
+    std::size_t slash = target.rfind('/');
+    return slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+}
+
+// A file system that cannot flush a folder says so with EINVAL; there is
+// nothing more to do there.
+bool syncFolder(const std::string& target)
+{
+    int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = sync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
 
 bool isTemporaryOf(const std::string& name, const std::string& target)
 {
@@ -42,9 +71,8 @@ bool isTemporaryOf(const std::string& name, const std::string& target)
 void removeLeftovers(const std::string& target)
 {
     std::size_t slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = ::opendir(folderOf(target).c_str());
     if (!dir) {
         return;
     }
@@ -60,6 +88,11 @@ void removeLeftovers(const std::string& target)
 }
 
 } // namespace
+
+void FileWriter::setSync(SyncFunction function)
+{
+    gSync.store(function);
+}
 
 bool FileWriter::open(const char* path)
 {
@@ -105,15 +138,17 @@ bool FileWriter::commit()
     if (mFd < 0) {
         return false;
     }
-    bool ok = ::fsync(mFd) == 0;
+    bool ok = sync(mFd) == 0;
     ok = ::close(mFd) == 0 && ok;
     mFd = -1;
-    if (ok && ::rename(mTemporary.c_str(), mTarget.c_str()) == 0) {
-        mTemporary.clear();
-        return true;
+    if (!ok || ::rename(mTemporary.c_str(), mTarget.c_str()) != 0) {
+        discard();
+        return false;
     }
-    discard();
-    return false;
+    mTemporary.clear();
+    // The rename is an entry of the folder: until the folder is on the disk,
+    // a power cut can bring the previous file back.
+    return syncFolder(mTarget);
 }
 
 void FileWriter::discard()

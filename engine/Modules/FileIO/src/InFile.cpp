@@ -35,7 +35,8 @@ InFile InFile::create(const char* path)
     m->mMutex.lock();
     InFileImpl* impl;
     auto it = m->mInFiles.find(path);
-    if (it != m->mInFiles.end()) {
+    bool queued = it == m->mInFiles.end();
+    if (!queued) {
         impl = it->second;
         impl->refer();
     } else {
@@ -44,6 +45,9 @@ InFile InFile::create(const char* path)
         m->mReadQueue.push_back(impl->mPath);
     }
     m->mMutex.unlock();
+    if (queued) {
+        m->mWakeup.notify();
+    }
     return InFile(impl);
 }
 

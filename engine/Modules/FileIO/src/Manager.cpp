@@ -4,7 +4,6 @@
 #include "ManagerImpl.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Threading/Sleep.h"
 
 #include <cstdint>
 #include <cstring>
@@ -67,6 +66,7 @@ void Manager::write(const char* path, const void* data, int size)
     gManagerImpl->mMutex.lock();
     gManagerImpl->queueWrite(path, data, size, -1, true);
     gManagerImpl->mMutex.unlock();
+    gManagerImpl->mWakeup.notify();
 }
 
 void Manager::setLoadFailureFatal(bool fatal)
@@ -99,6 +99,7 @@ void ManagerImpl::destroy()
     m->mMutex.unlock();
 
     m->mEndEvent.set();
+    m->mWakeup.notify();
     m->mLoadThread.wait();
     delete m;
     gManagerImpl = nullptr;
@@ -134,18 +135,19 @@ void ManagerImpl::LoadThread::operator()()
     }
 }
 
-// A busy load thread serves a read and a write in turn; an idle one looks
-// again every 10 ms.
+// A busy load thread serves a read and a write in turn; an idle one waits
+// until a request arrives, and at most 10 ms.
 void ManagerImpl::step()
 {
     mMutex.lock();
     bool busy = !mReadQueue.empty() || !mWriteQueue.empty();
+    int idle = mIdleMilliseconds;
     mMutex.unlock();
     if (busy) {
         serveRead();
         serveWrite();
     } else {
-        Threading::sleep(10);
+        mWakeup.waitFor(idle);
     }
 }
 
@@ -321,6 +323,7 @@ void ManagerImpl::serveWrite()
         if (it != mOutFiles.end()) {
             it->second->mError = failure != nullptr;
             it->second->mFinished.store(true, std::memory_order_release);
+            it->second->mDone.set();
         }
         mMutex.unlock();
     }

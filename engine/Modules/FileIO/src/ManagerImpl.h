@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Archive.h"
+#include "Wakeup.h"
 #include "Tarvik/Base/ReferenceType.h"
 #include "Tarvik/Threading/Event.h"
 #include "Tarvik/Threading/Mutex.h"
@@ -39,11 +40,15 @@ public:
 
 class OutFileImpl : public ReferenceType {
 public:
-    explicit OutFileImpl(int writeId) : mWriteId(writeId) {}
+    explicit OutFileImpl(int writeId) : mWriteId(writeId), mDone(Threading::Event::create(false)) {}
 
     int mWriteId;
     bool mError = false;
     std::atomic<bool> mFinished{false};
+    // Set with finished, under the manager mutex, for a caller that waits.
+    // The handle's last release takes that mutex before it deletes the file,
+    // so the load thread is done with the event by then.
+    Threading::Event mDone;
 };
 
 // Lets a test hold the load thread inside a write: told after each chunk and
@@ -64,6 +69,8 @@ public:
     static constexpr int kWarningLimit = 0x7fffffff;
     static constexpr int kErrorLimit = 0x7fffffff;
     static constexpr int kChunkSize = 1048576;
+    // The longest an idle load thread waits before it looks again.
+    static constexpr int kIdleMilliseconds = 10;
 
     struct WriteRequest {
         std::string path;
@@ -96,6 +103,11 @@ public:
     Threading::Mutex mMutex;
     LoadThread mLoadThread;
     Threading::Event mEndEvent;
+    // Told of every request queued, and of the end.
+    Wakeup mWakeup;
+    // kIdleMilliseconds; a test makes it long to see that a request wakes
+    // the thread by itself.
+    int mIdleMilliseconds = kIdleMilliseconds;
     int mNextWriteId = 0;
     std::map<std::string, InFileImpl*> mInFiles;
     std::map<int, OutFileImpl*> mOutFiles;

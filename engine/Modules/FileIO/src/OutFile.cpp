@@ -37,12 +37,18 @@ OutFile OutFile::create(const char* path, const void* data, int size)
     m->queueWrite(path, data, size, impl->mWriteId, false);
     ++m->mNextWriteId;
     m->mMutex.unlock();
+    m->mWakeup.notify();
     return OutFile(impl);
 }
 
 bool OutFile::isFinished() const
 {
     return mImpl->mFinished.load(std::memory_order_acquire);
+}
+
+void OutFile::wait() const
+{
+    mImpl->mDone.wait();
 }
 
 bool OutFile::isError() const

@@ -27,6 +27,8 @@ public:
 
     // The write has ended, with or without error.
     bool isFinished() const;
+    // Blocks, without spinning, until the write has ended.
+    void wait() const;
     // The write failed (logged); valid once finished.
     bool isError() const;
 

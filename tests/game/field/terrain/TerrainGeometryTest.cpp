@@ -1,9 +1,12 @@
 #include "TerrainFixture.h"
 
+#include "field/terrain/TerrainPieceBuild.h"
+
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Manager.h"
 #include "picture/shape/ShapeBuilder.h"
 
+#include <cstring>
 #include <vector>
 
 using namespace TerrainFixtures;
@@ -299,6 +302,59 @@ TEST_F(TerrainGeometry, APiecePastSixteenBitIndicesIsSplitOnWholeCells)
             ASSERT_LT(i, int32_t(chunk.vertices.size()));
         }
     }
+}
+
+TEST_F(TerrainGeometry, APieceBuiltInSharesIsThePieceBuiltWhole)
+{
+    // 48 x 48 grass cells, more than one step's share, lit in the middle and
+    // with a ledge, so that colours and sides vary from cell to cell.
+    std::string lights = rows(48, 48);
+    lights[2 * (24 * 48 + 24)] = '0';
+    std::string heights = rows(48, 48);
+    for (int32_t x = 0; x < 48; ++x) {
+        heights[2 * (10 * 48 + x)] = '2';
+    }
+    MapTerrain& terrain = loadMap(mapSource(48, 48, {{2, heights}, {5, lights}}));
+    for (const auto& record : {std::make_pair(chip(kGrass), (const Database::Wall*)nullptr),
+                               std::make_pair((const Database::Chip*)nullptr, wall("土"))}) {
+        const Chunks whole = collect(record.first, record.second);
+        Chunks shares;
+        TerrainPieceBuild build(terrain, record.first, record.second);
+        int32_t steps = 0;
+        while (!build.done()) {
+            EXPECT_GT(build.advance(1, shares), 0);
+            ++steps;
+        }
+        EXPECT_EQ(steps, 48 * 48);
+        ASSERT_EQ(shares.chunks.size(), whole.chunks.size());
+        for (std::size_t c = 0; c < whole.chunks.size(); ++c) {
+            ASSERT_EQ(shares.chunks[c].vertices.size(), whole.chunks[c].vertices.size());
+            EXPECT_EQ(0, std::memcmp(shares.chunks[c].vertices.data(), whole.chunks[c].vertices.data(),
+                                     whole.chunks[c].vertices.size() * sizeof(ShapeBuilder::Vertex)));
+            EXPECT_EQ(shares.chunks[c].indices, whole.chunks[c].indices);
+        }
+    }
+    const Chunks floor = collect(chip(kGrass), nullptr);
+    EXPECT_NE(floor.chunks[0].vertices[0].colour.toARGB(), floor.chunks[0].vertices[4 * (24 * 48 + 24)].colour.toARGB())
+        << "the light reaches only the middle";
+
+    // The queue takes the same pieces a share per step: the floor is not
+    // there after the first step, and whole after the second.
+    MapBuildQueue::instance()->step();
+    EXPECT_EQ(terrain.pieces().count(), 0);
+    MapBuildQueue::instance()->step();
+    ASSERT_EQ(terrain.pieces().count(), 1);
+    EXPECT_EQ(terrain.pieces().first()->batch->geometry.triangleCount,
+              static_cast<int32_t>(floor.chunks[0].indices.size() / 3));
+    int32_t steps = 2;
+    while (MapBuildQueue::instance()->contains(&terrain)) {
+        MapBuildQueue::instance()->step();
+        ++steps;
+    }
+    // The sides count 3 units a cell: four shares, and the step that finds
+    // the terrain done.
+    EXPECT_EQ(steps, 2 + 4 + 1);
+    EXPECT_EQ(terrain.pieces().count(), 2);
 }
 
 TEST_F(TerrainGeometry, RecordsWithoutATextureOrAnyCellMakeNoPiece)
