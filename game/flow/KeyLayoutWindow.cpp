@@ -35,15 +35,17 @@ void KeyLayoutWindow::fill(const Configuration& working)
 
 bool KeyLayoutWindow::update(Configuration& working)
 {
-    const bool onBinding = cursorId() > 0;
-    if (onBinding) {
+    // Only a pad press is meant for binding: the keyboard's decide and
+    // cancel keep working on every row, so the window can always be left.
+    const int32_t padButton = Buttons::firstJoystickButton();
+    if (padButton >= 0 && cursorId() > 0) {
         Buttons::clearActionButtons();
     }
     draw(true, -1);
-    if (MenuWindow::update() != 0 && cursorId() == 0) {
+    const int32_t result = MenuWindow::update();
+    if (result == kCancelled || (result == kDecided && cursorId() == 0)) {
         return true;
     }
-    const int32_t padButton = Buttons::firstJoystickButton();
     if (padButton >= 0 && cursorId() > 0) {
         working.binding(cursorId() - 1)->setJoystick(padButton);
         fill(working);

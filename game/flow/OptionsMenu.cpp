@@ -33,6 +33,13 @@ bool decided()
     return Buttons::count(Buttons::kDecide) == 1;
 }
 
+// Cancel leaves the page from any line, as the first line does: a player
+// can always back out.
+bool cancelled()
+{
+    return Buttons::count(Buttons::kCancel) == 1;
+}
+
 } // namespace
 
 void OptionsMenu::Row::set(const char* label, ConfigOption* option, bool restartNeeded)
@@ -173,7 +180,7 @@ bool OptionsMenu::update()
     Gui::drawFrame(kLeft, kTop, kWidth, kHeight, -1, false);
 
     printLine(0, mChanged ? "保存せずもどる" : "もどる");
-    if (mCursor == 0 && decided()) {
+    if ((mCursor == 0 && decided()) || cancelled()) {
         return true;
     }
     printLine(1, "保存");

@@ -15,8 +15,8 @@ class ConfigOption;
 // The settings page the title and the camp menu open: a working copy of the
 // global configuration edited row by row, with "保存" to put it into effect
 // and write "config.ini", "デフォルト" for the defaults and "キー配置" for the
-// pad buttons of seven logical buttons. Leaving by the first line drops the
-// copy. Owned by whoever opened it, updated once per frame, deleted by it
+// pad buttons of seven logical buttons. Leaving by the first line or by
+// cancel drops the copy. Owned by whoever opened it, updated once per frame, deleted by it
 // when update reports the end.
 class OptionsMenu {
 public:

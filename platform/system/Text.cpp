@@ -6,7 +6,10 @@
 namespace platform {
 namespace {
 
-std::string convert(const char* to, const char* from, std::string_view input)
+// What stands for a byte that does not convert.
+enum class Mark { question, hex };
+
+std::string convert(const char* to, const char* from, std::string_view input, Mark mark = Mark::question)
 {
     std::string out;
     iconv_t cd = iconv_open(to, from);
@@ -27,7 +30,15 @@ std::string convert(const char* to, const char* from, std::string_view input)
                 continue;
             }
             // EILSEQ or EINVAL: skip one byte of the input and mark the spot.
-            out.push_back('?');
+            if (mark == Mark::hex) {
+                static const char kDigits[] = "0123456789ABCDEF";
+                const unsigned char b = static_cast<unsigned char>(*in);
+                out.push_back('%');
+                out.push_back(kDigits[b >> 4]);
+                out.push_back(kDigits[b & 15]);
+            } else {
+                out.push_back('?');
+            }
             ++in;
             --inLeft;
         }
@@ -41,6 +52,11 @@ std::string convert(const char* to, const char* from, std::string_view input)
 std::string cp932ToUtf8(std::string_view cp932)
 {
     return convert("UTF-8", "CP932", cp932);
+}
+
+std::string cp932ToUtf8Escaped(std::string_view cp932)
+{
+    return convert("UTF-8", "CP932", cp932, Mark::hex);
 }
 
 std::string utf8ToCp932(std::string_view utf8)

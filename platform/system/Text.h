@@ -10,5 +10,9 @@ namespace platform {
 // does not convert is replaced by '?' so a damaged name still shows.
 std::string cp932ToUtf8(std::string_view cp932);
 std::string utf8ToCp932(std::string_view utf8);
+// The same for the log, where a damaged byte must still be told: one that
+// does not convert is written as '%' and its two upper-case hexadecimal
+// digits.
+std::string cp932ToUtf8Escaped(std::string_view cp932);
 
 } // namespace platform

@@ -16,7 +16,6 @@ constexpr int kStickLow = 0x4000;
 constexpr int kStickHigh = 0xC000;
 constexpr int32_t kLatestDirectionLimit = 1024;
 constexpr int32_t kRepeatDelay = 32;
-constexpr int32_t kProbedJoystickButtons = 10;
 
 bool gPressed[kCount];
 int32_t gCounter[kCount];
@@ -154,7 +153,7 @@ int32_t firstJoystickButton()
     if (!joystick.isEnabled()) {
         return -1;
     }
-    for (int32_t j = 0; j < kProbedJoystickButtons; ++j) {
+    for (int32_t j = 0; j < kPadButtonCount; ++j) {
         if (joystick.isOn(j)) {
             return j;
         }

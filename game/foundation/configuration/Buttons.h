@@ -12,6 +12,8 @@
 namespace Buttons {
 
 constexpr int32_t kCount = 24;
+// The pad's device buttons the game assigns: 0 .. kPadButtonCount - 1.
+constexpr int32_t kPadButtonCount = 10;
 
 // The buttons the game names by their use.
 enum : int32_t {

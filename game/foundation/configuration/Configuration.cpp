@@ -98,8 +98,8 @@ void Configuration::readText(const char* text)
         KeyBinding* binding = mBindings.element(i);
         Buttons::keyName(name, binding->button());
         int32_t joystick = 0;
-        // A number outside the joystick's buttons would reach the device read
-        // unchecked: it is refused like any other bad value.
+        // A number outside the pad's buttons is refused like any other bad
+        // value: the binding keeps its default.
         if (readConfigNumber(*keys, name.text(), joystick)) {
             binding->setJoystick(joystick);
         }

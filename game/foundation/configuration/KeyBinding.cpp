@@ -15,7 +15,7 @@ void KeyBinding::apply() const
 
 bool KeyBinding::setJoystick(int32_t joystick)
 {
-    if (joystick < kNone || joystick > kLast) {
+    if (joystick < kFirst || joystick > kLast) {
         return false;
     }
     mJoystick = joystick;

@@ -5,12 +5,12 @@
 // The joystick button that the configuration assigns to one logical button.
 class KeyBinding {
 public:
-    // The engine's joystick buttons: 0..127 on the device, 128..131 the hat;
-    // -1 assigns none.
-    static constexpr int32_t kNone = -1;
-    static constexpr int32_t kLast = 131;
+    // A binding holds one of the pad's buttons the key-layout window assigns,
+    // device buttons 0..9 (Buttons::kPadButtonCount).
+    static constexpr int32_t kFirst = 0;
+    static constexpr int32_t kLast = 9;
 
-    KeyBinding() : mButton(0), mJoystick(kNone) {}
+    KeyBinding() : mButton(0), mJoystick(kFirst) {}
 
     // Binds the logical button with the joystick button it has now.
     void set(int32_t button);
@@ -19,8 +19,9 @@ public:
 
     int32_t button() const { return mButton; }
     int32_t joystick() const { return mJoystick; }
-    // Values outside -1 .. 131 are refused and leave the binding as it was;
-    // false then.
+    // Values outside the pad's buttons (none, the hat, a button no key-layout
+    // window gives) are refused and leave the binding as it was, so a
+    // "config.ini" that names one keeps that binding's default; false then.
     bool setJoystick(int32_t joystick);
 
 private:

@@ -68,7 +68,7 @@ private:
 
 } // namespace
 
-TEST(OStringStream, EscapesEverythingButPrintableTabAndLineFeed)
+TEST(OStringStream, EscapesControlBytesAndKeepsShiftJisText)
 {
     struct Case {
         const char* in;
@@ -77,8 +77,8 @@ TEST(OStringStream, EscapesEverythingButPrintableTabAndLineFeed)
         {"plain text ~", "plain text ~"},
         {"tab\tand\nline", "tab\tand\nline"},
         {"cr\r", "cr%0D"},
-        {"\x83\x5c", "%83\\"}, // the Shift-JIS character "so": lead byte escaped, trail kept
-        {"\x7f\xff\x01", "%7F%FF%01"},
+        {"\x83\x5c", "\x83\x5c"}, // the Shift-JIS character "so", whole
+        {"\x7f\xff\x01", "%7F\xff%01"},
     };
     for (const Case& c : cases) {
         OStringStream s(16);
@@ -87,7 +87,7 @@ TEST(OStringStream, EscapesEverythingButPrintableTabAndLineFeed)
     }
     OStringStream s(16);
     s << 'a' << std::string("b\0c", 3) << '\x80';
-    EXPECT_EQ(contents(s), "ab%80");
+    EXPECT_EQ(contents(s), "ab\x80");
 }
 
 TEST(OStringStream, GrowsInChunksWithoutLosingText)
@@ -111,7 +111,12 @@ TEST(DebugStream, EndlSendsTheLineAndEmptiesTheBuffer)
     CapturedDebugOutput captured;
     gDebugStream << "FileIO" << Tarvik::endl;
     gDebugStream << "FileIO : can't open file! ( " << "\x83\x5c.txt" << " )" << Tarvik::endl;
-    EXPECT_EQ(captured.text(), "FileIO\nFileIO : can't open file! ( %83\\.txt )\n");
+    // A Japanese name reads as itself; bytes that are no Shift-JIS character
+    // (an unassigned byte, a lead byte cut off at the end) still show.
+    gDebugStream << "\x93\xb9\x95W \xff \x83" << Tarvik::endl;
+    // (The expected text is UTF-8 spelled out: literals here are CP932.)
+    EXPECT_EQ(captured.text(), "FileIO\nFileIO : can't open file! ( \xe3\x82\xbd.txt )\n"
+                               "\xe9\x81\x93\xe6\xa8\x99 %FF %83\n");
 }
 
 TEST(DebugStream, ConcurrentWritersNeverTearAPiece)

@@ -171,12 +171,12 @@ TEST_F(DeviceManager, LostDeviceWaitsThenResets)
     // Resettable, but the reset fails: logged, still unable to render.
     gRecorder->inject("TestCooperativeLevel", gpu::DEVICE_NOT_RESET);
     gRecorder->inject("Reset", gpu::DEVICE_LOST);
-    EXPECT_THAT(restoreAndLog(), HasSubstr("Graphics-restore() : Direct3D Device Reset Failed\n"));
+    EXPECT_THAT(restoreAndLog(), HasSubstr("Graphics-restore() : OpenGL Device Reset Failed\n"));
     EXPECT_FALSE(graphics.canRender());
 
     gRecorder->inject("TestCooperativeLevel", gpu::DEVICE_NOT_RESET);
     gRecorder->clearCalls();
-    EXPECT_THAT(restoreAndLog(), HasSubstr("Graphics-restore() : Direct3D Device Reset Succeeded\n"));
+    EXPECT_THAT(restoreAndLog(), HasSubstr("Graphics-restore() : OpenGL Device Reset Succeeded\n"));
     EXPECT_THAT(firstCalls(2), ElementsAre("TestCooperativeLevel : DEVICE_NOT_RESET",
                                            "Reset 800x600 windowed vsync=1 multisample=0/0"));
     EXPECT_TRUE(graphics.canRender());

@@ -4,6 +4,7 @@
 #include "Tarvik/Base/OStringStream.h"
 #include "Tarvik/Threading/Mutex.h"
 #include "platform/system/Debug.h"
+#include "platform/system/Text.h"
 
 Tarvik::DebugStream gDebugStream;
 
@@ -50,7 +51,7 @@ void DebugStream::flushLine()
     mImpl->mStream << '\n';
     Array<char> line;
     mImpl->mStream.get(&line);
-    platform::debugOutput(line.data());
+    platform::debugOutput(platform::cp932ToUtf8Escaped(line.data()).c_str());
     mImpl->mStream.clear();
     mImpl->mMutex.unlock();
 }

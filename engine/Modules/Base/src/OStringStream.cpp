@@ -36,8 +36,8 @@ public:
 
     void append(char c)
     {
-        signed char b = static_cast<signed char>(c);
-        if (b == '\n' || b == '\t' || (b >= 32 && b <= 126)) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b == '\n' || b == '\t' || (b >= 32 && b != 127)) {
             appendRaw(c);
             return;
         }

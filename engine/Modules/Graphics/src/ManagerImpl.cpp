@@ -207,9 +207,9 @@ void ManagerImpl::restore()
     if (result == gpu::OK) {
         applyDefaultStates();
         mCanRender = true;
-        gDebugStream << "Graphics-restore() : Direct3D Device Reset Succeeded" << endl;
+        gDebugStream << "Graphics-restore() : OpenGL Device Reset Succeeded" << endl;
     } else {
-        gDebugStream << "Graphics-restore() : Direct3D Device Reset Failed" << endl;
+        gDebugStream << "Graphics-restore() : OpenGL Device Reset Failed" << endl;
     }
 }
 

@@ -5,7 +5,8 @@
 namespace Tarvik {
 
 // The engine's log stream. Each << appends under the stream's mutex; endl sends
-// the finished line to the debugger output. It exists from Framework::create
+// the finished line to the debugger output, its Shift-JIS text as UTF-8 (a
+// byte that is no Shift-JIS character as %XX). It exists from Framework::create
 // to Framework::destroy; writing outside that span fails a check.
 class DebugStream {
 public:

@@ -7,7 +7,8 @@
 namespace Tarvik {
 
 // A text buffer that grows in fixed chunks, so appending never moves earlier
-// text. Bytes outside printable ASCII, tab and line feed are stored as %XX.
+// text. Control bytes (below 32 but tab and line feed, and 127) are stored as
+// %XX; bytes from 128 up are the game's Shift-JIS text and stay as they are.
 class OStringStream {
 public:
     explicit OStringStream(int chunkSize);

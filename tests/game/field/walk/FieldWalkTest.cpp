@@ -6,6 +6,9 @@
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
 #include "foundation/database/ToolTable.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +163,87 @@ TEST(FieldWalk, ThePlayerTalksToTheElderWithX)
     EXPECT_EQ(stillAt, "world/town 4,4") << "a bump does not move the party";
     // The elder and the heroine take turns.
     EXPECT_GE(speakers.size(), 3u);
+}
+
+// F9 after the chest was opened brings a fresh title; 開始 there starts a
+// new game whose village is whole again: the chest stands on (3, 4), the key
+// is not in the bag and the chest's flag is off.
+TEST(FieldWalk, F9AndStartAfterOpeningTheChestGiveTheChestBack)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    driver.press(Buttons::kDown, s + 30);
+    driver.press(Buttons::kDecide, s + 40);
+    driver.press(Buttons::kDecide, s + 44);
+    const char* const flag = "Container_world/town_02";
+    bool openedFirst = false;
+    driver.at(s + 55, [&] { openedFirst = playState()->variables().flag(flag) && !site()->symbolAt(3, 4); });
+    driver.press(Buttons::kReturnToTitle, s + 60);
+    TitlePlayer again(driver, s + 62);
+    again.choose(0);
+    const int n = again.next();
+    bool fresh = false;
+    bool chestBack = false;
+    int32_t keys = -1;
+    driver.at(n + 20, [&] {
+        PlayState* state = playState();
+        fresh = state && !state->isLoaded() && !TitlePlayer::title();
+        const FieldSymbol* chest = site() ? site()->symbolAt(3, 4) : nullptr;
+        chestBack = chest && chest->isContainer() && !state->variables().flag(flag);
+        keys = state->bag().count(Database::instance()->tools().find("宿の鍵"));
+    });
+    driver.setFrameLimit(n + 21);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(openedFirst);
+    EXPECT_TRUE(fresh) << "a new game, not a load";
+    EXPECT_TRUE(chestBack);
+    EXPECT_EQ(keys, 0);
+}
+
+// 風見の原's pond stays on screen: sampled every 6 frames over two turns of
+// its 60-frame shimmer once the arrival's fade is over, its blocks are water
+// in every shot and the same in all.
+TEST(FieldWalk, ThePondOfTheFieldStaysOnScreenWhileItShimmers)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    driver.at(s + 2, [&] {
+        static_cast<FieldSite*>(playState()->site())
+            ->enterSite(*Database::instance()->sites().find("風見の原"));
+    });
+    const int first = s + 80;
+    const int shots = 20;
+    for (int i = 0; i < shots; ++i) {
+        driver.screenshot(first + 6 * i, "pond" + std::to_string(i) + ".bmp");
+    }
+    std::string arrived;
+    driver.at(first, [&] { arrived = site() ? site()->mapFile().text() : ""; });
+    driver.setFrameLimit(first + 6 * shots);
+    EXPECT_EQ(driver.run(), 0);
+    ASSERT_EQ(arrived, "world/field");
+    // The pond's blocks at the start angle; a water block is clearly blue.
+    const int pond[][2] = {{28, 9}, {27, 11}, {30, 10}};
+    uint32_t seen[3] = {};
+    for (int i = 0; i < shots; ++i) {
+        const GameDriver::Image blocks = driver.readImage("pond" + std::to_string(i) + ".bmp").shrunk(20);
+        ASSERT_FALSE(blocks.empty()) << i;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t c = blocks.at(pond[k][0], pond[k][1]);
+            const int r = int(c >> 16), b = int(c & 0xff);
+            EXPECT_GT(b, r + 60) << "shot " << i << ", block " << k << ": " << std::hex << c;
+            if (i == 0) {
+                seen[k] = c;
+            }
+            for (int shift : {0, 8, 16}) {
+                EXPECT_NEAR(int((c >> shift) & 0xff), int((seen[k] >> shift) & 0xff), 8)
+                    << "shot " << i << ", block " << k;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -167,3 +167,42 @@ TEST(OptionsMenu, KeyLayoutOpensAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+// Cancel backs out from anywhere: on a binding row of the pad window x does
+// nothing and z closes it; on the page, z leaves it from a value row and
+// drops the change made there.
+TEST(OptionsMenu, CancelLeavesThePadWindowAndThePage)
+{
+    GameDriver driver;
+    TitlePlayer player = openOptions(driver);
+    player.down(3);
+    player.decide();
+    player.wait(TitlePlayer::kMenuInputDelay);
+    player.down(2);
+    player.decide();
+    bool openAfterDecide = false;
+    driver.at(player.next() - 1, [&] { openAfterDecide = options()->isKeyLayoutOpen(); });
+    player.press(Buttons::kCancel);
+    bool closedByCancel = false;
+    driver.at(player.next() - 1, [&] { closedByCancel = options() && !options()->isKeyLayoutOpen(); });
+    player.down(6); // ウェイト
+    player.press(Buttons::kRight);
+    player.press(Buttons::kCancel);
+    bool left = false;
+    int32_t vsync = -1;
+    driver.at(player.next(), [&] {
+        left = TitlePlayer::title() && !options();
+        vsync = Configuration::instance().VSync.value();
+    });
+    driver.setFrameLimit(player.next() + 2);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(openAfterDecide) << "x on a binding row";
+    EXPECT_TRUE(closedByCancel);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(vsync, 1) << "the change was dropped";
+    EXPECT_FALSE(driver.exists("config.ini"));
+}
+
+} // namespace

@@ -149,20 +149,26 @@ TEST_F(ConfigurationFile, JunkAndOutOfRangeValuesKeepTheDefault)
     }
 }
 
-TEST_F(ConfigurationFile, BindingsOutsideTheJoystickButtonsAreRefused)
+// A binding holds one of the pad buttons 0..9 that the key-layout window
+// assigns; anything else (none, the hat, a button past them, no number)
+// keeps the default, like a bad option value.
+TEST_F(ConfigurationFile, BindingsOutsideThePadButtonsKeepTheirDefaults)
 {
     writeFile(Configuration::kFileName, "key{\r\n\tc 999;\r\n\tx -2;\r\n\tz 131;\r\n\tcontrol -1;\r\n\tspace junk;\r\n"
-                                        "\tw 2147483648;\r\n\ta 3;\r\n}\r\n");
+                                        "\tq 99;\r\n\tw 9;\r\n\ta 3;\r\n}\r\n");
     Configuration c;
     c.read();
-    const int32_t expected[Configuration::kBindingCount] = {0, 1, 131, -1, 5, 6, 7};
+    const int32_t expected[Configuration::kBindingCount] = {0, 1, 2, 4, 5, 6, 9};
     for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
         EXPECT_EQ(c.binding(i)->joystick(), expected[i]) << i;
     }
+    EXPECT_FALSE(c.binding(0)->setJoystick(10));
+    EXPECT_EQ(c.binding(0)->joystick(), 0);
     c.apply();
     EXPECT_EQ(Buttons::joystickButton(Buttons::kSkip), 0);
-    EXPECT_EQ(Buttons::joystickButton(Buttons::kCancel), 131);
-    EXPECT_EQ(Buttons::joystickButton(Buttons::kFastForward), -1);
+    EXPECT_EQ(Buttons::joystickButton(Buttons::kCancel), 2);
+    EXPECT_EQ(Buttons::joystickButton(Buttons::kFastForward), 4);
+    EXPECT_EQ(Buttons::joystickButton(Buttons::kPageNext), 9);
     // Button 7 ('a') is no binding: its joystick button stays.
     EXPECT_EQ(Buttons::joystickButton(7), 3);
 }
@@ -174,7 +180,7 @@ TEST_F(ConfigurationFile, WrittenAndReadBackRestoresEverything)
     for (int32_t i = 0; i < Configuration::kOptionCount; ++i) {
         written.option(i)->setValue(values.values[i]);
     }
-    const int32_t joysticks[Configuration::kBindingCount] = {9, 128, -1, 0, 131, 127, 3};
+    const int32_t joysticks[Configuration::kBindingCount] = {9, 8, 7, 0, 1, 2, 3};
     for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
         written.binding(i)->setJoystick(joysticks[i]);
     }
@@ -222,13 +228,13 @@ TEST_F(ConfigurationFile, ApplyReachesEachPartInOrder)
     c.textureFilter.setValue(0);
     c.SEVolume.setValue(3);
     c.BGMVolume.setValue(10);
-    c.binding(1)->setJoystick(11);
+    c.binding(1)->setJoystick(8);
     c.apply();
     EXPECT_EQ(gHooks.calls, (std::vector<std::string>{"textureFilter", "fonts", "music"}));
     EXPECT_EQ(gHooks.textureFilter, 0);
     EXPECT_EQ(gHooks.musicVolume, 100);
     EXPECT_EQ(gSoundEffectVolume, -12);
-    EXPECT_EQ(Buttons::joystickButton(Buttons::kDecide), 11);
+    EXPECT_EQ(Buttons::joystickButton(Buttons::kDecide), 8);
 
     // Without the parts above installed, apply still does its own share.
     gConfigurationHooks = ConfigurationHooks();

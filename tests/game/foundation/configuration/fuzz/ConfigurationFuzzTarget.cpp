@@ -21,7 +21,7 @@ bool valid(const Configuration& c)
     }
     for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
         const int32_t joystick = c.binding(i)->joystick();
-        if (joystick < KeyBinding::kNone || joystick > KeyBinding::kLast) {
+        if (joystick < KeyBinding::kFirst || joystick > KeyBinding::kLast) {
             std::fprintf(stderr, "binding %d reads joystick button %d\n", i, joystick);
             return false;
         }
