@@ -1,6 +1,0 @@
-#include "battle/Member.h"
-
-// What the menus ask of the battle, which is not built yet: no menu shows a
-// member's panel until the battle layer gives the member its own.
-
-void Member::drawPanel(int32_t, int32_t, bool, bool) const {}
