@@ -96,6 +96,13 @@ shell{ name マリカ; fullName 術師マリカ;
 	status{ status{ HP 600; SP 200; EP 100; 腕力 30; 敏捷 60; 体力 40; 知力 90; 精神 80; } }
 	startingStatus{ status{ HP 40; SP 20; EP 20; 腕力 6; 敏捷 8; 体力 6; 知力 14; 精神 10; } } }
 )";
+    // Grows only where a test lowers its values: everything but 腕力 stands
+    // at its limit.
+    static constexpr const char* kGrowingShell = R"(
+shell{ name 育成; fullName 見習い育成;
+	status{ status{ HP 999; SP 98; EP 99; 腕力 1000; 敏捷 99; 体力 99; 知力 99; 精神 99; } skill{ 魔法 20; } }
+	startingStatus{ status{ HP 999; SP 98; EP 99; 腕力 40; 敏捷 99; 体力 99; 知力 99; 精神 99; } skill{ 魔法 5; 機械 30; } } }
+)";
     static constexpr const char* kEnemies = R"(
 enemy{ name 鼠; level 1,100; status{ HP 100; 腕力 20; 敏捷 10; 体力 10; 知力 5; 精神 5; } defense{ } }
 enemy{ name 蛹; level 1,100; status{ HP 100; 腕力 10; } defense{ }
@@ -122,7 +129,7 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         FakeDocuments::set("src/data/state.txt", kStates);
         FakeDocuments::set("src/data/ability.txt", kAbilities);
         FakeDocuments::set("src/data/tool.txt", kTools);
-        FakeDocuments::set("src/data/shell.txt", kShells);
+        FakeDocuments::set("src/data/shell.txt", (std::string(kShells) + kGrowingShell).c_str());
         FakeDocuments::set("src/data/enemy.txt", kEnemies);
         FakeDocuments::set("src/picture/unit/list.txt", kUnitPictures);
         FakeDocuments::set("src/picture/unit/figure.txt", kFigure);
