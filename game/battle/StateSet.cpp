@@ -34,8 +34,9 @@ void StateSet::consume(int32_t ID, int32_t parameter)
 
 void StateSet::apply(const Database::State& state, int32_t amount)
 {
+    // A state of no table has no level to set.
     const int32_t i = table().indexOfRecord(&state);
-    if (i >= kCount) {
+    if (i >= table().count() || i >= kCount) {
         return;
     }
     if (amount < 0) {

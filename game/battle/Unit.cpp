@@ -6,6 +6,8 @@
 #include "foundation/database/Ability.h"
 #include "picture/instance/Instance.h"
 
+#include <algorithm>
+
 namespace {
 
 // The passive that lets a unit act while another holds state ID 302.
