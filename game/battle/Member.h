@@ -10,6 +10,8 @@
 
 class ElementValues;
 class Face;
+class FactorValues;
+class PlayState;
 class String;
 namespace Nml {
 class Element;
@@ -20,9 +22,10 @@ class Element;
 // EP, status, skills, equipment) and reads everything else through to its
 // shell or enemy type, which, like the tools, belong to the database.
 //
-// The member stands on the foundation alone, so the flow layer's party,
-// menus and scripts can hold and show members without the rest of the
-// battle.
+// The member stands on the foundation and the interface alone, so the flow
+// layer's party, menus and scripts can hold and show members without the
+// rest of the battle (which defines describeDefense, as it speaks through
+// the play state).
 class Member {
 public:
     using Abilities = std::vector<const Database::Ability*>;
@@ -85,16 +88,30 @@ public:
     // values and passives (when asked for) into the outputs, cleared first.
     int32_t armourDefense(ElementValues& elements, Database::PassiveList* passives) const;
 
-    // The party panel, 160 x 64, top-left corner at (x, y) on the 2-D
-    // screen: a window frame when withFrame, a translucent white rectangle
-    // over it when focused, then the face, name, hit points and gauge. The
-    // battle defines it with the rest of its drawing.
-    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const;
-    // The armour's defense box, 96 x 200 with its top-left corner at (x, y):
-    // the defense sum and the element values.
+    // Growth after a won battle: the experience gained (none at level 100),
+    // each status value rising by chance toward the shell's value for the
+    // new level and toward the strongest defeated enemies (enemyMaxima), and
+    // each skill whose school the unit used (the first four usedFactors)
+    // rising by chance. The gains are written to the two outputs, cleared
+    // first. Shell members only.
+    void grow(StatusValues& statusGains, SkillValues& skillGains, const StatusValues& enemyMaxima,
+              int32_t experienceGain, const FactorValues& usedFactors);
+    // One message window per non-zero value of the member's own defense,
+    // elements then factors: the name and "に強い" or "に弱い".
+    void describeDefense(PlayState& state) const;
+
+    // The 2-D displays; (x, y) is the top-left corner on the virtual screen.
+    // "EP" and the current over the maximum EP, light red below a quarter.
+    void drawEP(int32_t x, int32_t y) const;
+    // A 96 x 200 frame: the armour's defense sum and its element values.
     void drawDefense(int32_t x, int32_t y) const;
-    // The shell's standing figure at (x, y) of the 2-D screen.
+    // The unit picture's stand motion at time 0, turned to face the viewer
+    // from above, centred on (x, y).
     void drawModel(int32_t x, int32_t y) const;
+    // The 160 x 64 member panel: a window frame when withFrame, a
+    // translucent white box over it when focused, then the model, the short
+    // name, the maximum HP and the EP line.
+    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const;
 
     // The save element of a party character: "name", "experience", "EP",
     // six "tool" attributes, children "status" and "skill".

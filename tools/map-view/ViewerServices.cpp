@@ -1,6 +1,5 @@
 // What the database asks of layers the map viewer leaves out: it shows no
-// faces or GUI icons (the units' answers come from the battle's pending
-// services).
+// faces or GUI icons (the units' answers come from the battle's own).
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "battle/Member.h"
+#include "battle/Unit.h"
+#include "foundation/containers/List.h"
+#include "picture/color/Color.h"
+#include "picture/instance/InstancePool.h"
+
+#include <cstdint>
+
+class PlayState;
+
+// One fight in progress: its units on the two fields, the enemies' members
+// and the instance pool of its models. Side 0 is the party, side 1 the
+// enemies. The units are the party's first, in party slot order, then the
+// enemies in creation order.
+class Battle {
+public:
+    static constexpr int32_t kPoolSize = 1024;
+    static constexpr int32_t kMaxEnemies = 15;
+
+    // The play state is not owned; it gives the encounter level and shows
+    // the message windows.
+    explicit Battle(PlayState* playState);
+    // The units first, so that they return their instances to the pool.
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // The first unit in list order whose member's short name or nick name is
+    // the text; null when none.
+    Unit* findUnit(const char* name) const;
+    // The first unit on the cell, alive or down; null when none.
+    Unit* unitAt(int32_t side, int32_t x, int32_t y) const;
+    // Units of the side with HP above 0.
+    int32_t aliveCount(int32_t side) const;
+    bool anyUnitWithState302() const;
+    // The cast phase picks no further actor and the turn ends.
+    void requestTurnEnd() { turnEndRequested = true; }
+    // A white flash of the screen at alpha 0.5 for 4 frames.
+    void flashWhite();
+
+    PlayState* playState;
+    List<Unit> units;
+    // One per enemy unit.
+    List<Member> enemyMembers;
+    Picture::InstancePool pool;
+    Color flashColour;
+    int32_t flashFrames;
+    bool turnEndRequested;
+    int32_t turn;
+    // 0 none, 1 and 2 the battle-wide effects of the instant states 6 and 9;
+    // none again at each turn end.
+    int32_t fieldEffect;
+    // 0 even, 1 the party struck first, 2 it was surprised, 3 attacked from
+    // behind.
+    int32_t situation;
+};

@@ -1,0 +1,48 @@
+#include "battle/Battle.h"
+#include "battle/BattleEffects.h"
+#include "battle/Member.h"
+#include "battle/Unit.h"
+#include "flow/play/PlayState.h"
+#include "foundation/database/Enemy.h"
+
+namespace {
+
+constexpr int32_t kRevival = 204;
+constexpr uint32_t kRestoredColor = 0xff80ff80u;
+
+} // namespace
+
+void Unit::setUpAsEnemy(const Database::Enemy& enemy, float grade)
+{
+    member->setUpFromEnemy(enemy, battle->playState->encounterLevel(), grade);
+    ensureInstance();
+    reset();
+    recompute();
+    clampPoints();
+    appear();
+    battle->flashWhite();
+}
+
+void Unit::onDefeated()
+{
+    hp = 0;
+    if (states.level(kRevival, -1) > 0) {
+        BattleEffects::playRevival(*this);
+        hp = member->status.HP;
+        states.consume(kRevival, -1);
+        addDamageMessage(hp, kRestoredColor, false, 0.0f);
+    }
+    const Database::Enemy* enemy = member->enemyType();
+    if (enemy && enemy->metamorphoses.count() > 0) {
+        if (const Database::Enemy* next = enemy->metamorphoseTarget()) {
+            setUpAsEnemy(*next, 1.0f);
+            battle->requestTurnEnd();
+        }
+    }
+    chargeTurns = 0;
+    recoilTurns = 0;
+    weaponSlot = -1;
+    reserved.clear();
+    states.clear();
+    modifiers.clear();
+}

@@ -1,0 +1,114 @@
+#include "OnScreen.h"
+
+#include "battle/Member.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/ShellTable.h"
+#include "foundation/database/ToolTable.h"
+#include "foundation/files/ResourceCache.h"
+#include "foundation/values/TermTable.h"
+#include "interface/gui/SystemPictures.h"
+#include "interface/menu/MenuWindow.h"
+#include "interface/menu/Widget.h"
+#include "picture/manager/Manager.h"
+
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/Sound/Manager.h"
+#include "Tarvik/Threading/Manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 400;
+constexpr int kHeight = 300;
+// The reference holds the screen shrunk by this factor.
+constexpr int kBlock = 4;
+constexpr int kTolerance = 24;
+// Glyphs rasterised a little differently may move a few blocks.
+constexpr int kAllowed = 20;
+
+// The member panels on the OpenGL device of SDL's offscreen driver, over
+// the demo game's database, system pictures and unit pictures.
+class PanelOnScreen : public PictureOnScreen {
+protected:
+    void SetUp() override
+    {
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        mPrevious = here;
+        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+        start(kWidth, kHeight);
+        Picture::Manager::instance()->setFade(0);
+        Tarvik::Threading::Manager::create(0);
+        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+        Tarvik::Sound::Manager::create(nullptr);
+        ResourceCache::create();
+        SystemPictures::create();
+        SystemPictures& pictures = *SystemPictures::instance();
+        pictures.frame().findTexture("frame")->waitReady();
+        pictures.cursor().findTexture("cursor")->waitReady();
+        TermTable::create();
+        Database::create();
+    }
+
+    void TearDown() override
+    {
+        Database::destroy();
+        TermTable::destroy();
+        SystemPictures::destroy();
+        ResourceCache::destroy();
+        Tarvik::Sound::Manager::destroy();
+        Tarvik::FileIO::Manager::destroy();
+        Tarvik::Threading::Manager::destroy();
+        PictureOnScreen::TearDown();
+        EXPECT_EQ(chdir(mPrevious.c_str()), 0);
+    }
+
+    static Member member(const char* fullName, int32_t experience)
+    {
+        Member member;
+        member.setUpFromShell(*Database::instance()->shells().find(fullName), experience);
+        return member;
+    }
+
+private:
+    std::string mPrevious;
+};
+
+// A menu of two member rows, the cursor on the swordsman's (highlighted);
+// below it the mage's panel framed, her EP low and in light red; beside it
+// the swordsman's defense box with his helmet.
+TEST_F(PanelOnScreen, MemberRowsOfAMenuAndTheDefenseBox)
+{
+    Member alto = member("剣士アルト", 166667);
+    alto.equipment[3] = Database::instance()->tools().find("革の帽子");
+    Member marika = member("術師マリカ", 0);
+    marika.addEP(-marika.ep() + 2);
+    MenuWindow menu;
+    menu.setTopLeft(-380, 280);
+    // The rows' ids are slot indexes, as in the camp's party panel.
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        Widget::Ghost* row = new Widget::Ghost(slot == 0 ? &alto : &marika);
+        row->id = slot;
+        menu.addWidget(row, 0, -64 * slot, true);
+    }
+    menu.setCursorById(0);
+
+    Picture::Manager* manager = Picture::Manager::instance();
+    Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+    graphics.beginDraw();
+    manager->beginFrame();
+    menu.draw(true, 0);
+    marika.drawPanel(-380, 60, true, false);
+    alto.drawDefense(120, 280);
+    manager->endFrame();
+    const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
+    graphics.endDraw();
+    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "panels.ppm", kTolerance, kAllowed);
+}
+
+} // namespace
