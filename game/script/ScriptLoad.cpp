@@ -8,6 +8,7 @@
 namespace {
 
 std::string gDocument;
+int32_t gReports = 0;
 
 std::string pathOf(const Nml::Element& element)
 {
@@ -37,8 +38,14 @@ std::string ScriptLoad::describe(const Nml::Element& element)
 
 void ScriptLoad::report(const std::string& where, const char* problem, const char* name)
 {
+    ++gReports;
     const std::string quoted = std::string(" \"") + (name ? name : "") + "\"";
     ScriptLog::line("Script : ", where.c_str(), ": ", problem, quoted.c_str());
+}
+
+int32_t ScriptLoad::reportCount()
+{
+    return gReports;
 }
 
 void ScriptLoad::report(const Nml::Element& element, const char* problem, const char* name)

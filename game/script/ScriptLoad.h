@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Nml {
@@ -30,6 +31,8 @@ std::string describe(const Nml::Element& element);
 void report(const std::string& where, const char* problem, const char* name);
 // The same for the element.
 void report(const Nml::Element& element, const char* problem, const char* name);
+// Reports made since the program started (the data check counts them).
+int32_t reportCount();
 // The first value of an attribute the command cannot do without; null,
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);
