@@ -8,6 +8,7 @@
 #include "foundation/database/EncounterTable.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
+#include "foundation/files/FmfFile.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
@@ -15,7 +16,6 @@
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/FileIO/Manager.h"
 
 #include <cstdint>
 #include <cstring>
@@ -231,8 +231,8 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
 bool FieldSite::mapExists(const char* file)
 {
     String path;
-    joined(path, kMapFolder, file ? file : "", ".fmf");
-    return Tarvik::FileIO::Manager::exists(path.text());
+    joined(path, kMapFolder, file ? file : "", "");
+    return FmfFile::exists(path.text());
 }
 
 void FieldSite::keepPlayableLinks(Database::LinkList& into, const Database::LinkList& from, const char* origin) const
