@@ -1,4 +1,5 @@
 #include "DataCheck.h"
+#include "LaterLoads.h"
 
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
@@ -170,6 +171,9 @@ std::string run()
     }
     if (missing.empty()) {
         missing = firstMissingInInterface(database);
+    }
+    if (missing.empty()) {
+        missing = checkLaterLoads(database);
     }
 
     Database::destroy();

@@ -43,28 +43,6 @@ int32_t readInt(const Nml::Element& element, const char* key)
     return text ? parseInt(text) : 0;
 }
 
-// A map file is known when a site starts on it, a link or container list
-// names it, or its field map is a plain file; any other would stop the game
-// when the map change loads it.
-bool isKnownMap(const char* file)
-{
-    const Database* database = Database::instance();
-    const Database::SiteTable& sites = database->sites();
-    for (int32_t i = 0; i < sites.count(); ++i) {
-        if (sites.at(i)->file == file) {
-            return true;
-        }
-    }
-    if (database->links().find(file)) {
-        return true;
-    }
-    String path(static_cast<int32_t>(std::strlen(FieldSite::kMapFolder) + std::strlen(file) + 8));
-    path.assign(FieldSite::kMapFolder);
-    path.append(file);
-    path.append(".fmf");
-    return NpFile::exists(path.text());
-}
-
 } // namespace
 
 void registerFieldCommands()
@@ -245,6 +223,12 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
         step.time = readInt(command, "time");
         if (const Nml::Attribute* number = command.findAttribute("number")) {
             step.number = number->intValue(0);
+            // Each repetition is one more queued command, every time the
+            // script runs.
+            if (step.number > Step::kMaxRepetitions) {
+                ScriptLoad::report(command, "a repetition count is cut to 1024 in", "number");
+                step.number = Step::kMaxRepetitions;
+            }
         }
         if (const Nml::Attribute* parameter = command.findAttribute("parameter")) {
             if (parameter->valueCount() > Step::kParameters) {
@@ -403,7 +387,7 @@ Script::ChangeMap::ChangeMap(const Nml::Element& element) : FieldCommand("change
     readText(mFile, element, "file");
     mPosition = readInt(element, "position");
     if (mFile.text()) {
-        mKnown = isKnownMap(mFile.text());
+        mKnown = FieldSite::mapExists(mFile.text());
         if (!mKnown) {
             ScriptLoad::report(element, "no such map", mFile.text());
         }

@@ -138,6 +138,8 @@ public:
     class Step {
     public:
         static constexpr int32_t kParameters = 4;
+        // A larger "number" is cut to this when the script loads.
+        static constexpr int32_t kMaxRepetitions = 1024;
 
         String name;
         // The first four values; those not given are 0.

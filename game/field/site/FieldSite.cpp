@@ -8,6 +8,7 @@
 #include "foundation/database/EncounterTable.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
+#include "foundation/files/FmfFile.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
@@ -35,7 +36,7 @@ void joined(String& out, const char* prefix, const char* text, const char* suffi
 
 FieldSite::FieldSite(PlayState& play)
     : mAngle(kStartAngle), mFixAngle(false), mSite(nullptr), mAngleOffset(0.0f), mMapEncounters(nullptr),
-      mFileLinks(nullptr), mSaveMode(0), mTransition(this), mPool(kPoolSize), mPlayer(nullptr), mCameraTarget(nullptr),
+      mHasFileLinks(false), mSaveMode(0), mTransition(this), mPool(kPoolSize), mPlayer(nullptr), mCameraTarget(nullptr),
       mVerticalAngle(0), mStartScript(nullptr), mMapScript(nullptr), mEncounterTransition(nullptr), mFrame(0),
       mPlay(&play)
 {
@@ -113,7 +114,7 @@ void FieldSite::beginEncounter(PlayModes::Battle* battle)
 
 void FieldSite::placePlayerAt(int32_t number)
 {
-    const MapCell* cell = mTerrain.findCell(number);
+    const MapCell* cell = numberedCell(number);
     if (!cell) {
         gDebugStream << "FieldSite : no cell carries the player's position " << std::to_string(number) << Tarvik::endl;
         return;
@@ -189,9 +190,16 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
     } else if (read) {
         gDebugStream << "FieldSite : " << path.text() << " has no script" << Tarvik::endl;
     }
-    mLinks.read(document, site);
+    Database::LinkList documentLinks;
+    documentLinks.read(document, site);
+    mLinks.clear();
+    keepPlayableLinks(mLinks, documentLinks, path.text());
     const Database::MapPoint* point = Database::instance()->links().find(mMapFile.text());
-    mFileLinks = point ? &point->links : nullptr;
+    mFileLinks.clear();
+    mHasFileLinks = point != nullptr;
+    if (point) {
+        keepPlayableLinks(mFileLinks, point->links, Database::LinkTable::kPath);
+    }
 
     const int32_t scenes = document.attributeCount("scene");
     mMapScenes.setSize(scenes);
@@ -218,6 +226,29 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
     mSaveMode = save ? save->intValue(0) : 0;
     mVerticalAngle = static_cast<int32_t>(pitchBase());
     return read;
+}
+
+bool FieldSite::mapExists(const char* file)
+{
+    String path;
+    joined(path, kMapFolder, file ? file : "", "");
+    return FmfFile::exists(path.text());
+}
+
+void FieldSite::keepPlayableLinks(Database::LinkList& into, const Database::LinkList& from, const char* origin) const
+{
+    for (int32_t i = 0; i < from.count(); ++i) {
+        const Database::Link& link = *from.at(i);
+        const char* file = link.file.text() ? link.file.text() : "";
+        // An empty file is an exit to the destination choice.
+        if (file[0] != '\0' && !mapExists(file)) {
+            gDebugStream << "FieldSite : the link of cell " << std::to_string(link.number) << " in " << origin
+                         << " leads to the map " << file << ", which does not exist; it is skipped"
+                         << Tarvik::endl;
+            continue;
+        }
+        into.add(link.number, file, link.destination, link.site);
+    }
 }
 
 void FieldSite::resume()
@@ -317,8 +348,8 @@ void FieldSite::followLink()
     int32_t position = 0;
     // A match gives the file (empty for an exit); none leaves it null.
     mLinks.find(number, site, file, position);
-    if (!file && mFileLinks) {
-        mFileLinks->find(number, site, file, position);
+    if (!file && mHasFileLinks) {
+        mFileLinks.find(number, site, file, position);
     }
     if (!file) {
         return;

@@ -118,10 +118,15 @@ public:
     // --- symbols ---
 
     // A new symbol at the end of the list on cell (x, y), of the type's
-    // "stand" animation, turned to angle degrees; null outside the map.
+    // "stand" animation, turned to angle degrees; null outside the map, and
+    // null (logged) when the pool has no free instance, rather than taking
+    // over the instance of another symbol.
     FieldSymbol* createSymbol(const char* name, const char* type, int32_t x, int32_t y, float angle);
     // At the cell carrying the number; null when no cell carries it.
     FieldSymbol* createSymbolAt(const char* name, const char* type, int32_t number, float angle);
+    // The first cell carrying the number; null when none does, and for a
+    // negative number, which every unnumbered cell reads as.
+    const MapCell* numberedCell(int32_t number) const;
     // The first symbol of that name, or null.
     FieldSymbol* findSymbol(const char* name);
     const FieldSymbol* findSymbol(const char* name) const override;
@@ -173,7 +178,13 @@ public:
     const Array2D<SceneSet>& mapScenes() const { return mMapScenes; }
     float angleOffset() const { return mAngleOffset; }
     const Database::LinkList& links() const { return mLinks; }
-    const Database::LinkList* fileLinks() const { return mFileLinks; }
+    // The database's links of this map file that lead somewhere, or null
+    // when the database names none for it.
+    const Database::LinkList* fileLinks() const { return mHasFileLinks ? &mFileLinks : nullptr; }
+    // Whether a map change to the file can load it: its field map
+    // "src/data/map/" + file + ".fmf" is in one of the file sources. Links,
+    // changeMap and the data check follow this one rule.
+    static bool mapExists(const char* file);
     int32_t saveMode() const { return mSaveMode; }
     MapTransition& transition() { return mTransition; }
     Picture::InstancePool& pool() { return mPool; }
@@ -195,6 +206,9 @@ private:
     // chests and doors, the link underfoot and the player's input; the link
     // of the player's cell.
     void aimCamera();
+    // Appends the links of from whose map exists to into; the others are
+    // logged with where they were read.
+    void keepPlayableLinks(Database::LinkList& into, const Database::LinkList& from, const char* origin) const;
     void runScripts();
     void followLink();
     // The player input's steps: the roll on arrival (true when a battle
@@ -214,9 +228,12 @@ private:
     Array2D<SceneSet> mMapScenes;
     float mAngleOffset;
     EncounterTable* mMapEncounters;
-    // The map document's links, read into the database's own link records.
+    // The map document's links, read into the database's own link records,
+    // and the database's links of the map file; each without the links whose
+    // map does not exist, which are logged when the map loads.
     Database::LinkList mLinks;
-    const Database::LinkList* mFileLinks;
+    Database::LinkList mFileLinks;
+    bool mHasFileLinks;
     int32_t mSaveMode;
     MapTransition mTransition;
     Picture::InstancePool mPool;

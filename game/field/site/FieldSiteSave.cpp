@@ -240,7 +240,12 @@ bool FieldSymbol::load(const Nml::Element& element, String& problem)
     // the field makes; and a step from or to a cell off the map has nowhere
     // to be drawn.
     const MapTerrain& terrain = mSite->terrain();
-    if (mMotion.time <= 0 || mMotion.count < 0 || mMotion.wait < 0 || !terrain.cell(mMotion.startX, mMotion.startY) ||
+    // A wait below 0 counts as none; saves of a game that queued negative
+    // waits hold one.
+    if (mMotion.wait < 0) {
+        mMotion.wait = 0;
+    }
+    if (mMotion.time <= 0 || mMotion.count < 0 || !terrain.cell(mMotion.startX, mMotion.startY) ||
         !terrain.cell(mMotion.goalX, mMotion.goalY)) {
         return refuse(problem, "a symbol's motion is damaged", textOr(mName));
     }
@@ -248,6 +253,9 @@ bool FieldSymbol::load(const Nml::Element& element, String& problem)
     const char* type = firstValue(element, "symbol");
     if (!isKnownSymbolType(type)) {
         return refuse(problem, "a symbol's type is unknown", type ? type : "");
+    }
+    if (mSite->pool().isFull()) {
+        return refuse(problem, "more symbols than the field's instances", textOr(mName));
     }
     const char* model = firstValue(element, "model");
     setModel(type, model ? model : kStandModel);

@@ -22,6 +22,11 @@ FieldSymbol* FieldSite::createSymbol(const char* name, const char* type, int32_t
                      << std::to_string(x) << "," << std::to_string(y) << Tarvik::endl;
         return nullptr;
     }
+    if (mPool.isFull()) {
+        gDebugStream << "FieldSite : no free instance for the symbol " << (name ? name : "")
+                     << "; it is not created" << Tarvik::endl;
+        return nullptr;
+    }
     FieldSymbol* symbol = new FieldSymbol(this);
     mSymbols.add(symbol);
     symbol->setName(name ? name : "");
@@ -39,9 +44,14 @@ FieldSymbol* FieldSite::createSymbol(const char* name, const char* type, int32_t
     return symbol;
 }
 
+const MapCell* FieldSite::numberedCell(int32_t number) const
+{
+    return number < 0 ? nullptr : const_cast<MapTerrain&>(mTerrain).findCell(number);
+}
+
 FieldSymbol* FieldSite::createSymbolAt(const char* name, const char* type, int32_t number, float angle)
 {
-    const MapCell* cell = mTerrain.findCell(number);
+    const MapCell* cell = numberedCell(number);
     if (!cell) {
         gDebugStream << "FieldSite : no cell carries the number " << std::to_string(number) << " of the symbol "
                      << (name ? name : "") << Tarvik::endl;
@@ -139,7 +149,9 @@ bool FieldSite::canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool j
     }
     if (!jumping) {
         const MapCell* from = mTerrain.cell(symbol.x(), symbol.y());
-        const int32_t difference = (from ? from->height : 0) - cell->height;
+        // Heights are clamped when a map loads, but their difference is
+        // squared: 64 bits keep it from wrapping.
+        const int64_t difference = int64_t(from ? from->height : 0) - cell->height;
         if (difference * difference > 4) {
             return false;
         }

@@ -247,7 +247,7 @@ void FieldSymbol::readCommands()
                 targetY += p[1];
                 jumping = command.name.equals("hop");
             } else if (command.name.equals("go") || command.name.equals("jump")) {
-                const MapCell* cell = mSite->terrain().findCell(p[0]);
+                const MapCell* cell = mSite->numberedCell(p[0]);
                 found = cell != nullptr;
                 if (cell) {
                     targetX = cell->x;

@@ -7,6 +7,7 @@ MotionCommand::MotionCommand(const char* commandName, int32_t frames, int32_t p0
     : time(frames), parameters{p0, p1, p2, p3}
 {
     name.assign(commandName ? commandName : "");
+    clampWait();
 }
 
 void MotionCommand::save(Nml::Element& element) const
@@ -25,5 +26,15 @@ void MotionCommand::read(const Nml::Attribute& attribute)
     time = attribute.intValue(1);
     for (int32_t i = 0; i < kParameterCount; ++i) {
         parameters[i] = attribute.intValue(2 + i);
+    }
+    clampWait();
+}
+
+void MotionCommand::clampWait()
+{
+    // A wait runs no time backwards: queued negative, it would leave the
+    // motion's wait below 0, which a save then holds and its load refuses.
+    if (time < 0 && name.equals("wait")) {
+        time = 0;
     }
 }

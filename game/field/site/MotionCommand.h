@@ -28,6 +28,10 @@ public:
     void read(const Nml::Attribute& attribute);
 
     String name;
+    // A "wait" never holds a negative time.
     int32_t time = 0;
     int32_t parameters[kParameterCount] = {0, 0, 0, 0};
+
+private:
+    void clampWait();
 };

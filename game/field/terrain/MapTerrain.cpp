@@ -26,9 +26,20 @@ constexpr int32_t kCornerSlopes = 2; // codes 512 .. 767
 // high / 4 chooses lights or shadows, high mod 4 the radius in 96s.
 constexpr float kLightRadius = 96.f;
 
+// Heights beyond this many steps (a damaged or 32-bit map) are clamped, so
+// that no height, corner or difference of heights overflows.
+constexpr int32_t kMaxSteps = 1 << 16;
+
+int32_t clampSteps(int64_t steps)
+{
+    return steps > kMaxSteps ? kMaxSteps : (steps < -kMaxSteps ? -kMaxSteps : static_cast<int32_t>(steps));
+}
+
 void setSlope(MapCell& cell, int32_t code, int32_t& height)
 {
-    if (code < kFlat) {
+    // Codes outside the table (negative ones of a 32-bit map among them)
+    // are flat.
+    if (code >= 0 && code < kFlat) {
         // A ramp of 2o steps whose centre stands o above its low edge,
         // rising toward +y, +x, -y or -x.
         const int32_t o = code / 4 + 1;
@@ -101,12 +112,12 @@ void MapTerrain::build(const FmfFile& file)
             MapCell& c = *mCells.element(x, y);
             const int32_t row = h - 1 - y;
             const int32_t level = file.chipIndex(kHeightLayer, x, row);
-            int32_t steps = level < 0 ? 0 : 2 * level;
+            int32_t steps = level < 0 ? 0 : clampSteps(2 * int64_t(level));
             c.chip = tables.findChip(file.cellLow(kChipLayer, x, row), file.cellHigh(kChipLayer, x, row));
             const int32_t shape = file.cell(kShapeLayer, x, row);
             c.wall = shape == kWallBlock;
             setSlope(c, shape, steps);
-            c.height = steps;
+            c.height = clampSteps(steps);
             c.number = file.chipIndex(kNumberLayer, x, row);
 
             const int32_t low = file.cellLow(kLightLayer, x, row);

@@ -37,7 +37,7 @@ void Database::MapPictures::readWall(Wall& wall, const Nml::Element& element)
 {
     wall.name.assign(DataContext::requireAttribute(element, "name").value(0));
     if (const Nml::Attribute* file = element.findAttribute("file")) {
-        wall.texture = sharedTexture(kWallFolder, file->value(0));
+        wall.texture = sharedTexture(kWallFolder, DataContext::text(*file));
     }
     if (const Nml::Element* material = element.findChild("materials")) {
         wall.material.load(*material);
@@ -56,10 +56,10 @@ void Database::MapPictures::readChip(Chip& chip, const Nml::Element& element)
     chip.x = DataContext::requireAttribute(element, "x").intValue(0);
     chip.y = DataContext::requireAttribute(element, "y").intValue(0);
     if (const Nml::Attribute* wall = element.findAttribute("wall")) {
-        chip.wall = findWall(wall->value(0));
+        chip.wall = findWall(DataContext::text(*wall));
     }
     if (const Nml::Attribute* file = element.findAttribute("file")) {
-        chip.texture = sharedTexture(kChipFolder, file->value(0));
+        chip.texture = sharedTexture(kChipFolder, DataContext::text(*file));
     }
     chip.section = element.findAttribute("section") != nullptr;
     chip.water = element.findAttribute("water") != nullptr;

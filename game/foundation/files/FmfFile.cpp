@@ -2,7 +2,10 @@
 
 #include "foundation/text/String.h"
 
+#include "Tarvik/FileIO/Manager.h"
+
 #include <cstring>
+#include <string>
 
 bool FmfFile::open(const char* name, int32_t layers)
 {
@@ -21,4 +24,10 @@ int32_t FmfFile::chipIndex(int32_t layer, int32_t x, int32_t y) const
         return -1;
     }
     return (value & 255) + (value >> 8) * 8;
+}
+
+bool FmfFile::exists(const char* name)
+{
+    const std::string path = std::string(name ? name : "") + ".fmf";
+    return Tarvik::FileIO::Manager::exists(path.c_str());
 }

@@ -17,6 +17,9 @@ public:
     // its header. A map that failed to load or whose header is refused (logged)
     // has no cells: width and height 0. True when the map can be read.
     bool open(const char* name, int32_t layers);
+    // Whether name + ".fmf" is in one of the file sources (plain files or
+    // the archives), so that opening it would not end the program.
+    static bool exists(const char* name);
 
     int32_t layerCount() const { return mLayerCount; }
     int32_t bitsPerCell() const { return mHeader.bitsPerCell; }

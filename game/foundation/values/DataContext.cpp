@@ -1,5 +1,6 @@
 #include "foundation/values/DataContext.h"
 
+#include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 
 #include "Tarvik/Base/Assert.h"
@@ -66,7 +67,19 @@ const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element,
     if (!attribute) {
         fail("missing attribute", key);
     }
+    if (attribute->valueCount() == 0) {
+        fail("attribute without a value", key);
+    }
     return *attribute;
+}
+
+const char* DataContext::text(const Nml::Attribute& attribute)
+{
+    const char* value = attribute.value(0);
+    if (!value) {
+        fail("attribute without a value", attribute.nameText());
+    }
+    return value;
 }
 
 const Nml::Element& DataContext::requireChild(const Nml::Element& element, const char* key)

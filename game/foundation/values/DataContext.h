@@ -25,7 +25,12 @@ public:
     // which document names it; outside a loader, only the name.
     static void noteMissing(const char* kind, const char* name);
 
-    // The attribute or child that the record cannot do without.
+    // The attribute or child that the record cannot do without. A required
+    // attribute written without a value ("file;") is refused like a missing
+    // one.
     static const Nml::Attribute& requireAttribute(const Nml::Element& element, const char* key);
+    // Value 0 of an attribute that is read as text; one written without a
+    // value stops the program, naming the attribute.
+    static const char* text(const Nml::Attribute& attribute);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
 };

@@ -55,17 +55,22 @@ void drawFrame(float x, float y, float width, float height, uint32_t colour, boo
     const float rows[3] = {y, y - height * 0.5f, y - height};
     const float columnScales[3] = {0.5f, width / kPieceSize, 0.5f};
     const float rowScales[3] = {0.5f, height / kPieceSize, 0.5f};
-    for (int32_t i = 0; i < kFramePieces && i < frame.batchCount(); ++i) {
+    for (int32_t i = 0; i < kFramePieces; ++i) {
+        const Picture::Batch* piece = frame.batch(i);
+        if (!piece) {
+            continue;
+        }
         placeAt(state, columns[i % 3], rows[i / 3], kDepth, columnScales[i % 3], rowScales[i / 3]);
         state.frontEnd = true;
-        frame.batch(i)->draw(state);
+        piece->draw(state);
     }
 }
 
 void drawRect(float x, float y, float width, float height, uint32_t colour)
 {
     SystemPictures* pictures = SystemPictures::instance();
-    if (!pictures || pictures->rect().batchCount() == 0) {
+    const Picture::Batch* rect = pictures ? pictures->rect().batch(0) : nullptr;
+    if (!rect) {
         return;
     }
     Picture::DrawState state;
@@ -76,17 +81,18 @@ void drawRect(float x, float y, float width, float height, uint32_t colour)
     setColour(state, colour);
     // A rectangle belongs to the 2-D screen whatever its document says.
     state.frontEnd = true;
-    pictures->rect().batch(0)->draw(state);
+    rect->draw(state);
 }
 
 void drawGauge(float ratio, uint32_t fillColour, uint32_t backColour, float x, float y, float width, float height,
                float angle)
 {
     SystemPictures* pictures = SystemPictures::instance();
-    if (!pictures || pictures->gauge().batchCount() == 0) {
+    const Picture::Batch* gauge = pictures ? pictures->gauge().batch(0) : nullptr;
+    if (!gauge) {
         return;
     }
-    const Picture::Batch& bar = *pictures->gauge().batch(0);
+    const Picture::Batch& bar = *gauge;
     Picture::DrawState state;
     state.frontEnd = true;
     Picture::Transform transform;

@@ -6,7 +6,7 @@ GuiPictures* gGuiPictures = nullptr;
 
 Picture::Model* firstModel(const Picture::Container& container)
 {
-    return container.modelCount() > 0 ? container.model(0) : nullptr;
+    return container.model(0);
 }
 
 } // namespace

@@ -36,7 +36,8 @@ void MenuCursor::jump()
 void MenuCursor::draw() const
 {
     SystemPictures* pictures = SystemPictures::instance();
-    if (!pictures || pictures->cursor().batchCount() == 0) {
+    const Picture::Batch* cursor = pictures ? pictures->cursor().batch(0) : nullptr;
+    if (!cursor) {
         return;
     }
     Picture::DrawState state;
@@ -45,5 +46,5 @@ void MenuCursor::draw() const
     state.depthWrite = false;
     // The cursor belongs to the 2-D screen whatever its document says.
     state.frontEnd = true;
-    pictures->cursor().batch(0)->draw(state);
+    cursor->draw(state);
 }

@@ -33,8 +33,12 @@ void NumberPictures::spawn(Picture::InstancePool& pool, int32_t value, const Tar
         instance->baseState.spriteMode = 2;
         return instance;
     };
+    // A document without "miss" or a digit shows nothing in its place: an
+    // instance without a model would never finish and keep its slot.
     if (value < 0) {
-        start(mMiss, 0)->scale.setValueXYZ(s, s, s);
+        if (mMiss) {
+            start(mMiss, 0)->scale.setValueXYZ(s, s, s);
+        }
         return;
     }
     // Every int32 has at most ten digits, so no count overruns.
@@ -45,6 +49,9 @@ void NumberPictures::spawn(Picture::InstancePool& pool, int32_t value, const Tar
     const int32_t spacing = static_cast<int32_t>(s * 40.f);
     int32_t rest = value;
     for (int32_t j = 0; j < count; ++j, rest /= 10) {
+        if (!mDigits[rest % 10]) {
+            continue;
+        }
         Picture::Instance* instance = start(mDigits[rest % 10], kDigitSlot);
         instance->position.setValueXYZ(static_cast<float>(-spacing * j + ((count - 1) * spacing) / 2), 0.f, 0.f);
         const float size = j == count - 1 ? s + 0.1f : s;

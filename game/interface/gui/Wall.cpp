@@ -11,12 +11,13 @@ namespace Gui {
 void drawWall()
 {
     SystemPictures* pictures = SystemPictures::instance();
-    if (!pictures || pictures->wall().modelCount() == 0) {
+    const Picture::Model* wall = pictures ? pictures->wall().model(0) : nullptr;
+    if (!wall) {
         return;
     }
     Picture::DrawState state;
     state.immediate = true;
-    pictures->wall().model(0)->draw(state, static_cast<float>(InterfaceServices::sequenceCount()));
+    wall->draw(state, static_cast<float>(InterfaceServices::sequenceCount()));
 }
 
 } // namespace Gui

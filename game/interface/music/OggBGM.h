@@ -117,4 +117,7 @@ private:
     // at once has nothing to loop over.
     bool mJustLooped;
     bool mEnded;
+    // Holes read one after another without a sample between them; a stream
+    // that keeps reporting them is as good as ended.
+    int32_t mHoles;
 };

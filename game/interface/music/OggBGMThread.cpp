@@ -2,6 +2,7 @@
 #include "interface/music/OggBGM.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
 #include "platform/system/Clock.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 // The track's fade-out.
 constexpr double kFadeMilliseconds = 1000.0;
+// Holes in a row past which a stream is given up.
+constexpr int32_t kMaxHoles = 16;
 
 } // namespace
 
@@ -19,7 +22,7 @@ OggBGM::Thread::Thread()
     : mStop(false), mVolume(-99), mRequested(nullptr), mCurrent(nullptr), mLastStarted(nullptr), mPending(nullptr),
       mOpened(nullptr), mDecoded(nullptr), mFading(false), mFadeStarted(false), mFadeStart(0), mWritePosition(0),
       mRequestMutex(Tarvik::Threading::Mutex::create()), mPlaybackMutex(Tarvik::Threading::Mutex::create()),
-      mBlock(new char[BGMStream::kBlockSize]), mBlockSize(0), mBlockWritten(0), mJustLooped(false), mEnded(false)
+      mBlock(new char[BGMStream::kBlockSize]), mBlockSize(0), mBlockWritten(0), mJustLooped(false), mEnded(false), mHoles(0)
 {
 }
 
@@ -85,6 +88,12 @@ void OggBGM::Thread::step()
     mRequestMutex.unlock();
 
     // The file is read by the load thread while the playing track fades.
+    // A file that no source has would end the game in the file layer: the
+    // track fails here and plays silence.
+    if (mPending && mPending != mOpened && !mPending->failed && !Tarvik::FileIO::Manager::exists(mPending->path.text())) {
+        gDebugStream << "BGM : no file " << mPending->path.text() << "; the track plays silence" << Tarvik::endl;
+        mPending->failed = true;
+    }
     if (mPending && mPending != mOpened && !mPending->failed) {
         mFile.close();
         mFile.open(mPending->path.text(), false, false, false);
@@ -141,6 +150,7 @@ void OggBGM::Thread::stepPlayback()
                 mBlockWritten = 0;
                 mJustLooped = false;
                 mEnded = false;
+                mHoles = 0;
                 fill();
             }
             mLastStarted = mPending;
@@ -164,6 +174,7 @@ void OggBGM::Thread::startDecoding()
     mBlockWritten = 0;
     mJustLooped = false;
     mEnded = false;
+    mHoles = 0;
 
     mDecoder.openData(mFile);
     OggDecoderInMemory::LoadState state;
@@ -245,6 +256,12 @@ void OggBGM::Thread::decodeBlock()
         if (got > 0) {
             mBlockSize += static_cast<int32_t>(got);
             mJustLooped = false;
+            mHoles = 0;
+            continue;
+        }
+        if (OggDecoderInMemory::isHole(got) && ++mHoles < kMaxHoles) {
+            // One damaged page costs only its own samples.
+            gDebugStream << "BGM : " << mDecoded->path.text() << " has a damaged page, played past" << Tarvik::endl;
             continue;
         }
         if (got < 0) {

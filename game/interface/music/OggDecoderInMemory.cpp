@@ -94,6 +94,11 @@ int32_t OggDecoderInMemory::bytesPerSecond()
     return i.channels * i.rate * i.bits / 8;
 }
 
+bool OggDecoderInMemory::isHole(long result)
+{
+    return result == OV_HOLE;
+}
+
 long OggDecoderInMemory::read(char* buffer, int32_t bytes)
 {
     if (!mOpened) {

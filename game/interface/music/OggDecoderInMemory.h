@@ -47,6 +47,9 @@ public:
     // 16-bit little-endian signed samples: bytes read, 0 at the end of the
     // stream, below 0 on a damaged stream.
     long read(char* buffer, int32_t bytes);
+    // A read error after which decoding goes on: a hole in the data (a
+    // damaged or missing page), past which the stream continues.
+    static bool isHole(long result);
     // 0 on success.
     int seekTime(double seconds);
     double time();

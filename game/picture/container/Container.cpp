@@ -1,5 +1,7 @@
 #include "picture/container/Container.h"
 
+#include "picture/container/DocumentPath.h"
+
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Configuration.h"
@@ -102,8 +104,14 @@ bool Container::isLoading(const char* path) const
     return false;
 }
 
-void Container::load(const char* path)
+void Container::load(const char* given)
 {
+    // One document may be named in several spellings ("a/./b.txt",
+    // "a//b.txt", "a/c/../b.txt"): compared as written, an include of
+    // itself would not be seen as one.
+    String normalised;
+    normaliseDocumentPath(normalised, given);
+    const char* path = normalised.text();
     if (isLoading(path)) {
         if (gDebugStream.isCreated()) {
             gDebugStream << "Picture::Container : include cycle, not read again ( " << path << " )"

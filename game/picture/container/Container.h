@@ -47,10 +47,14 @@ public:
     Batch* findBatch(const char* name) const;
     SharedPtr<Animation> findAnimation(const char* name) const;
 
-    // In load order; i must be below the count.
-    Model* model(int32_t i) const { return mModels.get(i); }
-    Batch* batch(int32_t i) const { return mBatches.get(i); }
-    SharedPtr<Animation> animation(int32_t i) const { return mAnimations.get(i)->animation; }
+    // In load order; null (empty) for an index outside the set, so that a
+    // document emptied by its author draws nothing instead of failing.
+    Model* model(int32_t i) const { return i >= 0 && i < mModels.count() ? mModels.get(i) : nullptr; }
+    Batch* batch(int32_t i) const { return i >= 0 && i < mBatches.count() ? mBatches.get(i) : nullptr; }
+    SharedPtr<Animation> animation(int32_t i) const
+    {
+        return i >= 0 && i < mAnimations.count() ? mAnimations.get(i)->animation : SharedPtr<Animation>();
+    }
     int32_t modelCount() const { return mModels.count(); }
     int32_t textureCount() const { return mTextures.count(); }
     int32_t batchCount() const { return mBatches.count(); }

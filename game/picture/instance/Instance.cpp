@@ -11,6 +11,8 @@
 
 #include "Tarvik/Math/Functions.h"
 
+#include <cmath>
+
 namespace Picture {
 
 using Tarvik::Math::Matrix34;
@@ -253,7 +255,11 @@ Vector3 Instance::directionTo(const Vector3& point) const
         inverse.setInverse(mParent->worldState.world);
         Vector3 local;
         inverse.transformDirection(&local, d);
-        d = local;
+        // A parent scaled to nothing has no inverse: its axes are kept as
+        // the world's rather than a NaN written into the rotation.
+        if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z)) {
+            d = local;
+        }
     }
     return d;
 }

@@ -163,6 +163,16 @@ void InstancePool::releaseModel(const Model* model)
     }
 }
 
+bool InstancePool::isFull() const
+{
+    for (int32_t i = 0; i < mInstances.count(); ++i) {
+        if (!mInstances.element(i)->isAlive()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void InstanceServices::releaseModel(const Model* model)
 {
     InstancePool::releaseModel(model);

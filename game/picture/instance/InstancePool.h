@@ -47,6 +47,8 @@ public:
     void releaseAll();
 
     int32_t count() const { return mInstances.count(); }
+    // Every slot is alive: the next create takes over the last one.
+    bool isFull() const;
     int32_t highWaterMark() const { return mHighWater; }
     Instance& instance(int32_t i) { return *mInstances.element(i); }
     const Instance& instance(int32_t i) const { return *mInstances.element(i); }

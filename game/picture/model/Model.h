@@ -72,8 +72,9 @@ public:
     // Draws the model at the time: whatever of the next chain plays then,
     // its materials and animations composed onto a copy of the state, the
     // circuit of the side the camera sees, the sub-models and the batches.
-    // Parts nested more than 64 deep (a model among its own parts) are not
-    // drawn. The picture manager must exist.
+    // A model already being drawn is not drawn again among its own parts,
+    // and parts nested more than 64 deep are not drawn. The picture manager
+    // must exist.
     void draw(const DrawState& state, float time) const;
     // Composes the materials onto the state in order, then applies the
     // animations at the time; returns how many animations there are.

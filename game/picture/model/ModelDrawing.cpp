@@ -16,19 +16,31 @@ using Tarvik::Math::Vector3;
 constexpr float kGameUnit = 400.0f;
 // The virtual screen's visible depth.
 constexpr float kVisibleDepth = 512.0f;
-// Sub-models and frames nested deeper than this are not drawn: a model that
-// names itself among its own parts would otherwise recurse until the stack
-// ran out.
+// The models being drawn, outermost first. A model already on the path is
+// not drawn again inside itself: a model that names itself among its own
+// parts, even twice, would otherwise recurse without end (or branch out
+// twice per level). Parts nested deeper than the path holds are not drawn.
 constexpr int32_t kMaxDepth = 64;
 
+const Model* gPath[kMaxDepth];
 int32_t gDepth = 0;
 
-class DepthGuard {
+bool isOnPath(const Model* model)
+{
+    for (int32_t i = 0; i < gDepth; ++i) {
+        if (gPath[i] == model) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class PathGuard {
 public:
-    DepthGuard() { ++gDepth; }
-    ~DepthGuard() { --gDepth; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
+    explicit PathGuard(const Model* model) { gPath[gDepth++] = model; }
+    ~PathGuard() { --gDepth; }
+    PathGuard(const PathGuard&) = delete;
+    PathGuard& operator=(const PathGuard&) = delete;
 };
 
 // A point of the model's space (world units) where the camera sees it: on
@@ -116,10 +128,10 @@ const Circuit* Model::chooseCircuit(const DrawState& state) const
 
 void Model::draw(const DrawState& state, float time) const
 {
-    if (gDepth >= kMaxDepth) {
+    if (gDepth >= kMaxDepth || isOnPath(this)) {
         return;
     }
-    DepthGuard guard;
+    PathGuard guard(this);
     float local;
     const Model* model = playingAt(time, local);
     // A negative time delays the start; a model whose delay has passed with

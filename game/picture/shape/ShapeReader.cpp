@@ -186,6 +186,11 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
     } else if (is("rectPyramid")) {
         builder.addRectPyramid(p, parameters.flag("bottom", true));
     } else if (is("torus")) {
+        // The tube's radius is the height over the width.
+        if (p.size.x == 0.f) {
+            missing("torus needs a width other than 0 in its ", "size");
+            return;
+        }
         builder.addTorus(p);
     } else if (is("hole")) {
         builder.addHole(p);
@@ -211,12 +216,22 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
         // Unlike the other flags, only exactly 1 keeps this one on.
         builder.addBullet(p, parameters.integer("bottom", 1) == 1);
     } else if (is("star")) {
+        // Every other point lies at 1 / sharp.
+        const float sharp = parameters.number("sharp", 2.f);
+        if (sharp == 0.f) {
+            missing("star needs a parameter other than 0: ", "sharp");
+            return;
+        }
         builder.addStar(p, parameters.integer("vertex", 5), parameters.flag("top", true),
-                        parameters.flag("bottom", true), parameters.flag("side", true),
-                        parameters.number("sharp", 2.f));
+                        parameters.flag("bottom", true), parameters.flag("side", true), sharp);
     } else if (is("bipyramid")) {
+        const float sharp = parameters.number("sharp", 1.f);
+        if (sharp == 0.f) {
+            missing("bipyramid needs a parameter other than 0: ", "sharp");
+            return;
+        }
         builder.addBipyramid(p, parameters.integer("vertex", 10), parameters.flag("top", true),
-                             parameters.flag("bottom", true), parameters.number("sharp", 1.f));
+                             parameters.flag("bottom", true), sharp);
     } else if (is("solidOfRevolution")) {
         buildProfile(builder, p, parameters);
     } else if (is("rock")) {

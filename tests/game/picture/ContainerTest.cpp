@@ -174,6 +174,26 @@ TEST_F(ContainerTest, IncludesReadIntoTheSameContainerOnce)
     EXPECT_EQ(mContainer.model(0), mContainer.findModel("one"));
 }
 
+TEST_F(ContainerTest, AnIncludeOfItselfIsSeenWhateverItsSpelling)
+{
+    // Each spelling names the including document again; compared as
+    // written, each would read it once more, without end.
+    for (const char* spelling : {"./self.txt", ".//self.txt", "../pics/self.txt", "sub/../self.txt", "sub\\..\\self.txt"}) {
+        SCOPED_TRACE(spelling);
+        mContainer.clear();
+        testing::internal::CaptureStderr();
+        load("pics/self.txt", std::string("model{name self;}include{file ") + spelling + ";}model{name after;}");
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mContainer.modelCount(), 2);
+        EXPECT_NE(log.find("include cycle, not read again"), std::string::npos) << log;
+    }
+    // A slash too many in the path the game gives is the same document.
+    mContainer.clear();
+    put("pics/other.txt", "model{name other;}");
+    mContainer.load((path("pics") + "//./other.txt").c_str());
+    EXPECT_NE(mContainer.findModel("other"), nullptr);
+}
+
 TEST_F(ContainerTest, TheOmitOptionDropsRemovableElements)
 {
     const char* text = "model{name kept;model{name child;#removable;}model{name other;}}"

@@ -397,13 +397,19 @@ TEST_F(ModelDrawingTest, WhatIsDrawnFollowsTheLocalTimeAndTheNextChain)
         EXPECT_EQ(c.model->isFinished(c.time), c.finished) << c.time;
     }
 
-    // A model that names itself among its parts stops at a depth instead of
-    // recursing until the stack runs out.
+    // A model among its own parts, named twice (which would branch out twice
+    // per level) and as a frame, is drawn once, not again inside itself; a
+    // part that differs is drawn beside it.
     Model* selfish = model(numbered());
-    selfish->subModels.setSize(1);
+    Model* beside = model(numbered());
+    selfish->subModels.setSize(3);
     *selfish->subModels.element(0) = selfish;
+    *selfish->subModels.element(1) = beside;
+    *selfish->subModels.element(2) = selfish;
+    selfish->circuits.setSize(1);
+    setCircuit(*selfish, 0, {{selfish, 0}});
     selfish->draw(DrawState(), 0);
-    EXPECT_EQ(queued(), std::vector<int>(64, 8));
+    EXPECT_EQ(queued(), (std::vector<int>{9, 8}));
 }
 
 TEST_F(ModelDrawingTest, TheCircuitFollowsTheSideTheCameraSees)

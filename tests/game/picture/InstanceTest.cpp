@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <vector>
 
@@ -316,6 +318,20 @@ TEST_F(Instances, WorldFollowsTheParentWhollyOrByPositionOnly)
     Vector3 ahead = whole->localDirectionToWorld(Vector3(1.0f, 0.0f, 0.0f));
     EXPECT_NEAR(ahead.x, 0.0f, 1e-4f);
     EXPECT_NEAR(ahead.y, 1.0f, 1e-4f);
+
+    // Under a parent scaled to nothing, whose axes have no inverse, the
+    // child aims by the world offset instead of writing NaN.
+    parent->scale.setValueXYZ(0.0f, 0.0f, 0.0f);
+    parent->updateWorld();
+    whole->updateWorld();
+    Vector3 above = whole->worldPosition();
+    above.y += 100.0f;
+    whole->aimAt(above);
+    whole->turnToward(above);
+    for (float angle : {whole->rotation.x.value(), whole->rotation.y.value(), whole->rotation.z.value()}) {
+        EXPECT_TRUE(std::isfinite(angle));
+    }
+    EXPECT_NEAR(whole->rotation.z.value(), 90.0f, 1e-3f);
 }
 
 TEST_F(Instances, SetModelRestartsUnlessKeepingTheSameModel)

@@ -20,6 +20,19 @@ constexpr std::uint32_t kMaxNameLength = 1024;
 // Each table entry holds five words before its name.
 constexpr std::uint64_t kEntryHeaderSize = 20;
 
+// The table stores '\' between folders. '/' is never a trail byte of a
+// two-byte character, so every one of them is a separator.
+std::string tableName(const char* path)
+{
+    std::string name(path);
+    for (char& c : name) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return name;
+}
+
 // A regular file opened for binary reading; a folder or anything else that is
 // not a file counts as absent.
 std::FILE* openRegularFile(const char* path)
@@ -186,6 +199,18 @@ void Archive::refuse(const char* message)
     mFileNumber = 0;
 }
 
+bool Archive::has(const char* path) const
+{
+    if (mPlain) {
+        struct stat status;
+        return ::stat(nativePath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    }
+    if (mFileNumber == 0) {
+        return false;
+    }
+    return !mEntries.isEnd(mEntries.find(tableName(path).c_str()));
+}
+
 std::FILE* Archive::open(int* entryIndex, const char* path)
 {
     *entryIndex = -1;
@@ -195,15 +220,7 @@ std::FILE* Archive::open(int* entryIndex, const char* path)
     if (mFileNumber == 0) {
         return nullptr;
     }
-    // The table stores '\' between folders. '/' is never a trail byte of a
-    // two-byte character, so every one of them is a separator.
-    std::string name(path);
-    for (char& c : name) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    int index = mEntries.find(name.c_str());
+    int index = mEntries.find(tableName(path).c_str());
     if (mEntries.isEnd(index)) {
         return nullptr;
     }

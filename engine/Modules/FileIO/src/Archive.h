@@ -42,6 +42,9 @@ public:
     virtual bool read(char* buffer, std::int64_t storedSize, int entryIndex, std::FILE* stream);
     // Ends the use of a stream from open.
     virtual void close(std::FILE* stream);
+    // Whether open would find the path, without touching the archive's
+    // stream (safe beside the load thread).
+    bool has(const char* path) const;
 
     bool isPlain() const { return mPlain; }
     // Entries in the table; 0 for the plain file system and a refused archive.

@@ -69,6 +69,21 @@ void Manager::write(const char* path, const void* data, int size)
     gManagerImpl->mWakeup.notify();
 }
 
+bool Manager::exists(const char* path)
+{
+    if (!gManagerImpl || !path) {
+        return false;
+    }
+    // The sources and their tables do not change once the manager is made,
+    // so they are read here beside the load thread without the mutex.
+    for (const std::unique_ptr<Archive>& source : gManagerImpl->mSources) {
+        if (source->has(path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Manager::setLoadFailureFatal(bool fatal)
 {
     gLoadFailureFatal.store(fatal);

@@ -18,6 +18,10 @@ public:
     static bool isCreated();
     // Queues a write nobody waits for (screenshots); a failure is only logged.
     static void write(const char* path, const void* data, int size);
+    // Whether a load of the path would find it in one of the sources (a
+    // regular plain file, or an entry of an archive's table), without
+    // reading it; false when the manager does not exist.
+    static bool exists(const char* path);
 
     // A failed load ends the program (missing data is fatal to the game). The
     // tools that look into data turn that off: the file then finishes with

@@ -152,6 +152,18 @@ TEST_F(FieldCommandsTest, AStepWithoutParametersPassesZeros)
     }
 }
 
+// Each repetition is a queued command, every time the script runs: a count
+// past 1024 is cut when the script loads.
+TEST_F(FieldCommandsTest, ARepetitionCountIsCutTo1024)
+{
+    loadNumberedMap();
+    const std::string log = run("createSymbol{ name 村人; position 8; angle 0; }"
+                                " move{ name 村人; command{ name wait; time 1; number 2000000000; } }");
+    EXPECT_NE(log.find("root/move/command: a repetition count is cut to 1024 in \"number\""), std::string::npos)
+        << log;
+    EXPECT_EQ(mField->findSymbol("村人")->commands().count(), 1024);
+}
+
 TEST_F(FieldCommandsTest, DoorsAreNamedByTheirCellAndOpenedChestsStayGone)
 {
     loadNumberedMap();

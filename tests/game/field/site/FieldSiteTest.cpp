@@ -235,6 +235,25 @@ TEST_F(SiteFlowTest, ALinkLeadsWhereItNames)
     EXPECT_EQ(takeEvents(), std::vector<std::string>{});
 }
 
+// A link to a map whose field map no source has would end the game when it
+// loaded: it is reported as the map loads and never followed.
+TEST_F(SiteFlowTest, ALinkToAMissingMapIsReportedWhenTheMapLoadsAndSkipped)
+{
+    setDocument("w/town", "link 7,w/gone,3; link 8,w/cave,3; script{ } start{ }");
+    testing::internal::CaptureStderr();
+    renewSite();
+    enterTown();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the link of cell 7 in src/data/map/w/town.txt leads to the map w/gone, which does not exist"),
+              std::string::npos)
+        << log;
+    ASSERT_EQ(mSite->links().count(), 1);
+    EXPECT_STREQ(mSite->links().at(0)->file.text(), "w/cave");
+    walk(1, 0);
+    update(1);
+    EXPECT_FALSE(mSite->transition().isPending()) << "the player stands on cell 7";
+}
+
 // On the frame the player arrives on a link the map change is already
 // asked for, so no battle is rolled there: the change would delete it.
 TEST_F(SiteFlowTest, NoEncounterIsRolledOnTheArrivalThatFollowsALink)

@@ -178,3 +178,40 @@ TEST_F(SiteTest, EachStepCommandFindsItsTargetCell)
         mSite->destroySymbol("walker");
     }
 }
+
+// -1 is what every unnumbered cell reads: no symbol, step or player goes to
+// "the cell carrying -1", which would be any cell without a number.
+TEST_F(SiteTest, NumberMinus1NamesNoCellAndAFullPoolMakesNoSymbol)
+{
+    loadTerrain(mapSource(3, 1, {{4, "0 . 1\n"}}));
+    EXPECT_EQ(mSite->createSymbolAt("lost", "村人", -1, 0.0f), nullptr);
+    mSite->placePlayerAt(-1);
+    EXPECT_EQ(mSite->player(), nullptr);
+    for (const char* command : {"go", "jump"}) {
+        FieldSymbol& walker = place("walker", "村人", 0, 0);
+        walker.addCommand(command, 4, -1, 0, 0, 0);
+        walker.addDelete();
+        frames(5);
+        EXPECT_EQ(cell(walker), "0,0") << command;
+        mSite->destroySymbol("walker");
+    }
+
+    // A negative wait is queued as none, so the motion never holds one that
+    // a save of it could not give back.
+    FieldSymbol& sleeper = place("sleeper", "村人", 2, 0);
+    sleeper.addCommand("wait", -30, 0, 0, 0, 0);
+    EXPECT_EQ(sleeper.commands().get(0)->time, 0);
+    frames(1);
+    EXPECT_EQ(sleeper.motion().wait, 0);
+
+    // With every instance taken, a new symbol would share the last one.
+    Picture::InstancePool& pool = mSite->pool();
+    while (!pool.isFull()) {
+        pool.create(nullptr, 0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(mSite->createSymbol("crowd", "村人", 1, 0, 0.0f), nullptr);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("no free instance for the symbol crowd"), std::string::npos) << log;
+    EXPECT_EQ(mSite->findSymbol("crowd"), nullptr);
+}

@@ -49,6 +49,18 @@ TEST_F(TerrainTest, ShapeCodesGiveHeightsAndCorners)
     }
 }
 
+// A 32-bit map can hold any value: shape codes below the table are flat and
+// heights far beyond any map's are clamped, so that nothing overflows.
+TEST_F(TerrainTest, ThirtyTwoBitCodesOutsideTheTableAreFlatAndHeightsClamped)
+{
+    MapTerrain& terrain = loadMap(mapSource(3, 1, {{1, "0xffffffff 0xfffffffc 255\n"}, {2, "0x7fffff00 . 1\n"}}, 32));
+    EXPECT_EQ(terrain.cell(0, 0)->height, 1 << 16);
+    EXPECT_EQ(corners(*terrain.cell(0, 0)), "0,0,0,0");
+    EXPECT_EQ(terrain.cell(1, 0)->height, 0);
+    EXPECT_EQ(corners(*terrain.cell(1, 0)), "0,0,0,0");
+    EXPECT_EQ(terrain.cell(2, 0)->height, 2);
+}
+
 TEST_F(TerrainTest, TheFilesFirstRowIsTheTopEdgeAndCellsAreCentred)
 {
     MapTerrain& terrain = loadMap(mapSource(2, 3, {{4, "0 1\n2 3\n4 5\n"}, {2, "1 . \n. .\n. .\n"}}));

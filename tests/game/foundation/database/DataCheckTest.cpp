@@ -64,7 +64,8 @@ TEST_F(DataCheckTest, TheDemoTreeLoadsWhole)
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     for (const char* table : {"unit pictures", "states", "abilities", "tools", "shells", "enemies", "races", "sites",
                               "map files", "functions", "symbols", "walls", "chips", "map objects", "map textures",
-                              "battle pictures", "battle sound effects", "skill sound lists", "integer variables"}) {
+                              "battle pictures", "battle sound effects", "skill sound lists", "integer variables",
+                              "music tracks", "faces", "picture documents", "map documents"}) {
         EXPECT_NE(outcome.output.find(std::string(table) + " "), std::string::npos) << table;
     }
     EXPECT_NE(outcome.output.find("every table loads"), std::string::npos) << outcome.output;
@@ -88,6 +89,19 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, "no model \"main\" in the battle picture"},
         {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, "no sound \"cursorCancel\""},
         {u8"src/picture/gui/アイコン.txt", "", 1, "names an icon the GUI icon pictures lack"},
+        {u8"src/picture/symbol/list.txt", "symbol{ name a; file; reaction 0; float 0; }", 3,
+         "src/picture/symbol/list.txt record 0: attribute without a value \"file\""},
+        // What the game would only load later.
+        {u8"bgm/title.ogg", nullptr, 1, "has no file bgm/title.ogg"},
+        {u8"bgm/title.ogg", "OggS and no more", 1, "bgm/title.ogg is no Ogg Vorbis stream"},
+        {u8"src/picture/map/object/list.txt",
+         "object{ number 0; file tree; lighting 0; } object{ number 0; file tree; lighting 0; }", 1,
+         "two objects have the number 0"},
+        {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link town,1,inm,0; }", 1,
+         "leads to the map world/inm, which does not exist"},
+        {u8"src/data/map/world/field.txt",
+         "script{ } start{ createSymbol{ name 道標; type 看板; position 99; angle 0; } }", 1,
+         "src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());

@@ -146,6 +146,11 @@ TEST_F(MapPicturesTest, BadListsStopWithTheDocumentAndRecord)
         {"", "object{ number 0; file a; }", "object/list.txt record 0: missing attribute \"lighting\""},
         {"", "object{ file a; lighting 0; }", "object/list.txt record 0: missing attribute \"number\""},
         {"", "object{ number 0; lighting 0; }", "object/list.txt record 0: missing attribute \"file\""},
+        // An attribute written without its value.
+        {"wall{ name w; file; }", "", "map/list.txt record 0: attribute without a value \"file\""},
+        {"chip{ x 0; y 0; file; }", "", "map/list.txt record 0: attribute without a value \"file\""},
+        {"wall{ name w; } chip{ x 0; y 0; wall; }", "", "map/list.txt record 0: attribute without a value \"wall\""},
+        {"", "object{ number 0; file; lighting 0; }", "object/list.txt record 0: attribute without a value \"file\""},
         {"", "object{ number 0; file a; lighting 0; } object{ number 2; file b; lighting 0; }",
          "object/list.txt record 1: object number outside the list: \"2\""},
     };

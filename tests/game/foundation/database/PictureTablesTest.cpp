@@ -161,6 +161,8 @@ TEST_F(SymbolTableTest, AListedTypeWithoutItsMarksStops)
                  "symbol/list.txt record 0: missing attribute \"reaction\"");
     EXPECT_DEATH(load("symbol{ name 岩; file rock; reaction 0; }"),
                  "symbol/list.txt record 0: missing attribute \"float\"");
+    EXPECT_DEATH(load("symbol{ name 岩; file; reaction 0; float 0; }"),
+                 "symbol/list.txt record 0: attribute without a value \"file\"");
 }
 
 // The set with its sounds: the waves come from the resource cache, through

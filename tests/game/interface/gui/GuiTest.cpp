@@ -6,12 +6,16 @@
 #include "interface/gui/SystemPictures.h"
 #include "interface/menu/MenuWindow.h"
 
+#include "picture/color/Color.h"
 #include "picture/draw/Transform.h"
+#include "picture/instance/InstancePool.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -211,6 +215,66 @@ TEST_F(GuiDrawing, PictureRowsStandAtTheirRow)
     EXPECT_NEAR(drawnNow.back().y, 56.f, 1e-3f);
     EXPECT_NEAR(drawnNow.back().scaleX, 2.f, 1e-6f);
     GuiPictures::destroy();
+}
+
+// A modder who empties the system pictures' documents gets a screen without
+// them, not a crash: every index past an empty set is null and skipped.
+class GuiWithEmptiedDocuments : public InterfaceTest {
+protected:
+    void SetUp() override
+    {
+        InterfaceTest::SetUp();
+        std::string pattern = testing::TempDir() + "emptied-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        mTree = pattern;
+        std::filesystem::create_directories(mTree / "src/system");
+        for (const char* name : {"wall", "cursor", "frame", "rect", "gauge", "number", "systemsound"}) {
+            std::ofstream(mTree / "src/system" / (std::string(name) + ".txt")) << "";
+        }
+        useTree(mTree.string());
+        SystemPictures::create();
+        takeCalls();
+    }
+    void TearDown() override
+    {
+        pool.releaseAll();
+        SystemPictures::destroy();
+        InterfaceTest::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(mTree, ignored);
+    }
+
+    std::filesystem::path mTree;
+    Picture::InstancePool pool{1024};
+};
+
+TEST_F(GuiWithEmptiedDocuments, NothingIsDrawnOrSpawned)
+{
+    const Picture::Container& wall = SystemPictures::instance()->wall();
+    EXPECT_EQ(wall.model(0), nullptr);
+    EXPECT_EQ(wall.batch(0), nullptr);
+    EXPECT_FALSE(wall.animation(0).isSet());
+    EXPECT_EQ(wall.model(-1), nullptr);
+
+    Gui::drawWall();
+    Gui::drawFrame(0.f, 0.f, 64.f, 64.f, 0xffffffffu, true);
+    Gui::drawRect(0.f, 0.f, 64.f, 64.f, 0xffffffffu);
+    Gui::drawGauge(0.5f, 0xff00ff00u, 0xff000000u, 0.f, 0.f, 64.f, 8.f, 0.f);
+    MenuCursor cursor;
+    cursor.setTarget(0, 0);
+    cursor.draw();
+    Picture::Manager::instance()->drawLayers();
+    for (const std::string& call : takeCalls()) {
+        EXPECT_NE(call.rfind("DrawIndexedPrimitive", 0), 0u) << call;
+    }
+
+    // Neither "miss" nor a digit: nothing takes a slot it would never give back.
+    const NumberPictures& numbers = SystemPictures::instance()->numbers();
+    numbers.spawn(pool, -1, Tarvik::Math::Vector3(), Color(), false, 1.f);
+    numbers.spawn(pool, 42, Tarvik::Math::Vector3(), Color(), false, 1.f);
+    for (int32_t i = 0; i < pool.count(); ++i) {
+        EXPECT_FALSE(pool.instance(i).isAlive()) << i;
+    }
 }
 
 } // namespace

@@ -80,10 +80,15 @@ void InterfaceTest::TearDown()
 
 void InterfaceTest::useDataTree()
 {
+    useTree(TARVIK_DATA_TREE);
+}
+
+void InterfaceTest::useTree(const std::string& folder)
+{
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     mPrevious = here;
-    ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
     mDataTree = true;
     Tarvik::Threading::Manager::create(0);
     Tarvik::FileIO::Manager::create(nullptr, 0, 1);

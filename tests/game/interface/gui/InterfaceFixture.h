@@ -21,6 +21,8 @@ protected:
     // The demo data tree as the working directory, read through the file
     // layer and the resource cache (as the game reads it).
     void useDataTree();
+    // The same over another folder.
+    void useTree(const std::string& folder);
 
     static void press(SDL_Keycode key);
     static void release(SDL_Keycode key);

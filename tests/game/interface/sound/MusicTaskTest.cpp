@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -256,21 +257,66 @@ TEST_F(MusicTaskTest, AStreamThatCannotLoopPlaysOutIntoSilence)
     EXPECT_EQ(mThread->current(), track(0));
 }
 
-TEST_F(MusicTaskTest, ATrackThatCannotBeDecodedIsSilentAndNotTriedAgain)
+TEST_F(MusicTaskTest, ATrackThatCannotBeReadOrDecodedIsSilentAndNotTriedAgain)
 {
-    put("bgm/bad.ogg", std::string("this is no Ogg stream"));
-    put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
-    loadTracks("bad{ file bad; loop 0; } a{ file a; loop 0; }");
+    struct Case {
+        const char* file;  // null: the track's file is missing
+        const char* heard; // the log line that says why
+    };
+    const Case cases[] = {
+        {"this is no Ogg stream", "BGM : can't play bgm/bad.ogg"},
+        {nullptr, "BGM : no file bgm/bad.ogg; the track plays silence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heard);
+        std::remove("bgm/bad.ogg");
+        if (c.file) {
+            put("bgm/bad.ogg", std::string(c.file));
+        }
+        put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
+        loadTracks("bad{ file bad; loop 0; } a{ file a; loop 0; }");
+        mThread->setVolume(100);
+        testing::internal::CaptureStderr();
+        mThread->request(track(0));
+        stepUntilCurrent(track(0));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(c.heard), std::string::npos) << log;
+        EXPECT_TRUE(track(0)->failed);
+        EXPECT_EQ(mThread->decoded(), nullptr);
+        EXPECT_FALSE(mThread->player());
+        // The next track starts at once: there is nothing to fade.
+        mThread->request(track(1));
+        stepUntilCurrent(track(1));
+        EXPECT_GT(peak(play(4410)), 7500);
+    }
+}
+
+TEST_F(MusicTaskTest, ADamagedPageCostsOnlyItsOwnSamples)
+{
+    // Six seconds of tone; one page before the last has a byte changed, so
+    // its checksum fails and the stream has a hole there.
+    std::vector<unsigned char> bytes = SoundMaker::oggFile(sine(441.0, 6 * 44100, 8000));
+    std::vector<size_t> pages;
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        if (bytes[i] == 'O' && bytes[i + 1] == 'g' && bytes[i + 2] == 'g' && bytes[i + 3] == 'S') {
+            pages.push_back(i);
+        }
+    }
+    ASSERT_GE(pages.size(), 4u);
+    const size_t damaged = pages[pages.size() - 2];
+    bytes[damaged + 40] ^= 0xff;
+    put("bgm/a.ogg", bytes);
+    loadTracks("a{ file a; loop 0; }");
     mThread->setVolume(100);
+    testing::internal::CaptureStderr();
     mThread->request(track(0));
     stepUntilCurrent(track(0));
-    EXPECT_TRUE(track(0)->failed);
-    EXPECT_EQ(mThread->decoded(), nullptr);
-    EXPECT_FALSE(mThread->player());
-    // The next track starts at once: there is nothing to fade.
-    mThread->request(track(1));
-    stepUntilCurrent(track(1));
-    EXPECT_GT(peak(play(4410)), 7500);
+    const auto out = play(6 * 44100);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("has a damaged page, played past"), std::string::npos) << log;
+    EXPECT_EQ(log.find("stops"), std::string::npos) << log;
+    // The tone goes on after the hole, to the end of the track.
+    EXPECT_GT(peak(std::vector<std::int16_t>(out.end() - 22050, out.end() - 4410)), 7500);
 }
 
 TEST_F(MusicTaskTest, TheSlotsRequestByNameAndByCheckedPosition)

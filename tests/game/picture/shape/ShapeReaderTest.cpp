@@ -196,7 +196,7 @@ TEST(ShapeReaderTest, RibbonSamples)
     EXPECT_EQ(belt.builder.indexCount(), 3 * belt.builder.vertexCount() - 6);
 }
 
-TEST(ShapeReaderTest, MissingRequiredParametersAreLoggedAndBuildNothing)
+TEST(ShapeReaderTest, MissingOrUnusableParametersAreLoggedAndBuildNothing)
 {
     const char* bodies[] = {
         "type dice;",
@@ -206,6 +206,10 @@ TEST(ShapeReaderTest, MissingRequiredParametersAreLoggedAndBuildNothing)
         "type polygon; parameter{}",
         "type belt; parameter{ time 10; }",
         "type doubleSpiral;",
+        // Values that would divide by zero.
+        "type star; parameter{ sharp 0; }",
+        "type bipyramid; parameter{ sharp 0; }",
+        "type torus; size 0,10,10;",
     };
     for (const char* body : bodies) {
         Shape shape(body);

@@ -1,0 +1,248 @@
+#include "LaterLoads.h"
+
+#include "field/site/FieldSite.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/Link.h"
+#include "foundation/database/LinkTable.h"
+#include "foundation/database/MapObject.h"
+#include "foundation/database/MapPictures.h"
+#include "foundation/database/Site.h"
+#include "foundation/database/SiteTable.h"
+#include "foundation/database/Symbol.h"
+#include "foundation/database/SymbolTable.h"
+#include "foundation/database/UnitPicture.h"
+#include "foundation/database/UnitPictureTable.h"
+#include "foundation/files/FmfFile.h"
+#include "foundation/files/NpFile.h"
+#include "interface/music/BGMTrack.h"
+#include "interface/music/OggDecoderInMemory.h"
+#include "interface/talk/Face.h"
+#include "interface/talk/FaceManager.h"
+
+#include "Tarvik/FileIO/Manager.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace DataCheck {
+
+namespace {
+
+void count(const char* what, size_t n)
+{
+    std::printf("%-22s %zu\n", what, n);
+}
+
+std::string textOf(const String& text)
+{
+    return text.text() ? text.text() : "";
+}
+
+// Every track opened and decoded to its end, as the music task would.
+std::string checkTracks(size_t& tracks)
+{
+    Array2D<BGMTrack> list;
+    BGMTrack::loadList(list, BGMTrack::kListPath);
+    tracks = static_cast<size_t>(list.count());
+    for (int32_t i = 0; i < list.count(); ++i) {
+        const BGMTrack& track = *list.element(i);
+        const std::string where = "the track \"" + textOf(track.name) + "\" of " + BGMTrack::kListPath;
+        if (!Tarvik::FileIO::Manager::exists(track.path.text())) {
+            return where + " has no file " + textOf(track.path);
+        }
+        NpFile file;
+        file.open(track.path.text(), true, false, false);
+        OggDecoderInMemory decoder;
+        decoder.openData(file);
+        OggDecoderInMemory::LoadState state;
+        while ((state = decoder.loadStep(file)) == OggDecoderInMemory::loading) {
+        }
+        if (state != OggDecoderInMemory::opened) {
+            return where + ": " + textOf(track.path) + " is no Ogg Vorbis stream";
+        }
+        char buffer[4096];
+        long got;
+        while ((got = decoder.read(buffer, sizeof buffer)) != 0) {
+            if (got < 0) {
+                char at[32];
+                std::snprintf(at, sizeof at, "%.2f", decoder.time());
+                return where + ": " + textOf(track.path) + " is damaged at " + at + " s";
+            }
+        }
+    }
+    return std::string();
+}
+
+std::string checkPictures(Database& database, size_t& documents)
+{
+    const FaceManager& faces = *FaceManager::instance();
+    for (int32_t i = 0; i < faces.faceCount(); ++i) {
+        const std::string texture = textOf(faces.face(i)->file) + ".tga";
+        if (!Tarvik::FileIO::Manager::exists(texture.c_str())) {
+            return "the face \"" + textOf(faces.face(i)->name) + "\" has no picture " + texture;
+        }
+    }
+    count("faces", static_cast<size_t>(faces.faceCount()));
+    // Two objects of one number overwrite one entry and leave another empty.
+    Nml::Document objects;
+    objects.load(Database::MapPictures::kObjectPath);
+    std::set<int32_t> numbers;
+    for (int32_t i = 0; i < objects.childCount("object"); ++i) {
+        const Nml::Attribute* number = objects.findChild("object", i)->findAttribute("number");
+        if (number && !numbers.insert(number->intValue(0)).second) {
+            return std::string(Database::MapPictures::kObjectPath) + ": two objects have the number " +
+                   std::to_string(number->intValue(0));
+        }
+    }
+    // A document that cannot be read ends the check here, as it would end
+    // the game when the picture is first shown.
+    const Database::UnitPictureTable& units = database.unitPictures();
+    for (int32_t i = 0; i < units.count(); ++i) {
+        units.at(i)->load();
+        ++documents;
+    }
+    Database::SymbolTable& symbols = database.symbols();
+    for (int32_t i = 0; i < symbols.count(); ++i) {
+        symbols.at(i)->model("stand");
+        ++documents;
+    }
+    Database::MapPictures& map = database.mapPictures();
+    for (int32_t i = 0; i < map.objectCount(); ++i) {
+        map.object(i)->load();
+        ++documents;
+    }
+    return std::string();
+}
+
+// The cell numbers a map must carry: where the party arrives (sites and
+// links), where its chests stand, and every position its scripts create a
+// symbol, chest or door at.
+struct Wanted {
+    std::string who;
+    int32_t number;
+};
+
+void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& wanted)
+{
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        const bool creates = child.name() == "createSymbol" || child.name() == "createDoor" ||
+                             child.name() == "createContainer";
+        if (const Nml::Attribute* position = creates ? child.findAttribute("position") : nullptr) {
+            const Nml::Attribute* name = child.findAttribute("name");
+            wanted.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),
+                              position->intValue(0)});
+        }
+        collectScriptPositions(child, wanted);
+    }
+}
+
+std::string checkLinks(const Database::LinkList& links, const std::string& origin,
+                       std::map<std::string, std::vector<Wanted>>& arrivals)
+{
+    for (int32_t i = 0; i < links.count(); ++i) {
+        const Database::Link& link = *links.at(i);
+        const std::string file = textOf(link.file);
+        if (file.empty()) {
+            continue;
+        }
+        if (!FmfFile::exists((std::string(FieldSite::kMapFolder) + file).c_str())) {
+            return "the link of cell " + std::to_string(link.number) + " in " + origin + " leads to the map " + file +
+                   ", which does not exist";
+        }
+        arrivals[file].push_back({"the arrival from " + origin, link.destination});
+    }
+    return std::string();
+}
+
+std::string checkMaps(Database& database, size_t& maps)
+{
+    // Every map file the game can reach, with the numbers wanted on it.
+    std::map<std::string, std::vector<Wanted>> wanted;
+    const Database::SiteTable& sites = database.sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        const Database::Site& site = *sites.at(i);
+        wanted[textOf(site.file)].push_back({"the party of the site " + textOf(site.name), site.position});
+    }
+    const Database::LinkTable& table = database.links();
+    for (int32_t i = 0; i < table.count(); ++i) {
+        const Database::MapPoint& point = *table.pointAt(i);
+        const std::string origin = std::string(Database::LinkTable::kPath) + " (" + textOf(point.path) + ")";
+        const std::string problem = checkLinks(point.links, origin, wanted);
+        if (!problem.empty()) {
+            return problem;
+        }
+        std::vector<Wanted>& here = wanted[textOf(point.path)];
+        for (int32_t k = 0; k < point.containers.count(); ++k) {
+            here.push_back({"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
+        }
+    }
+    for (auto& [file, numbers] : wanted) {
+        if (!FmfFile::exists((std::string(FieldSite::kMapFolder) + file).c_str())) {
+            return "the map " + file + " is named but src/data/map/" + file + ".fmf does not exist";
+        }
+        const std::string documentPath = std::string(FieldSite::kMapFolder) + file + ".txt";
+        Nml::Document document;
+        document.load(documentPath.c_str());
+        Database::LinkList links;
+        links.read(document, nullptr);
+        std::map<std::string, std::vector<Wanted>> arrivals;
+        const std::string problem = checkLinks(links, documentPath, arrivals);
+        if (!problem.empty()) {
+            return problem;
+        }
+        for (const char* block : {"script", "start"}) {
+            if (const Nml::Element* script = document.findChild(block)) {
+                collectScriptPositions(*script, numbers);
+            }
+        }
+        FmfFile map;
+        map.open((std::string(FieldSite::kMapFolder) + file).c_str(), MapTerrain::kLayerCount);
+        std::set<int32_t> carried;
+        for (int32_t x = 0; x < map.width(); ++x) {
+            for (int32_t y = 0; y < map.height(); ++y) {
+                carried.insert(map.chipIndex(MapTerrain::kNumberLayer, x, y));
+            }
+        }
+        for (const Wanted& w : numbers) {
+            if (w.number < 0 || !carried.count(w.number)) {
+                return "src/data/map/" + file + ".fmf: no cell carries the number " + std::to_string(w.number) +
+                       " of " + w.who;
+            }
+        }
+        ++maps;
+    }
+    return std::string();
+}
+
+} // namespace
+
+std::string checkLaterLoads(Database& database)
+{
+    size_t tracks = 0;
+    std::string problem = checkTracks(tracks);
+    if (!problem.empty()) {
+        return problem;
+    }
+    count("music tracks", tracks);
+    size_t documents = 0;
+    problem = checkPictures(database, documents);
+    if (!problem.empty()) {
+        return problem;
+    }
+    count("picture documents", documents);
+    size_t maps = 0;
+    problem = checkMaps(database, maps);
+    if (!problem.empty()) {
+        return problem;
+    }
+    count("map documents", maps);
+    return std::string();
+}
+
+} // namespace DataCheck

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+class Database;
+
+// What the game loads only later, on first use: the music tracks, the faces'
+// pictures, the unit, symbol and map-object picture documents, and the map
+// documents with their field maps, links and the cells their symbols stand
+// on. Each is loaded or looked up as the game would; the counts are printed.
+namespace DataCheck {
+
+// The first problem found, empty when there is none.
+std::string checkLaterLoads(Database& database);
+
+} // namespace DataCheck
