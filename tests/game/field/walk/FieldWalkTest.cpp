@@ -189,7 +189,9 @@ TEST(FieldWalk, F9AndStartAfterOpeningTheChestGiveTheChestBack)
     int32_t keys = -1;
     driver.at(n + 20, [&] {
         PlayState* state = playState();
-        fresh = state && !state->isLoaded() && !TitlePlayer::title();
+        // Without an in-memory save or a save file, 開始 is the only way in.
+        fresh = state && !TitlePlayer::title() && !Sequence::instance()->memorySave() &&
+                !driver.exists("savedata/0.sav");
         const FieldSymbol* chest = site() ? site()->symbolAt(3, 4) : nullptr;
         chestBack = chest && chest->isContainer() && !state->variables().flag(flag);
         keys = state->bag().count(Database::instance()->tools().find("宿の鍵"));
@@ -197,7 +199,7 @@ TEST(FieldWalk, F9AndStartAfterOpeningTheChestGiveTheChestBack)
     driver.setFrameLimit(n + 21);
     EXPECT_EQ(driver.run(), 0);
     EXPECT_TRUE(openedFirst);
-    EXPECT_TRUE(fresh) << "a new game, not a load";
+    EXPECT_TRUE(fresh) << "a new game, nothing to load";
     EXPECT_TRUE(chestBack);
     EXPECT_EQ(keys, 0);
 }

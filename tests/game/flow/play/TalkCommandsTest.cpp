@@ -6,6 +6,8 @@
 #include "interface/talk/Face.h"
 #include "interface/talk/FaceManager.h"
 
+#include "platform/system/Text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,21 +31,10 @@ public:
     PlayState* state = nullptr;
 };
 
-// The log stream writes the bytes of other characters as %XX.
+// The log stream writes the game's Shift-JIS text as UTF-8.
 std::string logged(const std::string& text)
 {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return platform::cp932ToUtf8(text);
 }
 
 // The play state of a new game, with faces and the sequence through which
