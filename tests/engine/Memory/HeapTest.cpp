@@ -303,6 +303,26 @@ TEST_F(Heaps, AReleasedLargeBlockServesTheNextLargeRequestOfItsSize)
     mManager.deallocate(again);
 }
 
+TEST_F(Heaps, ALargeBlockReleasedByAnotherThreadServesTheThreadThatMadeIt)
+{
+    // The load thread makes file buffers and the main thread frees them: the
+    // mapping goes back to the maker's cache, not the releaser's.
+    char* buffer = static_cast<char*>(mManager.allocate(0x30000));
+    char* others = nullptr;
+    std::thread releaser([&] {
+        mManager.deallocate(buffer);
+        // A request of the releasing thread's own does not take it.
+        others = static_cast<char*>(mManager.allocate(0x30000));
+    });
+    releaser.join();
+    EXPECT_NE(others, buffer);
+    char* again = static_cast<char*>(mManager.allocate(0x30000));
+    EXPECT_EQ(again, buffer);
+    EXPECT_EQ(mManager.check(), nullptr);
+    mManager.deallocate(again);
+    mManager.deallocate(others);
+}
+
 TEST(HeapsDeathTest, ImpossibleRequestsAndBadReleasesStop)
 {
     Tarvik::MemoryManager manager;
@@ -310,11 +330,13 @@ TEST(HeapsDeathTest, ImpossibleRequestsAndBadReleasesStop)
     EXPECT_DEATH(manager.allocate(SIZE_MAX / 2 + 1), "MemoryManager : No Memory!");
 
     // A large-block header at an address that was never a mapping of its own.
+    // (Its header is the 48 bytes before the payload: ring links, size,
+    // shard, check, size word.)
     alignas(16) unsigned char fake[64] = {};
     void* payload = fake + 48;
-    void* header = fake + 16;
-    std::memcpy(fake + 16, &header, sizeof(header));
-    std::memcpy(fake + 24, &header, sizeof(header));
+    void* header = fake;
+    std::memcpy(fake, &header, sizeof(header));
+    std::memcpy(fake + 8, &header, sizeof(header));
     std::uint32_t sizeWord = 16 | 1;
     std::memcpy(fake + 44, &sizeWord, sizeof(sizeWord));
     ASSERT_TRUE(Tarvik::MemoryManager::isLargeBlock(payload));

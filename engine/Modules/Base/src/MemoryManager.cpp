@@ -21,6 +21,8 @@ struct LargeBlock {
     LargeBlock* previous;
     LargeBlock* next;
     std::uint64_t size;
+    std::uint32_t shard; // whose ring holds it, and whose cache a release refills
+    std::uint32_t unused[3];
     std::uint32_t check; // ties the header to its address, so a stray pointer is refused
     std::uint32_t sizeWord;
 };
@@ -44,14 +46,15 @@ std::size_t reservationOf(std::uint64_t size)
 
 // Mapping and unmapping memory is a system call, page faults follow, and an
 // unmap stops every other thread of the process for a TLB flush: so a few
-// released large blocks are kept, up to these sizes, for the next requests.
+// released large blocks are kept, up to these sizes in each shard, for the
+// next requests.
 constexpr std::size_t kLargestKeptReservation = 4 << 20;
-constexpr std::size_t kKeptBytesLimit = 16 << 20;
+constexpr std::size_t kKeptBytesLimit = 4 << 20;
 
 std::uint32_t checkOf(const LargeBlock* block)
 {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(block) >> 4) ^
-           static_cast<std::uint32_t>(block->size >> 4) ^ 0x4C617267u;
+           static_cast<std::uint32_t>(block->size >> 4) ^ block->shard ^ 0x4C617267u;
 }
 
 // The heap this thread last allocated in, and the manager and generation of
@@ -66,6 +69,49 @@ struct PreferredHeap {
 thread_local PreferredHeap tPreferredHeap{nullptr, 0, nullptr};
 
 std::atomic<std::uint64_t> gLastGeneration{0};
+
+// A thread claims a shard no other living thread holds when it first
+// allocates a large block, and gives the claim back when it ends, so that
+// threads made and ended over and over (worker pools, benchmarks) keep
+// finding shards of their own. When every shard is claimed, threads share
+// them in turn; the claim only spreads the threads, the shard's lock keeps
+// it sound either way.
+std::atomic<std::uint32_t> gClaimedLargeShards{0};
+std::atomic<std::uint32_t> gNextSharedLargeShard{0};
+
+struct LargeShardClaim {
+    std::uint32_t index = ~0u;
+    bool claimed = false;
+
+    ~LargeShardClaim()
+    {
+        if (claimed) {
+            gClaimedLargeShards.fetch_and(~(1u << index), std::memory_order_relaxed);
+        }
+    }
+};
+
+thread_local LargeShardClaim tLargeShard;
+
+std::uint32_t largeShardOfThisThread(std::uint32_t shardCount)
+{
+    LargeShardClaim& claim = tLargeShard;
+    if (claim.index != ~0u) {
+        return claim.index;
+    }
+    std::uint32_t all = (1u << shardCount) - 1;
+    std::uint32_t bits = gClaimedLargeShards.load(std::memory_order_relaxed);
+    while ((bits & all) != all) {
+        std::uint32_t index = static_cast<std::uint32_t>(__builtin_ctz(~bits & all));
+        if (gClaimedLargeShards.compare_exchange_weak(bits, bits | (1u << index), std::memory_order_relaxed)) {
+            claim.index = index;
+            claim.claimed = true;
+            return index;
+        }
+    }
+    claim.index = gNextSharedLargeShard.fetch_add(1, std::memory_order_relaxed) % shardCount;
+    return claim.index;
+}
 
 } // namespace
 
@@ -152,62 +198,70 @@ void* MemoryManager::allocateLarge(std::size_t size)
     ASSERT(size <= kLargestRequest && "MemoryManager : No Memory!");
     std::uint64_t rounded = (size + 15) & ~std::uint64_t{15};
     std::size_t reservation = reservationOf(rounded);
+    std::uint32_t index = largeShardOfThisThread(kLargeShardCount);
+    LargeShard& shard = mLargeShards[index];
 
-    mLargeBlockLock.lock();
-    LargeBlock* block = takeKeptLargeBlock(reservation);
+    shard.lock.lock();
+    LargeBlock* block = takeKeptLargeBlock(shard, reservation);
     if (!block) {
-        mLargeBlockLock.unlock();
+        shard.lock.unlock();
         block = static_cast<LargeBlock*>(platform::allocateMemory(reservation));
         ASSERT(block && "MemoryManager : No Memory!");
         block->size = reservation - sizeof(LargeBlock);
-        mLargeBlockLock.lock();
+        shard.lock.lock();
     }
+    block->shard = index;
     block->check = checkOf(block);
     block->sizeWord = static_cast<std::uint32_t>(block->size) | 1u;
-    if (mLargeBlocks) {
-        block->next = mLargeBlocks;
-        block->previous = mLargeBlocks->previous;
-        mLargeBlocks->previous->next = block;
-        mLargeBlocks->previous = block;
+    if (shard.blocks) {
+        block->next = shard.blocks;
+        block->previous = shard.blocks->previous;
+        shard.blocks->previous->next = block;
+        shard.blocks->previous = block;
     } else {
         block->next = block;
         block->previous = block;
     }
-    mLargeBlocks = block;
-    mLargeBlockLock.unlock();
+    shard.blocks = block;
+    shard.lock.unlock();
     return block + 1;
 }
 
 void MemoryManager::deallocateLarge(void* pointer)
 {
     LargeBlock* block = static_cast<LargeBlock*>(pointer) - 1;
-    ASSERT(block->check == checkOf(block) && "MemoryManager : Deallocation failed! The pointer must be invalid.");
+    ASSERT(block->shard < kLargeShardCount && block->check == checkOf(block) &&
+           "MemoryManager : Deallocation failed! The pointer must be invalid.");
     std::size_t reservation = reservationOf(block->size);
-    mLargeBlockLock.lock();
+    // The shard that gave the block out, which another thread's release
+    // reaches too: a buffer made by one thread and freed by another goes
+    // back to the thread that makes such buffers.
+    LargeShard& shard = mLargeShards[block->shard];
+    shard.lock.lock();
     if (block->next == block) {
-        mLargeBlocks = nullptr;
+        shard.blocks = nullptr;
     } else {
         block->previous->next = block->next;
         block->next->previous = block->previous;
-        mLargeBlocks = block->previous;
+        shard.blocks = block->previous;
     }
     block->check = 0; // released: a second release is refused
-    bool kept = keepLargeBlock(block, reservation);
-    mLargeBlockLock.unlock();
+    bool kept = keepLargeBlock(shard, block, reservation);
+    shard.lock.unlock();
     if (!kept) {
         bool released = platform::releaseAddressSpace(block, reservation);
         ASSERT(released && "MemoryManager : Deallocation failed! The pointer must be invalid.");
     }
 }
 
-// Both with the large-block lock held. A kept mapping serves a request that
-// needs at least half of it, the smallest such first.
-LargeBlock* MemoryManager::takeKeptLargeBlock(std::size_t reservation)
+// Both with the shard's lock held. A kept mapping serves a request that needs
+// at least half of it, the smallest such first.
+LargeBlock* MemoryManager::takeKeptLargeBlock(LargeShard& shard, std::size_t reservation)
 {
     int best = -1;
     std::size_t bestReservation = 0;
     for (int i = 0; i < kKeptLargeBlockCount; ++i) {
-        if (LargeBlock* kept = mKeptLargeBlocks[i]) {
+        if (LargeBlock* kept = shard.kept[i]) {
             std::size_t size = reservationOf(kept->size);
             if (size >= reservation && size / 2 <= reservation && (best < 0 || size < bestReservation)) {
                 best = i;
@@ -218,21 +272,21 @@ LargeBlock* MemoryManager::takeKeptLargeBlock(std::size_t reservation)
     if (best < 0) {
         return nullptr;
     }
-    LargeBlock* block = mKeptLargeBlocks[best];
-    mKeptLargeBlocks[best] = nullptr;
-    mKeptLargeBytes -= bestReservation;
+    LargeBlock* block = shard.kept[best];
+    shard.kept[best] = nullptr;
+    shard.keptBytes -= bestReservation;
     return block;
 }
 
-bool MemoryManager::keepLargeBlock(LargeBlock* block, std::size_t reservation)
+bool MemoryManager::keepLargeBlock(LargeShard& shard, LargeBlock* block, std::size_t reservation)
 {
-    if (reservation > kLargestKeptReservation || mKeptLargeBytes + reservation > kKeptBytesLimit) {
+    if (reservation > kLargestKeptReservation || shard.keptBytes + reservation > kKeptBytesLimit) {
         return false;
     }
-    for (LargeBlock*& slot : mKeptLargeBlocks) {
+    for (LargeBlock*& slot : shard.kept) {
         if (!slot) {
             slot = block;
-            mKeptLargeBytes += reservation;
+            shard.keptBytes += reservation;
             return true;
         }
     }
@@ -261,34 +315,42 @@ const char* MemoryManager::check()
     }
 
     const char* problem = nullptr;
-    mLargeBlockLock.lock();
-    if (LargeBlock* head = mLargeBlocks) {
-        LargeBlock* block = head;
-        do {
-            if (block->next->previous != block) {
-                problem = "large-block ring links do not agree";
-            } else if ((block->sizeWord & 1u) == 0 || block->size % 16 != 0) {
-                problem = "large-block header is damaged";
-            }
-            block = block->next;
-        } while (!problem && block != head);
+    for (LargeShard& shard : mLargeShards) {
+        shard.lock.lock();
+        if (LargeBlock* head = shard.blocks) {
+            LargeBlock* block = head;
+            do {
+                if (block->next->previous != block) {
+                    problem = "large-block ring links do not agree";
+                } else if ((block->sizeWord & 1u) == 0 || block->size % 16 != 0 ||
+                           block->shard != static_cast<std::uint32_t>(&shard - mLargeShards)) {
+                    problem = "large-block header is damaged";
+                }
+                block = block->next;
+            } while (!problem && block != head);
+        }
+        shard.lock.unlock();
+        if (problem) {
+            break;
+        }
     }
-    mLargeBlockLock.unlock();
     return problem;
 }
 
 void MemoryManager::releaseAll()
 {
-    while (mLargeBlocks) {
-        deallocateLarge(mLargeBlocks + 1);
-    }
-    for (LargeBlock*& kept : mKeptLargeBlocks) {
-        if (kept) {
-            platform::releaseAddressSpace(kept, reservationOf(kept->size));
-            kept = nullptr;
+    for (LargeShard& shard : mLargeShards) {
+        while (shard.blocks) {
+            deallocateLarge(shard.blocks + 1);
         }
+        for (LargeBlock*& kept : shard.kept) {
+            if (kept) {
+                platform::releaseAddressSpace(kept, reservationOf(kept->size));
+                kept = nullptr;
+            }
+        }
+        shard.keptBytes = 0;
     }
-    mKeptLargeBytes = 0;
     char* heap = mHeaps.exchange(nullptr);
     // Threads that remember one of these heaps no longer match.
     mGeneration.store(0, std::memory_order_release);

@@ -18,17 +18,16 @@ struct LargeBlock;
 // thread first tries the heap it last allocated in, so that threads keep to
 // heaps of their own and rarely meet on a lock;
 // larger requests get a block of their own from virtual memory, and a few
-// released ones stay mapped for the next large requests. Nothing fails
-// quietly: a request that cannot be met stops the program.
+// released ones stay mapped for the next large requests. Large blocks are
+// kept in shards, each under its own lock, and a thread keeps to one shard,
+// so that threads streaming large buffers do not meet on one lock. Nothing
+// fails quietly: a request that cannot be met stops the program.
 //
 // With TARVIK_HEAPS_TO_MALLOC the global operators use malloc and free instead,
 // so that sanitizers see every block; the manager itself still works as ever.
 class MemoryManager {
 public:
-    constexpr MemoryManager()
-        : mHeaps(nullptr), mGeneration(0), mLargeBlocks(nullptr), mKeptLargeBlocks{}, mKeptLargeBytes(0)
-    {
-    }
+    constexpr MemoryManager() : mHeaps(nullptr), mGeneration(0), mLargeShards{} {}
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;
 
@@ -37,7 +36,7 @@ public:
     // Null is ignored.
     void deallocate(void* pointer);
 
-    // Checks every heap and the large-block ring, each under its lock. Null
+    // Checks every heap and the large-block rings, each under its lock. Null
     // when sound, else a description of the damage.
     const char* check();
     int heapCount() const;
@@ -50,10 +49,23 @@ public:
     void releaseAll();
 
 private:
+    // The large blocks in use of the threads that allocate from one shard, in
+    // a ring, and released ones kept mapped for reuse; under the shard's lock.
+    // A shard fills a cache line of its own, so that threads of different
+    // shards do not share one.
+    static constexpr int kLargeShardCount = 8;
+    static constexpr int kKeptLargeBlockCount = 8;
+    struct alignas(64) LargeShard {
+        Memory::LargeBlock* blocks = nullptr;
+        Memory::LargeBlock* kept[kKeptLargeBlockCount] = {};
+        std::size_t keptBytes = 0;
+        Memory::SpinLock lock;
+    };
+
     void* allocateLarge(std::size_t size);
     void deallocateLarge(void* pointer);
-    Memory::LargeBlock* takeKeptLargeBlock(std::size_t reservation);
-    bool keepLargeBlock(Memory::LargeBlock* block, std::size_t reservation);
+    Memory::LargeBlock* takeKeptLargeBlock(LargeShard& shard, std::size_t reservation);
+    bool keepLargeBlock(LargeShard& shard, Memory::LargeBlock* block, std::size_t reservation);
     // Allocation in one heap if its lock is free at once; null when it is
     // busy or cannot serve the request.
     static void* tryAllocateIn(char* heap, std::uint32_t n);
@@ -66,13 +78,8 @@ private:
     // Names this manager's current set of heaps for the threads that remember
     // one of them (0 while it has none); a new one after releaseAll.
     std::atomic<std::uint64_t> mGeneration;
-    Memory::LargeBlock* mLargeBlocks;
-    // Released large blocks kept mapped for reuse, under the large-block lock.
-    static constexpr int kKeptLargeBlockCount = 8;
-    Memory::LargeBlock* mKeptLargeBlocks[kKeptLargeBlockCount];
-    std::size_t mKeptLargeBytes;
-    Memory::SpinLock mLargeBlockLock;
     Memory::SpinLock mHeapListLock;
+    LargeShard mLargeShards[kLargeShardCount];
 };
 
 } // namespace Tarvik
