@@ -4,15 +4,21 @@
 # dependencies of the code it fuzzes. The run-libfuzzer scripts build and run
 # them (tests/support/build-fuzzer.sh).
 
-# tarvik_add_fuzzer(<name> TARGET <function> SOURCES ... LIBS ... [INCLUDES ...] [DEFINES ...])
-# <function>: bool (const uint8_t* data, size_t size), false when the input
-# broke a promise of the code under test.
+# tarvik_add_fuzzer(<name> TARGET <function> [SETUP <function>] SOURCES ... LIBS ...
+#                   [INCLUDES ...] [DEFINES ...])
+# TARGET: bool (const uint8_t* data, size_t size), false when the input broke
+# a promise of the code under test. SETUP: void (), run once before the first
+# input, for targets that need the engine's managers (the replay tests make
+# those in their fixtures).
 function(tarvik_add_fuzzer name)
-    cmake_parse_arguments(F "" "TARGET" "SOURCES;LIBS;INCLUDES;DEFINES" ${ARGN})
+    cmake_parse_arguments(F "" "TARGET;SETUP" "SOURCES;LIBS;INCLUDES;DEFINES" ${ARGN})
     add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/LibFuzzerMain.cpp ${F_SOURCES})
     target_link_libraries(${name} PRIVATE ${F_LIBS})
-    target_include_directories(${name} PRIVATE ${F_INCLUDES})
+    target_include_directories(${name} PRIVATE ${F_INCLUDES} ${PROJECT_SOURCE_DIR}/tests/support)
     target_compile_definitions(${name} PRIVATE TARVIK_FUZZ_TARGET=${F_TARGET} ${F_DEFINES})
+    if(F_SETUP)
+        target_compile_definitions(${name} PRIVATE TARVIK_FUZZ_SETUP=${F_SETUP})
+    endif()
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
 

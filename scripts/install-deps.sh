@@ -2,6 +2,7 @@
 # Installs the Debian packages the project builds, runs and tests with.
 # Safe to run again: only what is missing is installed, and the package
 # lists are refreshed once, only when something has to be installed.
+# With --fuzz, clang and its libFuzzer runtime too (the fuzz preset).
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev liblz4-dev xvfb xauth
 )
+if [[ "${1:-}" == "--fuzz" ]]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

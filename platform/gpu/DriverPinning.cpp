@@ -23,8 +23,10 @@ void keepDriverLoaded()
 
 // Read by the leak checker of sanitizer builds: the GL driver's own blocks,
 // and those of the system's D-Bus library, which SDL opens on a real display
-// (screen saver, input methods) and which keeps a block for the process's life.
+// (screen saver, input methods) and which keeps a block for the process's life,
+// and fontconfig's caches, which the fuzz programs' game keeps to their end.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:/dri/\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libdbus-1\n";
+    return "leak:/dri/\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libdbus-1\n"
+           "leak:libfontconfig\n";
 }

@@ -10,6 +10,9 @@
 #include <cstdlib>
 
 bool TARVIK_FUZZ_TARGET(const uint8_t* data, size_t size);
+#ifdef TARVIK_FUZZ_SETUP
+void TARVIK_FUZZ_SETUP();
+#endif
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -17,6 +20,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
     // Readers log what they refuse.
     gDebugStream.create();
+#ifdef TARVIK_FUZZ_SETUP
+    TARVIK_FUZZ_SETUP();
+#endif
     return 0;
 }
 

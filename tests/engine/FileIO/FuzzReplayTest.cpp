@@ -10,7 +10,7 @@ namespace {
 // Every input of a corpus folder, the crashes found by fuzzing among them, goes
 // through its entry point once; a stray access stops the run under the
 // address sanitizer.
-void replay(const char* folder, int (*entry)(const std::uint8_t*, std::size_t))
+void replay(const char* folder, bool (*entry)(const std::uint8_t*, std::size_t))
 {
     int inputs = 0;
     for (const auto& file : std::filesystem::directory_iterator(std::string(TARVIK_FUZZ_CORPUS) + "/" + folder)) {

@@ -10,8 +10,24 @@
 
 namespace Tarvik {
 
+namespace {
+
+std::atomic<AssertionHandler> gHandler{nullptr};
+
+} // namespace
+
+void setAssertionHandler(AssertionHandler handler)
+{
+    gHandler.store(handler);
+}
+
 void assertionFailed(const char* fileName, int line, const char* expression)
 {
+    if (AssertionHandler handler = gHandler.load()) {
+        char text[1024];
+        std::snprintf(text, sizeof(text), "%s:%d : %s", fileName, line, expression);
+        handler(text);
+    }
     // A failure while one is already being reported (another thread, or the
     // box itself failing on a broken heap) gets a plain line on the stack,
     // without touching the heap, and ends the process at once.

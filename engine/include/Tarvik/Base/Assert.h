@@ -12,6 +12,13 @@ namespace Tarvik {
 // Exit code of a process ended by a failed check.
 constexpr int kAssertionExitCode = 3;
 
+// A program that must go on after a failed check takes the report over: a
+// fuzz program, for which a check that stops the game on damaged data is that
+// data's designed end, not a finding. The handler gets the formatted text and
+// must not return (it throws); null restores the box and the end.
+using AssertionHandler = void (*)(const char* message);
+void setAssertionHandler(AssertionHandler handler);
+
 } // namespace Tarvik
 
 #define ASSERT(expression) \

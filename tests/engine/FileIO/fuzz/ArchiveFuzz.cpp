@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-int fuzzArchive(const std::uint8_t* data, std::size_t size)
+bool fuzzArchive(const std::uint8_t* data, std::size_t size)
 {
     if (!gDebugStream.isCreated()) {
         gDebugStream.create();
@@ -31,12 +31,5 @@ int fuzzArchive(const std::uint8_t* data, std::size_t size)
         archive.close(at);
         delete[] buffer;
     }
-    return 0;
+    return true;
 }
-
-#ifdef TARVIK_LIBFUZZER
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzzArchive(data, size);
-}
-#endif

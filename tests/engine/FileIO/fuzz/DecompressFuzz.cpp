@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-int fuzzDecompress(const std::uint8_t* data, std::size_t size)
+bool fuzzDecompress(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1 || size > (1u << 20)) {
-        return 0;
+        return true;
     }
     const char* stream = reinterpret_cast<const char*>(data + 1);
     int streamSize = static_cast<int>(size - 1);
@@ -31,12 +31,5 @@ int fuzzDecompress(const std::uint8_t* data, std::size_t size)
         std::memcpy(at, stream, static_cast<std::size_t>(streamSize));
     }
     Tarvik::Compressor::decompress(buffer.data(), &written, at, streamSize, capacity);
-    return 0;
+    return true;
 }
-
-#ifdef TARVIK_LIBFUZZER
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    return fuzzDecompress(data, size);
-}
-#endif
