@@ -97,6 +97,27 @@ protected:
         return out;
     }
 
+    // The peak heard over `frames` frames once music has begun, the music
+    // task running on its own thread meanwhile; 0 when nothing is heard
+    // within `waitMs` milliseconds.
+    int heardPeak(int frames, int waitMs = 3000)
+    {
+        std::vector<std::int16_t> heard;
+        for (int i = 0; i < waitMs && peak(heard) == 0; ++i) {
+            Tarvik::Threading::sleep(1);
+            heard = pump(64);
+        }
+        if (peak(heard) == 0) {
+            return 0;
+        }
+        int result = 0;
+        for (int done = 0; done < frames; done += 441) {
+            Tarvik::Threading::sleep(1);
+            result = std::max(result, peak(pump(441)));
+        }
+        return result;
+    }
+
     Array2D<BGMTrack> mTracks;
     std::unique_ptr<OggBGM::Thread> mThread;
 };
@@ -331,6 +352,8 @@ TEST_F(MusicTaskTest, TheSlotsRequestByNameAndByCheckedPosition)
     music.setVolume(30);
     music.play("b");
     EXPECT_EQ(music.requested(), music.track(1));
+    // Step 30 is -12 dB.
+    EXPECT_NEAR(heardPeak(4410), 8000 * std::pow(10.0, -12.0 / 20.0), 150);
     music.play(nullptr);
     EXPECT_EQ(music.requested(), music.track(0));
     music.play("c");
@@ -437,6 +460,13 @@ TEST_F(MusicTaskTest, TheSingletonFollowsTheOptionAndTakesTheConfiguredVolume)
         EXPECT_NE(dynamic_cast<DummyBGM*>(music) != nullptr, option == 1);
         ASSERT_NE(gConfigurationHooks.setMusicVolume, nullptr);
         gConfigurationHooks.setMusicVolume(70);
+        music->play("a");
+        // Step 70 is full volume; the music switched off is never heard.
+        if (ogg) {
+            EXPECT_NEAR(heardPeak(4410), 8000, 150);
+        } else {
+            EXPECT_EQ(heardPeak(441, 300), 0);
+        }
         BGM::destroy();
         EXPECT_EQ(BGM::instance(), nullptr);
         EXPECT_EQ(gConfigurationHooks.setMusicVolume, nullptr);
