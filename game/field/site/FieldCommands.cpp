@@ -105,6 +105,8 @@ FieldSymbol* FieldSymbolCommand::namedSymbol(ScriptHost::PlayState& state)
     return field ? symbol(*field, name()) : nullptr;
 }
 
+// A name the site table lacks opens nothing, on purpose, rather than the
+// destination choice: a misspelt site must not hand the player a free choice.
 Script::ChangeScene::ChangeScene(const Nml::Element& element)
     : FieldCommand("changeScene"), mSite(StageCommands::readSite(element, false)),
       mChoose(!element.findAttribute("name"))

@@ -142,7 +142,8 @@ void addSide(const MapCell& cell, const MapCell* neighbour, int32_t f, Mesh& mes
     }
 
     // The side's outward direction at its top, sloping to straight down at
-    // its foot.
+    // its foot. Kept outward on purpose for every side: (0, 1, 0) turned by
+    // 90f degrees would face sides 1 and 3 into the cell, lit from behind.
     const Vector3 outward(float(kSideX[f]), float(kSideY[f]), 0.f);
     const Vector3 down(0.f, 0.f, -1.f);
     const float w = f < 2 ? kTexels * float(f - cell.x + cell.y) : kTexels * float(f + cell.x - cell.y);
