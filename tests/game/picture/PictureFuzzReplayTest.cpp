@@ -1,3 +1,4 @@
+#include "FuzzReplay.h"
 #include "DocumentFolder.h"
 #include "RecordingManager.h"
 
@@ -5,13 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,15 +36,8 @@ protected:
 // by its check, without a crash or a sanitizer report.
 TEST_F(PictureFuzzReplayTest, Corpus)
 {
-    int inputs = 0;
     testing::internal::CaptureStderr(); // missing textures and refusals are logged
-    for (const fs::directory_entry& entry : fs::directory_iterator(TARVIK_PICTURE_CORPUS)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(pictureFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-            << entry.path();
-        ++inputs;
-    }
+    const int inputs = replayFuzzCorpus(TARVIK_PICTURE_CORPUS, pictureFuzzOneInput);
     testing::internal::GetCapturedStderr();
     EXPECT_GE(inputs, 10);
 }

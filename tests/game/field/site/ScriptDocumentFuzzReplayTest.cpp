@@ -1,3 +1,4 @@
+#include "FuzzReplay.h"
 #include "SiteFixture.h"
 
 #include "fuzz/ScriptDocumentFuzzTarget.h"
@@ -6,13 +7,6 @@
 #include "field/site/FieldCommands.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -28,15 +22,8 @@ TEST_F(ScriptDocumentFuzzReplayTest, Corpus)
     FlowCommands::registerAll();
     registerFieldCommands();
     setScriptDocumentFuzzHost(&mPlay->scriptHost());
-    int inputs = 0;
     testing::internal::CaptureStderr(); // what the loader cannot make is reported
-    for (const fs::directory_entry& entry : fs::directory_iterator(TARVIK_SCRIPT_DOCUMENT_CORPUS)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(scriptDocumentFuzzOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-            << entry.path();
-        ++inputs;
-    }
+    const int inputs = replayFuzzCorpus(TARVIK_SCRIPT_DOCUMENT_CORPUS, scriptDocumentFuzzOneInput);
     testing::internal::GetCapturedStderr();
     setScriptDocumentFuzzHost(nullptr);
     EXPECT_GE(inputs, 5);
