@@ -1,5 +1,7 @@
 #include "ScriptDocumentFuzzTarget.h"
 
+#include "FuzzRefusal.h"
+
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -30,17 +32,19 @@ bool scriptDocumentFuzzOneInput(const uint8_t* data, size_t size)
         return true;
     }
     ScriptLoad::DocumentScope scope("src/data/map/fuzz.txt");
-    bool found = false;
-    for (const char* block : {"script", "start"}) {
-        if (const Nml::Element* element = document.findChild(block)) {
-            Script script;
-            script.load(*element, *gHost);
-            found = true;
+    FuzzRefusal::refusable([&] {
+        bool found = false;
+        for (const char* block : {"script", "start"}) {
+            if (const Nml::Element* element = document.findChild(block)) {
+                Script script;
+                script.load(*element, *gHost);
+                found = true;
+            }
         }
-    }
-    if (!found) {
-        Script script;
-        script.load(document.root(), *gHost);
-    }
+        if (!found) {
+            Script script;
+            script.load(document.root(), *gHost);
+        }
+    });
     return true;
 }
