@@ -1,17 +1,11 @@
 #include "interface/menu/Widget.h"
 
 #include "interface/InterfaceServices.h"
+#include "picture/math/GameMath.h"
 
 #include "picture/model/Model.h"
 
 namespace Widget {
-
-namespace {
-
-// Game units to the world units of the matrices.
-constexpr float kWorldScale = 0.0025f;
-
-} // namespace
 
 Picture::Picture(const ::Picture::Model* model, const ::Picture::DrawState& state) : mModel(model), mState(state)
 {
@@ -25,8 +19,8 @@ void Picture::draw(int32_t originX, int32_t originY, bool)
     }
     ::Picture::DrawState state = mState;
     // Moved to the row; the state keeps its own turn and scale.
-    state.world(0, 3) = static_cast<float>(originX + x) * kWorldScale;
-    state.world(1, 3) = static_cast<float>(originY + y) * kWorldScale;
+    state.world(0, 3) = static_cast<float>(originX + x) * GameMath::kWorldPerGame;
+    state.world(1, 3) = static_cast<float>(originY + y) * GameMath::kWorldPerGame;
     state.world(2, 3) = 0.f;
     state.frontEnd = true;
     mModel->draw(state, static_cast<float>(InterfaceServices::sequenceCount()));

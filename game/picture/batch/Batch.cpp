@@ -5,17 +5,11 @@
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Material.h"
 #include "picture/manager/Manager.h"
+#include "picture/math/GameMath.h"
 
 #include "Tarvik/Graphics/Manager.h"
 
 namespace Picture {
-
-namespace {
-
-// Game units to the world units of every drawing matrix.
-constexpr float kWorldUnit = 0.0025f;
-
-} // namespace
 
 void BatchGeometry::release()
 {
@@ -96,9 +90,9 @@ void Batch::build(const ShapeBuilder::Vertex* vertices, int32_t vertexCount, con
     for (int32_t i = 0; i < vertexCount; ++i) {
         const ShapeBuilder::Vertex& in = vertices[i];
         Tarvik::Graphics::Vertex& vertex = out[i];
-        vertex.x = in.position.x * kWorldUnit;
-        vertex.y = in.position.y * kWorldUnit;
-        vertex.z = in.position.z * kWorldUnit;
+        vertex.x = in.position.x * GameMath::kWorldPerGame;
+        vertex.y = in.position.y * GameMath::kWorldPerGame;
+        vertex.z = in.position.z * GameMath::kWorldPerGame;
         vertex.w = 1.0f;
         vertex.nx = in.normal.x;
         vertex.ny = in.normal.y;

@@ -303,7 +303,7 @@ void Container::readCircuit(Circuit& circuit, const Nml::Element& element, const
         if (const Nml::Element* collision = frameElement.findChild("collision")) {
             frame.shape.read(*collision);
         }
-        frame.shape.scale(0.0025f);
+        frame.shape.scale(GameMath::kWorldPerGame);
     });
 }
 

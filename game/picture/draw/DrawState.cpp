@@ -2,6 +2,7 @@
 
 #include "foundation/configuration/Configuration.h"
 #include "picture/draw/DrawServices.h"
+#include "picture/math/GameMath.h"
 
 #include "Tarvik/Graphics/Manager.h"
 
@@ -12,9 +13,6 @@ namespace {
 using Tarvik::Math::Matrix33;
 using Tarvik::Math::Matrix34;
 using Tarvik::Math::Vector3;
-
-constexpr float kWorldScale = 0.0025f;
-constexpr float kGameScale = 400.0f;
 
 // ((1 - b) + b x outer) x inner, per component.
 Vector3 blendMultiply(float b, const Vector3& outer, const Vector3& inner)
@@ -173,20 +171,20 @@ void DrawState::setPosition(const Vector3& position)
 Vector3 DrawState::localToWorld(const Vector3& point) const
 {
     Vector3 local = point;
-    local *= kWorldScale;
+    local *= GameMath::kWorldPerGame;
     Vector3 out;
     world.transform(&out, local);
-    out *= kGameScale;
+    out *= GameMath::kGamePerWorld;
     return out;
 }
 
 Vector3 DrawState::localDirectionToWorld(const Vector3& direction) const
 {
     Vector3 local = direction;
-    local *= kWorldScale;
+    local *= GameMath::kWorldPerGame;
     Vector3 out;
     world.transformDirection(&out, local);
-    out *= kGameScale;
+    out *= GameMath::kGamePerWorld;
     return out;
 }
 

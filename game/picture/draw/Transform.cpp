@@ -3,13 +3,11 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "picture/draw/Percent.h"
+#include "picture/math/GameMath.h"
 
 namespace Picture {
 
 namespace {
-
-// World units per game unit.
-constexpr float kWorldScale = 0.0025f;
 
 bool readVector(const Nml::Element& element, const char* name, Tarvik::Math::Vector3& out)
 {
@@ -31,7 +29,8 @@ void Transform::matrix(Tarvik::Math::Matrix34& world, Tarvik::Math::Matrix33* ro
     r.rotateY(rotation.y);
     r.rotateX(rotation.x);
     r.rotateZ(rotation.z);
-    world.setTranslation(position.x * kWorldScale, position.y * kWorldScale, position.z * kWorldScale);
+    world.setTranslation(position.x * GameMath::kWorldPerGame, position.y * GameMath::kWorldPerGame,
+                         position.z * GameMath::kWorldPerGame);
     world *= r;
     world.scale(scale);
     if (rotationOut) {

@@ -20,7 +20,6 @@ using Tarvik::Math::Vector3;
 
 namespace {
 
-constexpr float kGamePerWorld = 400.0f;
 constexpr int32_t kPointLight = 2;
 
 // Handed out by init and cloneFrom only, so serials are unique across pools.
@@ -383,7 +382,7 @@ void Instance::updateWorld()
     worldState.compose(own);
 
     worldState.world.transform(&mWorldPosition, Vector3(0.0f));
-    mWorldPosition *= kGamePerWorld;
+    mWorldPosition *= GameMath::kGamePerWorld;
 
     Manager* manager = Manager::instance();
     if (mLight && manager) {

@@ -8,12 +8,6 @@ namespace Picture {
 
 using Tarvik::Math::Vector3;
 
-namespace {
-
-constexpr float kWorldPerGame = 0.0025f;
-
-} // namespace
-
 Camera::Camera() : mFocusRequested(false), mFocusWeight(0.0f)
 {
     reset();
@@ -39,7 +33,7 @@ void Camera::snapNextChange()
 void Camera::reset()
 {
     snapNextChange();
-    mEye.set(500.0f * kWorldPerGame, 500.0f * kWorldPerGame, 0.0f);
+    mEye.set(500.0f * GameMath::kWorldPerGame, 500.0f * GameMath::kWorldPerGame, 0.0f);
     mUp.set(0.0f, 0.0f, 1.0f);
     mLookAt.set(0.0f, 0.0f, 0.0f);
     fieldOfViewScale.setTarget(1.0f);
@@ -73,7 +67,7 @@ void Camera::update(int32_t frame)
     GameMath::directionFromAngles(mEye, azimuth.value(), elevation.value());
     mEye *= distance();
     mEye += targetValue;
-    mEye *= kWorldPerGame;
+    mEye *= GameMath::kWorldPerGame;
 
     // Without a new request in the frame the focus drifts back to the target.
     mFocus.step();
@@ -98,7 +92,7 @@ void Camera::update(int32_t frame)
     if (mShake.squareLength() > 1.0f) {
         mLookAt += mShake;
     }
-    mLookAt *= kWorldPerGame;
+    mLookAt *= GameMath::kWorldPerGame;
 
     if (frame % 3 == 0) {
         mShake *= -0.8f;

@@ -1,23 +1,18 @@
 #include "picture/manager/Light.h"
 
 #include "Tarvik/Graphics/Manager.h"
+#include "picture/math/GameMath.h"
 
 namespace Picture {
 
 using Tarvik::Math::Vector3;
-
-namespace {
-
-constexpr float kWorldPerGame = 0.0025f;
-
-} // namespace
 
 Light::Light() : mIntensity(1.0f), mPosition(0.0f, 0.0f, 10000.0f), mColor(1.0f), mLevel(1.0f), mTargetLevel(1.0f) {}
 
 void Light::setPosition(const Vector3& gamePosition)
 {
     mPosition = gamePosition;
-    mPosition *= kWorldPerGame;
+    mPosition *= GameMath::kWorldPerGame;
 }
 
 void Light::apply(int32_t i)

@@ -1,6 +1,7 @@
 #include "picture/manager/Manager.h"
 
 #include "foundation/configuration/ConfigurationHooks.h"
+#include "picture/math/GameMath.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Graphics/Manager.h"
@@ -26,8 +27,6 @@ void createFonts()
         gManager->textWriter().createFonts();
     }
 }
-
-constexpr float kWorldPerGame = 0.0025f;
 
 } // namespace
 
@@ -181,7 +180,7 @@ void Manager::drawLayers()
 Vector3 Manager::project(const Vector3& position) const
 {
     Vector3 world = position;
-    world *= kWorldPerGame;
+    world *= GameMath::kWorldPerGame;
     Vector4 clip;
     mProjectionView.transform(&clip, world);
     return Vector3(clip.x / clip.w * 400.0f, clip.y / clip.w * 300.0f, clip.z / clip.w * 512.0f);

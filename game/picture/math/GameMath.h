@@ -13,6 +13,11 @@ namespace GameMath {
 using Tarvik::Math::Vector2;
 using Tarvik::Math::Vector3;
 
+// Positions, sizes and speeds are in game units, 400 to the world unit of
+// every drawing matrix.
+inline constexpr float kWorldPerGame = 0.0025f;
+inline constexpr float kGamePerWorld = 400.0f;
+
 // The smallest power of two >= n; 1 for n <= 1.
 int32_t nextPowerOfTwo(int32_t n);
 

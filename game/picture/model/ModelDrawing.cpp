@@ -13,7 +13,6 @@ namespace {
 
 using Tarvik::Math::Vector3;
 
-constexpr float kGameUnit = 400.0f;
 // The virtual screen's visible depth.
 constexpr float kVisibleDepth = 512.0f;
 // The models being drawn, outermost first. A model already on the path is
@@ -50,7 +49,8 @@ Vector3 seen(const DrawState& state, const Vector3& local, bool negateDepth)
 {
     Vector3 world;
     state.world.transform(&world, local);
-    Vector3 point(world.x * kGameUnit, world.y * kGameUnit, world.z * kGameUnit);
+    Vector3 point(world.x * GameMath::kGamePerWorld, world.y * GameMath::kGamePerWorld,
+                  world.z * GameMath::kGamePerWorld);
     if (state.frontEnd) {
         if (negateDepth) {
             point.z = -point.z;
