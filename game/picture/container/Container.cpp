@@ -5,6 +5,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Configuration.h"
+#include "foundation/text/Path.h"
 #include "picture/math/GameMath.h"
 
 #include "Tarvik/Base/DebugStream.h"
@@ -12,9 +13,6 @@
 namespace Picture {
 
 namespace {
-
-// Picture paths are joined in texts of this size.
-constexpr int32_t kPathCapacity = 256;
 
 const char* nameOf(const Nml::Element& element)
 {
@@ -70,13 +68,6 @@ void readChildren(Array2D<T>& array, const Nml::Element& element, const char* na
     }
 }
 
-void joinPath(String& out, const char* folder, const char* file)
-{
-    out.reset(kPathCapacity);
-    out.append(folder);
-    out.append(file);
-}
-
 } // namespace
 
 Container::Container() = default;
@@ -122,7 +113,7 @@ void Container::load(const char* given)
     String* reading = mLoading.addNew();
     reading->assign(path);
 
-    String folder(kPathCapacity);
+    String folder(Path::kCapacity);
     folder.append(path);
     folder.keepDirectory();
 
@@ -151,7 +142,7 @@ void Container::load(const char* given)
                 included.assign(includePath->valueString(0).text());
                 load(included.text());
             } else if (const Nml::Attribute* file = child->findAttribute("file")) {
-                joinPath(included, folder.text(), file->valueString(0).text());
+                Path::join(included, folder.text(), file->valueString(0).text());
                 load(included.text());
             }
         }
@@ -198,7 +189,7 @@ Texture* Container::addTexture(const Nml::Element& element, const char* folder)
         texture->load(path->valueString(0).text());
     } else if (const Nml::Attribute* file = element.findAttribute("file")) {
         String joined;
-        joinPath(joined, folder, file->valueString(0).text());
+        Path::join(joined, folder, file->valueString(0).text());
         texture->load(joined.text());
     }
     if (const Nml::Attribute* size = element.findAttribute("size")) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/text/Path.h"
 #include "picture/draw/DrawState.h"
 #include "picture/model/Model.h"
 #include "picture/scene/SceneServices.h"
@@ -9,9 +10,6 @@
 #include "Tarvik/Base/DebugStream.h"
 
 namespace {
-
-// Scene paths are joined in texts of this size, like picture paths.
-constexpr int32_t kPathCapacity = 256;
 
 using Children = PoolList<Nml::Element>::Iterator;
 
@@ -33,13 +31,6 @@ const char* fileOf(const Nml::Element& element)
 {
     const Nml::Attribute* file = element.findAttribute("file");
     return file ? file->value(0) : nullptr;
-}
-
-void joinPath(String& out, const char* folder, const char* file)
-{
-    out.reset(kPathCapacity);
-    out.append(folder);
-    out.append(file);
 }
 
 } // namespace
@@ -144,7 +135,7 @@ void SceneSet::load(const char* path)
     clear();
     Nml::Document document;
     document.load(path);
-    String folder(kPathCapacity);
+    String folder(Path::kCapacity);
     folder.append(path);
     folder.keepDirectory();
 
@@ -164,7 +155,7 @@ void SceneSet::load(const char* path)
             logSkipped("a container without \"file\"", path, nullptr);
             continue;
         }
-        joinPath(file, folder.text(), name);
+        Path::join(file, folder.text(), name);
         Picture::Container& container = addContainer(file.text(), nullptr)->container;
         for (PoolList<Nml::Attribute>::Iterator at(child.attributes()); !at.atEnd(); at.next()) {
             if (!(at.current()->name() == "model")) {
@@ -193,7 +184,7 @@ void SceneSet::load(const char* path)
             logSkipped("a map without \"file\"", path, nullptr);
             continue;
         }
-        joinPath(file, folder.text(), name);
+        Path::join(file, folder.text(), name);
         map.reset(SceneServices::createTerrain());
         map->load(file.text());
     }
