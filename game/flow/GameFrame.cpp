@@ -6,9 +6,7 @@
 void GameFrame::configure(Tarvik::Framework framework, Tarvik::Framework::Configuration configuration)
 {
     (void)framework;
-    // The buttons' defaults, "config.ini", then the window, the archives,
-    // the load mode, the worker and the frame rate.
-    Configuration::configureFramework(configuration);
+    configureFramework(configuration);
 }
 
 void GameFrame::update(Tarvik::Framework framework)

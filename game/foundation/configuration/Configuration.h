@@ -28,11 +28,6 @@ public:
 
     static Configuration& instance();
 
-    // The game's start-up settings for the framework, before the window
-    // exists: the buttons' default maps, "config.ini", then the window, the
-    // archives, the load mode, the worker and the frame rate.
-    static void configureFramework(Tarvik::Framework::Configuration framework);
-
     void setDefaults();
     // "config.ini" read leniently over the defaults: what cannot be read keeps
     // its default, and a missing file gives the defaults alone.

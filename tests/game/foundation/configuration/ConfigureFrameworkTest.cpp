@@ -1,5 +1,6 @@
 #include "ConfigurationTestSupport.h"
 
+#include "flow/GameFrame.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
 
@@ -15,8 +16,7 @@
 // The game's configure as the program has it; no frame runs here.
 void Tarvik::Framework::configure(Configuration configuration)
 {
-    // Inside the framework, Configuration names its settings object.
-    ::Configuration::configureFramework(configuration);
+    GameFrame::configureFramework(configuration);
 }
 
 void Tarvik::Framework::update()

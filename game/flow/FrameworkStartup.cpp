@@ -1,14 +1,13 @@
+#include "flow/GameFrame.h"
+
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
 
-// Apart from the rest of the configuration so that only the program that runs
-// the framework links the framework.
-
-void Configuration::configureFramework(Tarvik::Framework::Configuration framework)
+void GameFrame::configureFramework(Tarvik::Framework::Configuration framework)
 {
     // The bindings take the buttons' default joystick map as their defaults.
     Buttons::setDefaults();
-    Configuration& configuration = instance();
+    Configuration& configuration = Configuration::instance();
     configuration.read();
 
     framework.enableAntiAlias(configuration.antialias.value() != 0);
