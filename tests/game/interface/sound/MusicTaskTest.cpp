@@ -344,7 +344,8 @@ TEST_F(MusicTaskTest, TheSlotsRequestByNameAndByCheckedPosition)
 {
     put("bgm/bgm.txt", std::string("a{ file a; loop 0; } b{ file b; loop 0; }"));
     put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 4410, 8000)));
-    put("bgm/b.ogg", SoundMaker::oggFile(sine(441.0, 4410, 8000)));
+    // A second of tone, so that what is heard ends before the loop's cross-fade.
+    put("bgm/b.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
     OggBGM music;
     ASSERT_EQ(music.trackCount(), 2);
     EXPECT_EQ(music.find("b"), music.track(1));
@@ -445,7 +446,8 @@ TEST_F(MusicTaskTest, TheTitleTrackLoopsCleanly)
 TEST_F(MusicTaskTest, TheSingletonFollowsTheOptionAndTakesTheConfiguredVolume)
 {
     put("bgm/bgm.txt", std::string("a{ file a; loop 0; }"));
-    put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 4410, 8000)));
+    // A second of tone, so that what is heard ends before the loop's cross-fade.
+    put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
     Configuration& configuration = Configuration::instance();
     const int32_t previous = configuration.BGM.value();
     for (int option : {1, 0}) {
@@ -461,9 +463,10 @@ TEST_F(MusicTaskTest, TheSingletonFollowsTheOptionAndTakesTheConfiguredVolume)
         ASSERT_NE(gConfigurationHooks.setMusicVolume, nullptr);
         gConfigurationHooks.setMusicVolume(70);
         music->play("a");
-        // Step 70 is full volume; the music switched off is never heard.
+        // Step 70 is full volume (the codec's peaks run a few per cent over
+        // the tone's); the music switched off is never heard.
         if (ogg) {
-            EXPECT_NEAR(heardPeak(4410), 8000, 150);
+            EXPECT_NEAR(heardPeak(4410), 8000, 400);
         } else {
             EXPECT_EQ(heardPeak(441, 300), 0);
         }
