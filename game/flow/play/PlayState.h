@@ -1,7 +1,7 @@
 #pragma once
 
-#include "flow/Bag.h"
-#include "flow/Party.h"
+#include "flow/play/Bag.h"
+#include "flow/play/Party.h"
 #include "flow/play/EnergyMeter.h"
 #include "flow/play/GainList.h"
 #include "flow/play/PlayLog.h"

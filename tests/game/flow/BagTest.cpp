@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
 
-#include "flow/Bag.h"
+#include "flow/play/Bag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
 
-#include "flow/Party.h"
+#include "flow/play/Party.h"
 #include "foundation/database/PassiveList.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "FlowFixture.h"
 
-#include "flow/Bag.h"
-#include "flow/Party.h"
+#include "flow/play/Bag.h"
+#include "flow/play/Party.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "field/site/EncounterTransition.h"
 #include "field/site/FieldPlayer.h"
 #include "field/site/MapTransition.h"
-#include "flow/Bag.h"
 #include "flow/destination/DestinationChoice.h"
+#include "flow/play/Bag.h"
 #include "foundation/configuration/Buttons.h"
 #include "picture/manager/Manager.h"
 

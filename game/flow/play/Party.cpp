@@ -1,4 +1,4 @@
-#include "flow/Party.h"
+#include "flow/play/Party.h"
 
 #include "battle/Member.h"
 #include "foundation/Nml/Attribute.h"

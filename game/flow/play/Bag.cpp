@@ -1,4 +1,4 @@
-#include "flow/Bag.h"
+#include "flow/play/Bag.h"
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
