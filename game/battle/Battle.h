@@ -37,6 +37,10 @@ public:
     bool anyUnitWithState302() const;
     // The cast phase picks no further actor and the turn ends.
     void requestTurnEnd() { turnEndRequested = true; }
+    // The lottery weight of a candidate target: 1 on the actor's own side,
+    // else 16 / (L^2 + 16) with L the distance across the middle line.
+    static float targetWeight(int32_t actorSide, int32_t actorX, int32_t actorY, int32_t side, int32_t x,
+                              int32_t y);
     // A white flash of the screen at alpha 0.5 for 4 frames.
     void flashWhite();
 

@@ -106,6 +106,40 @@ public:
     // another unit's state ID 302.
     bool canAct() const;
 
+    // What the ability costs this unit: nothing for 術 under state ID 104.
+    struct Cost {
+        int32_t sp;
+        int32_t ep;
+    };
+
+    // Queues the ability repeatCount times at the cell, only the first entry
+    // paying; the first reservation of a turn also takes the weapon slot and
+    // starts the charge (none under state ID 302). Returns the entries made.
+    int32_t reserve(int32_t slot, const Database::Ability& ability, int32_t targetSide, int32_t targetX,
+                    int32_t targetY);
+    // 術 is repeated by state ID 301, everything by state ID 302.
+    int32_t repeatCount(const Database::Ability& ability) const;
+    Cost abilityCost(const Database::Ability& ability) const;
+    // Enemies always can; the party pays from its SP and its member's EP.
+    bool canPay(const Database::Ability& ability) const;
+    // Payable, not 術 while mad, and the ability's expression holds.
+    bool canUse(const Database::Ability& ability) const;
+    bool isCharging() const;
+    bool needsCommand() const { return canAct() && reserved.count() == 0; }
+    // The command menus open for these; the enemy behaviour decides the rest.
+    bool needsPlayerCommand() const { return side != 1 && needsCommand(); }
+    // The first reservation can fire now: its charge is over, it is still
+    // usable, and it is active (automatic false) or not (automatic true).
+    bool isReadyToFire(bool automatic) const;
+    // (Speed + 1)(1 - r^2) + 256 plus the waiting ability's speed, r drawn in
+    // [0, 1); never below 0.
+    float turnOrderValue() const;
+    // A living unit the ability can reach: the first for the party, a draw
+    // weighted by distance for an enemy. False, leaving the cell as it is,
+    // when no living unit is in reach.
+    bool chooseTarget(const Database::Ability& ability, int32_t& targetSide, int32_t& targetX,
+                      int32_t& targetY) const;
+
     // World positions, game units. The model operations need an instance.
     Tarvik::Math::Vector3 cellPosition() const;
     Tarvik::Math::Vector3 position() const;

@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleEffects.h"
+#include "battle/BattleFrame.h"
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 #include "interface/InterfaceServices.h"
@@ -10,6 +11,41 @@ std::vector<const Unit*>& BattleDoubles::revivals()
 {
     static std::vector<const Unit*> calls;
     return calls;
+}
+
+std::vector<std::string>& BattleDoubles::messages()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+int32_t& BattleDoubles::eventStarts()
+{
+    static int32_t count = 0;
+    return count;
+}
+
+std::vector<std::unique_ptr<Unit>>& BattleDoubles::fallen()
+{
+    static std::vector<std::unique_ptr<Unit>> units;
+    return units;
+}
+
+// The battle's frame: its message queue, event scripts and defeat
+// animations.
+void BattleFrame::queueMessage(Battle&, Unit&, const char* text)
+{
+    BattleDoubles::messages().push_back(text);
+}
+
+void BattleFrame::startEvents(Battle&)
+{
+    ++BattleDoubles::eventStarts();
+}
+
+void BattleFrame::takeFallen(Battle&, Unit* unit)
+{
+    BattleDoubles::fallen().emplace_back(unit);
 }
 
 // The revival effect, which the effect layer will draw.

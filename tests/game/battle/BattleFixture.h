@@ -23,10 +23,15 @@
 #include <string>
 #include <vector>
 
-// The revivals the battle asked its effects for.
+// The revivals the battle asked its effects for, and what it asked of its
+// frame: the battle messages queued, the times the event scripts were
+// started and the fallen enemies handed over (owned here).
 namespace BattleDoubles {
 std::vector<const Unit*>& revivals();
-}
+std::vector<std::string>& messages();
+int32_t& eventStarts();
+std::vector<std::unique_ptr<Unit>>& fallen();
+} // namespace BattleDoubles
 
 // A battle over a small database served from memory, inside a new game
 // without a field; the picture manager stands on the recording graphics
@@ -80,6 +85,11 @@ ability{ name 近援; type 補助; range 近; power{ } attack{ } }
 ability{ name 遠撃; range 遠; power{ } attack{ } }
 ability{ name 遠援; type 補助; range 遠; power{ } attack{ } }
 ability{ name 待ち; range 遠; active 0; power{ } attack{ } }
+ability{ name 溜め撃ち; range 遠; charge 2; speed 40; power{ } attack{ } }
+ability{ name 術,連弾; cost 5,3; range 遠; power{ } attack{ factor 術; } }
+ability{ name 予告; range 遠; notice 力を溜めている; power{ } attack{ } }
+ability{ name 鈍足; range 遠; speed -1000; power{ } attack{ } }
+ability{ name 封印中; range 遠; expression 0; power{ } attack{ } }
 )";
     // 呪いの剣 halves nothing itself: the curse is a state.
     static constexpr const char* kTools = R"(
@@ -140,10 +150,14 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         state = std::make_unique<PlayState>();
         battle = std::make_unique<Battle>(state.get());
         BattleDoubles::revivals().clear();
+        BattleDoubles::messages().clear();
+        BattleDoubles::eventStarts() = 0;
     }
 
     void TearDown() override
     {
+        // The fallen hold instances of the battle's pool.
+        BattleDoubles::fallen().clear();
         battle.reset();
         members.clear();
         state.reset();
@@ -189,6 +203,25 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         unit->x = x;
         unit->y = y;
         return *unit;
+    }
+
+    // Reseeds the game random generator with the first seed whose sequence
+    // satisfies the test, which reads it from a generator of its own in the
+    // order the code under test draws.
+    template <typename Test>
+    static void reseedSoThat(Test test)
+    {
+        // Neighbouring seeds start alike: spread them over the whole range.
+        for (uint32_t i = 1; i < 100000; ++i) {
+            const int32_t seed = static_cast<int32_t>((i * 0x9e3779b1u) & 0x7fffffffu);
+            Tarvik::Random mirror = Tarvik::Random::create(seed);
+            if (test(mirror)) {
+                GameRandom::destroy();
+                GameRandom::createSeeded(seed);
+                return;
+            }
+        }
+        FAIL() << "no seed gives the sequence";
     }
 
     std::unique_ptr<PlayState> state;

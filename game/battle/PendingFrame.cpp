@@ -1,0 +1,36 @@
+#include "battle/BattleFrame.h"
+#include "battle/Unit.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+// The battle's frame is not built yet: no battle runs in the game, so its
+// messages, scripts and defeat animations have nowhere to go. The frame
+// replaces this file with its own definitions.
+namespace {
+
+void tellOnce()
+{
+    static bool told = false;
+    if (!told) {
+        told = true;
+        gDebugStream << "Battle : the battle frame is not in this game yet" << Tarvik::endl;
+    }
+}
+
+} // namespace
+
+void BattleFrame::queueMessage(Battle&, Unit&, const char*)
+{
+    tellOnce();
+}
+
+void BattleFrame::startEvents(Battle&)
+{
+    tellOnce();
+}
+
+void BattleFrame::takeFallen(Battle&, Unit* unit)
+{
+    tellOnce();
+    delete unit;
+}
