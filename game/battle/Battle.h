@@ -44,6 +44,16 @@ public:
     // A white flash of the screen at alpha 0.5 for 4 frames.
     void flashWhite();
 
+    // An enemy of the type at the play state's encounter level, its HP
+    // times the grade, on the cell or the nearest free one, playing its
+    // appearance; null once the battle holds kMaxEnemies.
+    Unit* createEnemy(const Database::Enemy& type, int32_t row, int32_t column, float grade);
+    // A group drawn from the race: a leader as strong as the level ratio
+    // plus the rank, and, when asked, followers from the race's ring while
+    // the leader's surplus lasts; the first group of a fight is centred on
+    // the field. Returns the leader, or null when no leader was made.
+    Unit* createRace(const Database::Race& race, float rank, bool withFollowers, float grade);
+
     PlayState* playState;
     List<Unit> units;
     // One per enemy unit.

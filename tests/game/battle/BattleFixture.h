@@ -146,6 +146,7 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         FakeDocuments::set("src/data/map/list.txt", kSites);
         FakeDocuments::set("src/data/map/head.txt", kHead);
         FakeDocuments::set(PlayState::kStartScriptPath, "");
+        addDocuments();
         Database::create();
         state = std::make_unique<PlayState>();
         battle = std::make_unique<Battle>(state.get());
@@ -168,6 +169,9 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         Picture::Manager::destroy();
         RecordingManager::TearDown();
     }
+
+    // A suite's own documents, set before the database loads.
+    virtual void addDocuments() {}
 
     static const Database& database() { return *Database::instance(); }
     static const Database::Tool* tool(const char* name) { return database().tools().find(name); }
