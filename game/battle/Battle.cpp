@@ -4,6 +4,10 @@ Battle::Battle(PlayState* state)
     : playState(state), pool(kPoolSize), flashColour(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
       turnEndRequested(false), turn(0), fieldEffect(0), situation(0)
 {
+    // A fresh smooth value takes its first target at once: the scene starts
+    // dark and lights up.
+    brightness.setTarget(0.0f);
+    brightness.setTarget(1.0f);
 }
 
 Battle::~Battle()

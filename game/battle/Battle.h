@@ -1,10 +1,13 @@
 #pragma once
 
+#include "battle/BattleMessage.h"
 #include "battle/Member.h"
+#include "battle/SlidingNotice.h"
 #include "battle/Unit.h"
 #include "foundation/containers/List.h"
 #include "picture/color/Color.h"
 #include "picture/instance/InstancePool.h"
+#include "picture/motion/SmoothValue.h"
 
 #include <cstdint>
 
@@ -44,6 +47,26 @@ public:
     // A white flash of the screen at alpha 0.5 for 4 frames.
     void flashWhite();
 
+    // The scene's light eases to x (0 dark, 1 lit) over 30 frames.
+    void setBrightness(float x);
+    void dimScene() { setBrightness(0.0f); }
+    void lightScene() { setBrightness(1.0f); }
+    // The screen covered by the colour, blended by its alpha, in the next
+    // frames drawn; replaces a flash still running.
+    void flash(uint32_t argb, int32_t frames);
+    // One frame of the flash over everything drawn so far; nothing once its
+    // frames are over.
+    void drawFlash();
+    // A notice sliding in, in the side's colours.
+    void addNotice(const char* text, int32_t side);
+    // Every notice one frame on, in order; the finished ones are deleted.
+    void updateNotices();
+    // The unit's announcement waits behind those already queued.
+    void queueMessage(Unit& unit, const char* text);
+    // One frame of the first message, deleted when done; false when none
+    // waits, and the battle goes on.
+    bool updateMessages();
+
     // An enemy of the type at the play state's encounter level, its HP
     // times the grade, on the cell or the nearest free one, playing its
     // appearance; null once the battle holds kMaxEnemies.
@@ -59,6 +82,8 @@ public:
     // One per enemy unit.
     List<Member> enemyMembers;
     Picture::InstancePool pool;
+    List<SlidingNotice> notices;
+    List<BattleMessage> messages;
     Color flashColour;
     int32_t flashFrames;
     bool turnEndRequested;
@@ -69,4 +94,6 @@ public:
     // 0 even, 1 the party struck first, 2 it was surprised, 3 attacked from
     // behind.
     int32_t situation;
+    // The scene's light level, 0 .. 1.
+    SmoothValue brightness;
 };

@@ -196,6 +196,8 @@ public:
 
     // The camera target moves to the unit.
     void aimCamera();
+    // The camera looks toward the unit this frame.
+    void focusCamera();
 
     // Nothing for an amount of 0.
     void addDamageMessage(int32_t amount, uint32_t color, bool large, float lift);

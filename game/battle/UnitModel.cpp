@@ -213,3 +213,8 @@ void Unit::aimCamera()
 {
     Picture::Manager::instance()->camera().target.setTarget(position());
 }
+
+void Unit::focusCamera()
+{
+    Picture::Manager::instance()->camera().focusOn(position());
+}

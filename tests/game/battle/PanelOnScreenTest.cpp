@@ -1,6 +1,7 @@
 #include "OnScreen.h"
 
 #include "battle/Member.h"
+#include "battle/SlidingNotice.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/ShellTable.h"
 #include "foundation/database/ToolTable.h"
@@ -10,6 +11,7 @@
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/Widget.h"
 #include "picture/manager/Manager.h"
+#include "picture/random/GameRandom.h"
 
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
@@ -31,7 +33,7 @@ constexpr int kTolerance = 24;
 // Glyphs rasterised a little differently may move a few blocks.
 constexpr int kAllowed = 20;
 
-// The member panels on the OpenGL device of SDL's offscreen driver, over
+// The battle's 2-D pictures (the member panels, the notices) on the OpenGL device of SDL's offscreen driver, over
 // the demo game's database, system pictures and unit pictures.
 class PanelOnScreen : public PictureOnScreen {
 protected:
@@ -109,6 +111,30 @@ TEST_F(PanelOnScreen, MemberRowsOfAMenuAndTheDefenseBox)
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
     expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "panels.ppm", kTolerance, kAllowed);
+}
+
+// Two notices at rest: the party's in cyan at the top, an enemy's in red
+// below it.
+TEST_F(PanelOnScreen, NoticesOfBothSidesAtRest)
+{
+    GameRandom::createSeeded(7);
+    SlidingNotice party("アルトは構えた", 0);
+    SlidingNotice enemy("大ネズミは力を溜めている", 1);
+    enemy.centre[1] = 160;
+    party.count = SlidingNotice::kSlide;
+    enemy.count = SlidingNotice::kSlide;
+
+    Picture::Manager* manager = Picture::Manager::instance();
+    Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+    graphics.beginDraw();
+    manager->beginFrame();
+    EXPECT_EQ(party.update(), 0);
+    EXPECT_EQ(enemy.update(), 0);
+    manager->endFrame();
+    const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
+    graphics.endDraw();
+    GameRandom::destroy();
+    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "notices.ppm", kTolerance, kAllowed);
 }
 
 } // namespace

@@ -1,0 +1,134 @@
+#include "BattleFixture.h"
+
+#include "battle/BattleCamera.h"
+#include "picture/manager/Camera.h"
+
+namespace {
+
+class BattlePresentationTest : public BattleTest {
+protected:
+    static Picture::Camera& camera() { return Picture::Manager::instance()->camera(); }
+};
+
+TEST_F(BattlePresentationTest, CameraPresetsSetTheCamerasTargets)
+{
+    BattleCamera::reset();
+    EXPECT_FLOAT_EQ(camera().azimuth.target(), -90.0f);
+    EXPECT_FLOAT_EQ(camera().elevation.target(), 30.0f);
+    EXPECT_FLOAT_EQ(camera().roll.target(), 0.0f);
+    EXPECT_FLOAT_EQ(camera().perspective.target(), 50.0f);
+    EXPECT_FLOAT_EQ(camera().fieldOfViewScale.target(), 1.3f);
+    EXPECT_FLOAT_EQ(camera().target.x.target(), 0.0f);
+    BattleCamera::setZoom(2.0f);
+    BattleCamera::setFovScale(2.0f);
+    BattleCamera::setYaw(45.0f);
+    BattleCamera::setPitch(10.0f);
+    BattleCamera::setRoll(5.0f);
+    EXPECT_FLOAT_EQ(camera().perspective.target(), 25.0f);
+    EXPECT_FLOAT_EQ(camera().fieldOfViewScale.target(), 2.6f);
+    EXPECT_FLOAT_EQ(camera().azimuth.target(), -45.0f);
+    EXPECT_FLOAT_EQ(camera().elevation.target(), 10.0f);
+    EXPECT_FLOAT_EQ(camera().roll.target(), 5.0f);
+}
+
+TEST_F(BattlePresentationTest, TheSceneStartsDarkAndLightsUpAndDims)
+{
+    EXPECT_FLOAT_EQ(battle->brightness.value(), 0.0f);
+    EXPECT_FLOAT_EQ(battle->brightness.target(), 1.0f);
+    battle->dimScene();
+    EXPECT_FLOAT_EQ(battle->brightness.target(), 0.0f);
+    battle->lightScene();
+    EXPECT_FLOAT_EQ(battle->brightness.target(), 1.0f);
+}
+
+TEST_F(BattlePresentationTest, AFlashCoversItsFramesAndANewOneReplacesIt)
+{
+    battle->flash(0x80ff0000u, 0);
+    takeCalls();
+    battle->drawFlash();
+    EXPECT_TRUE(takeCalls().empty());
+
+    battle->flash(0x80ffffffu, 5);
+    battle->flash(0x400000ffu, 2);
+    EXPECT_EQ(battle->flashColour.toARGB(), 0x400000ffu);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        battle->drawFlash();
+        EXPECT_FALSE(takeCalls().empty()) << frame;
+    }
+    battle->drawFlash();
+    EXPECT_TRUE(takeCalls().empty());
+    EXPECT_EQ(battle->flashFrames, 0);
+}
+
+TEST_F(BattlePresentationTest, ANoticeSlidesInRestsAndSlidesOut)
+{
+    struct Case {
+        int32_t count;
+        int32_t offset;
+    };
+    const Case cases[] = {{1, 841}, {29, 1}, {30, 0}, {226, 0}, {227, -1}, {255, -841}};
+    SlidingNotice notice("力を溜めている", 1);
+    for (const Case& c : cases) {
+        notice.count = c.count;
+        EXPECT_EQ(notice.offset(), c.offset) << c.count;
+    }
+
+    // The first frame's window stands 841 from its rest: up, down, left or
+    // right for directions 1, 0, 2 and 3 (y up).
+    struct Way {
+        int32_t direction;
+        int32_t dx, dy;
+    };
+    const Way ways[] = {{0, 0, -841}, {1, 0, 841}, {2, -841, 0}, {3, 841, 0}};
+    SlidingNotice resting("力を溜めている", 1);
+    resting.count = SlidingNotice::kSlide - 1;
+    ASSERT_EQ(resting.update(), 0);
+    for (const Way& way : ways) {
+        SlidingNotice moving("力を溜めている", 1);
+        moving.direction = way.direction;
+        ASSERT_EQ(moving.update(), 0);
+        EXPECT_EQ(moving.window.screenX(0.0f) - resting.window.screenX(0.0f), way.dx) << way.direction;
+        EXPECT_EQ(moving.window.screenY(0.0f) - resting.window.screenY(0.0f), way.dy) << way.direction;
+    }
+
+    // The battle drops it once its 256 frames are over.
+    battle->addNotice("力を溜めている", 0);
+    for (int32_t frame = 1; frame < SlidingNotice::kLifetime; ++frame) {
+        battle->updateNotices();
+    }
+    EXPECT_EQ(battle->notices.count(), 1);
+    battle->updateNotices();
+    EXPECT_EQ(battle->notices.count(), 0);
+}
+
+TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
+{
+    Unit& enemy = enemyUnit(0, 2);
+    Unit& member = partyUnit(0, 2);
+    enemy.placeAt(0, 2);
+    member.placeAt(0, 2);
+    EXPECT_FALSE(battle->updateMessages());
+    battle->queueMessage(enemy, "力を溜めている");
+    battle->queueMessage(member, "構えた");
+
+    // 121 frames each; the second's notice goes up while the first's still
+    // shows, each in its side's colour.
+    const int32_t each = BattleMessage::kFrames + 1;
+    for (int32_t frame = 1; frame <= 2 * each; ++frame) {
+        ASSERT_TRUE(battle->updateMessages()) << frame;
+        ASSERT_EQ(battle->messages.count(), frame < each ? 2 : frame < 2 * each ? 1 : 0) << frame;
+        ASSERT_EQ(battle->notices.count(), frame <= each ? 1 : 2) << frame;
+    }
+    EXPECT_FALSE(battle->updateMessages());
+    const auto textOf = [](const SlidingNotice& notice) {
+        return static_cast<const Widget::Text*>(notice.window.widget(0));
+    };
+    EXPECT_STREQ(textOf(*battle->notices.first())->text().text(), "力を溜めている");
+    EXPECT_EQ(textOf(*battle->notices.first())->colour(), 0xfff8888fu);
+    EXPECT_EQ(textOf(*battle->notices.last())->colour(), 0xff00ffffu);
+    // Each frame asked the camera to look at the speaker.
+    camera().update(0);
+    EXPECT_GT(camera().focusWeight(), 0.0f);
+}
+
+} // namespace
