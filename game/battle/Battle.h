@@ -76,6 +76,10 @@ public:
     // the leader's surplus lasts; the first group of a fight is centred on
     // the field. Returns the leader, or null when no leader was made.
     Unit* createRace(const Database::Race& race, float rank, bool withFollowers, float grade);
+    // Every enemy able to act with nothing reserved draws its abilities for
+    // the turn from its behaviour tree and reserves each usable one at a
+    // target of its lottery.
+    void decideEnemies();
 
     PlayState* playState;
     List<Unit> units;

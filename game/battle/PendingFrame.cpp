@@ -4,7 +4,7 @@
 #include "Tarvik/Base/DebugStream.h"
 
 // The battle's frame is not built yet: no battle runs in the game, so its
-// messages, scripts and defeat animations have nowhere to go. The frame
+// scripts and defeat animations have nowhere to go. The frame
 // replaces this file with its own definitions.
 namespace {
 
@@ -18,11 +18,6 @@ void tellOnce()
 }
 
 } // namespace
-
-void BattleFrame::queueMessage(Battle&, Unit&, const char*)
-{
-    tellOnce();
-}
 
 void BattleFrame::startEvents(Battle&)
 {

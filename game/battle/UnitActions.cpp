@@ -1,5 +1,4 @@
 #include "battle/Battle.h"
-#include "battle/BattleFrame.h"
 #include "battle/Member.h"
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
@@ -35,7 +34,7 @@ int32_t Unit::reserve(int32_t slot, const Database::Ability& ability, int32_t ta
         }
     }
     if (!ability.notice.equals("") && battle) {
-        BattleFrame::queueMessage(*battle, *this, ability.notice.text());
+        battle->queueMessage(*this, ability.notice.text());
     }
     const int32_t n = repeatCount(ability);
     for (int32_t i = 0; i < n; ++i) {

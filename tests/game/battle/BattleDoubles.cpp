@@ -13,12 +13,6 @@ std::vector<const Unit*>& BattleDoubles::revivals()
     return calls;
 }
 
-std::vector<std::string>& BattleDoubles::messages()
-{
-    static std::vector<std::string> texts;
-    return texts;
-}
-
 int32_t& BattleDoubles::eventStarts()
 {
     static int32_t count = 0;
@@ -31,13 +25,7 @@ std::vector<std::unique_ptr<Unit>>& BattleDoubles::fallen()
     return units;
 }
 
-// The battle's frame: its message queue, event scripts and defeat
-// animations.
-void BattleFrame::queueMessage(Battle&, Unit&, const char* text)
-{
-    BattleDoubles::messages().push_back(text);
-}
-
+// The battle's frame: its event scripts and defeat animations.
 void BattleFrame::startEvents(Battle&)
 {
     ++BattleDoubles::eventStarts();

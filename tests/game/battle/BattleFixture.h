@@ -24,11 +24,10 @@
 #include <vector>
 
 // The revivals the battle asked its effects for, and what it asked of its
-// frame: the battle messages queued, the times the event scripts were
-// started and the fallen enemies handed over (owned here).
+// frame: the times the event scripts were started and the fallen enemies
+// handed over (owned here).
 namespace BattleDoubles {
 std::vector<const Unit*>& revivals();
-std::vector<std::string>& messages();
 int32_t& eventStarts();
 std::vector<std::unique_ptr<Unit>>& fallen();
 } // namespace BattleDoubles
@@ -151,7 +150,6 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         state = std::make_unique<PlayState>();
         battle = std::make_unique<Battle>(state.get());
         BattleDoubles::revivals().clear();
-        BattleDoubles::messages().clear();
         BattleDoubles::eventStarts() = 0;
     }
 

@@ -37,7 +37,7 @@ TEST_F(UnitReservationTest, AReservationRepeatsByStateAndOnlyItsFirstEntryPays)
             EXPECT_EQ(entry.targetSide * 100 + entry.targetX * 10 + entry.targetY, 123);
         }
     }
-    EXPECT_TRUE(BattleDoubles::messages().empty());
+    EXPECT_EQ(battle->messages.count(), 0);
 }
 
 TEST_F(UnitReservationTest, AFurtherReservationKeepsTheSlotAndChargeAndANoticeIsQueued)
@@ -51,7 +51,9 @@ TEST_F(UnitReservationTest, AFurtherReservationKeepsTheSlotAndChargeAndANoticeIs
     ASSERT_EQ(unit.reserved.count(), 2);
     EXPECT_TRUE(unit.reserved.get(1)->first);
     EXPECT_EQ(unit.reserved.get(1)->weaponSlot, 0);
-    EXPECT_EQ(BattleDoubles::messages(), std::vector<std::string>{"力を溜めている"});
+    ASSERT_EQ(battle->messages.count(), 1);
+    EXPECT_EQ(battle->messages.first()->unit, &unit);
+    EXPECT_STREQ(battle->messages.first()->text.text(), "力を溜めている");
 }
 
 // The command phase lowers every charge once per turn after the commands are
