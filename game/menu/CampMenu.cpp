@@ -96,6 +96,7 @@ void CampMenu::open(int32_t command)
         mScreen.reset(new Intermission::Tool(mPlayState));
         break;
     case kFormation:
+        mScreen.reset(new Intermission::Formation(mPlayState));
         break;
     case kLog:
         mScreen.reset(new Intermission::Log(mPlayState));

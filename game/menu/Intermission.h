@@ -1,10 +1,13 @@
 #pragma once
 
+#include "flow/play/Party.h"
 #include "foundation/containers/AutoPtr.h"
+#include "interface/gui/MenuCursor.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/YesNoWindow.h"
 #include "menu/EquipmentSlotList.h"
 #include "menu/ToolList.h"
+#include "picture/container/Container.h"
 #include "script/Script.h"
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 class CampMenu;
 class Member;
 class PlayState;
+class String;
 
 // The camp menu's sub-screens. The camp menu makes one when its row is
 // chosen, updates it once per frame and deletes it once update reports a
@@ -121,6 +125,36 @@ public:
 
 private:
     MenuWindow mWindow;
+};
+
+// The party's formation on the battle's 3 x 5 grid: a cursor over the
+// cells, x picks the member on a cell and puts it on another (the one there
+// takes its place), z drops it or leaves. Each cell is tinted by its place
+// in the formation; the member under the cursor shows its face and what its
+// cell gives.
+class Formation : public Phase {
+public:
+    explicit Formation(PlayState& playState);
+    ~Formation() override;
+    int32_t update(PlayState& playState) override;
+    // The grid, the members, and for a member under the cursor its face and
+    // the text of its cell.
+    void draw() const;
+    // The text of the cell under the cursor, one line per part; empty on an
+    // empty cell.
+    void describe(String& text) const;
+
+    int32_t cursorRow() const { return mCursorRow; }
+    int32_t cursorColumn() const { return mCursorColumn; }
+    const Party::Slot* picked() const { return mPicked; }
+
+private:
+    PlayState& mPlayState;
+    int32_t mCursorRow = 0;
+    int32_t mCursorColumn = 0;
+    MenuCursor mCursor;
+    Party::Slot* mPicked = nullptr;
+    Picture::Container mPictures;
 };
 
 } // namespace Intermission

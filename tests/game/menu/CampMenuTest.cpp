@@ -4,6 +4,7 @@
 #include "menu/EquipmentSlotList.h"
 #include "menu/Intermission.h"
 #include "menu/PartyPanel.h"
+#include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,64 @@ TEST_F(Camp, UsingAnItemAsksFirstAndRunsItsScriptToTheEnd)
     EXPECT_EQ(state->variables().integerValue("progress"), 7);
     EXPECT_EQ(state->bag().count(herb), 0) << "the script spends the item";
     EXPECT_EQ(menu->screen(), nullptr) << "the screen closes once the script has ended";
+}
+
+// From the camp's 隊列 row: x picks a member and puts it on another cell
+// (the one standing there takes its place), the text of the cell under the
+// cursor follows the new shape, z drops a picked member and then leaves.
+TEST_F(Camp, TheFormationMovesAndSwapsMembersAndTheCellTextFollows)
+{
+    join("剣士アルト");
+    join("術師マリカ");
+    join("槍兵ロウ");
+    open(false, false);
+    down(3);
+    decide();
+    auto* formation = dynamic_cast<Intermission::Formation*>(menu->screen());
+    ASSERT_NE(formation, nullptr);
+    String text(256);
+    formation->describe(text);
+    EXPECT_STREQ(text.text(), "前衛 近距離攻撃を受ける\n敏捷ボーナス 1\n") << "three side by side in the front row";
+
+    decide();
+    ASSERT_NE(formation->picked(), nullptr);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    press(SDLK_DOWN);
+    EXPECT_EQ(formation->cursorRow(), 2) << "the cursor stops at the edge";
+    EXPECT_EQ(formation->cursorColumn(), 0);
+    formation->describe(text);
+    EXPECT_STREQ(text.text(), "") << "an empty cell tells nothing";
+    decide();
+    EXPECT_EQ(formation->picked(), nullptr);
+    EXPECT_EQ(state->party().slot(0).row, 2);
+    EXPECT_EQ(state->party().slot(0).column, 0);
+    formation->describe(text);
+    EXPECT_STREQ(text.text(), "知力ボーナス 1\n") << "covered once: neither front nor rear";
+
+    press(SDLK_LEFT);
+    press(SDLK_LEFT);
+    press(SDLK_UP);
+    decide();
+    press(SDLK_UP);
+    decide();
+    EXPECT_EQ(state->party().slot(1).column, 2) << "マリカ and ロウ change places";
+    EXPECT_EQ(state->party().slot(2).column, 1);
+
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    decide();
+    EXPECT_EQ(formation->picked(), nullptr) << "an empty cell picks nothing";
+    press(SDLK_UP);
+    decide();
+    cancel();
+    EXPECT_EQ(formation->picked(), nullptr) << "cancel drops the member";
+    EXPECT_EQ(state->party().slot(2).column, 1) << "where it stood";
+    EXPECT_EQ(menu->screen(), formation);
+    cancel();
+    EXPECT_EQ(menu->screen(), nullptr) << "cancel with nothing picked leaves";
+    EXPECT_FALSE(closed);
 }
 
 TEST_F(Camp, TheLogShowsItsLinesOldestFirstSixteenInSight)

@@ -1,8 +1,10 @@
 #include "CampFixture.h"
 #include "PlayOnScreen.h"
 
+#include "foundation/Nml/TextSource.h"
 #include "interface/gui/Gui.h"
 #include "menu/CampMenu.h"
+#include "menu/Intermission.h"
 #include "menu/ShopMenu.h"
 #include "picture/manager/DrawQueue.h"
 
@@ -94,6 +96,28 @@ TEST_F(CampOnScreen, TheShopsBuyList)
             list.update(stock);
         },
         20, "shop-buy.ppm");
+}
+
+// The grid tinted by the cells' places behind two members in the front row
+// and one in the rear, the cursor on the first member with its cell's text
+// (the members' figures and faces are the battle's and the talk's).
+TEST_F(CampOnScreen, TheFormation)
+{
+    state->party().addMember("槍兵ロウ");
+    Party::Slot* rear = state->party().slotAt(0, 2);
+    ASSERT_NE(rear, nullptr);
+    rear->row = 2;
+    rear->column = 0;
+    // The screen's cell picture from the data tree, past the documents in
+    // memory.
+    Nml::setTextSource(nullptr);
+    Intermission::Formation formation(*state);
+    expectFrameLike(
+        [&] {
+            Gui::drawWall();
+            formation.update(*state);
+        },
+        20, "formation.ppm");
 }
 
 } // namespace
