@@ -5,6 +5,8 @@
 #include "field/site/FieldSite.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/ToolTable.h"
 #include "foundation/configuration/Buttons.h"
 #include "menu/CampMenu.h"
 #include "menu/Intermission.h"
@@ -34,13 +36,9 @@ std::vector<std::string> heroineEquipment()
 }
 
 // A new game takes the inn's key from the village's chest and walks into
-// the inn, where the camp menu saves. There c opens the camp; the sword
-// comes off the first weapon slot into the bag and goes onto the second;
-// the game is saved from the camp, the title is called back and the save
-// loaded: the heroine wears what she wore when it was saved.
-TEST(CampGame, EquipmentChangedInTheCampComesBackWithTheSave)
+// the inn; the frame by which the party stands inside.
+int walkIntoTheInn(GameDriver& driver)
 {
-    GameDriver driver;
     TitlePlayer title(driver);
     title.choose(0);
     const int s = title.next();
@@ -48,17 +46,13 @@ TEST(CampGame, EquipmentChangedInTheCampComesBackWithTheSave)
     driver.press(Buttons::kDecide, s + 40);
     driver.press(Buttons::kDecide, s + 44);
     driver.hold(Buttons::kRight, s + 50, 3 * 16 + 1);
+    return s + 200;
+}
 
-    TitlePlayer camp(driver, s + 200);
-    std::string mapAtCamp;
-    driver.at(s + 199, [&] {
-        const auto* site = playState() ? static_cast<const FieldSite*>(playState()->site()) : nullptr;
-        mapAtCamp = site ? site->mapFile().text() : "";
-    });
-    camp.press(Buttons::kSkip);
-    bool campOpen = false;
-    std::vector<std::string> before;
-    driver.at(camp.next(), [&] { campOpen = playState() && playState()->campMenu(); });
+// On the camp's main screen just opened: the heroine's equipment, and her
+// sword off the first weapon slot into the bag.
+void takeOffTheSword(TitlePlayer& camp)
+{
     camp.wait(TitlePlayer::kMenuInputDelay);
     camp.down(1);
     camp.decide(); // 装備
@@ -67,6 +61,27 @@ TEST(CampGame, EquipmentChangedInTheCampComesBackWithTheSave)
     camp.decide(); // her first weapon slot
     camp.wait(TitlePlayer::kMenuInputDelay);
     camp.decide(); // はずす
+}
+
+// In the inn, where the camp menu saves, c opens the camp; the sword
+// comes off the first weapon slot into the bag and goes onto the second;
+// the game is saved from the camp, the title is called back and the save
+// loaded: the heroine wears what she wore when it was saved.
+TEST(CampGame, EquipmentChangedInTheCampComesBackWithTheSave)
+{
+    GameDriver driver;
+    const int inside = walkIntoTheInn(driver);
+    TitlePlayer camp(driver, inside);
+    std::string mapAtCamp;
+    driver.at(inside - 1, [&] {
+        const auto* site = playState() ? static_cast<const FieldSite*>(playState()->site()) : nullptr;
+        mapAtCamp = site ? site->mapFile().text() : "";
+    });
+    camp.press(Buttons::kSkip);
+    bool campOpen = false;
+    std::vector<std::string> before;
+    driver.at(camp.next(), [&] { campOpen = playState() && playState()->campMenu(); });
+    takeOffTheSword(camp);
     camp.down(1);
     camp.decide(); // the second weapon slot
     camp.wait(TitlePlayer::kMenuInputDelay);
@@ -107,6 +122,87 @@ TEST(CampGame, EquipmentChangedInTheCampComesBackWithTheSave)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(after, before);
+}
+
+// The bag's count of the tool and the money, as the play state holds them.
+struct Purse {
+    int32_t swords = -1;
+    int32_t herbs = -1;
+    int32_t money = -1;
+};
+
+Purse purse()
+{
+    Purse seen;
+    const PlayState* state = playState();
+    if (!state) {
+        return seen;
+    }
+    const Database::ToolTable& tools = Database::instance()->tools();
+    seen.swords = state->bag().count(tools.find("木の剣"));
+    seen.herbs = state->bag().count(tools.find("薬草"));
+    seen.money = state->variables().integerValue("score");
+    return seen;
+}
+
+// In the inn the camp takes the heroine's sword off; bumping into the
+// innkeeper and choosing "買い物をする" opens his shop, which buys the sword
+// for a quarter of its price and sells a herb for the money.
+TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
+{
+    GameDriver driver;
+    TitlePlayer player(driver, walkIntoTheInn(driver));
+    player.press(Buttons::kSkip);
+    takeOffTheSword(player);
+    for (int i = 0; i < 4; ++i) {
+        player.press(Buttons::kCancel);
+    }
+    player.wait(10);
+    Purse taken;
+    driver.at(player.next(), [&] { taken = purse(); });
+    // The innkeeper stands three cells on; the walk bumps into him.
+    driver.hold(Buttons::kLeft, player.next(), 3 * 16 + 1);
+    player.wait(70);
+    player.decide(); // his greeting
+    player.wait(20);
+    player.down(1);
+    player.decide(); // 買い物をする
+    player.wait(20 + TitlePlayer::kMenuInputDelay);
+    player.down(1);
+    player.decide(); // 売る
+    player.wait(TitlePlayer::kMenuInputDelay);
+    player.decide(); // the sword
+    Purse sold;
+    driver.at(player.next() + 2, [&] { sold = purse(); });
+    player.wait(4);
+    player.press(Buttons::kCancel);
+    player.wait(4);
+    player.up(1);
+    player.decide(); // 買う
+    player.wait(TitlePlayer::kMenuInputDelay);
+    player.decide(); // the herb
+    Purse bought;
+    driver.at(player.next() + 2, [&] { bought = purse(); });
+    player.wait(4);
+    player.press(Buttons::kCancel);
+    player.wait(4);
+    player.down(2);
+    player.decide(); // さよなら
+    player.wait(30);
+    // The shop is over: c opens the camp on the field again.
+    player.press(Buttons::kSkip);
+    bool campOpen = false;
+    driver.at(player.next() + 2, [&] { campOpen = playState() && playState()->campMenu(); });
+    driver.setFrameLimit(player.next() + 4);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_EQ(taken.swords, 1) << "the sword taken off is in the bag";
+    EXPECT_EQ(taken.money, 0);
+    EXPECT_EQ(sold.swords, 0);
+    EXPECT_EQ(sold.money, 10) << "a quarter of its price of 40";
+    EXPECT_EQ(bought.herbs, 1);
+    EXPECT_EQ(bought.money, 2) << "the herb costs 8";
+    EXPECT_TRUE(campOpen);
 }
 
 } // namespace
