@@ -5,11 +5,12 @@ tarvik_add_fuzzer(fuzz-expression TARGET expressionFuzzOneInput
     LIBS game_script game_script_services)
 # Script documents loaded with every layer's command makers
 # (run-libfuzzer-document.sh), over a new game of the play state tests'
-# documents.
+# documents, with the play and menu tests' stand-ins for the member's panels.
 tarvik_add_fuzzer(fuzz-script-document TARGET scriptDocumentFuzzOneInput SETUP scriptDocumentFuzzSetup
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ScriptDocumentFuzzTarget.cpp ${CMAKE_CURRENT_LIST_DIR}/ScriptDocumentFuzzSetup.cpp
             ${PROJECT_SOURCE_DIR}/tests/support/FuzzPlayWorld.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/flow/play/PlayServices.cpp
+            ${PROJECT_SOURCE_DIR}/tests/game/menu/MenuServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
     LIBS game_layers game_flow game_flow_saves game_script_services game_picture_services
     INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/foundation/database
