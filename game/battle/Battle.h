@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class BattleAction;
 class PlayState;
 
 // One fight in progress: its units on the two fields, the enemies' members
@@ -81,6 +82,28 @@ public:
     // target of its lottery.
     void decideEnemies();
 
+    // Every unit recomputed, then every unit clamped.
+    void refreshUnits();
+    // Every unit on its cell in its idle motion.
+    void poseUnits();
+    // Fallen enemies that do not rise again leave for their defeat
+    // animations; fallen party members stay, down.
+    void removeFallen();
+    // The ready unit with the highest turn-order value, drawn anew for each
+    // (the earlier unit on a tie); null when none is ready or the turn is
+    // to end.
+    Unit* nextActor();
+    // The unit's first reservation made into an action and taken from the
+    // queue; null when aiming anew found nobody in reach (the action is
+    // dropped).
+    BattleAction* takeAction(Unit& actor);
+
+    // The party's losses in the fight: HP taken and EP lost or spent.
+    struct Cost {
+        int32_t hp = 0;
+        int32_t ep = 0;
+    };
+
     PlayState* playState;
     List<Unit> units;
     // One per enemy unit.
@@ -100,4 +123,5 @@ public:
     int32_t situation;
     // The scene's light level, 0 .. 1.
     SmoothValue brightness;
+    Cost cost;
 };

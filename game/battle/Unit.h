@@ -14,8 +14,10 @@
 #include "Tarvik/Math/Vector.h"
 
 #include <cstdint>
+#include <vector>
 
 class Battle;
+class BattleAction;
 class Member;
 namespace Picture {
 class Instance;
@@ -139,6 +141,31 @@ public:
     // when no living unit is in reach.
     bool chooseTarget(const Database::Ability& ability, int32_t& targetSide, int32_t& targetX,
                       int32_t& targetY) const;
+
+    // Automatic answers to an action that reached this unit, each a new
+    // action already resolved, or null. The trigger must fire for the
+    // action's factors; a counter answers any result, a final attack only
+    // the blow that fells the unit, and a smart trigger only damage. An
+    // ability with 反射 answers with the incoming ability. The answered
+    // result is reduced by the trigger's parry.
+    BattleAction* tryAutomatic(BattleAction& action, int32_t slot, const Database::Ability& ability,
+                               const Database::AutoTrigger& trigger);
+    // With the ability's own trigger.
+    BattleAction* tryAutoAbility(BattleAction& action, int32_t slot, const Database::Ability& ability);
+    // The battle-wide field effect's ability.
+    BattleAction* tryFieldAutomatics(BattleAction& action);
+    // The first answer of the states 201, 202, 203 and 206 (from level 3).
+    BattleAction* tryStateAutomatics(BattleAction& action);
+    // The first answer of the automatic lists of the equipment and the
+    // enemy type.
+    BattleAction* tryEquippedAutomatics(BattleAction& action);
+    // Appends this unit's answers to the first action of the list: the
+    // field's, the waiting non-active reservation's (which stays), the
+    // states' and the equipment's, in this order.
+    void collectAutomatics(List<BattleAction>& actions);
+    // The abilities of the automatic lists whose pursuit triggers fire for
+    // the actor's own action of those factors.
+    void collectPursuits(std::vector<const Database::Ability*>& out, const FactorValues& factors) const;
 
     // World positions, game units. The model operations need an instance.
     Tarvik::Math::Vector3 cellPosition() const;

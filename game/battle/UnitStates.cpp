@@ -1,4 +1,5 @@
 #include "battle/Battle.h"
+#include "battle/BattleMath.h"
 #include "battle/Member.h"
 #include "battle/Unit.h"
 #include "flow/play/PlayState.h"
@@ -20,21 +21,14 @@ constexpr int32_t kHiddenHp = 10000;
 constexpr int32_t kMostRecovered = 999;
 constexpr int32_t kModifierTurns = 3;
 
-// Truncated toward zero and held inside the int range (NaN gives 0).
-int32_t truncated(float value)
-{
-    if (!(value > -2147483648.0f)) {
-        return value < 0.0f ? INT32_MIN : 0;
-    }
-    return value >= 2147483648.0f ? INT32_MAX : static_cast<int32_t>(value);
-}
-
 int32_t percentOf(int32_t amount, int32_t whole)
 {
     return static_cast<int32_t>(int64_t(amount) * whole / 100);
 }
 
 } // namespace
+
+using BattleMath::truncated;
 
 void Unit::applyEffect(const Database::State& state, int32_t amount)
 {

@@ -90,6 +90,34 @@ ability{ name 予告; range 遠; notice 力を溜めている; power{ } attack{ 
 ability{ name 鈍足; range 遠; speed -1000; power{ } attack{ } }
 ability{ name 封印中; range 遠; expression 0; power{ } attack{ } }
 )";
+    // What actions and their automatic answers are made of; no power draws
+    // a random part ("random 0"), so only hits and states roll.
+    static constexpr const char* kActionAbilities = R"(
+ability{ name 殴り; range 遠; power{ constance 20; random 0; } attack{ factor 接触; } }
+ability{ name 術,雷; range 遠; power{ constance 20; random 0; } attack{ factor 術; } }
+ability{ name 毒牙; range 遠; power{ constance 10; random 0; }
+	attack{ addition{ name 毒; accuracy 60; } addition{ name 痺れ; accuracy 101; } addition{ accuracy 100; } } }
+ability{ name 癒し; type 補助; range 遠; power{ constance 30; random 0; } attack{ addition{ name 守り; accuracy 100; } } }
+ability{ name 吸血; range 遠; recoil 1; power{ constance 10; random 0; }
+	attack{ factor 吸収; recoil{ name 痺れ; accuracy 100; } recoil{ name 衰弱; accuracy 0; } } }
+ability{ name 薙ぎ; range 遠; area 列; power{ constance 10; random 0; } attack{ } }
+ability{ name 空振り; range 遠; area 無; power{ constance 10; random 0; } attack{ } }
+ability{ name 突き; range 近; power{ constance 10; random 0; } attack{ factor 接触; } }
+ability{ name 斬り返し; range 近; active 0; power{ constance 7; random 0; } attack{ }
+	auto{ accuracy 100; parry 50; target 接触; type 反撃; } }
+ability{ name 道連れ; range 遠; active 0; power{ constance 5; random 0; } attack{ }
+	auto{ accuracy 100; parry 0; target 接触; type ファイナルアタック; } }
+ability{ name 跳ね返し; active 0; power{ } attack{ factor 反射; }
+	auto{ accuracy 100; parry 100; target 術; type 反撃; } }
+ability{ name ミモリ; active 0; power{ } attack{ factor 反射; }
+	auto{ accuracy 100; parry 100; target 術; type 反撃; } }
+ability{ name 追い討ち; range 遠; power{ constance 3; random 0; } attack{ }
+	auto{ accuracy 100; parry 0; target 接触; type 追撃; } }
+ability{ name パリィ; type 補助; range 自; power{ } attack{ }
+	auto{ accuracy 100; parry 100; target 接触; type 反撃; smart 0; } }
+ability{ name ミルダン; type 補助; range 自; power{ constance 1; random 0; } attack{ }
+	auto{ accuracy 100; parry 0; target 全; type 反撃; smart 0; } }
+)";
     // 呪いの剣 halves nothing itself: the curse is a state.
     static constexpr const char* kTools = R"(
 tool{ name 木の剣; icon 剣; price 10; attack 12; defense 1; status{ 腕力 5; } }
@@ -118,9 +146,11 @@ enemy{ name 蛹; level 1,100; status{ HP 100; 腕力 10; } defense{ }
 	metamorphose{ name 蝶; expression 1; } }
 enemy{ name 蝶; level 1,100; status{ HP 300; 腕力 30; } defense{ } }
 )";
-    static constexpr const char* kUnitPictures = "アルト figure,256; マリカ figure,240; 鼠 figure,200; 蛹 figure,200; 蝶 figure,256;";
+    static constexpr const char* kUnitPictures =
+        "アルト figure,256; マリカ figure,240; 鼠 figure,200; 蛹 figure,200; 蝶 figure,256;";
     static constexpr const char* kFigure = R"(
 model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramble; } model{ name appear; }
+model{ name damage; }
 )";
     static constexpr const char* kHead = "int progress; int energy; int score; int battleCount; int winCount;"
                                          " int clear; int loop; str BGM;";
@@ -136,7 +166,7 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
         FakeDocuments::install();
         TermTable::create();
         FakeDocuments::set("src/data/state.txt", kStates);
-        FakeDocuments::set("src/data/ability.txt", kAbilities);
+        FakeDocuments::set("src/data/ability.txt", (std::string(kAbilities) + kActionAbilities).c_str());
         FakeDocuments::set("src/data/tool.txt", kTools);
         FakeDocuments::set("src/data/shell.txt", (std::string(kShells) + kGrowingShell).c_str());
         FakeDocuments::set("src/data/enemy.txt", kEnemies);
@@ -223,7 +253,7 @@ model{ name stand; } model{ name down; } model{ name pinch; } model{ name scramb
                 return;
             }
         }
-        FAIL() << "no seed gives the sequence";
+        ADD_FAILURE() << "no seed gives the sequence";
     }
 
     std::unique_ptr<PlayState> state;
