@@ -1,4 +1,5 @@
 #include "field/site/FieldCommands.h"
+#include "field/site/FieldEncounter.h"
 #include "field/site/FieldPlayer.h"
 #include "field/site/FieldSite.h"
 #include "field/site/MapTransition.h"
@@ -16,6 +17,7 @@ void GameRoot::registerLayers()
     registerFieldCommands();
     MenuCommands::registerAll();
     FieldPlayer::setCampMenuMaker(CampMenu::make);
+    FieldPlayer::setEncounterRoll(FieldEncounter::roll);
     MapTransition::setDestinationMaker(
         [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });
     PlayModes::setFieldSiteMaker(FieldSite::make);
