@@ -10,6 +10,8 @@
 #include "foundation/database/Database.h"
 #include "foundation/variables/VariableStore.h"
 
+#include "support/TimeReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -227,23 +229,13 @@ void BM_UnorderedMapReference(benchmark::State& state)
 BENCHMARK(BM_UnorderedMapReference);
 
 // The console table, then ns per evaluation and per frame and the ratio.
-class FrameReporter : public benchmark::ConsoleReporter {
+class FrameReporter : public TimeReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                mFrameNs[run.benchmark_name()] = run.GetAdjustedRealTime() * nsPerUnit(run.time_unit);
-            }
-        }
-    }
-
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double script = mFrameNs["BM_MapScriptExpressions"];
-        const double reference = mFrameNs["BM_UnorderedMapReference"];
+        const double script = ns("BM_MapScriptExpressions");
+        const double reference = ns("BM_UnorderedMapReference");
         const double perFrame = double(world().expressions.size());
         if (script <= 0.0 || reference <= 0.0) {
             return;
@@ -256,23 +248,6 @@ public:
                     reference);
         std::printf("ratio: %.2f x the unordered_map reference\n", script / reference);
     }
-
-private:
-    static double nsPerUnit(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kMicrosecond:
-            return 1e3;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kSecond:
-            return 1e9;
-        default:
-            return 1.0;
-        }
-    }
-
-    std::map<std::string, double> mFrameNs;
 };
 
 } // namespace
