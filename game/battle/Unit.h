@@ -226,6 +226,22 @@ public:
     // The camera looks toward the unit this frame.
     void focusCamera();
 
+    // One frame of the unit's display: its state icons, its negative colours
+    // under state ID 302 and the first waiting result message.
+    void update();
+    // The spot under a unit of the chosen area.
+    void drawTargetMarker() const;
+    // The arrow over the unit choosing a target.
+    void drawActorMarker() const;
+    // An instance of the battle's pool playing the model where the unit
+    // stands, turned like it and at its scale.
+    Picture::Instance* spawnAt(Picture::Model* model) const;
+    // The member's face on the right of the screen.
+    void drawFace() const;
+    // The command screen's 96 x 80 block: the short name, HP, SP and EP;
+    // (x, y) is its top-left corner on the virtual screen.
+    void drawStatusLine(int32_t x, int32_t y) const;
+
     // Nothing for an amount of 0.
     void addDamageMessage(int32_t amount, uint32_t color, bool large, float lift);
     // The display of an applied effect: SP restored, status raised or

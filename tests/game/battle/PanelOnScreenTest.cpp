@@ -2,8 +2,10 @@
 
 #include "battle/Member.h"
 #include "battle/SlidingNotice.h"
+#include "battle/Unit.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/ShellTable.h"
+#include "foundation/database/StateTable.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/files/ResourceCache.h"
 #include "foundation/values/TermTable.h"
@@ -135,6 +137,31 @@ TEST_F(PanelOnScreen, NoticesOfBothSidesAtRest)
     graphics.endDraw();
     GameRandom::destroy();
     expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "notices.ppm", kTolerance, kAllowed);
+}
+
+// The command screen's status blocks: the swordsman poisoned (his name in
+// light red) and in a pinch (his HP too), the mage with little SP left (her
+// SP in light red) and her EP line.
+TEST_F(PanelOnScreen, StatusLinesOfTheCommandScreen)
+{
+    Member alto = member("剣士アルト", 166667);
+    Member marika = member("術師マリカ", 0);
+    Unit poisoned(&alto, nullptr);
+    poisoned.states.apply(*Database::instance()->states().find("毒"), 1);
+    poisoned.hp = poisoned.member->status.HP / 5;
+    Unit tired(&marika, nullptr);
+    tired.sp = 2;
+
+    Picture::Manager* manager = Picture::Manager::instance();
+    Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+    graphics.beginDraw();
+    manager->beginFrame();
+    poisoned.drawStatusLine(-300, 200);
+    tired.drawStatusLine(-180, 200);
+    manager->endFrame();
+    const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
+    graphics.endDraw();
+    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "status-lines.ppm", kTolerance, kAllowed);
 }
 
 } // namespace
