@@ -1,3 +1,4 @@
+#include "battle/UnitStatusWindow.h"
 #include "field/site/FieldCommands.h"
 #include "field/site/FieldEncounter.h"
 #include "field/site/FieldPlayer.h"
@@ -7,6 +8,7 @@
 #include "flow/commands/FlowCommands.h"
 #include "flow/destination/DestinationChoice.h"
 #include "menu/CampMenu.h"
+#include "menu/Intermission.h"
 #include "menu/MenuCommands.h"
 
 // Every layer is in reach here: each one that adds a mode to the play state
@@ -18,6 +20,7 @@ void GameRoot::registerLayers()
     MenuCommands::registerAll();
     FieldPlayer::setCampMenuMaker(CampMenu::make);
     FieldPlayer::setEncounterRoll(FieldEncounter::roll);
+    Intermission::setStatusWindowMaker(UnitStatusWindow::makeForCamp);
     MapTransition::setDestinationMaker(
         [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });
     PlayModes::setFieldSiteMaker(FieldSite::make);

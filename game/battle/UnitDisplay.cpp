@@ -1,7 +1,6 @@
 // What a unit shows of itself in the battle: the state icons over its model,
 // its result messages one at a time, the markers of command and target
-// choice, the effects placed where it stands, and the command screen's
-// status block and face.
+// choice, the effects placed where it stands, and its member's face.
 
 #include "battle/Battle.h"
 #include "battle/Member.h"
@@ -9,26 +8,17 @@
 #include "flow/Sequence.h"
 #include "foundation/database/BattlePictures.h"
 #include "foundation/database/LazyPicture.h"
-#include "interface/gui/Gui.h"
 #include "interface/gui/GuiPictures.h"
 #include "interface/talk/Face.h"
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/Manager.h"
-#include "picture/manager/TextWriter.h"
 #include "picture/model/Model.h"
 
 using Tarvik::Math::Vector3;
 
 namespace {
-
-constexpr uint32_t kLabelColor = 0xffffff80u;
-constexpr uint32_t kValueColor = 0xffc0c0c0u;
-constexpr uint32_t kLowColor = 0xffff8080u;
-constexpr uint32_t kFrameColor = 0xffffffffu;
-constexpr int32_t kFont = 1;
-constexpr int32_t kLine = 20;
 
 // The icons over a unit, drawn in this order, each while its test holds.
 struct StateIcon {
@@ -55,13 +45,6 @@ float sequenceTime()
 {
     const Sequence* sequence = Sequence::instance();
     return sequence ? static_cast<float>(sequence->frameCounter()) : 0.0f;
-}
-
-Picture::TextWriter& writer()
-{
-    Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setFont(kFont);
-    return text;
 }
 
 // A model of the 2-D or 3-D scene where the unit stands, at the scale of
@@ -136,22 +119,4 @@ Picture::Instance* Unit::spawnAt(Picture::Model* model) const
 void Unit::drawFace() const
 {
     Face::draw(member->face(), 1, Picture::DrawState());
-}
-
-void Unit::drawStatusLine(int32_t x, int32_t y) const
-{
-    Gui::drawFrame(float(x), float(y), 96.0f, 80.0f, kFrameColor, false);
-    Picture::TextWriter& text = writer();
-    text.setColor(states.hasHarmful() ? kLowColor : kValueColor);
-    text.setPosition(x, y);
-    text.print(member->name().text());
-    text.setColor(kLabelColor);
-    text.print("HP");
-    text.print("SP");
-    text.setPosition(x + 32, y - kLine);
-    text.setColor(isPinch() ? kLowColor : kValueColor);
-    text.printRatio(hp, member->status.HP, 3);
-    text.setColor(sp < member->status.SP / 4 ? kLowColor : kValueColor);
-    text.printRatio(sp, member->status.SP, 3);
-    member->drawEP(x, y - 3 * kLine);
 }

@@ -40,6 +40,9 @@ public:
 
     // The children "power" and "attack" are required.
     void read(const Nml::Element& element);
+    // The info box under an ability list: help, charge and recoil; drawn by
+    // the battle's interface.
+    void drawInfo(int32_t x, int32_t y) const;
 
     String name;
     String prefix;

@@ -1,5 +1,6 @@
 #include "OnScreen.h"
 
+#include "battle/AbilityList.h"
 #include "battle/Member.h"
 #include "battle/SlidingNotice.h"
 #include "battle/Unit.h"
@@ -162,6 +163,38 @@ TEST_F(PanelOnScreen, StatusLinesOfTheCommandScreen)
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
     expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "status-lines.ppm", kTolerance, kAllowed);
+}
+
+// The mage's abilities with their costs in columns under the title, the
+// info box of the one under the cursor below; beside them the same list as
+// the command menu shows it, names only, with the cost box of the selected
+// ability at the cursor's row, its SP cost more than she has left in light
+// red.
+TEST_F(PanelOnScreen, AbilityListsWithCostColumnsAndTheCostBox)
+{
+    Member marika = member("術師マリカ", 166667);
+    Unit unit(&marika, nullptr);
+    unit.sp = 3;
+    Member::Abilities learnt;
+    marika.learnableAbilities(learnt);
+    ASSERT_GE(learnt.size(), 2u);
+    AbilityList columns;
+    columns.build(learnt, &unit, true, 0);
+    columns.setPosition(-380, 280);
+    AbilityList names;
+    names.build(learnt, &unit, false, 1);
+    names.setPosition(40, 280);
+
+    Picture::Manager* manager = Picture::Manager::instance();
+    Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+    graphics.beginDraw();
+    manager->beginFrame();
+    columns.draw();
+    names.draw();
+    manager->endFrame();
+    const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
+    graphics.endDraw();
+    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "ability-lists.ppm", kTolerance, kAllowed);
 }
 
 } // namespace

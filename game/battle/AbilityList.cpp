@@ -1,0 +1,163 @@
+#include "battle/AbilityList.h"
+
+#include "battle/Unit.h"
+#include "foundation/database/Ability.h"
+#include "foundation/database/AbilityTable.h"
+#include "foundation/text/String.h"
+#include "interface/gui/Gui.h"
+#include "interface/gui/GuiText.h"
+#include "picture/manager/Manager.h"
+#include "picture/manager/TextWriter.h"
+
+namespace {
+
+constexpr uint32_t kUsableColour = 0xffc0c0c0u;
+constexpr uint32_t kUnusableColour = 0xff010101u;
+constexpr uint32_t kLabelColour = 0xffffff80u;
+constexpr uint32_t kShortColour = 0xffff8080u;
+constexpr uint32_t kFrameColour = 0xffffffffu;
+constexpr int32_t kFont = 1;
+// The columns of a row with its costs: the name to byte 22, the SP cost to
+// 25, the EP cost to 28.
+constexpr int32_t kSpColumn = 22;
+constexpr int32_t kEpColumn = 25;
+constexpr int32_t kRowEnd = 28;
+constexpr const char* kColumnsTitle = "                      SP EP";
+// Below the window and right of it, the boxes keep this gap.
+constexpr int32_t kBoxGap = 32;
+
+void appendCost(String& text, int32_t cost)
+{
+    if (cost != 0) {
+        String number(16);
+        number.formatInt(cost, 2, false);
+        text.append(number.text());
+    }
+}
+
+} // namespace
+
+void AbilityList::reset(int32_t count)
+{
+    mWindow.reset();
+    mAbilities.setSize(count);
+    for (int32_t i = 0; i < count; ++i) {
+        *mAbilities.element(i) = nullptr;
+    }
+}
+
+void AbilityList::add(const Database::Ability& ability, uint32_t colour)
+{
+    int32_t slot = 0;
+    while (slot < count() && *mAbilities.element(slot)) {
+        ++slot;
+    }
+    if (slot == count()) {
+        return;
+    }
+    *mAbilities.element(slot) = &ability;
+    String text(128);
+    text.assign(ability.castName.text());
+    text.ellipsize(kNameCharacters);
+    if (mMode == kColumns) {
+        const Unit::Cost cost = mUnit ? mUnit->abilityCost(ability) : Unit::Cost{ability.spCost, ability.epCost};
+        text.padRight(kSpColumn);
+        appendCost(text, cost.sp);
+        text.padRight(kEpColumn);
+        appendCost(text, cost.ep);
+        text.padRight(kRowEnd);
+    }
+    mWindow.addItem(text.text(), slot, colour, kFont);
+}
+
+void AbilityList::build(const Member::Abilities& abilities, const Unit* unit, bool costsInColumns, int32_t cursorId)
+{
+    mUnit = unit;
+    mMode = costsInColumns ? kColumns : kSideBox;
+    const int32_t total = static_cast<int32_t>(abilities.size());
+    if (total > 0) {
+        reset(total);
+        if (mMode == kColumns) {
+            mWindow.setTitle(kColumnsTitle, kFont, kLabelColour);
+        }
+        for (const Database::Ability* ability : abilities) {
+            add(*ability, !unit || unit->canUse(*ability) ? kUsableColour : kUnusableColour);
+        }
+        mWindow.setVisibleItems(kVisibleRows);
+    } else {
+        reset(0);
+        mWindow.addLine("no ability", kUnusableColour, kFont);
+    }
+    mWindow.setPagingMode(0);
+    mWindow.setCursorById(cursorId);
+}
+
+void AbilityList::buildBasic(bool escapeAllowed)
+{
+    reset(escapeAllowed ? 3 : 2);
+    const Database::AbilityTable& table = Database::instance()->abilities();
+    add(*table.find(kSpRecovery), kUsableColour);
+    add(*table.find(kGuard), kUsableColour);
+    if (escapeAllowed) {
+        add(*table.find(kEscape), kUsableColour);
+    }
+    mWindow.setPagingMode(0);
+}
+
+const Database::Ability* AbilityList::selectedAbility()
+{
+    const int32_t id = cursorId();
+    return id >= 0 && id < count() ? *mAbilities.element(id) : nullptr;
+}
+
+void AbilityList::draw()
+{
+    mWindow.draw();
+    const Database::Ability* selected = selectedAbility();
+    if (count() == 0 || !selected) {
+        return;
+    }
+    selected->drawInfo(mWindow.screenX(0.0f), mWindow.screenY(1.0f) - kBoxGap);
+    if (mMode == kSideBox) {
+        drawCost(*selected, mWindow.screenX(1.0f) + kBoxGap, mWindow.cursorTargetY());
+    }
+}
+
+void AbilityList::drawCost(const Database::Ability& ability, int32_t x, int32_t y) const
+{
+    Gui::drawFrame(float(x), float(y), 48.0f, 68.0f, kFrameColour, false);
+    GuiText::print("SP", 0, kLabelColour, x, y);
+    GuiText::print("EP", 0, kLabelColour, x, y - 34);
+    if (!mUnit) {
+        return;
+    }
+    const Unit::Cost cost = mUnit->abilityCost(ability);
+    const int32_t ep = mUnit->member->ep();
+    Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
+    text.setFont(kFont);
+    text.setColor(cost.sp > mUnit->sp ? kShortColour : kUsableColour);
+    text.setPosition(x, y - 14);
+    text.printRatio(cost.sp, mUnit->sp, 2);
+    text.setColor(cost.ep > ep ? kShortColour : kUsableColour);
+    text.setPosition(x, y - 48);
+    text.printRatio(cost.ep, ep, 2);
+}
+
+// The ability's help, and its charge and recoil when it has them, in a box
+// under the list that shows it.
+void Database::Ability::drawInfo(int32_t x, int32_t y) const
+{
+    Gui::drawFrame(float(x), float(y), 256.0f, 26.0f, kFrameColour, false);
+    GuiText::print(help.text(), 0, kUsableColour, x, y);
+    String number(16);
+    if (charge != 0) {
+        GuiText::print("溜め", 0, kUsableColour, x, y - 14);
+        number.setInt(charge);
+        GuiText::print(number.text(), 0, kUsableColour, x + 48, y - 14);
+    }
+    if (recoil != 0) {
+        GuiText::print("反動", 0, kUsableColour, x + 72, y - 14);
+        number.setInt(recoil);
+        GuiText::print(number.text(), 0, kUsableColour, x + 120, y - 14);
+    }
+}
