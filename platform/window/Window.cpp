@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/system/Text.h"
+#include "platform/window/Surface.h"
 
 #include <SDL.h>
 
@@ -316,15 +317,24 @@ WindowRectangle Window::windowedRectangleAtOrigin(int width, int height) const
 void Window::windowSize(int* width, int* height) const
 {
     *width = *height = 0;
-    if (mWindow != nullptr) {
-        SDL_GetWindowSize(mWindow, width, height);
+    if (mWindow == nullptr) {
+        return;
+    }
+    SDL_GetWindowSize(mWindow, width, height);
+    // What SDL believes of the size in pixels and in pointer units may both
+    // be wrong; their ratio is not. The surface tells the real size.
+    int reportedWidth = 0, reportedHeight = 0, realWidth = 0, realHeight = 0;
+    SDL_GL_GetDrawableSize(mWindow, &reportedWidth, &reportedHeight);
+    if (reportedWidth > 0 && reportedHeight > 0 && currentSurfaceSize(mWindow, &realWidth, &realHeight)) {
+        *width = static_cast<int>(static_cast<long long>(*width) * realWidth / reportedWidth);
+        *height = static_cast<int>(static_cast<long long>(*height) * realHeight / reportedHeight);
     }
 }
 
 void Window::clientSize(int* width, int* height) const
 {
     *width = *height = 0;
-    if (mWindow != nullptr) {
+    if (mWindow != nullptr && !currentSurfaceSize(mWindow, width, height)) {
         SDL_GL_GetDrawableSize(mWindow, width, height);
     }
 }

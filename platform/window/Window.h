@@ -89,9 +89,11 @@ public:
     // The frame rectangle of a windowed client area of width x height whose
     // frame's top-left corner is at (0, 0), with the frame the window has now.
     WindowRectangle windowedRectangleAtOrigin(int width, int height) const;
-    // The drawable size in pixels.
+    // The drawable size in pixels: the size the window's surface really has
+    // while the GL context is current on it, whatever size was asked for.
     void clientSize(int* width, int* height) const;
-    // The client size in the units of pointer positions.
+    // The client size in the units of pointer positions, in the same
+    // proportion to the real size.
     void windowSize(int* width, int* height) const;
 
     SDL_Window* sdlWindow() const { return mWindow; }

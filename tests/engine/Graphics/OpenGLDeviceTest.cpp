@@ -20,6 +20,16 @@ void ignoreMessages(platform::Window&, const platform::Message&)
 {
 }
 
+// A windowed 64 x 48 frame that presents at once.
+platform::gpu::PresentParameters smallFrame()
+{
+    platform::gpu::PresentParameters parameters;
+    parameters.backBufferWidth = 64;
+    parameters.backBufferHeight = 48;
+    parameters.vsync = false;
+    return parameters;
+}
+
 } // namespace
 
 // The OpenGL device on SDL's offscreen driver: frames run, and a window that
@@ -68,10 +78,7 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
     std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
     ASSERT_TRUE(system);
     for (bool multisample : {false, true}) {
-        gpu::PresentParameters parameters;
-        parameters.backBufferWidth = 64;
-        parameters.backBufferHeight = 48;
-        parameters.vsync = false;
+        gpu::PresentParameters parameters = smallFrame();
         parameters.multisample = multisample;
         std::unique_ptr<gpu::Device> device;
         ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
@@ -123,12 +130,8 @@ TEST(OpenGLDevice, PresentsWithAlphaOne)
     if (alphaBits == 0) {
         GTEST_SKIP() << "the window's surface keeps no alpha";
     }
-    gpu::PresentParameters parameters;
-    parameters.backBufferWidth = 64;
-    parameters.backBufferHeight = 48;
-    parameters.vsync = false;
     std::unique_ptr<gpu::Device> device;
-    ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+    ASSERT_EQ(system->createDevice(true, smallFrame(), &device), gpu::OK);
     ASSERT_EQ(device->beginScene(), gpu::OK);
     ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
     ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0x20336699u, 1.f, 0), gpu::OK);
@@ -140,4 +143,55 @@ TEST(OpenGLDevice, PresentsWithAlphaOne)
     EXPECT_EQ(pixel[3], 255) << "alpha";
     EXPECT_EQ(pixel[2], 0x33) << "red stays";
     EXPECT_EQ(pixel[0], 0x99) << "blue stays";
+}
+
+// Without a window manager a window never takes the size a switch to full
+// screen asks for, while SDL reports that size; the offscreen driver's surface
+// keeps its size the same way. Present follows the size the surface really
+// has, so the whole picture shows: the back buffer's top-right corner lands in
+// the surface's top-right corner, not outside it.
+TEST(OpenGLDevice, PresentsIntoTheSizeTheSurfaceReallyHas)
+{
+    namespace gpu = platform::gpu;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
+    ASSERT_TRUE(system);
+    gpu::PresentParameters parameters = smallFrame();
+    std::unique_ptr<gpu::Device> device;
+    ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+    ASSERT_TRUE(window.enterFullScreen());
+    int reportedWidth = 0, reportedHeight = 0;
+    SDL_GL_GetDrawableSize(window.sdlWindow(), &reportedWidth, &reportedHeight);
+    if (reportedWidth == 64 && reportedHeight == 48) {
+        GTEST_SKIP() << "the window system gave the window the size it reports";
+    }
+    int width = 0, height = 0;
+    window.clientSize(&width, &height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+    window.windowSize(&width, &height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 48);
+
+    parameters.windowed = false;
+    ASSERT_EQ(device->reset(parameters), gpu::OK);
+    ASSERT_EQ(device->beginScene(), gpu::OK);
+    ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0xff0000ffu, 1.f, 0), gpu::OK);
+    ASSERT_EQ(device->setViewport({48, 0, 16, 12, 0.f, 1.f}), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0xff00ff00u, 1.f, 0), gpu::OK);
+    ASSERT_EQ(device->endScene(), gpu::OK);
+    ASSERT_EQ(device->present(), gpu::OK);
+    // GL rows count from the bottom: the surface's top row is row 47.
+    std::uint8_t topRight[4] = {}, bottomLeft[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(60, 45, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, topRight);
+    glReadPixels(2, 2, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, bottomLeft);
+    EXPECT_EQ(topRight[1], 0xff) << "the top-right corner is green";
+    EXPECT_EQ(topRight[0], 0x00);
+    EXPECT_EQ(bottomLeft[0], 0xff) << "the bottom-left corner is blue";
+    device.reset();
+    system.reset();
+    window.destroy();
 }
