@@ -39,7 +39,17 @@ bool validValue(RenderState state, unsigned value)
 
 bool validValue(SamplerState state, unsigned value)
 {
-    return state == SAMP_MAXANISOTROPY ? value >= 1 : value <= TEXF_ANISOTROPIC;
+    switch (state) {
+    case SAMP_MAXANISOTROPY: return value >= 1;
+    case SAMP_ADDRESSU:
+    case SAMP_ADDRESSV: return value == TADDRESS_WRAP || value == TADDRESS_CLAMP;
+    default: return value <= TEXF_ANISOTROPIC;
+    }
+}
+
+GLint wrapMode(unsigned value)
+{
+    return value == TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
 }
 
 bool validValue(TextureStageState state, unsigned value)
@@ -120,6 +130,8 @@ void OpenGLDevice::applyDefaults()
         mSamplerStates[stage][SAMP_MAGFILTER] = TEXF_POINT;
         mSamplerStates[stage][SAMP_MIPFILTER] = TEXF_NONE;
         mSamplerStates[stage][SAMP_MAXANISOTROPY] = 1;
+        mSamplerStates[stage][SAMP_ADDRESSU] = TADDRESS_WRAP;
+        mSamplerStates[stage][SAMP_ADDRESSV] = TADDRESS_WRAP;
         applySampler(stage);
         mStageStates[stage][TSS_ALPHAOP] = stage == 0 ? TOP_SELECTARG1 : TOP_DISABLE;
         mStageStates[stage][TSS_ALPHAARG2] = TA_CURRENT;
@@ -208,8 +220,8 @@ void OpenGLDevice::applySampler(unsigned sampler)
     GLuint name = mSamplers[sampler];
     glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, minFilter);
     glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, states[SAMP_MAGFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, wrapMode(states[SAMP_ADDRESSU]));
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, wrapMode(states[SAMP_ADDRESSV]));
     if (mAnisotropy) {
         // The maximum anisotropy counts only for anisotropic minification.
         unsigned anisotropy =

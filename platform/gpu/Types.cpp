@@ -29,7 +29,8 @@ const char* renderStateName(RenderState state)
 
 const char* samplerStateName(SamplerState state)
 {
-    static const char* const names[SAMP_COUNT] = {"MINFILTER", "MAGFILTER", "MIPFILTER", "MAXANISOTROPY"};
+    static const char* const names[SAMP_COUNT] = {"MINFILTER",     "MAGFILTER", "MIPFILTER",
+                                                  "MAXANISOTROPY", "ADDRESSU",  "ADDRESSV"};
     return state < SAMP_COUNT ? names[state] : "?";
 }
 

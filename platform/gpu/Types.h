@@ -131,10 +131,17 @@ enum SamplerState : unsigned {
     SAMP_MAGFILTER,     // FilterValue
     SAMP_MIPFILTER,     // FilterValue (NONE: level 0 only)
     SAMP_MAXANISOTROPY, // 1..Capabilities::maxAnisotropy
+    SAMP_ADDRESSU,      // AddressValue, across the texture
+    SAMP_ADDRESSV,      // AddressValue, down the texture
     SAMP_COUNT
 };
 
 enum FilterValue : unsigned { TEXF_NONE = 0, TEXF_POINT = 1, TEXF_LINEAR = 2, TEXF_ANISOTROPIC = 3 };
+
+// What a sample outside 0..1 reads: the texture repeated (the default), or
+// its edge texels, so that filtering at an edge never reaches the opposite
+// one.
+enum AddressValue : unsigned { TADDRESS_WRAP = 1, TADDRESS_CLAMP = 3 };
 
 // The fixed texture stage, used while no pixel shader is set.
 enum TextureStageState : unsigned {

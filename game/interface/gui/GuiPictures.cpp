@@ -1,5 +1,7 @@
 #include "interface/gui/GuiPictures.h"
 
+#include <initializer_list>
+
 namespace {
 
 GuiPictures* gGuiPictures = nullptr;
@@ -13,6 +15,9 @@ Picture::Model* firstModel(const Picture::Container& container)
 
 GuiPictures::GuiPictures()
 {
+    for (Picture::Container* pictures : {&mArrow, &mSpot, &mIcon, &mCompass}) {
+        pictures->setClampTextures(true);
+    }
     mArrow.load("src/picture/gui/矢印.txt");
     mSpot.load("src/picture/gui/スポット.txt");
     mIcon.load("src/picture/gui/アイコン.txt");

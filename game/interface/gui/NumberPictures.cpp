@@ -12,6 +12,7 @@ constexpr int32_t kDigitSlot = 512;
 
 NumberPictures::NumberPictures(const char* path)
 {
+    mContainer.setClampTextures(true);
     mContainer.load(path);
     for (int32_t d = 0; d < kDigits; ++d) {
         const char digitName[2] = {static_cast<char>('0' + d), '\0'};

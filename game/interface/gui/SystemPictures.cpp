@@ -1,5 +1,7 @@
 #include "interface/gui/SystemPictures.h"
 
+#include <initializer_list>
+
 namespace {
 
 SystemPictures* gSystemPictures = nullptr;
@@ -8,6 +10,11 @@ SystemPictures* gSystemPictures = nullptr;
 
 SystemPictures::SystemPictures() : mNumbers("src/system/number.txt")
 {
+    // Scaled on screen, a picture that repeated its texture would show a
+    // line of its opposite edge along each edge.
+    for (Picture::Container* pictures : {&mWall, &mCursor, &mFrame, &mRect, &mGauge}) {
+        pictures->setClampTextures(true);
+    }
     mWall.load("src/system/wall.txt");
     mCursor.load("src/system/cursor.txt");
     mFrame.load("src/system/frame.txt");

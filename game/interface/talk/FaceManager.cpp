@@ -70,6 +70,9 @@ FaceManager::FaceManager()
         face.file.append(kFolder);
         face.file.append(valueOr(element, "file", name));
     }
+    // A face scaled on screen would otherwise show a line of its bottom row
+    // along its top.
+    mBatches.setClampTextures(true);
     mBatches.load("src/face/batch.txt");
 }
 

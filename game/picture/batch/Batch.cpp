@@ -1,6 +1,7 @@
 #include "picture/batch/Batch.h"
 
 #include "foundation/containers/Array2D.h"
+#include "picture/container/Container.h"
 #include "picture/container/Texture.h"
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Material.h"
@@ -159,6 +160,9 @@ void Batch::draw(Texture* image, const DrawState& state) const
     DrawState p = state;
     if (material) {
         p.compose(*material);
+    }
+    if (owner && owner->clampsTextures()) {
+        p.clampTexture = true;
     }
     p.applyReverse();
     p.resolveSprite();

@@ -40,6 +40,12 @@ public:
     // stay, so a later load into this container reuses them by name.
     void clear();
 
+    // Every batch of the container is drawn with clamped texture addressing
+    // (DrawState::clampTexture): the pictures of the 2-D interface, which
+    // never repeat their textures.
+    void setClampTextures(bool clamp) { mClampTextures = clamp; }
+    bool clampsTextures() const { return mClampTextures; }
+
     // The first entry of that name, null (empty) when there is none.
     Model* findModel(const char* name) const;
     Texture* findTexture(const char* name) const;
@@ -83,6 +89,7 @@ private:
     // The documents being read, innermost last; shapes name the innermost
     // in their log lines.
     List<String> mLoading;
+    bool mClampTextures = false;
 };
 
 } // namespace Picture

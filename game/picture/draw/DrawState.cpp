@@ -51,6 +51,7 @@ void DrawState::reset()
     rotation.setIdentity();
     sprite.setIdentity();
     immediate = false;
+    clampTexture = false;
     surface.reset();
 }
 
@@ -104,6 +105,7 @@ void DrawState::compose(const DrawState& inner)
     mirrorParity = mirrorParity != inner.mirrorParity;
     composeSurface(inner.surface);
     immediate = immediate || inner.immediate;
+    clampTexture = clampTexture || inner.clampTexture;
 }
 
 void DrawState::setComposed(const DrawState& outer, const DrawState& inner)
@@ -240,6 +242,8 @@ void DrawState::apply() const
     graphics.setBlendMode(blendMode == kBlendInherit ? Tarvik::Graphics::BLEND_OPAQUE : blendMode);
     graphics.enableDepthTest(depthTest);
     graphics.enableDepthWrite(depthWrite);
+    graphics.setTextureAddress(clampTexture ? Tarvik::Graphics::TEXTURE_ADDRESS_CLAMP
+                                            : Tarvik::Graphics::TEXTURE_ADDRESS_WRAP);
 
     bool lit = surface.apply();
     for (int32_t i = 0; i < kLightCount; ++i) {

@@ -70,6 +70,9 @@ public:
     bool reverseY;
     bool reverseZ;
     bool immediate;
+    // The texture's edge texels are read beyond its edges instead of the
+    // opposite edge: pictures of the 2-D interface, scaled on screen.
+    bool clampTexture;
     Tarvik::Math::Matrix34 world;    // world units
     Tarvik::Math::Matrix33 rotation; // the rotations in world, for sprites to remove
     Tarvik::Math::Matrix34 sprite;   // transforms given in sprite mode, after the billboard

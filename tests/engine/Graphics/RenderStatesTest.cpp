@@ -50,7 +50,8 @@ TEST_F(RenderStates, CreationSendsTheDefaultsThenTheBestFilters)
                                                           "SetPixelShader null"},
                                                          kCachedStates),
                                                   {"SetSamplerState 0 MINFILTER 1", "SetSamplerState 0 MAGFILTER 1",
-                                                   "SetSamplerState 0 MIPFILTER 0", "SetSamplerState 0 MINFILTER 3",
+                                                   "SetSamplerState 0 MIPFILTER 0", "SetSamplerState 0 ADDRESSU 1",
+                                                   "SetSamplerState 0 ADDRESSV 1", "SetSamplerState 0 MINFILTER 3",
                                                    "SetSamplerState 0 MAGFILTER 3", "SetSamplerState 0 MIPFILTER 2"})));
 }
 
@@ -97,6 +98,7 @@ TEST_F(RenderStates, RepeatedStatesSendNothing)
     graphics.enableDepthWrite(true);
     graphics.setCullMode(CULL_CLOCKWISE);
     graphics.setTextureFilter(TEXTURE_FILTER_BEST);
+    graphics.setTextureAddress(TEXTURE_ADDRESS_WRAP);
     EXPECT_TRUE(takeCalls().empty());
     for (int i = 0; i < 2; ++i) {
         graphics.enableDepthTest(false);
@@ -104,11 +106,16 @@ TEST_F(RenderStates, RepeatedStatesSendNothing)
         graphics.setCullMode(CULL_NONE);
         graphics.setBlendMode(BLEND_ADDITIVE);
         graphics.setTextureFilter(TEXTURE_FILTER_POINT);
+        graphics.setTextureAddress(TEXTURE_ADDRESS_CLAMP);
     }
     EXPECT_THAT(takeCalls(), ElementsAre("SetRenderState ZENABLE 0", "SetRenderState ZWRITEENABLE 0",
                                          "SetRenderState CULLMODE 1", "SetRenderState ALPHABLENDENABLE 1",
                                          "SetRenderState DESTBLEND 2", "SetSamplerState 0 MINFILTER 1",
-                                         "SetSamplerState 0 MAGFILTER 1", "SetSamplerState 0 MIPFILTER 0"));
+                                         "SetSamplerState 0 MAGFILTER 1", "SetSamplerState 0 MIPFILTER 0",
+                                         "SetSamplerState 0 ADDRESSU 3", "SetSamplerState 0 ADDRESSV 3"));
+    // An unknown address mode repeats the texture.
+    graphics.setTextureAddress(5);
+    EXPECT_THAT(takeCalls(), ElementsAre("SetSamplerState 0 ADDRESSU 1", "SetSamplerState 0 ADDRESSV 1"));
 }
 
 TEST_F(RenderStates, BlendModesSendWhatDiffersInOrder)
@@ -168,6 +175,7 @@ TEST_F(RenderStates, ResetResendsTheCacheAndKeepsTheChosenFilter)
     graphics.setTextureFilter(TEXTURE_FILTER_POINT);
     graphics.setBlendMode(BLEND_LINEAR);
     graphics.enableDepthWrite(false);
+    graphics.setTextureAddress(TEXTURE_ADDRESS_CLAMP);
     takeCalls();
     resetDevice();
     std::vector<std::string> calls = takeCalls();
@@ -183,9 +191,11 @@ TEST_F(RenderStates, ResetResendsTheCacheAndKeepsTheChosenFilter)
                             "SetRenderState CULLMODE 2", "SetRenderState ZENABLE 1", "SetRenderState ZWRITEENABLE 0",
                             "SetRenderState ALPHABLENDENABLE 1", "SetRenderState DESTBLEND 6",
                             "SetRenderState ALPHATESTENABLE 0", "SetSamplerState 0 MINFILTER 1",
-                            "SetSamplerState 0 MAGFILTER 1", "SetSamplerState 0 MIPFILTER 0"));
+                            "SetSamplerState 0 MAGFILTER 1", "SetSamplerState 0 MIPFILTER 0",
+                            "SetSamplerState 0 ADDRESSU 3", "SetSamplerState 0 ADDRESSV 3"));
     // The cache still holds what was sent.
     graphics.setTextureFilter(TEXTURE_FILTER_POINT);
     graphics.enableDepthWrite(false);
+    graphics.setTextureAddress(TEXTURE_ADDRESS_CLAMP);
     EXPECT_TRUE(takeCalls().empty());
 }

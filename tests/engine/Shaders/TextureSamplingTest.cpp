@@ -28,6 +28,19 @@ protected:
         }
         ASSERT_EQ(texture.unlockRect(level), gpu::OK);
     }
+
+    // Ends the scene, resets the device for the same frame and begins a new
+    // scene: every binding and state is back at its default.
+    void resetDevice()
+    {
+        ASSERT_EQ(mDevice->endScene(), gpu::OK);
+        gpu::PresentParameters parameters;
+        parameters.backBufferWidth = kWidth;
+        parameters.backBufferHeight = kHeight;
+        parameters.vsync = false;
+        ASSERT_EQ(mDevice->reset(parameters), gpu::OK);
+        ASSERT_EQ(mDevice->beginScene(), gpu::OK);
+    }
 };
 
 std::uint32_t texel(int x, int y)
@@ -76,13 +89,7 @@ TEST_F(Textures, TexelsLandTopRowFirstAndSurviveAReset)
     // test that would remove everything is off again.
     ASSERT_EQ(mDevice->setRenderState(gpu::RS_ALPHATESTENABLE, 1), gpu::OK);
     ASSERT_EQ(mDevice->setRenderState(gpu::RS_ALPHAFUNC, gpu::CMP_NEVER), gpu::OK);
-    ASSERT_EQ(mDevice->endScene(), gpu::OK);
-    gpu::PresentParameters parameters;
-    parameters.backBufferWidth = kWidth;
-    parameters.backBufferHeight = kHeight;
-    parameters.vsync = false;
-    ASSERT_EQ(mDevice->reset(parameters), gpu::OK);
-    ASSERT_EQ(mDevice->beginScene(), gpu::OK);
+    resetDevice();
     EXPECT_EQ(mDevice->drawPrimitive(gpu::PT_TRIANGLELIST, 0, 2), gpu::INVALID_CALL) << "nothing is bound";
     applyEngineStates();
     clear(0xff000000u);
@@ -138,6 +145,39 @@ TEST_F(Textures, FiltersChooseLevelsAndBlend)
     EXPECT_EQ(mDevice->createTexture(4, 4, 4, &refused), gpu::INVALID_CALL) << "a 4 x 4 chain has three levels";
     EXPECT_EQ(mDevice->createTexture(0, 4, 1, &refused), gpu::INVALID_CALL);
     EXPECT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MINFILTER, 9), gpu::INVALID_CALL);
+}
+
+// A picture magnified with linear filtering samples half a texel beyond its
+// top edge in its top row: a repeating texture blends in its bottom row
+// there, a clamped one its top row alone. A reset repeats again.
+TEST_F(Textures, ClampedAddressingKeepsTheOppositeEdgeOut)
+{
+    std::unique_ptr<gpu::Texture> texture = makeTexture(1, 2, 1);
+    fill(*texture, 0, nullptr, [](int, int y) { return y == 0 ? 0xffffffffu : 0xffff0000u; });
+    struct Case {
+        unsigned address;
+        double green;
+    } cases[] = {{gpu::TADDRESS_WRAP, 143}, {gpu::TADDRESS_CLAMP, 255}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
+        ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MAGFILTER, gpu::TEXF_LINEAR), gpu::OK);
+        ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_ADDRESSU, c.address), gpu::OK);
+        ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_ADDRESSV, c.address), gpu::OK);
+        drawRectangle(0, 30, 1, 46, 0.5f, 0xffffffffu);
+        std::vector<std::uint32_t> pixels = readBack();
+        EXPECT_NEAR(green(at(pixels, 0, 30)), c.green, 3) << "address " << c.address;
+        EXPECT_EQ(red(at(pixels, 0, 45)), 255) << "address " << c.address;
+        EXPECT_LT(green(at(pixels, 0, 45)), 120) << "address " << c.address;
+    }
+    EXPECT_EQ(mDevice->setSamplerState(0, gpu::SAMP_ADDRESSU, 2), gpu::INVALID_CALL) << "mirroring is not offered";
+
+    resetDevice();
+    applyEngineStates();
+    clear(0xff000000u);
+    ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
+    ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MAGFILTER, gpu::TEXF_LINEAR), gpu::OK);
+    drawRectangle(0, 30, 1, 46, 0.5f, 0xffffffffu);
+    EXPECT_NEAR(green(at(readBack(), 0, 30)), 143, 3) << "after the reset";
 }
 
 } // namespace

@@ -109,6 +109,11 @@ void Manager::setTextureFilter(int textureFilter)
     gManagerImpl->setTextureFilter(textureFilter);
 }
 
+void Manager::setTextureAddress(int textureAddress)
+{
+    gManagerImpl->setTextureAddress(textureAddress);
+}
+
 void Manager::enablePixelShader(int lightingMode)
 {
     gManagerImpl->enablePixelShader(lightingMode);

@@ -47,6 +47,7 @@ public:
     void setCullMode(int cullMode);
     void setBlendMode(int blendMode);
     void setTextureFilter(int textureFilter);
+    void setTextureAddress(int textureAddress);
     void chooseBestFilters();
     void setRenderState(platform::gpu::RenderState state, unsigned value);
     void setSamplerState(platform::gpu::SamplerState state, unsigned value);
@@ -112,6 +113,7 @@ public:
     unsigned mBestMagFilter = platform::gpu::TEXF_POINT;
     unsigned mBestMipFilter = platform::gpu::TEXF_NONE;
     unsigned mMaxAnisotropy = 1;
+    unsigned mAddress = platform::gpu::TADDRESS_WRAP;
 
     // Lights, packed one component per light for the shaders' four-wide
     // arithmetic, and the material.

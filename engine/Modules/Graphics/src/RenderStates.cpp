@@ -142,6 +142,16 @@ void ManagerImpl::setTextureFilter(int textureFilter)
     }
 }
 
+void ManagerImpl::setTextureAddress(int textureAddress)
+{
+    unsigned address = textureAddress == TEXTURE_ADDRESS_CLAMP ? gpu::TADDRESS_CLAMP : gpu::TADDRESS_WRAP;
+    if (address != mAddress) {
+        mAddress = address;
+        setSamplerState(gpu::SAMP_ADDRESSU, address);
+        setSamplerState(gpu::SAMP_ADDRESSV, address);
+    }
+}
+
 void ManagerImpl::applyDefaultStates()
 {
     gpu::Result result = mDevice->setVertexDeclaration(mVertexDeclaration.get());
@@ -168,6 +178,8 @@ void ManagerImpl::applyDefaultStates()
     setSamplerState(gpu::SAMP_MINFILTER, mMinFilter);
     setSamplerState(gpu::SAMP_MAGFILTER, mMagFilter);
     setSamplerState(gpu::SAMP_MIPFILTER, mMipFilter);
+    setSamplerState(gpu::SAMP_ADDRESSU, mAddress);
+    setSamplerState(gpu::SAMP_ADDRESSV, mAddress);
 
     forgetBindings();
     mLightingChanged = true;

@@ -35,6 +35,13 @@ enum TextureFilter {
     TEXTURE_FILTER_BEST,  // the best the device offers
 };
 
+// What texture stage 0 samples outside 0..1. Any other value acts as
+// TEXTURE_ADDRESS_WRAP.
+enum TextureAddress {
+    TEXTURE_ADDRESS_WRAP,  // the texture repeats
+    TEXTURE_ADDRESS_CLAMP, // its edge texels: a scaled picture never shows its opposite edge
+};
+
 enum PrimitiveType {
     PRIMITIVE_TRIANGLE, // triangle list
     PRIMITIVE_LINE,     // line list
@@ -89,6 +96,7 @@ public:
     void setCullMode(int cullMode);
     void setBlendMode(int blendMode);
     void setTextureFilter(int textureFilter);
+    void setTextureAddress(int textureAddress);
 
     // Selects the lighting mode (LightingMode) and its shaders.
     void enablePixelShader(int lightingMode);

@@ -140,10 +140,10 @@ protected:
         EXPECT_EQ(chdir(mPrevious.c_str()), 0);
     }
 
-    // One frame drawn by the callback; its picture as the player sees it
-    // when asked for.
+    // One frame drawn by the callback; its back buffer, top row first, when
+    // asked for.
     template <class Draw>
-    Image frame(Draw draw, bool read = true)
+    std::vector<std::uint32_t> framePixels(Draw draw, bool read = true)
     {
         Picture::Manager* manager = Picture::Manager::instance();
         Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
@@ -154,16 +154,21 @@ protected:
         std::vector<std::uint32_t> pixels;
         if (read) {
             EXPECT_EQ(Tarvik::Graphics::gManagerImpl->mDevice->readBackBuffer(&pixels), platform::gpu::OK);
+            if (pixels.size() != static_cast<std::size_t>(kWidth * kHeight)) {
+                ADD_FAILURE() << "no back buffer";
+                pixels.clear();
+            }
         }
         graphics.endDraw();
-        if (!read) {
-            return {};
-        }
-        if (pixels.size() != static_cast<std::size_t>(kWidth * kHeight)) {
-            ADD_FAILURE() << "no back buffer";
-            return {};
-        }
-        return shrink(pixels);
+        return pixels;
+    }
+
+    // The frame's picture as the player sees it when asked for.
+    template <class Draw>
+    Image frame(Draw draw, bool read = true)
+    {
+        std::vector<std::uint32_t> pixels = framePixels(draw, read);
+        return pixels.empty() ? Image() : shrink(pixels);
     }
 
     // INTERFACE_WRITE_REFERENCE=1 writes the reference instead (look at it
@@ -224,6 +229,46 @@ TEST_F(InterfaceOnScreen, TalkLineWithBothFaces)
     EXPECT_EQ(talk.faceSlot(1).progress(), TalkWindow::FaceSlot::kLit);
     const Image seen = frame([&talk] { talk.draw(); });
     compare(seen, "talk.ppm");
+}
+
+// A face is magnified on screen (64 texels to 96 pixels here) with linear
+// filtering, so its top row of pixels samples half a texel above the
+// picture: clamped, it shows the picture's top row, never a line of its
+// bottom row. The face's picture is replaced by white with a red bottom row.
+TEST_F(InterfaceOnScreen, AFaceShowsNoLineOfItsBottomRowAlongItsTop)
+{
+    FaceManager& faces = *FaceManager::instance();
+    const Face* face = faces.find("アルト");
+    Tarvik::Graphics::Texture texture = faces.faceTexture(face)->engineTexture();
+    const int size = texture.width();
+    ASSERT_EQ(texture.height(), size);
+    unsigned* texels = nullptr;
+    int pitch = 0;
+    texture.lock(&texels, &pitch, 0, 0, size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            texels[y * (pitch / 4) + x] = y == size - 1 ? 0xffff0000u : 0xffffffffu;
+        }
+    }
+    texture.unlock(&texels);
+
+    const std::vector<std::uint32_t> pixels = framePixels([face] { Face::draw(face, 1, Picture::DrawState()); });
+    ASSERT_FALSE(pixels.empty());
+    // Down the right face's middle column (272 units right of the centre of
+    // the 800-unit screen): its first and last rows on screen.
+    const int column = kWidth / 2 + 272 * kWidth / 800;
+    auto at = [&](int y) { return pixels[static_cast<std::size_t>(y * kWidth + column)]; };
+    int top = 0;
+    while (top < kHeight && (at(top) & 0xffffffu) == 0) {
+        ++top;
+    }
+    int bottom = kHeight - 1;
+    while (bottom > top && (at(bottom) & 0xffffffu) == 0) {
+        --bottom;
+    }
+    ASSERT_GT(bottom - top, 80) << "the face stands " << top << " to " << bottom;
+    EXPECT_EQ(at(top) & 0xffffffu, 0xffffffu) << "the top row carries the bottom row's red";
+    EXPECT_EQ(at(bottom) & 0xffffffu, 0xff0000u) << "the bottom row is the picture's own";
 }
 
 } // namespace
