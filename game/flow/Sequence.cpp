@@ -95,7 +95,10 @@ int32_t Sequence::update()
                 started = mMemorySave.isSet() ? loadMemorySave() : new ::PlayState();
             }
             if (!started) {
-                // The title stays; the game in memory cannot be played.
+                // The title stays; the game in memory cannot be played, so
+                // it is neither kept nor offered again.
+                mMemorySave.reset();
+                mTitle->withdrawMemoryLoad();
                 return kGoOn;
             }
             mPlayState.reset(started);

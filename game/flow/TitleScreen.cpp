@@ -20,6 +20,22 @@ constexpr int32_t kRowFont = 1;
 
 TitleScreen::TitleScreen(bool hasMemorySave) : mFrameCounter(0), mActive(false), mLoaded(nullptr)
 {
+    addRows(hasMemorySave);
+
+    Picture::Manager* pictures = Picture::Manager::instance();
+    pictures->setFade(255);
+    pictures->fadeTo(0);
+    BGM::instance()->play(kMusic);
+    Picture::Camera& camera = pictures->camera();
+    camera.reset();
+    camera.snapNextChange();
+    camera.elevation.setTarget(0.0f);
+    camera.perspective.setTarget(50.0f);
+    mSceneSet.load(kScenePath);
+}
+
+void TitleScreen::addRows(bool hasMemorySave)
+{
     // The load row stands only when a slot holds a save, so the cursor
     // always lands on a row that exists and the menu takes input.
     const bool hasSaves = anySaveExists();
@@ -34,17 +50,12 @@ TitleScreen::TitleScreen(bool hasMemorySave) : mFrameCounter(0), mActive(false),
     addItem("終了", kExit, kRowColour, kRowFont);
     setCentre(-320, -140);
     setCursorById(hasMemorySave ? kMemoryLoad : hasSaves ? kLoad : kNewGame);
+}
 
-    Picture::Manager* pictures = Picture::Manager::instance();
-    pictures->setFade(255);
-    pictures->fadeTo(0);
-    BGM::instance()->play(kMusic);
-    Picture::Camera& camera = pictures->camera();
-    camera.reset();
-    camera.snapNextChange();
-    camera.elevation.setTarget(0.0f);
-    camera.perspective.setTarget(50.0f);
-    mSceneSet.load(kScenePath);
+void TitleScreen::withdrawMemoryLoad()
+{
+    reset();
+    addRows(false);
 }
 
 TitleScreen::~TitleScreen()

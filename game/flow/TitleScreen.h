@@ -35,6 +35,9 @@ public:
     // slot, a new game, or null for the in-memory save (which the sequence
     // holds).
     PlayState* takePlayState();
+    // The in-memory save was refused: the menu is laid out again without
+    // "MemoryLoad".
+    void withdrawMemoryLoad();
 
     bool isActive() const { return mActive; }
     // The open options menu or save dialog, or null.
@@ -43,6 +46,7 @@ public:
     int32_t titleFrame() const { return mFrameCounter; }
 
 private:
+    void addRows(bool hasMemorySave);
     int32_t updateSaveMenu();
 
     AutoPtr<OptionsMenu> mOptionsMenu;

@@ -137,7 +137,7 @@ TEST(TitleScreen, OffersTheInMemorySaveAfterAQuickSave)
         fromSave = state && state->isLoaded();
     });
     // A game in memory without its field is refused as a save file is: the
-    // title stays.
+    // title stays, and no longer offers it.
     const int loaded = again.next();
     driver.at(loaded + 2, [&] {
         Sequence* sequence = Sequence::instance();
@@ -149,13 +149,24 @@ TEST(TitleScreen, OffersTheInMemorySaveAfterAQuickSave)
     refused.showMenu();
     refused.decide();
     bool titleStayed = false;
-    driver.at(refused.next() + 1, [&] { titleStayed = TitlePlayer::title() && !Sequence::instance()->runningPlayState(); });
+    std::vector<std::string> rowsAfterRefusal;
+    int32_t cursorAfterRefusal = -1;
+    driver.at(refused.next() + 1, [&] {
+        titleStayed = TitlePlayer::title() && !Sequence::instance()->runningPlayState() &&
+                      !Sequence::instance()->memorySave();
+        if (titleStayed) {
+            rowsAfterRefusal = TitlePlayer::rows();
+            cursorAfterRefusal = TitlePlayer::title()->cursorId();
+        }
+    });
     driver.setFrameLimit(refused.next() + 2);
     EXPECT_EQ(driver.run(), 0);
     EXPECT_THAT(rows, ElementsAre("開始", "MemoryLoad", "設定", "終了"));
     EXPECT_EQ(cursor, TitleScreen::kMemoryLoad);
     EXPECT_TRUE(fromSave);
     EXPECT_TRUE(titleStayed);
+    EXPECT_THAT(rowsAfterRefusal, ElementsAre("開始", "設定", "終了"));
+    EXPECT_EQ(cursorAfterRefusal, TitleScreen::kNewGame);
 }
 
 // With saves in the slots the title offers "ロード", its cursor there; the
