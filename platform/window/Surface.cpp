@@ -40,29 +40,55 @@ Function lookUp(void* library, const char* name)
     return reinterpret_cast<Function>(dlsym(library, name));
 }
 
-bool eglSurfaceSize(int* width, int* height)
+// EGL's entry points in the library SDL has loaded, looked up once: the size
+// is asked at every present. The library stays referenced, so the entry
+// points stay valid whatever SDL loads and unloads later.
+struct EglEntries {
+    EglGetCurrentContext getContext = nullptr;
+    EglGetCurrentDisplay getDisplay = nullptr;
+    EglGetCurrentSurface getSurface = nullptr;
+    EglQuerySurface query = nullptr;
+};
+
+const EglEntries* eglEntries()
 {
-    // Only the EGL library SDL has loaded counts. Its names are not asked of
-    // SDL: a GL loader hands out a dispatch stub for any name it does not
-    // know, EGL's included, and a stub answers nonsense.
+    static EglEntries entries;
+    static bool found = false;
+    if (found) {
+        return &entries;
+    }
+    // Only the EGL library SDL has loaded counts, and until it has, it is
+    // asked again. Its names are not asked of SDL: a GL loader hands out a
+    // dispatch stub for any name it does not know, EGL's included, and a stub
+    // answers nonsense.
     void* library = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
     if (library == nullptr) {
+        return nullptr;
+    }
+    entries.getContext = lookUp<EglGetCurrentContext>(library, "eglGetCurrentContext");
+    entries.getDisplay = lookUp<EglGetCurrentDisplay>(library, "eglGetCurrentDisplay");
+    entries.getSurface = lookUp<EglGetCurrentSurface>(library, "eglGetCurrentSurface");
+    entries.query = lookUp<EglQuerySurface>(library, "eglQuerySurface");
+    if (entries.getContext == nullptr || entries.getDisplay == nullptr || entries.getSurface == nullptr ||
+        entries.query == nullptr) {
+        dlclose(library);
+        return nullptr;
+    }
+    found = true;
+    return &entries;
+}
+
+bool eglSurfaceSize(int* width, int* height)
+{
+    const EglEntries* egl = eglEntries();
+    if (egl == nullptr || egl->getContext() == nullptr) {
         return false;
     }
-    auto getContext = lookUp<EglGetCurrentContext>(library, "eglGetCurrentContext");
-    auto getDisplay = lookUp<EglGetCurrentDisplay>(library, "eglGetCurrentDisplay");
-    auto getSurface = lookUp<EglGetCurrentSurface>(library, "eglGetCurrentSurface");
-    auto query = lookUp<EglQuerySurface>(library, "eglQuerySurface");
-    dlclose(library);
-    if (getContext == nullptr || getDisplay == nullptr || getSurface == nullptr || query == nullptr ||
-        getContext() == nullptr) {
-        return false;
-    }
-    void* display = getDisplay();
-    void* surface = getSurface(kEglDraw);
+    void* display = egl->getDisplay();
+    void* surface = egl->getSurface(kEglDraw);
     std::int32_t w = 0, h = 0;
-    if (surface == nullptr || query(display, surface, kEglWidth, &w) == 0 ||
-        query(display, surface, kEglHeight, &h) == 0) {
+    if (surface == nullptr || egl->query(display, surface, kEglWidth, &w) == 0 ||
+        egl->query(display, surface, kEglHeight, &h) == 0) {
         return false;
     }
     *width = w;
