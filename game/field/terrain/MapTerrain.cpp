@@ -60,6 +60,8 @@ void setSlope(MapCell& cell, int32_t code, int32_t& height)
 
 } // namespace
 
+MapTerrain::MapTerrain() = default;
+
 MapTerrain::~MapTerrain()
 {
     clear();

@@ -49,7 +49,9 @@ public:
     // share of a frame.
     static constexpr int32_t kStepUnits = 2048;
 
-    MapTerrain() = default;
+    // Out of line, like the destructor, where the piece build is a complete
+    // type.
+    MapTerrain();
     // Cleared, then out of the build queue.
     ~MapTerrain() override;
     MapTerrain(const MapTerrain&) = delete;
