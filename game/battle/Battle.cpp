@@ -2,12 +2,13 @@
 
 Battle::Battle(PlayState* state)
     : playState(state), pool(kPoolSize), flashColour(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
-      turnEndRequested(false), turn(0), fieldEffect(0), situation(0)
+      turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
 {
     // A fresh smooth value takes its first target at once: the scene starts
     // dark and lights up.
     brightness.setTarget(0.0f);
     brightness.setTarget(1.0f);
+    bgm.assign("通常戦闘");
 }
 
 Battle::~Battle()

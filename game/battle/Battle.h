@@ -5,6 +5,7 @@
 #include "battle/SlidingNotice.h"
 #include "battle/Unit.h"
 #include "foundation/containers/List.h"
+#include "foundation/text/String.h"
 #include "picture/color/Color.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/motion/SmoothValue.h"
@@ -124,4 +125,8 @@ public:
     // The scene's light level, 0 .. 1.
     SmoothValue brightness;
     Cost cost;
+    // The music the opening starts.
+    String bgm;
+    // The party may escape while this holds and "energy" is above 0.
+    bool escapeAllowed;
 };

@@ -202,7 +202,7 @@ int32_t ExpressionFunctions::call(const Expression::Call& call)
     if (const ScriptHost::Battle* battle = state->battle()) {
         switch (function) {
         case kTurn:
-            return battle->turn();
+            return battle->currentTurn();
         case kParty:
             return battle->livingUnitCount(call.number(0));
         case kLive:

@@ -62,7 +62,7 @@ public:
 class Battle {
 public:
     virtual ~Battle() = default;
-    virtual int32_t turn() const = 0;
+    virtual int32_t currentTurn() const = 0;
     // Units of that side (0 party, 1 enemies) whose HP is above 0.
     virtual int32_t livingUnitCount(int32_t side) const = 0;
     // Null when no unit bears the name.

@@ -94,6 +94,12 @@ const EncounterTable* FieldSite::encounterTable() const
     return mSite ? &mSite->encounter : nullptr;
 }
 
+const char* FieldSite::encounterScene() const
+{
+    const EncounterTable* table = encounterTable();
+    return table ? table->scene.text() : "";
+}
+
 void FieldSite::requestMapChange(const Database::Site* site, const char* file, int32_t position)
 {
     mTransition.request(site, file, position);

@@ -87,7 +87,8 @@ public:
     void resume() override;
     // Takes the battle over and plays the encounter transition before it
     // goes to the play state.
-    void beginEncounter(PlayModes::Battle* battle);
+    void beginEncounter(PlayModes::Battle* battle) override;
+    const char* encounterScene() const override;
     // One frame; always 0.
     int32_t update() override;
     // Site scene, map scenes, terrain and instances at the site's frame,

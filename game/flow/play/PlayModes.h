@@ -46,6 +46,11 @@ public:
     virtual void enterSite(const Database::Site& site) = 0;
     // After a battle and after a load: fade in, camera, music, EP.
     virtual void resume() = 0;
+    // The battle scene of the encounter table in force; empty without one.
+    virtual const char* encounterScene() const = 0;
+    // Takes the battle over, plays the encounter transition and then makes
+    // it the play state's battle.
+    virtual void beginEncounter(Battle* battle) = 0;
     // The save element "field" and its reading; a damaged element is
     // refused with the reason in problem.
     virtual void save(Nml::Element& element) const = 0;

@@ -112,7 +112,7 @@ public:
     class Fight : public ScriptHost::Battle {
     public:
         explicit Fight(std::vector<std::string>& events) : mEvents(events) {}
-        int32_t turn() const override { return turnNumber; }
+        int32_t currentTurn() const override { return turnNumber; }
         int32_t livingUnitCount(int32_t side) const override
         {
             int32_t n = 0;

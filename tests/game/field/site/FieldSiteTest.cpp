@@ -21,7 +21,7 @@ class FakeBattle : public PlayModes::Battle {
 public:
     ~FakeBattle() override { gEvents.push_back("battle deleted"); }
     int32_t update() override { return 0; }
-    int32_t turn() const override { return 0; }
+    int32_t currentTurn() const override { return 0; }
     int32_t livingUnitCount(int32_t) const override { return 0; }
     const Unit* findUnit(const char*) const override { return nullptr; }
     int32_t unitHp(const Unit&) const override { return 0; }

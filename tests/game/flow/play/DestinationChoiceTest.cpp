@@ -50,6 +50,8 @@ public:
         note(std::string("enter ") + site.name.text());
     }
     void resume() override { note("resume"); }
+    const char* encounterScene() const override { return ""; }
+    void beginEncounter(PlayModes::Battle* battle) override { delete battle; }
     void save(Nml::Element&) const override {}
     bool load(const Nml::Element&, String&) override { return true; }
     bool isTouching(const char*, const char*) const override { return false; }

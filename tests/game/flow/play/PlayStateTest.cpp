@@ -69,7 +69,7 @@ public:
         gEvents.push_back("battle");
         return results.next();
     }
-    int32_t turn() const override { return 0; }
+    int32_t currentTurn() const override { return 0; }
     int32_t livingUnitCount(int32_t) const override { return 0; }
     const Unit* findUnit(const char*) const override { return nullptr; }
     int32_t unitHp(const Unit&) const override { return 0; }
@@ -116,6 +116,8 @@ public:
         gEvents.push_back(std::string("enter ") + site.name.text());
     }
     void resume() override { gEvents.push_back("resume"); }
+    const char* encounterScene() const override { return ""; }
+    void beginEncounter(PlayModes::Battle* battle) override { delete battle; }
     void save(Nml::Element& element) const override { element.addAttribute("site", record->name.text()); }
     bool load(const Nml::Element& element, String&) override
     {

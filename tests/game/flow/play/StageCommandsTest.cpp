@@ -22,7 +22,7 @@ constexpr const char* kScriptPath = "src/test/stage.txt";
 class QuietBattle : public PlayModes::Battle {
 public:
     int32_t update() override { return 0; }
-    int32_t turn() const override { return 0; }
+    int32_t currentTurn() const override { return 0; }
     int32_t livingUnitCount(int32_t) const override { return 0; }
     const Unit* findUnit(const char*) const override { return nullptr; }
     int32_t unitHp(const Unit&) const override { return 0; }
