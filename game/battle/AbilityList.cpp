@@ -9,6 +9,8 @@
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 
+#include "Tarvik/Base/DebugStream.h"
+
 namespace {
 
 constexpr uint32_t kUsableColour = 0xffc0c0c0u;
@@ -33,6 +35,17 @@ void appendCost(String& text, int32_t cost)
         number.formatInt(cost, 2, false);
         text.append(number.text());
     }
+}
+
+// The table's own lookup stops the program on a name it lacks.
+const Database::Ability* findOrNull(const Database::AbilityTable& table, const char* name)
+{
+    for (int32_t i = 0; i < table.count(); ++i) {
+        if (table.at(i)->fullName.equals(name)) {
+            return table.at(i);
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -94,12 +107,25 @@ void AbilityList::build(const Member::Abilities& abilities, const Unit* unit, bo
 
 void AbilityList::buildBasic(bool escapeAllowed)
 {
-    reset(escapeAllowed ? 3 : 2);
+    const char* const names[] = {kSpRecovery, kGuard, kEscape};
     const Database::AbilityTable& table = Database::instance()->abilities();
-    add(*table.find(kSpRecovery), kUsableColour);
-    add(*table.find(kGuard), kUsableColour);
-    if (escapeAllowed) {
-        add(*table.find(kEscape), kUsableColour);
+    const Database::Ability* found[3] = {};
+    int32_t total = 0;
+    for (int32_t i = 0; i < (escapeAllowed ? 3 : 2); ++i) {
+        found[i] = findOrNull(table, names[i]);
+        if (found[i]) {
+            ++total;
+        } else {
+            // Damaged data leaves the command out rather than the battle.
+            gDebugStream << "AbilityList : the basic command " << names[i] << " is not in the ability data"
+                         << Tarvik::endl;
+        }
+    }
+    reset(total);
+    for (const Database::Ability* ability : found) {
+        if (ability) {
+            add(*ability, kUsableColour);
+        }
     }
     mWindow.setPagingMode(0);
 }

@@ -31,7 +31,8 @@ public:
     // the row of the id.
     void build(const Member::Abilities& abilities, const Unit* unit, bool costsInColumns, int32_t cursorId);
     // ＳＰ回復, 身を守る and, when escape is allowed, 逃げる; the unit and the
-    // mode stay as they are.
+    // mode stay as they are. A command the ability data lacks is left out
+    // with a log line.
     void buildBasic(bool escapeAllowed);
     void setPosition(int32_t x, int32_t y) { mWindow.setTopLeft(x, y); }
 

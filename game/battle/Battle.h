@@ -87,6 +87,8 @@ public:
     void refreshUnits();
     // Every unit on its cell in its idle motion.
     void poseUnits();
+    // The party's status blocks along the bottom of the screen, the raised unit's a little higher.
+    void layOutStatusLines(const Unit* raised);
     // Fallen enemies that do not rise again leave for their defeat
     // animations; fallen party members stay, down.
     void removeFallen();

@@ -118,6 +118,12 @@ ability{ name パリィ; type 補助; range 自; power{ } attack{ }
 ability{ name ミルダン; type 補助; range 自; power{ constance 1; random 0; } attack{ }
 	auto{ accuracy 100; parry 0; target 全; type 反撃; smart 0; } }
 )";
+    // The basic commands every command menu offers.
+    static constexpr const char* kBasicCommands = R"(
+ability{ name ＳＰ回復; type 補助; range 自; area 無; power{ } attack{ } }
+ability{ name 身を守る; type 補助; range 自; area 無; power{ } attack{ } }
+ability{ name 逃げる; type 補助; range 自; area 無; power{ } attack{ } }
+)";
     // 呪いの剣 halves nothing itself: the curse is a state.
     static constexpr const char* kTools = R"(
 tool{ name 木の剣; icon 剣; price 10; attack 12; defense 1; status{ 腕力 5; } }
@@ -166,7 +172,8 @@ model{ name damage; }
         FakeDocuments::install();
         TermTable::create();
         FakeDocuments::set("src/data/state.txt", kStates);
-        FakeDocuments::set("src/data/ability.txt", (std::string(kAbilities) + kActionAbilities).c_str());
+        FakeDocuments::set("src/data/ability.txt",
+                           (std::string(kAbilities) + kActionAbilities + kBasicCommands).c_str());
         FakeDocuments::set("src/data/tool.txt", kTools);
         FakeDocuments::set("src/data/shell.txt", (std::string(kShells) + kGrowingShell).c_str());
         FakeDocuments::set("src/data/enemy.txt", kEnemies);
