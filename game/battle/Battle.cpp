@@ -1,8 +1,24 @@
 #include "battle/Battle.h"
 
+#include "battle/BattleCamera.h"
+#include "battle/BattleEndings.h"
+#include "battle/BattleEvent.h"
+#include "battle/BattlePhases.h"
+#include "effect/Cast.h"
+#include "flow/play/Party.h"
+#include "flow/play/PlayState.h"
+#include "foundation/database/Database.h"
+#include "foundation/variables/VariableStore.h"
+#include "picture/manager/DrawQueue.h"
+#include "picture/manager/Manager.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+#include <string>
+
 Battle::Battle(PlayState* state)
-    : playState(state), pool(kPoolSize), flashColour(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
-      turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
+    : playState(state), pool(kPoolSize), defeats(*this), flashColour(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
+      frame(0), turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
 {
     // A fresh smooth value takes its first target at once: the scene starts
     // dark and lights up.
@@ -11,9 +27,179 @@ Battle::Battle(PlayState* state)
     bgm.assign("通常戦闘");
 }
 
+Battle::Battle(PlayState* state, const char* sceneName, Array2D<BattleEvent>* commandEvents, int32_t opening)
+    : Battle(state)
+{
+    defeats.load();
+    if (commandEvents) {
+        for (int32_t i = 0; i < commandEvents->count(); ++i) {
+            events.push_back(commandEvents->element(i));
+        }
+    }
+    if (playState) {
+        script.loadFile(kEncounterScript, playState->scriptHost());
+    }
+    situation = opening;
+    startEvents();
+
+    if (playState) {
+        const Party& party = playState->party();
+        for (int32_t i = 0; i < Party::kSlotCount; ++i) {
+            const Party::Slot& slot = party.slot(i);
+            if (!slot.member) {
+                continue;
+            }
+            Unit* unit = new Unit(slot.member, this);
+            unit->x = situation == 3 ? 2 - slot.row : slot.row;
+            unit->y = slot.column;
+            units.add(unit);
+        }
+    }
+    prePhases.add(new Initialize(*this));
+    phases.add(new Start(*this));
+
+    // Outside a field site, or on a site without encounters, there is no
+    // scene to take: the fight stands in an empty one.
+    const char* name = sceneName;
+    if ((!name || !*name) && playState && playState->site()) {
+        name = playState->site()->encounterScene();
+    }
+    if (name && *name) {
+        const std::string path = std::string(kSceneFolder) + name + ".txt";
+        scene.load(path.c_str());
+    } else {
+        gDebugStream << "Battle : no scene is named for this fight; it stands in an empty one" << Tarvik::endl;
+    }
+
+    if (playState) {
+        playState->variables().integer("battleCount") += 1;
+    }
+    brightness.setTarget(0.0f);
+    brightness.setTarget(1.0f);
+    frame = 0;
+}
+
 Battle::~Battle()
 {
     units.clear();
+    ending.reset();
+    if (const Database* database = Database::instance()) {
+        database->releaseUnitPictures();
+    }
+}
+
+int32_t Battle::update()
+{
+    frame += 1;
+    draw();
+    brightness.step();
+    pool.update(0);
+
+    if (Phase* phase = prePhases.first()) {
+        if (phase->update() != 0) {
+            prePhases.remove(phase);
+        }
+        return 0;
+    }
+    if (updateMessages()) {
+        return 0;
+    }
+    if (defeats.update() == 0) {
+        return 0;
+    }
+    if (ending.isSet()) {
+        return ending->update() != 0 ? 1 : 0;
+    }
+    if (!running.empty()) {
+        if (playState && running.front()->runEvent(playState->scriptHost()) != Script::kRunning) {
+            running.erase(running.begin());
+        } else if (!playState) {
+            running.clear();
+        }
+        return 0;
+    }
+    if (Phase* phase = phases.first()) {
+        if (phase->update() != 0) {
+            phases.remove(phase);
+            startEvents();
+        }
+        return 0;
+    }
+    phases.add(new Command(*this));
+    return 0;
+}
+
+void Battle::draw()
+{
+    Picture::DrawState state;
+    const float b = brightness.value();
+    state.surface.ambient = Tarvik::Math::Vector3(b, b, b);
+    scene.draw(state, static_cast<float>(frame));
+    drawFlash();
+    pool.draw();
+    for (List<Unit>::Iterator i(units); !i.atEnd(); i.next()) {
+        i.current()->update();
+    }
+    if (anyUnitWithState302()) {
+        Picture::Manager& manager = *Picture::Manager::instance();
+        manager.queues().flushAll();
+        manager.drawNegativeOverlay();
+    }
+    updateNotices();
+}
+
+void Battle::startEvents()
+{
+    if (!running.empty()) {
+        return;
+    }
+    bool oneShotQueued = false;
+    for (BattleEvent*& event : events) {
+        if (!event || (!event->persistent && oneShotQueued)) {
+            continue;
+        }
+        if (event->condition.evaluate() == 0) {
+            continue;
+        }
+        running.push_back(&event->block);
+        if (!event->persistent) {
+            event = nullptr;
+            oneShotQueued = true;
+        }
+    }
+    running.push_back(&script);
+}
+
+void Battle::aimCameraAt(const char* name)
+{
+    if (Unit* unit = findUnit(name)) {
+        unit->aimCamera();
+    }
+}
+
+int32_t Battle::energyCost() const
+{
+    return 2 * (cost.hp / 5 + cost.ep * 40);
+}
+
+void Battle::pushWait(int32_t frames)
+{
+    prePhases.add(new Wait(frames));
+}
+
+void Battle::pushTurnEnd()
+{
+    phases.add(new TurnEnd(*this));
+}
+
+int32_t Battle::unitHp(const Unit& unit) const
+{
+    return unit.hp;
+}
+
+float Battle::unitHpRatio(const Unit& unit) const
+{
+    return unit.hpRatio();
 }
 
 Unit* Battle::findUnit(const char* name) const

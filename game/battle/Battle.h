@@ -1,40 +1,104 @@
 #pragma once
 
+#include "battle/DefeatAnimations.h"
 #include "battle/BattleMessage.h"
 #include "battle/Member.h"
+#include "battle/Spoils.h"
 #include "battle/SlidingNotice.h"
 #include "battle/Unit.h"
+#include "foundation/containers/Array2D.h"
+#include "foundation/containers/AutoPtr.h"
 #include "foundation/containers/List.h"
 #include "foundation/text/String.h"
 #include "picture/color/Color.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/motion/SmoothValue.h"
+#include "picture/scene/SceneSet.h"
+#include "flow/play/PlayModes.h"
+#include "script/Script.h"
+
+#include <vector>
 
 #include <cstdint>
 
 class BattleAction;
 class PlayState;
+struct BattleEvent;
+namespace Effect {
+class Cast;
+}
 
-// One fight in progress: its units on the two fields, the enemies' members
-// and the instance pool of its models. Side 0 is the party, side 1 the
-// enemies. The units are the party's first, in party slot order, then the
-// enemies in creation order.
-class Battle {
+// One fight in progress and the play state's battle mode: its units on the
+// two fields, the enemies' members, the instance pool of its models, the
+// phases of its turns, its scripts and, once decided, its ending. Side 0 is
+// the party, side 1 the enemies. The units are the party's first, in party
+// slot order, then the enemies in creation order.
+class Battle : public PlayModes::Battle {
 public:
     static constexpr int32_t kPoolSize = 1024;
     static constexpr int32_t kMaxEnemies = 15;
+    static constexpr const char* kEncounterScript = "src/data/encounter/script.txt";
+    static constexpr const char* kSceneFolder = "src/picture/scene/";
 
-    // The play state is not owned; it gives the encounter level and shows
+    // The steps of a fight (the phase family) and its endings.
+    class Phase;
+    class Start;
+    class Initialize;
+    class Wait;
+    class Command;
+    class Cast;
+    class TurnEnd;
+    class Over;
+    class Win;
+    class Break;
+    class Escape;
+    class GameOver;
+
+    // A fight of the play state's party (not owned) in the scene of that
+    // name, or, with none, the scene of the field's encounter table; the
+    // events (not owned) are the battle command's, and the situation says
+    // who strikes first. The opening and the first scripts are queued, and
+    // "battleCount" counts the battle.
+    Battle(PlayState* playState, const char* sceneName, Array2D<BattleEvent>* events, int32_t situation);
+    // The units and their rules alone: no scene, scripts, phases or count.
+    // The play state, when there is one, gives the encounter level and shows
     // the message windows.
     explicit Battle(PlayState* playState);
     // The units first, so that they return their instances to the pool.
-    ~Battle();
+    ~Battle() override;
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
+    // One frame, drawn first; 1 once the fight is over.
+    int32_t update() override;
+    void draw();
+    // Queues the event blocks whose conditions hold (one one-shot event per
+    // check) and the encounter script, unless a script is still queued.
+    void startEvents();
+    // The camera turns to the unit of that name; nothing when none has it.
+    void aimCameraAt(const char* name) override;
+
+    // The ending of that result (1 win, 0 break, -1 game over) unless one is
+    // set; "battleResult" tells the scripts.
+    void over(int32_t result);
+    // The party flees: the escape ending unless one is set.
+    void escape();
+    // The energy the party's losses cost: 2 x (hp / 5 + ep x 40).
+    int32_t energyCost() const;
+
+    // Pauses the battle for the frames (at least one) before anything else.
+    void pushWait(int32_t frames);
+    void pushTurnEnd();
+
+    // The scripts' view of the fight.
+    int32_t currentTurn() const override { return turn; }
+    int32_t livingUnitCount(int32_t side) const override { return aliveCount(side); }
+    int32_t unitHp(const Unit& unit) const override;
+    float unitHpRatio(const Unit& unit) const override;
+
     // The first unit in list order whose member's short name or nick name is
     // the text; null when none.
-    Unit* findUnit(const char* name) const;
+    Unit* findUnit(const char* name) const override;
     // The first unit on the cell, alive or down; null when none.
     Unit* unitAt(int32_t side, int32_t x, int32_t y) const;
     // Units of the side with HP above 0.
@@ -108,14 +172,31 @@ public:
     };
 
     PlayState* playState;
+    SceneSet scene;
+    // The first phase runs; the pre-phases run before anything else.
+    List<Phase> phases;
+    List<Phase> prePhases;
+    AutoPtr<Over> ending;
+    // The last batch of casts, kept until the next batch has finished.
+    List<Effect::Cast> finishedCasts;
     List<Unit> units;
     // One per enemy unit.
     List<Member> enemyMembers;
     Picture::InstancePool pool;
+    Spoils spoils;
+    DefeatAnimations defeats;
     List<SlidingNotice> notices;
     List<BattleMessage> messages;
     Color flashColour;
     int32_t flashFrames;
+    int32_t frame;
+    // The battle command's events (not owned); a used one-shot event's slot
+    // is null.
+    std::vector<BattleEvent*> events;
+    // Every fight's own script: it decides when the fight ends.
+    Script script;
+    // The blocks waiting to run, the first running (not owned).
+    std::vector<Script*> running;
     bool turnEndRequested;
     int32_t turn;
     // 0 none, 1 and 2 the battle-wide effects of the instant states 6 and 9;

@@ -36,7 +36,11 @@ Unit::DamageMessage::DamageMessage(int32_t value, uint32_t argb, bool big, float
 
 void Unit::DamageMessage::show(Unit& unit, const Tarvik::Math::Vector3& position)
 {
-    SystemPictures::instance()->numbers().spawn(unit.battle->pool, amount, position, Color(color), large, lift);
+    // The numbers are the interface's pictures; a fight run without them
+    // (a tool's, a test's) shows none.
+    if (SystemPictures* pictures = SystemPictures::instance()) {
+        pictures->numbers().spawn(unit.battle->pool, amount, position, Color(color), large, lift);
+    }
 }
 
 Unit::StateMessage::StateMessage(Picture::Model* mark, int32_t marks) : model(mark), count(marks) {}

@@ -9,9 +9,9 @@ EnergyMeter::EnergyMeter(PlayState& owner) : mOwner(owner)
 {
 }
 
-void EnergyMeter::drain(int32_t amount, float fraction)
+void EnergyMeter::drain(int32_t amount, double fraction)
 {
-    const double total = static_cast<double>(mOwner.maxEnergy()) * static_cast<double>(fraction) + amount;
+    const double total = static_cast<double>(mOwner.maxEnergy()) * fraction + amount;
     mPending += static_cast<int32_t>(total);
     mCounter = 0;
 }

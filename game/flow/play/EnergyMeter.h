@@ -22,7 +22,7 @@ public:
     // trunc(maximum energy x fraction + amount) more to pay; the animation
     // starts again. A drain started while another is shown adds to it, so
     // neither is lost.
-    void drain(int32_t amount, float fraction);
+    void drain(int32_t amount, double fraction);
     // One frame; 1 when idle, else 0.
     int32_t update();
 

@@ -1,7 +1,6 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleEffects.h"
-#include "battle/BattleFrame.h"
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 #include "interface/InterfaceServices.h"
@@ -23,17 +22,6 @@ std::vector<std::unique_ptr<Unit>>& BattleDoubles::fallen()
 {
     static std::vector<std::unique_ptr<Unit>> units;
     return units;
-}
-
-// The battle's frame: its event scripts and defeat animations.
-void BattleFrame::startEvents(Battle&)
-{
-    ++BattleDoubles::eventStarts();
-}
-
-void BattleFrame::takeFallen(Battle&, Unit* unit)
-{
-    BattleDoubles::fallen().emplace_back(unit);
 }
 
 // The revival effect, which the effect layer will draw.

@@ -310,8 +310,10 @@ protected:
     void TearDown() override
     {
         ResourceCache::destroy();
-        Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+        // The waves load on the file layer's worker: failures stay quiet
+        // until it has stopped.
         Tarvik::FileIO::Manager::destroy();
+        Tarvik::FileIO::Manager::setLoadFailureFatal(true);
         Tarvik::Threading::Manager::destroy();
         EffectTest::TearDown();
     }

@@ -1,0 +1,28 @@
+#include "battle/Spoils.h"
+
+#include "battle/Member.h"
+#include "foundation/database/Enemy.h"
+#include "picture/random/GameRandom.h"
+
+#include <algorithm>
+
+void Spoils::add(const Member& member)
+{
+    const Database::Enemy* type = member.enemyType();
+    if (type) {
+        money += type->score;
+    }
+    techniquePoints += member.status.rating();
+    for (int32_t i = 0; i < 8; ++i) {
+        highest[i] = std::max(highest[i], member.status[i]);
+    }
+    if (!type) {
+        return;
+    }
+    for (int32_t i = 0; i < type->drops.count(); ++i) {
+        const Database::Enemy::Drop& drop = *type->drops.element(i);
+        if (GameRandom::instance()->getInt(100) < drop.rate && drop.tool) {
+            drops.push_back(drop.tool);
+        }
+    }
+}

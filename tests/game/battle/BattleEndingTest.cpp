@@ -1,0 +1,156 @@
+#include "BattleFrameFixture.h"
+
+#include "battle/BattleEndings.h"
+#include "flow/play/GainList.h"
+#include "interface/menu/Widget.h"
+#include "script/ScriptHost.h"
+
+#include <cstring>
+
+namespace {
+
+const char* firstLine(const MenuWindow& window)
+{
+    return static_cast<const Widget::Text*>(window.widget(0))->text().text();
+}
+
+bool endsWith(const char* text, const char* end)
+{
+    const size_t n = std::strlen(text);
+    const size_t m = std::strlen(end);
+    return n >= m && std::strcmp(text + n - m, end) == 0;
+}
+
+// Counts the returns to the title a game over asks for.
+class TitleWatch : public ScriptHost::Sequence {
+public:
+    ScriptHost::PlayState* playState() override { return nullptr; }
+    int32_t count() const override { return 0; }
+    void requestTitle() override { ++requests; }
+
+    int32_t requests = 0;
+};
+
+} // namespace
+
+using BattleEndingTest = BattleFrameTest;
+
+TEST_F(BattleEndingTest, AVictoryPaysTheSpoilsAndTheGrowth)
+{
+    join("見習い育成", 0, 1);
+    fight();
+    // Far below its level: it grows.
+    StatusValues& status = battle->units.first()->member->status;
+    status.SP = 0;
+    status.strength = 1;
+    Unit& rat = enemyInFight(0, 0, "宝鼠");
+    const int32_t worth = rat.member->status.rating();
+    rat.hp = 0;
+    battle->removeFallen();
+    EXPECT_EQ(battle->units.count(), 1);
+    EXPECT_EQ(battle->spoils.money, 30);
+    EXPECT_EQ(battle->spoils.techniquePoints, worth);
+    ASSERT_EQ(battle->spoils.drops.size(), 1u);
+    EXPECT_EQ(battle->spoils.drops[0], tool("木の剣"));
+
+    battle->over(1);
+    battle->over(0);
+    EXPECT_EQ(integer("battleResult"), 1);
+    auto* win = dynamic_cast<Battle::Win*>(battle->ending.get());
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->update(), 0);
+    EXPECT_TRUE(win->rewarded);
+    EXPECT_EQ(integer("winCount"), 1);
+    EXPECT_EQ(state->gains().money(), 30);
+    EXPECT_EQ(state->gains().itemCount(), 1);
+    ASSERT_EQ(state->messageCount(), 1);
+    EXPECT_EQ(std::string(firstLine(state->message(0))), std::to_string(worth) + " 技術点");
+    ASSERT_GT(win->windows.count(), 0);
+    for (List<Battle::Win::ResultWindow>::Iterator i(win->windows); !i.atEnd(); i.next()) {
+        EXPECT_EQ(i.current()->unit, battle->units.first());
+    }
+    EXPECT_TRUE(endsWith(firstLine(win->windows.first()->window), "がアップ！"));
+
+    // Once the windows are read the spoils show, then the picture fades.
+    win->windows.clear();
+    win->update();
+    EXPECT_EQ(state->messageCount(), 2);
+    EXPECT_EQ(state->gains().money(), 0);
+}
+
+TEST_F(BattleEndingTest, AnEscapeCostsEnergyAndEndsAfterTheDrain)
+{
+    join("剣士アルト", 0, 1);
+    fight();
+    integer("energy") = 1000;
+    battle->escape();
+    battle->over(1);
+    EXPECT_NE(dynamic_cast<Battle::Escape*>(battle->ending.get()), nullptr);
+    EXPECT_EQ(integer("battleResult"), 0);
+    EXPECT_EQ(integer("escapeCount"), 1);
+    int32_t updates = 0;
+    while (battle->ending->update() == 0 && updates < 2000) {
+        ++updates;
+    }
+    EXPECT_LT(updates, 2000);
+    EXPECT_GE(updates, 59);
+    EXPECT_EQ(integer("energy"), 980);
+}
+
+TEST_F(BattleEndingTest, ABreakFadesOutInSixtyFrames)
+{
+    fight();
+    battle->over(0);
+    EXPECT_EQ(integer("battleResult"), 0);
+    for (int32_t i = 1; i < 60; ++i) {
+        EXPECT_EQ(battle->ending->update(), 0) << i;
+    }
+    EXPECT_EQ(battle->ending->update(), 1);
+    battle->over(2);
+    EXPECT_NE(dynamic_cast<Battle::Break*>(battle->ending.get()), nullptr);
+}
+
+TEST_F(BattleEndingTest, AGameOverAsksForTheTitleAfterItsHundredAndTwentySecondUpdate)
+{
+    TitleWatch watch;
+    ScriptHost::Sequence* previous = ScriptHost::sequence();
+    ScriptHost::setSequence(&watch);
+    fight();
+    battle->over(-1);
+    EXPECT_EQ(integer("battleResult"), -1);
+    for (int32_t i = 0; i < 121; ++i) {
+        EXPECT_EQ(battle->ending->update(), 0);
+    }
+    EXPECT_EQ(watch.requests, 0);
+    EXPECT_EQ(battle->ending->update(), 0);
+    EXPECT_EQ(watch.requests, 1);
+    ScriptHost::setSequence(previous);
+}
+
+TEST_F(BattleEndingTest, OrdinaryDefeatsPlayBeforeBossesAndOthersStayWhereTheyFell)
+{
+    fight();
+    Unit& first = enemyInFight(0, 0);
+    Unit& boss = enemyInFight(1, 1);
+    Unit& statue = enemyInFight(2, 2);
+    boss.destroyEffect = 1;
+    statue.destroyEffect = 2;
+    for (Unit* unit : {&first, &boss, &statue}) {
+        unit->hp = 0;
+    }
+    battle->removeFallen();
+    EXPECT_EQ(battle->units.count(), 0);
+    EXPECT_EQ(battle->defeats.normal.count(), 1);
+    EXPECT_EQ(battle->defeats.boss.count(), 1);
+    EXPECT_EQ(battle->defeats.remaining.count(), 1);
+    int32_t busy = 0;
+    while (battle->defeats.update() == 0 && busy < 1000) {
+        ++busy;
+        if (busy == DefeatAnimations::kNormalFrames) {
+            EXPECT_EQ(battle->defeats.normal.count(), 0);
+            EXPECT_EQ(battle->defeats.boss.count(), 1);
+        }
+    }
+    EXPECT_EQ(busy, 16 + 181);
+    EXPECT_EQ(battle->defeats.remaining.count(), 1);
+}
