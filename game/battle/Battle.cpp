@@ -13,6 +13,7 @@
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/Manager.h"
 
 #include <string>
 
@@ -64,11 +65,18 @@ Battle::Battle(PlayState* state, const char* sceneName, Array2D<BattleEvent>* co
     if ((!name || !*name) && playState && playState->site()) {
         name = playState->site()->encounterScene();
     }
-    if (name && *name) {
-        const std::string path = std::string(kSceneFolder) + name + ".txt";
-        scene.load(path.c_str());
-    } else {
+    if (!name || !*name) {
         gDebugStream << "Battle : no scene is named for this fight; it stands in an empty one" << Tarvik::endl;
+    } else {
+        const std::string path = std::string(kSceneFolder) + name + ".txt";
+        // A missing file would stop the file layer: the fight goes on in an
+        // empty scene instead.
+        if (Tarvik::FileIO::Manager::isCreated() && !Tarvik::FileIO::Manager::exists(path.c_str())) {
+            gDebugStream << "Battle : the scene " << path << " does not exist; the fight stands in an empty one"
+                         << Tarvik::endl;
+        } else {
+            scene.load(path.c_str());
+        }
     }
 
     if (playState) {

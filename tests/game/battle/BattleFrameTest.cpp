@@ -4,6 +4,9 @@
 #include "battle/CommandMenu.h"
 #include "interface/menu/Widget.h"
 
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Threading/Manager.h"
+
 namespace {
 
 const char* messageText(const PlayState& state, int32_t i)
@@ -232,4 +235,21 @@ TEST_F(BattleFrameRules, AnActorsActionIsCastThenItsResultsAreWritten)
     EXPECT_EQ(cast->actions.count(), 0);
     EXPECT_LT(rat.hp, hp);
     EXPECT_EQ(cast->update(), 1);
+}
+
+TEST_F(BattleFrameRules, AFightWithoutAFoundSceneStandsInAnEmptyOne)
+{
+    // No field site gives a scene, and the named one is not on disk.
+    testing::internal::CaptureStderr();
+    battle = std::make_unique<Battle>(state.get(), nullptr, nullptr, 0);
+    Tarvik::Threading::Manager::create(0);
+    Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+    battle = std::make_unique<Battle>(state.get(), "無い", nullptr, 0);
+    Tarvik::FileIO::Manager::destroy();
+    Tarvik::Threading::Manager::destroy();
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Battle : no scene is named for this fight"), std::string::npos) << log;
+    EXPECT_NE(log.find(".txt does not exist; the fight stands in an empty one"), std::string::npos) << log;
+    EXPECT_EQ(battle->scene.containerCount(), 0);
+    EXPECT_EQ(integer("battleCount"), 2);
 }
