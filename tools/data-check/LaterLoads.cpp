@@ -4,6 +4,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/EncounterTable.h"
 #include "foundation/database/Link.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/MapObject.h"
@@ -16,6 +17,7 @@
 #include "foundation/database/UnitPictureTable.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/NpFile.h"
+#include "picture/container/Container.h"
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
 #include "interface/talk/Face.h"
@@ -43,12 +45,38 @@ std::string textOf(const String& text)
     return text.text() ? text.text() : "";
 }
 
-// Every track opened and decoded to its end, as the music task would.
-std::string checkTracks(size_t& tracks)
+// The tracks the game asks for by their fixed names.
+const char* const kNamedTracks[] = {"通常戦闘", "ファンファーレ"};
+
+bool hasTrack(const Array2D<BGMTrack>& list, const std::string& name)
+{
+    for (int32_t i = 0; i < list.count(); ++i) {
+        if (textOf(list.element(i)->name) == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every track opened and decoded to its end, as the music task would; the
+// sites' tracks and the battle's must be in the list.
+std::string checkTracks(Database& database, size_t& tracks)
 {
     Array2D<BGMTrack> list;
     BGMTrack::loadList(list, BGMTrack::kListPath);
     tracks = static_cast<size_t>(list.count());
+    for (const char* name : kNamedTracks) {
+        if (!hasTrack(list, name)) {
+            return std::string(BGMTrack::kListPath) + " has no track \"" + name + "\", which the battle plays";
+        }
+    }
+    for (int32_t i = 0; i < database.sites().count(); ++i) {
+        const Database::Site& site = *database.sites().at(i);
+        if (!hasTrack(list, textOf(site.BGM))) {
+            return "the site " + textOf(site.name) + " plays the track \"" + textOf(site.BGM) + "\", which " +
+                   BGMTrack::kListPath + " lacks";
+        }
+    }
     for (int32_t i = 0; i < list.count(); ++i) {
         const BGMTrack& track = *list.element(i);
         const std::string where = "the track \"" + textOf(track.name) + "\" of " + BGMTrack::kListPath;
@@ -115,6 +143,92 @@ std::string checkPictures(Database& database, size_t& documents)
     for (int32_t i = 0; i < map.objectCount(); ++i) {
         map.object(i)->load();
         ++documents;
+    }
+    return std::string();
+}
+
+// A scene document: its pictures load, and every model it places is there.
+std::string checkScene(const std::string& name, const std::string& user)
+{
+    const std::string path = std::string(FieldSite::kSceneFolder) + name + ".txt";
+    if (!Tarvik::FileIO::Manager::exists(path.c_str())) {
+        return user + " names the scene " + name + ", but " + path + " does not exist";
+    }
+    Nml::Document document;
+    document.load(path.c_str());
+    for (PoolList<Nml::Element>::Iterator i(document.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        const Nml::Attribute* file = child.findAttribute("file");
+        const std::string folder = FieldSite::kSceneFolder;
+        if (child.name() == "map") {
+            if (!file || !FmfFile::exists((folder + file->value(0)).c_str())) {
+                return path + ": a map without its field map";
+            }
+            continue;
+        }
+        if (!(child.name() == "container")) {
+            continue;
+        }
+        if (!file || !Tarvik::FileIO::Manager::exists((folder + file->value(0)).c_str())) {
+            return path + ": a container without its picture document";
+        }
+        Picture::Container container;
+        container.load((folder + file->value(0)).c_str());
+        for (PoolList<Nml::Attribute>::Iterator at(child.attributes()); !at.atEnd(); at.next()) {
+            if (at.current()->name() == "model" && !container.findModel(at.current()->value(0))) {
+                return path + ": " + file->value(0) + " has no model \"" + at.current()->value(0) + "\"";
+            }
+        }
+    }
+    return std::string();
+}
+
+// What a battle loads when it begins or ends, by the fixed paths and names
+// it uses, and the scene of every site and of every encounter table.
+std::string checkBattleDocuments(Database& database, size_t& documents)
+{
+    const char* const kScript = "src/data/encounter/script.txt";
+    if (!Tarvik::FileIO::Manager::exists(kScript)) {
+        return std::string("no encounter script ") + kScript + ", which decides the end of every battle";
+    }
+    struct Wanted {
+        const char* path;
+        const char* model;     // null: any first model
+        const char* animation; // null: any first animation; "" none
+        const char* user;
+    };
+    const Wanted wanted[] = {
+        {"src/picture/battle/gameover.txt", nullptr, "", "the game-over ending"},
+        {"src/picture/animation/common/destroy.txt", "main", "down", "the defeat animations"},
+        {"src/picture/event/脱出.txt", "", nullptr, "the last escape"},
+    };
+    for (const Wanted& w : wanted) {
+        if (!Tarvik::FileIO::Manager::exists(w.path)) {
+            return std::string("no picture ") + w.path + ", which " + w.user + " loads";
+        }
+        Picture::Container picture;
+        picture.load(w.path);
+        ++documents;
+        const bool model = !w.model ? picture.modelCount() > 0 : !w.model[0] || picture.findModel(w.model);
+        const bool animation =
+            !w.animation ? picture.animationCount() > 0 : !w.animation[0] || picture.findAnimation(w.animation).get();
+        if (!model || !animation) {
+            return std::string(w.path) + " has no " + (model ? "animation" : "model") + " for " + w.user;
+        }
+    }
+    const Database::SiteTable& sites = database.sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        const Database::Site& site = *sites.at(i);
+        for (const String* scene : {&site.scene, &site.encounter.scene}) {
+            if (scene->length() == 0) {
+                continue;
+            }
+            const std::string problem = checkScene(textOf(*scene), "the site " + textOf(site.name));
+            if (!problem.empty()) {
+                return problem;
+            }
+            ++documents;
+        }
     }
     return std::string();
 }
@@ -225,13 +339,17 @@ std::string checkMaps(Database& database, size_t& maps)
 std::string checkLaterLoads(Database& database)
 {
     size_t tracks = 0;
-    std::string problem = checkTracks(tracks);
+    std::string problem = checkTracks(database, tracks);
     if (!problem.empty()) {
         return problem;
     }
     count("music tracks", tracks);
     size_t documents = 0;
     problem = checkPictures(database, documents);
+    if (!problem.empty()) {
+        return problem;
+    }
+    problem = checkBattleDocuments(database, documents);
     if (!problem.empty()) {
         return problem;
     }

@@ -4,19 +4,26 @@
 #include "field/terrain/MapTerrain.h"
 #include "foundation/containers/AutoPtr.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/UnitPicture.h"
 #include "foundation/files/ResourceCache.h"
 #include "foundation/values/TermTable.h"
 #include "picture/container/Texture.h"
+#include "picture/draw/DrawState.h"
+#include "picture/manager/Light.h"
 #include "picture/manager/Manager.h"
+#include "picture/model/Model.h"
+#include "picture/scene/SceneSet.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
+#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,18 +32,72 @@ constexpr int kHeight = 600;
 // Frames the build may take before a shot gives up.
 constexpr int kBuildLimit = 600;
 
+// Frames a scene is drawn before its shot, for its textures to arrive.
+constexpr int kSceneShotFrame = 60;
+
+// A unit picture standing on a battle cell.
+struct StandingUnit {
+    std::string name;
+    int side = 0;
+    int row = 0;
+    int column = 0;
+};
+
 std::string gMapPath;
+std::string gScenePath;
+std::vector<StandingUnit> gUnits;
 std::string gShotFile;
 int gExitCode = 0;
 
 // What the viewer holds between frames.
 struct View {
     AutoPtr<MapTerrain> terrain;
+    AutoPtr<SceneSet> scene;
     int frame = 0;
     int builtFrames = 0;
     bool shotTaken = false;
 };
 View* gView = nullptr;
+
+// The battle's neutral view of its scene: the camera 600 units off, south of
+// the middle line, 30 degrees above it, lit as the play state lights it.
+void placeBattleCamera()
+{
+    Picture::Manager& pictures = *Picture::Manager::instance();
+    Picture::Camera& camera = pictures.camera();
+    camera.snapNextChange();
+    camera.target.setTargetXYZ(0.f, 0.f, 0.f);
+    camera.azimuth.setTarget(-90.f);
+    camera.elevation.setTarget(30.f);
+    camera.roll.setTarget(0.f);
+    camera.perspective.setTarget(50.f);
+    camera.fieldOfViewScale.setTarget(1.3f);
+    camera.update(0);
+    pictures.light(0).setKeyLight();
+    pictures.light(1).setUnderLight();
+    pictures.light(2).resetPointLight();
+    pictures.light(3).setBackLight(camera.eye(), camera.lookAt());
+}
+
+// Each unit's stand motion with its bottom on its cell (the picture spans
+// its size, centred on its origin), facing the other side.
+void drawUnits(float time)
+{
+    for (const StandingUnit& unit : gUnits) {
+        const Database::UnitPicture* picture = Database::instance()->unitPicture(unit.name.c_str());
+        Picture::Model* stand = picture ? picture->standMotion() : nullptr;
+        if (!stand) {
+            continue;
+        }
+        const float depth = float(unit.row * 64 + 64);
+        Picture::Transform transform;
+        transform.position.set(unit.side == 1 ? -depth : depth, float(unit.column * 64 - 96), picture->number / 2.f);
+        transform.rotation.set(0.f, 0.f, unit.side == 0 ? 180.f : 0.f);
+        Picture::DrawState state;
+        state.setTransform(transform);
+        stand->draw(state, time);
+    }
+}
 
 // The camera south of the map, high enough to see all of it.
 void placeCamera(const MapTerrain& terrain)
@@ -61,6 +122,12 @@ void startView()
     TermTable::create();
     Database::create();
     MapBuildQueue::create();
+    if (!gScenePath.empty()) {
+        gView->scene.reset(new SceneSet());
+        gView->scene->load(gScenePath.c_str());
+        placeBattleCamera();
+        return;
+    }
     gView->terrain.reset(new MapTerrain());
     gView->terrain->load(gMapPath.c_str());
     placeCamera(*gView->terrain);
@@ -72,6 +139,7 @@ void stopView()
         return;
     }
     gView->terrain.reset();
+    gView->scene.reset();
     MapBuildQueue::destroy();
     Database::destroy();
     TermTable::destroy();
@@ -99,9 +167,31 @@ bool isComplete(const MapTerrain& terrain)
 
 } // namespace
 
+bool MapView::setupScene(const char* scene, const std::vector<std::string>& units, const char* shotFile)
+{
+    for (const std::string& text : units) {
+        StandingUnit unit;
+        const size_t at = text.rfind('@');
+        char tail = 0;
+        if (at == std::string::npos ||
+            std::sscanf(text.c_str() + at + 1, "%d,%d,%d%c", &unit.side, &unit.row, &unit.column, &tail) != 3 ||
+            unit.side < 0 || unit.side > 1) {
+            std::fprintf(stderr, "map-view: a unit is NAME@SIDE,ROW,COLUMN with SIDE 0 or 1: %s\n", text.c_str());
+            return false;
+        }
+        // Names on the command line are UTF-8; the game's texts are CP932.
+        unit.name = platform::utf8ToCp932(text.substr(0, at));
+        gUnits.push_back(unit);
+    }
+    gScenePath = platform::utf8ToCp932(std::string("src/picture/scene/") + scene + ".txt");
+    return setup(nullptr, shotFile);
+}
+
 bool MapView::setup(const char* map, const char* shotFile)
 {
-    gMapPath = std::string("src/data/map/") + map;
+    if (map) {
+        gMapPath = std::string("src/data/map/") + map;
+    }
     if (shotFile) {
         gShotFile = shotFile;
         if (!gShotFile.empty() && gShotFile[0] != '/') {
@@ -149,7 +239,14 @@ void Tarvik::Framework::update()
     View& view = *gView;
     Picture::Manager& pictures = *Picture::Manager::instance();
     pictures.beginFrame();
-    view.terrain->draw(float(view.frame));
+    if (view.scene.get()) {
+        // As the battle draws its scene: full light, at the scene's frame.
+        Picture::DrawState state;
+        view.scene->draw(state, float(view.frame));
+        drawUnits(float(view.frame));
+    } else {
+        view.terrain->draw(float(view.frame));
+    }
     pictures.drawLayers();
     MapBuildQueue::instance()->step();
     pictures.endFrame();
@@ -165,7 +262,12 @@ void Tarvik::Framework::update()
         stopView();
         return;
     }
-    if (isComplete(*view.terrain)) {
+    if (view.scene.get()) {
+        if (view.frame == kSceneShotFrame) {
+            Tarvik::Graphics::Manager::instance().captureScreen(gShotFile.c_str());
+            view.shotTaken = true;
+        }
+    } else if (isComplete(*view.terrain)) {
         // One whole frame drawn after the last piece, then the shot.
         if (++view.builtFrames == 2) {
             Tarvik::Graphics::Manager::instance().captureScreen(gShotFile.c_str());

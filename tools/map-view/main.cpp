@@ -7,26 +7,41 @@
 // camera south of it; with --shot the first frame after the build (and its
 // textures) is complete is written to FILE (.bmp, .tga or .dds by its
 // ending) and the program ends.
+//
+// map-view RUNTREE --scene SCENE [UNIT...] [--shot FILE]: shows a battle
+// scene document ("src/picture/scene/" + SCENE + ".txt") from the battle's
+// neutral camera, with each UNIT, written NAME@SIDE,ROW,COLUMN (a unit
+// picture of src/picture/unit/list.txt, side 0 the party, 1 the enemies),
+// standing on its cell; --shot writes its 60th frame.
 #include "MapView.h"
 
 #include "Tarvik/WindowCreator/WindowCreator.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     const char* shot = nullptr;
-    if (argc == 5 && std::strcmp(argv[3], "--shot") == 0) {
-        shot = argv[4];
-    } else if (argc != 3) {
-        std::fprintf(stderr, "usage: map-view RUNTREE MAP [--shot FILE]\n");
+    int last = argc;
+    if (argc >= 5 && std::strcmp(argv[argc - 2], "--shot") == 0) {
+        shot = argv[argc - 1];
+        last = argc - 2;
+    }
+    const bool scene = last >= 4 && std::strcmp(argv[2], "--scene") == 0;
+    if (!scene && last != 3) {
+        std::fprintf(stderr, "usage: map-view RUNTREE MAP [--shot FILE]\n"
+                             "       map-view RUNTREE --scene SCENE [NAME@SIDE,ROW,COLUMN...] [--shot FILE]\n");
         return 2;
     }
     // The shot's name is taken before the run folder becomes the working
     // folder, so a relative name means what it meant to the caller.
-    if (!MapView::setup(argv[2], shot)) {
+    const bool ready = scene ? MapView::setupScene(argv[3], std::vector<std::string>(argv + 4, argv + last), shot)
+                             : MapView::setup(argv[2], shot);
+    if (!ready) {
         return 2;
     }
     if (chdir(argv[1]) != 0) {

@@ -114,30 +114,26 @@ void writePpm(const std::string& path, const Image& image)
     }
 }
 
-} // namespace
-
-// map-view draws the test map on the OpenGL device (SDL's offscreen driver)
-// from its fixed camera; the picture is compared with the reference in
-// blocks, with a tolerance for the rasteriser. Turned floors (winding),
-// textures turned or mirrored on the ground and red and blue swapped all move
-// blocks far past it.
-TEST(MapView, DrawsTheGroundAsTheReferenceShowsIt)
+// Runs map-view with the arguments and compares its shot with the reference
+// <name>.ppm in blocks, with a tolerance for the rasteriser; a run that
+// differs (or has no reference yet) leaves its picture in a folder it names.
+void expectShotLike(const std::string& arguments, const std::string& name)
 {
     const std::string folder = testing::TempDir() + "map-view-" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     const std::string shot = folder + "/shot.bmp";
-    const std::string command = std::string("SDL_VIDEODRIVER=offscreen \"") + MAP_VIEW_PROGRAM + "\" \"" +
-                                MAP_VIEW_TREE + "\" view --shot \"" + shot + "\" 2>" + folder + "/log";
+    const std::string command = std::string("SDL_VIDEODRIVER=offscreen \"") + MAP_VIEW_PROGRAM + "\" " + arguments +
+                                " --shot \"" + shot + "\" 2>" + folder + "/log";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const Image picture = readBmp(shot);
     ASSERT_EQ(picture.width, 800);
     ASSERT_EQ(picture.height, 600);
     const Image small = shrink(picture);
-    const std::string reference = std::string(FIELD_REFERENCE_DIR) + "/map-view.ppm";
+    const std::string reference = std::string(FIELD_REFERENCE_DIR) + "/" + name + ".ppm";
     const Image expected = readPpm(reference);
     if (expected.rgb.empty()) {
-        writePpm(folder + "/map-view.ppm", small);
-        FAIL() << "no reference image; this run's picture is " << folder << "/map-view.ppm";
+        writePpm(folder + "/" + name + ".ppm", small);
+        FAIL() << "no reference image; this run's picture is " << folder << "/" << name << ".ppm";
     }
     ASSERT_EQ(expected.width, small.width);
     ASSERT_EQ(expected.height, small.height);
@@ -150,12 +146,35 @@ TEST(MapView, DrawsTheGroundAsTheReferenceShowsIt)
     }
     const bool alike = far * 100 <= int(small.rgb.size());
     if (!alike) {
-        writePpm(folder + "/map-view.ppm", small);
+        writePpm(folder + "/" + name + ".ppm", small);
     }
     EXPECT_TRUE(alike) << far << " of " << small.rgb.size() << " block channels differ by more than 24 (worst " << worst
-                       << "); this run's picture is " << folder << "/map-view.ppm";
+                       << "); this run's picture is " << folder << "/" << name << ".ppm";
     std::error_code ignored;
     if (alike) {
         std::filesystem::remove_all(folder, ignored);
     }
+}
+
+} // namespace
+
+// map-view draws the test map on the OpenGL device (SDL's offscreen driver)
+// from its fixed camera. Turned floors (winding), textures turned or mirrored
+// on the ground and red and blue swapped all move blocks far past the
+// tolerance.
+TEST(MapView, DrawsTheGroundAsTheReferenceShowsIt)
+{
+    expectShotLike(std::string("\"") + MAP_VIEW_TREE + "\" view", "map-view");
+}
+
+// The demo's battle ground of 風見の原 from the battle's neutral camera, with
+// the heroine and two of the field's enemies on their cells: the sky, the
+// grass and the trees of the scene, and units standing on the ground (their
+// pictures reach half their listed size below their origin), not floating
+// above it or sunk into it.
+TEST(MapView, ShowsTheMeadowBattleSceneWithItsUnitsOnTheGround)
+{
+    // File and unit names go to the program as UTF-8, as a shell gives them.
+    const std::string units(reinterpret_cast<const char*>(u8"草原 ロウネ@0,0,2 野ネズミ@1,0,1 漂う火の玉@1,1,3"));
+    expectShotLike(std::string("\"") + TARVIK_DATA_TREE + "\" --scene " + units, "battle-scene");
 }
