@@ -1,3 +1,4 @@
+#include "battle/BattleCommands.h"
 #include "battle/UnitStatusWindow.h"
 #include "field/site/FieldCommands.h"
 #include "field/site/FieldEncounter.h"
@@ -18,8 +19,10 @@ void GameRoot::registerLayers()
     FlowCommands::registerAll();
     registerFieldCommands();
     MenuCommands::registerAll();
+    BattleCommands::registerAll();
     FieldPlayer::setCampMenuMaker(CampMenu::make);
     FieldPlayer::setEncounterRoll(FieldEncounter::roll);
+    FieldEncounter::setBattleStarter(BattleCommands::startEncounter);
     Intermission::setStatusWindowMaker(UnitStatusWindow::makeForCamp);
     MapTransition::setDestinationMaker(
         [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });

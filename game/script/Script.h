@@ -76,6 +76,16 @@ public:
     class Dialog;
     class Message;
     class Log;
+    // Made by the battle layer: the fight and its units.
+    class Battle;
+    class CreateEnemy;
+    class CreateRace;
+    class Over;
+    class Metamorphose;
+    class CareUnit;
+    class SetState;
+    class TurnEnd;
+    class LastEscape;
 
     // The step codes of Command::execute.
     enum Step : int32_t {

@@ -1,0 +1,388 @@
+#include "battle/BattleCommands.h"
+
+#include "battle/Battle.h"
+#include "battle/BattleCamera.h"
+#include "battle/Unit.h"
+#include "field/site/FieldEncounter.h"
+#include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/database/EncounterTable.h"
+#include "foundation/database/EnemyTable.h"
+#include "foundation/database/RaceTable.h"
+#include "foundation/database/StateTable.h"
+#include "foundation/text/Number.h"
+#include "picture/container/Container.h"
+#include "picture/instance/Instance.h"
+#include "script/ScriptHost.h"
+#include "script/ScriptLoad.h"
+#include "script/ScriptLog.h"
+
+#include <cstring>
+
+namespace {
+
+template <class T>
+Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
+{
+    return new T(element);
+}
+
+Script::Command* makeBattle(const Nml::Element& element, ScriptHost::PlayState& state)
+{
+    return new Script::Battle(element, state);
+}
+
+// The frames between the escapes of two units, and the first unit's wait
+// in those steps.
+constexpr float kEscapeStep = 16.0f;
+constexpr int32_t kFirstEscapeStep = 3;
+
+const char* optionalText(const Nml::Element& element, const char* key, const char* fallback)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    return text ? text : fallback;
+}
+
+int32_t optionalInt(const Nml::Element& element, const char* key, int32_t fallback)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    return text ? parseInt(text) : fallback;
+}
+
+// Percentages in the documents.
+float optionalFraction(const Nml::Element& element, const char* key, float fallback)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    return text ? parseFloat(text) / 100.0f : fallback;
+}
+
+void readText(String& out, const Nml::Element& element, const char* key)
+{
+    if (const char* text = ScriptLoad::requiredText(element, key)) {
+        out.assign(text);
+    }
+}
+
+const Database::Enemy* readEnemy(const Nml::Element& element, const char* key)
+{
+    const char* name = ScriptLoad::requiredText(element, key);
+    if (!name) {
+        return nullptr;
+    }
+    const Database::Enemy* enemy = Database::instance()->enemies().find(name);
+    if (!enemy) {
+        ScriptLoad::report(element, "unknown enemy", name);
+    }
+    return enemy;
+}
+
+bool isEmpty(const String& text)
+{
+    return !text.text() || !*text.text();
+}
+
+int32_t situationOf(const char* text)
+{
+    static const char* const kNames[] = {"even", "forestall", "forestalled", "backAttacked"};
+    for (int32_t i = 0; i < 4; ++i) {
+        if (std::strcmp(text, kNames[i]) == 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// On a field the fight begins after the encounter transition; elsewhere at
+// once.
+void handOver(PlayState& play, ::Battle* battle)
+{
+    if (PlayModes::FieldSite* site = play.site()) {
+        site->beginEncounter(battle);
+    } else {
+        play.setBattle(battle);
+    }
+}
+
+} // namespace
+
+void BattleCommands::registerAll()
+{
+    Script::registerCommand("battle", makeBattle);
+    Script::registerCommand("createEnemy", make<Script::CreateEnemy>);
+    Script::registerCommand("createRace", make<Script::CreateRace>);
+    Script::registerCommand("over", make<Script::Over>);
+    Script::registerCommand("metamorphose", make<Script::Metamorphose>);
+    Script::registerCommand("careUnit", make<Script::CareUnit>);
+    Script::registerCommand("turnEnd", make<Script::TurnEnd>);
+    Script::registerCommand("lastEscape", make<Script::LastEscape>);
+    Script::registerCommand("setState", make<Script::SetState>);
+}
+
+void BattleCommands::startEncounter(PlayState& state, const FieldEncounter::BattleStart& start)
+{
+    ::Battle* battle = new ::Battle(&state, start.scene, nullptr, start.situation);
+    handOver(state, battle);
+    battle->bgm.assign(FieldEncounter::kBattleMusic);
+    if (!start.group) {
+        return;
+    }
+    const EncounterGroup& group = *start.group;
+    for (int32_t i = 0; i < group.members.count(); ++i) {
+        const EncounterMember& member = *group.members.element(i);
+        if (const Database::Enemy* type = Database::instance()->enemies().at(member.enemy)) {
+            battle->createEnemy(*type, member.first, member.second, 1.0f);
+        }
+    }
+    for (int32_t i = 0; i < group.races.count(); ++i) {
+        if (const Database::Race* race = *group.races.element(i)) {
+            battle->createRace(*race, group.rank + start.levelBonus, true, 1.0f);
+        }
+    }
+}
+
+void BattleCommand::logOnce(const char* problem, const char* name)
+{
+    if (mLogged) {
+        return;
+    }
+    mLogged = true;
+    ScriptLog::line("Script : ", mKeyword, ": ", problem, name);
+}
+
+::Battle* BattleCommand::battle(ScriptHost::PlayState& state)
+{
+    ::PlayState* owner = state.owner();
+    // The game's only battle mode is the battle itself.
+    ::Battle* battle = owner ? dynamic_cast<::Battle*>(owner->battle()) : nullptr;
+    if (!battle) {
+        logOnce("no battle is in progress", nullptr);
+    }
+    return battle;
+}
+
+Unit* BattleCommand::namedUnit(ScriptHost::PlayState& state, const String& name)
+{
+    ::Battle* fight = battle(state);
+    if (!fight) {
+        return nullptr;
+    }
+    Unit* unit = isEmpty(name) ? nullptr : fight->findUnit(name.text());
+    if (!unit) {
+        logOnce("no unit named ", isEmpty(name) ? "" : name.text());
+    }
+    return unit;
+}
+
+Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state)
+    : mEscape(optionalInt(element, "escape", 1) != 0),
+      mSituation(situationOf(optionalText(element, "encounter", "")))
+{
+    mScene.assign(optionalText(element, "scene", ""));
+    mBgm.assign(optionalText(element, "BGM", FieldEncounter::kBattleMusic));
+
+    const Nml::Element* start = element.findChild("start");
+    const Nml::Element* script = element.findChild("script");
+    const int32_t eventCount = element.childCount("event");
+    mEvents.setSize(1 + eventCount + (script ? 1 : 0));
+
+    BattleEvent& first = *mEvents.element(0);
+    first.condition.compile("1", '\0');
+    if (start) {
+        first.block.load(*start, state);
+    } else {
+        // The fight still opens, with nothing scripted.
+        ScriptLoad::report(element, "battle without a start block", "start");
+    }
+    for (int32_t i = 0; i < eventCount; ++i) {
+        const Nml::Element& child = *element.findChild("event", i);
+        BattleEvent& event = *mEvents.element(1 + i);
+        const Nml::Attribute* condition = child.attribute(0);
+        if (!condition) {
+            ScriptLoad::report(child, "event without a condition", "");
+        }
+        event.condition.compile(condition ? condition->nameText() : "", '\0');
+        event.block.load(child, state);
+    }
+    if (script) {
+        BattleEvent& repeated = *mEvents.element(1 + eventCount);
+        repeated.condition.compile("1", '\0');
+        repeated.block.load(*script, state);
+        repeated.persistent = true;
+    }
+}
+
+int32_t Script::Battle::execute(ScriptHost::PlayState& state)
+{
+    ::PlayState* play = state.owner();
+    if (!play) {
+        ScriptLog::line("Script : battle: no game is in progress");
+        return kNextAndYield;
+    }
+    // A new fight would delete the one whose script runs this command.
+    if (play->battle()) {
+        ScriptLog::line("Script : battle: a battle is already in progress");
+        return kNextAndYield;
+    }
+    ::Battle* battle = new ::Battle(play, isEmpty(mScene) ? nullptr : mScene.text(), &mEvents, mSituation);
+    battle->bgm.assign(mBgm);
+    battle->escapeAllowed = mEscape;
+    handOver(*play, battle);
+    return kNextAndYield;
+}
+
+Script::CreateEnemy::CreateEnemy(const Nml::Element& element)
+    : BattleCommand("createEnemy"), mEnemy(readEnemy(element, "name")), mRow(0), mColumn(0),
+      mGrade(optionalFraction(element, "grade", 1.0f)), mDestroyEffect(optionalInt(element, "destroyEffect", 0))
+{
+    const Nml::Attribute* position = element.findAttribute("position");
+    if (position && position->valueCount() >= 2) {
+        mRow = parseInt(position->value(0));
+        mColumn = parseInt(position->value(1));
+    } else {
+        ScriptLoad::report(element, "missing attribute", "position");
+    }
+    mNickName.assign(optionalText(element, "nickName", ""));
+}
+
+int32_t Script::CreateEnemy::execute(ScriptHost::PlayState& state)
+{
+    ::Battle* fight = battle(state);
+    if (!fight || !mEnemy) {
+        return kNext;
+    }
+    if (Unit* unit = fight->createEnemy(*mEnemy, mRow, mColumn, mGrade)) {
+        unit->nickName.assign(mNickName);
+        unit->destroyEffect = mDestroyEffect;
+    }
+    return kNext;
+}
+
+Script::CreateRace::CreateRace(const Nml::Element& element)
+    : BattleCommand("createRace"), mRace(nullptr), mRank(optionalFraction(element, "rank", 0.0f)),
+      mChild(optionalInt(element, "child", 0) != 0), mGrade(optionalFraction(element, "grade", 1.0f)),
+      mDestroyEffect(optionalInt(element, "destroyEffect", 0))
+{
+    if (const char* name = ScriptLoad::requiredText(element, "name")) {
+        mRace = Database::instance()->races().find(name);
+        if (!mRace) {
+            ScriptLoad::report(element, "unknown race", name);
+        }
+    }
+    mNickName.assign(optionalText(element, "nickName", ""));
+}
+
+int32_t Script::CreateRace::execute(ScriptHost::PlayState& state)
+{
+    ::Battle* fight = battle(state);
+    if (!fight || !mRace) {
+        return kNext;
+    }
+    if (Unit* leader = fight->createRace(*mRace, mRank, mChild, mGrade)) {
+        leader->nickName.assign(mNickName);
+        leader->destroyEffect = mDestroyEffect;
+    }
+    return kNext;
+}
+
+Script::Over::Over(const Nml::Element& element) : BattleCommand("over"), mResult(0)
+{
+    if (const char* text = ScriptLoad::requiredText(element, "result")) {
+        mResult = parseInt(text);
+    }
+}
+
+int32_t Script::Over::execute(ScriptHost::PlayState& state)
+{
+    if (::Battle* fight = battle(state)) {
+        fight->over(mResult);
+    }
+    return kNext;
+}
+
+Script::Metamorphose::Metamorphose(const Nml::Element& element)
+    : BattleCommand("metamorphose"), mEnemy(readEnemy(element, "enemy")),
+      mGrade(optionalFraction(element, "grade", 1.0f))
+{
+    readText(mName, element, "name");
+}
+
+int32_t Script::Metamorphose::execute(ScriptHost::PlayState& state)
+{
+    Unit* unit = namedUnit(state, mName);
+    if (unit && mEnemy) {
+        unit->setUpAsEnemy(*mEnemy, mGrade);
+    }
+    return kNext;
+}
+
+Script::CareUnit::CareUnit(const Nml::Element& element) : BattleCommand("careUnit")
+{
+    readText(mName, element, "name");
+}
+
+int32_t Script::CareUnit::execute(ScriptHost::PlayState& state)
+{
+    if (Unit* unit = namedUnit(state, mName)) {
+        unit->reset();
+        unit->clampPoints();
+    }
+    return kNext;
+}
+
+Script::SetState::SetState(const Nml::Element& element)
+    : BattleCommand("setState"), mState(nullptr), mLevel(0)
+{
+    if (const char* text = ScriptLoad::requiredText(element, "level")) {
+        mLevel = parseInt(text);
+    }
+    if (const char* name = ScriptLoad::requiredText(element, "state")) {
+        mState = Database::instance()->states().find(name);
+    }
+    readText(mName, element, "name");
+}
+
+int32_t Script::SetState::execute(ScriptHost::PlayState& state)
+{
+    Unit* unit = namedUnit(state, mName);
+    if (unit && mState) {
+        unit->applyEffect(*mState, mLevel);
+    }
+    return kNext;
+}
+
+int32_t Script::TurnEnd::execute(ScriptHost::PlayState& state)
+{
+    if (::Battle* fight = battle(state)) {
+        fight->requestTurnEnd();
+    }
+    return kNext;
+}
+
+int32_t Script::LastEscape::execute(ScriptHost::PlayState& state)
+{
+    ::Battle* fight = battle(state);
+    if (!fight) {
+        return kNext;
+    }
+    BattleCamera::setFovScale(1.0f);
+    // The instances keep the animation after the container is gone.
+    Picture::Container picture;
+    picture.load(kPicturePath);
+    const SharedPtr<Picture::Animation> escape = picture.animation(0);
+    int32_t step = kFirstEscapeStep;
+    for (List<Unit>::Iterator i(fight->units); !i.atEnd(); i.next()) {
+        Unit* unit = i.current();
+        if (unit->matchesName(kPlayerCharacter)) {
+            continue;
+        }
+        if (unit->instance) {
+            unit->instance->addAnimation(escape, kEscapeStep * static_cast<float>(step));
+        }
+        step += 1;
+    }
+    return kNext;
+}
