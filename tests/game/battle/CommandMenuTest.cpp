@@ -2,6 +2,7 @@
 #include "KeyEvent.h"
 
 #include "battle/AbilityList.h"
+#include "battle/BattlePhases.h"
 #include "battle/CommandMenu.h"
 #include "battle/TargetSelection.h"
 #include "foundation/configuration/Buttons.h"
@@ -337,3 +338,32 @@ TEST_F(MissingBasicCommandTest, IsLeftOutOfTheBasicList)
 }
 
 } // namespace
+
+// In the Command phase the members choose in turn after the lead-in; a
+// cancel on the second member's list reopens the first member's list, and a
+// cancel on the first does nothing.
+TEST_F(CommandMenuTest, CancellingInTheSecondMenuReopensTheFirstMembersList)
+{
+    partyUnit(0, 0);
+    partyUnit(0, 1, "術師マリカ");
+    Battle::Command command(*battle);
+    ASSERT_EQ(command.menus.count(), 2);
+    for (int32_t i = 0; i < Battle::Command::kLeadIn; ++i) {
+        EXPECT_EQ(frame(command), 0);
+    }
+    idle(command);
+    press(command, SDLK_x);
+    idle(command);
+    press(command, SDLK_x);
+    ASSERT_EQ(command.current, 1);
+    EXPECT_NE(command.menus.get(0)->target, nullptr);
+
+    idle(command);
+    press(command, SDLK_z);
+    EXPECT_EQ(command.current, 0);
+    EXPECT_EQ(command.menus.get(0)->target, nullptr);
+
+    idle(command);
+    press(command, SDLK_z);
+    EXPECT_EQ(command.current, 0);
+}
