@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "ShotReference.h"
 #include "TitlePlayer.h"
 
 #include "flow/Sequence.h"
@@ -19,20 +20,6 @@ const Intermission::Status* statusScreen()
     PlayState* state = Sequence::instance() ? Sequence::instance()->runningPlayState() : nullptr;
     const auto* camp = state ? dynamic_cast<const CampMenu*>(state->campMenu()) : nullptr;
     return camp ? dynamic_cast<const Intermission::Status*>(camp->screen()) : nullptr;
-}
-
-// The shot shrunk into blocks and compared with the reference in blocks
-// with a tolerance (the frame-rate digits at the lower left differ from run
-// to run). A differing run leaves its blocks beside the shot.
-void expectLooksLike(const GameDriver& driver, const std::string& shot, const std::string& reference)
-{
-    const GameDriver::Image blocks = driver.readImage(shot + ".bmp").shrunk(20);
-    const GameDriver::Image expected = GameDriver::Image::readPpm(MENU_REFERENCE_DIR "/" + reference + ".ppm");
-    const int differing = blocks.differingPixels(expected, 24);
-    if (differing > 12) {
-        blocks.writePpm((driver.folder() / (reference + ".actual.ppm")).string());
-    }
-    EXPECT_LE(differing, 12) << reference << ": of " << blocks.width * blocks.height << " blocks";
 }
 
 // A new game: c opens the camp, ステータス asks for a member, x on the
@@ -72,8 +59,8 @@ TEST(CampStatusGame, TheHeroinesWindowTurnsToHerAbilitiesAndClosesBackToTheChoic
     EXPECT_TRUE(windowShown);
     EXPECT_TRUE(choosingAgain) << "z closes the window and asks for a member again";
     EXPECT_TRUE(left) << "z on the member choice leaves the status screen";
-    expectLooksLike(driver, "values", "status-values");
-    expectLooksLike(driver, "abilities", "status-abilities");
+    expectShotLooksLike(driver, "values", MENU_REFERENCE_DIR, "status-values");
+    expectShotLooksLike(driver, "abilities", MENU_REFERENCE_DIR, "status-abilities");
 }
 
 } // namespace

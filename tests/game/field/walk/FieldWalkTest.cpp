@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "ShotReference.h"
 #include "TitlePlayer.h"
 
 #include "field/site/FieldSite.h"
@@ -39,20 +40,6 @@ std::string where()
     }
     return std::string(field->mapFile().text()) + " " + std::to_string(field->player()->x()) + "," +
            std::to_string(field->player()->y());
-}
-
-// A screenshot of the run against its reference, in blocks of 20 x 20
-// pixels with a tolerance (the frame-rate digits at the lower left differ
-// from run to run). A differing run leaves its blocks beside the shot.
-void expectLooksLike(const GameDriver& driver, const std::string& shot, const std::string& reference)
-{
-    const GameDriver::Image blocks = driver.readImage(shot + ".bmp").shrunk(20);
-    const GameDriver::Image expected = GameDriver::Image::readPpm(FIELD_REFERENCE_DIR "/" + reference + ".ppm");
-    const int differing = blocks.differingPixels(expected, 24);
-    if (differing > 12) {
-        blocks.writePpm((driver.folder() / (reference + ".actual.ppm")).string());
-    }
-    EXPECT_LE(differing, 12) << reference << ": of " << blocks.width * blocks.height << " blocks";
 }
 
 // A new game in クルメラ: the party stands on the square (4, 4) with the
@@ -119,8 +106,8 @@ TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
     EXPECT_EQ(seen.count(50) + seen.count(65) + seen.count(80) + seen.count(97), 4u);
     ASSERT_GT(changeAsked, 0);
     EXPECT_EQ(changed - changeAsked, 32) << "the fade to black before the change";
-    expectLooksLike(driver, "walk", "village-walk");
-    expectLooksLike(driver, "arrival", "inn-arrival");
+    expectShotLooksLike(driver, "walk", FIELD_REFERENCE_DIR, "village-walk");
+    expectShotLooksLike(driver, "arrival", FIELD_REFERENCE_DIR, "inn-arrival");
 }
 
 // Up from the square bumps the elder on (5, 4): the map script, idle until
