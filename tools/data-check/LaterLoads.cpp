@@ -1,6 +1,15 @@
 #include "LaterLoads.h"
 
+#include "battle/Battle.h"
 #include "field/site/FieldSite.h"
+#include "flow/GameRoot.h"
+#include "flow/play/PlayModes.h"
+#include "flow/play/PlayState.h"
+#include "foundation/database/Tool.h"
+#include "foundation/database/ToolTable.h"
+#include "menu/Intermission.h"
+#include "script/Script.h"
+#include "script/ScriptLoad.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
@@ -274,7 +283,7 @@ std::string checkLinks(const Database::LinkList& links, const std::string& origi
     return std::string();
 }
 
-std::string checkMaps(Database& database, size_t& maps)
+std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>& files)
 {
     // Every map file the game can reach, with the numbers wanted on it.
     std::map<std::string, std::vector<Wanted>> wanted;
@@ -297,6 +306,7 @@ std::string checkMaps(Database& database, size_t& maps)
         }
     }
     for (auto& [file, numbers] : wanted) {
+        files.push_back(file);
         if (!FmfFile::exists((std::string(FieldSite::kMapFolder) + file).c_str())) {
             return "the map " + file + " is named but src/data/map/" + file + ".fmf does not exist";
         }
@@ -334,6 +344,74 @@ std::string checkMaps(Database& database, size_t& maps)
     return std::string();
 }
 
+// The first report of loading the element as a script block, or empty.
+std::string loadBlock(const Nml::Element& element, const std::string& path, ScriptHost::PlayState& host)
+{
+    ScriptLoad::Collector collector;
+    {
+        ScriptLoad::DocumentScope scope(path.c_str());
+        Script script;
+        script.load(element, host);
+    }
+    return collector.lines().empty() ? std::string() : collector.lines().front();
+}
+
+std::string loadScriptFile(const std::string& path, ScriptHost::PlayState& host, size_t& scripts)
+{
+    if (!Tarvik::FileIO::Manager::exists(path.c_str())) {
+        return path + " does not exist";
+    }
+    Nml::Document document;
+    document.load(path.c_str());
+    ++scripts;
+    return loadBlock(document.root(), path, host);
+}
+
+// Every script the game loads, made with every layer's commands for a new
+// game's play state, as the game makes them when it first runs them: a
+// command it cannot read or a variable no declaration gives ends the check.
+std::string checkScripts(Database& database, const std::vector<std::string>& maps, size_t& scripts)
+{
+    GameRoot::registerLayers();
+    // A new game without its field: the scripts need its declarations only.
+    PlayModes::setFieldSiteMaker(nullptr);
+    PlayState state;
+    ScriptHost::PlayState& host = state.scriptHost();
+    for (const char* path : {PlayState::kStartScriptPath, FieldSite::kCommonScriptPath, Battle::kEncounterScript}) {
+        const std::string problem = loadScriptFile(path, host, scripts);
+        if (!problem.empty()) {
+            return problem;
+        }
+    }
+    for (const std::string& file : maps) {
+        const std::string path = std::string(FieldSite::kMapFolder) + file + ".txt";
+        Nml::Document document;
+        document.load(path.c_str());
+        for (const char* block : {"start", "script"}) {
+            if (const Nml::Element* element = document.findChild(block)) {
+                ++scripts;
+                const std::string problem = loadBlock(*element, path, host);
+                if (!problem.empty()) {
+                    return problem;
+                }
+            }
+        }
+    }
+    const Database::ToolTable& tools = database.tools();
+    for (int32_t i = 0; i < tools.count(); ++i) {
+        const Database::Tool& tool = *tools.at(i);
+        if (tool.script.length() == 0) {
+            continue;
+        }
+        const std::string path = std::string(Intermission::Tool::kScriptFolder) + tool.script.text() + ".txt";
+        const std::string problem = loadScriptFile(path, host, scripts);
+        if (!problem.empty()) {
+            return "the tool " + textOf(tool.fullName) + ": " + problem;
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
 std::string checkLaterLoads(Database& database)
@@ -355,11 +433,18 @@ std::string checkLaterLoads(Database& database)
     }
     count("picture documents", documents);
     size_t maps = 0;
-    problem = checkMaps(database, maps);
+    std::vector<std::string> files;
+    problem = checkMaps(database, maps, files);
     if (!problem.empty()) {
         return problem;
     }
     count("map documents", maps);
+    size_t scripts = 0;
+    problem = checkScripts(database, files, scripts);
+    if (!problem.empty()) {
+        return problem;
+    }
+    count("scripts", scripts);
     return std::string();
 }
 

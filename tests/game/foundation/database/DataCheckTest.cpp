@@ -108,6 +108,12 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/field.txt",
          "script{ } start{ createSymbol{ name 道標; type 看板; position 99; angle 0; } }", 1,
          "src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
+        // Every script, made with every layer's commands.
+        {u8"src/data/map/world/field.txt", "script{ leap{ far 1; } } start{ }", 1, "unknown command"},
+        {u8"src/data/map/world/field.txt", "script{ increase{ name 未宣言; value 1; } } start{ }", 1,
+         "undeclared variable"},
+        {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, "unknown command"},
+        {u8"src/data/tool/薬草.txt", nullptr, 1, "src/data/tool/薬草.txt does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());
