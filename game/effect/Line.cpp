@@ -1,0 +1,34 @@
+#include "effect/Line.h"
+
+#include "battle/Battle.h"
+#include "battle/Unit.h"
+#include "picture/instance/Instance.h"
+
+namespace Effect {
+namespace Module {
+
+Line::Line(Picture::Model* model, Unit& from, Unit& to)
+    : instance(model ? from.battle->pool.create(model, 0) : nullptr), serial(instance ? instance->serial() : 0),
+      from(&from), to(&to)
+{
+}
+
+int32_t Line::step()
+{
+    if (!instance || !instance->isAlive() || instance->serial() != serial) {
+        return kFinished;
+    }
+    const Tarvik::Math::Vector3 start = from->position();
+    const Tarvik::Math::Vector3 end = to->position();
+    instance->position.setValue(start);
+    // Aimed from this frame's start, the first frame too.
+    instance->updateWorld();
+    instance->aimAt(end);
+    Tarvik::Math::Vector3 span;
+    span.setSub(end, start);
+    instance->scale.setValueXYZ(1.0f, 1.0f, span.length() / 256.0f);
+    return kBusy;
+}
+
+} // namespace Module
+} // namespace Effect

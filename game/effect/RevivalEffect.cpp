@@ -1,0 +1,12 @@
+#include "battle/BattleEffects.h"
+#include "battle/Unit.h"
+#include "effect/RevivalBank.h"
+
+// Alone in its file, so that a program with its own revival links without
+// this one.
+void BattleEffects::playRevival(Unit& unit)
+{
+    if (unit.instance) {
+        Effect::Bank::Revival().play(unit);
+    }
+}
