@@ -42,3 +42,10 @@ bool PlayState::updateMessages()
     }
     return mEnergyMeter.update() == 1;
 }
+
+void PlayState::closeMessage()
+{
+    if (mMessages.count() > 0) {
+        mMessages.removeAt(0);
+    }
+}

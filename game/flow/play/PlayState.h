@@ -91,6 +91,9 @@ public:
     // (its press, then its repeat). True once nothing is left to show.
     bool updateMessages();
     int32_t messageCount() const { return mMessages.count(); }
+    // The first window closes as button 5 closes it: a game driven by a
+    // program (battle-sim) reads its notices without a player.
+    void closeMessage();
     MenuWindow& message(int32_t i) const { return *mMessages.get(i); }
     GainList& gains() { return mGains; }
     EnergyMeter& energyMeter() { return mEnergyMeter; }

@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# battle-sim fights a battle element on the demo data: CASE win (a fight the
+# party wins, every line well formed), unfinished (a fight that cannot end)
+# or damaged (input it refuses, exit 2 with the reason).
+set -euo pipefail
+sim=$1
+tree=$2
+case=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAILED: $*" >&2
+    echo "--- output:" >&2
+    cat "$work/out" "$work/err" >&2 2>/dev/null || true
+    exit 1
+}
+# Runs the simulator; its exit code in $code.
+simulate() {
+    code=0
+    "$sim" "$@" >"$work/out" 2>"$work/err" || code=$?
+}
+
+result='^turn [0-9]+: [^ ]+ [^ ]+ -> [^ ]+: ([0-9]+|\+[0-9]+|miss)?( \[\+[^ ]+ -?[0-9]+\])*$'
+case "$case" in
+win)
+    cat >"$work/fight.txt" <<'DOC'
+// Two field mice in the meadow.
+battle{ scene 草原;
+	start{
+		createEnemy{ name 野ネズミ; position 0,1; }
+		createEnemy{ name 野ネズミ; position 0,3; }
+	}
+}
+DOC
+    simulate "$tree" "$work/fight.txt" --seed 7
+    [[ $code == 0 ]] || fail "a won fight exits $code"
+    last=$(tail -n 1 "$work/out")
+    [[ $last =~ ^result:\ win,\ battleResult\ 1,\ turns\ [1-9][0-9]*$ ]] || fail "the last line is \"$last\""
+    head -n -1 "$work/out" >"$work/lines"
+    [[ -s "$work/lines" ]] || fail "no result was printed"
+    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
+        fail "lines out of form: $(head -n 3 "$work/bad")"
+    fi
+    grep -Eq '^turn 1: ロウネ [^ ]+ -> 野ネズミ: ([0-9]+|miss)' "$work/lines" ||
+        fail "the heroine does not strike a mouse in the first turn"
+    grep -Eq -- '-> ロウネ: ' "$work/lines" || fail "the mice never act"
+    # The same seed fights the same fight.
+    cp "$work/out" "$work/first"
+    simulate "$tree" "$work/fight.txt" --seed 7
+    cmp -s "$work/first" "$work/out" || fail "the same seed fought another fight"
+    ;;
+unfinished)
+    # A mouse a thousand times as hard as one, which the heroine wears down
+    # by a few points a turn.
+    cat >"$work/fight.txt" <<'DOC'
+battle{ start{ createEnemy{ name 野ネズミ; position 1,2; grade 100000; } } }
+DOC
+    simulate "$tree" "$work/fight.txt"
+    [[ $code == 1 ]] || fail "an endless fight exits $code"
+    [[ $(tail -n 1 "$work/out") == "result: unfinished" ]] || fail "the last line is not \"result: unfinished\""
+    grep -q '^turn 200: ' "$work/out" || fail "the fight stopped before its 200th turn"
+    ! grep -q '^turn 201: ' "$work/out" || fail "the fight went past 200 turns"
+    ;;
+damaged)
+    printf 'battle{ start{ } }\n' >"$work/fight.txt"
+    simulate "$work/no-tree" "$work/fight.txt"
+    [[ $code == 2 ]] || fail "a missing run tree exits $code"
+    grep -q "no-tree" "$work/err" || fail "the missing run tree is not named"
+
+    printf 'message{ text 戦わない; }\n' >"$work/calm.txt"
+    simulate "$tree" "$work/calm.txt"
+    [[ $code == 2 ]] || fail "a document without a battle exits $code"
+    grep -q "holds no battle element" "$work/err" || fail "the missing battle element is not told"
+
+    printf 'battle{ start{ createEnemy{ name \xff; } } }\n' >"$work/bytes.txt"
+    simulate "$tree" "$work/bytes.txt"
+    [[ $code == 2 ]] || fail "a document that is not UTF-8 exits $code"
+    grep -q "does not convert" "$work/err" || fail "the bad text is not told"
+
+    printf 'battle{ start{ createEnemy{ name 誰でもない; position 1,2; } } }\n' >"$work/nobody.txt"
+    simulate "$tree" "$work/nobody.txt"
+    [[ $code == 2 ]] || fail "an enemy type the data lacks exits $code"
+    grep -q "a fatal data error" "$work/err" || fail "the fatal data error is not told"
+    ;;
+*)
+    fail "no case $case"
+    ;;
+esac
+echo "battle-sim $case: all checks passed"

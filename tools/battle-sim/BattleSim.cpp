@@ -1,0 +1,222 @@
+#include "BattleSim.h"
+#include "SimGame.h"
+
+#include "battle/Battle.h"
+#include "battle/BattleAction.h"
+#include "battle/BattleEndings.h"
+#include "battle/BattlePhases.h"
+#include "battle/CommandMenu.h"
+#include "battle/Member.h"
+#include "battle/TargetSelection.h"
+#include "battle/Unit.h"
+#include "effect/Cast.h"
+#include "flow/play/PlayState.h"
+#include "foundation/database/Ability.h"
+#include "foundation/database/AbilityTable.h"
+#include "foundation/database/State.h"
+#include "script/Script.h"
+
+#include "platform/system/Text.h"
+
+#include <cstdio>
+#include <string>
+
+namespace BattleSim {
+
+namespace {
+
+constexpr const char* kSpRecovery = "ＳＰ回復";
+constexpr int32_t kWeaponSlots = 3;
+
+std::string utf8(const String& text)
+{
+    return platform::cp932ToUtf8(text.text());
+}
+
+const Database::Ability* findAbility(const char* fullName)
+{
+    const Database::AbilityTable& table = Database::instance()->abilities();
+    for (int32_t i = 0; i < table.count(); ++i) {
+        if (table.at(i)->fullName.equals(fullName)) {
+            return table.at(i);
+        }
+    }
+    return nullptr;
+}
+
+// The member's first usable ability of the weapon slots' lists, on the
+// first unit it may be aimed at, as the command menu and its target list
+// would offer them; else ＳＰ回復 on itself. False when not even that is in
+// the data.
+bool chooseCommand(Battle& battle, Unit& unit)
+{
+    Member::Abilities abilities;
+    for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
+        if (!unit.weaponInSlot(slot)) {
+            continue;
+        }
+        abilities.clear();
+        unit.member->slotAbilities(abilities, slot);
+        for (const Database::Ability* ability : abilities) {
+            if (!ability || !unit.canUse(*ability)) {
+                continue;
+            }
+            TargetSelection targets(battle, unit, *ability);
+            if (targets.candidates().empty()) {
+                continue;
+            }
+            const Unit& first = *targets.candidates().front();
+            unit.reserve(slot, *ability, first.side, first.x, first.y);
+            return true;
+        }
+    }
+    const Database::Ability* recovery = findAbility(kSpRecovery);
+    if (!recovery) {
+        return false;
+    }
+    unit.reserve(CommandMenu::kBasicList, *recovery, unit.side, unit.x, unit.y);
+    return true;
+}
+
+// " [+NAME LEVEL]" per state.
+std::string states(const std::vector<StateChange>& changes)
+{
+    std::string out;
+    for (const StateChange& change : changes) {
+        if (change.state) {
+            out += " [+" + utf8(change.state->name) + " " + std::to_string(change.level) + "]";
+        }
+    }
+    return out;
+}
+
+std::string amount(const ActionResult& result)
+{
+    switch (result.kind) {
+    case ActionResult::kDamage:
+        return std::to_string(result.amount);
+    case ActionResult::kHeal:
+        return "+" + std::to_string(result.amount);
+    default:
+        return "miss";
+    }
+}
+
+void printResults(const List<BattleAction>& actions, int32_t turn)
+{
+    for (List<BattleAction>::Iterator i(actions); !i.atEnd(); i.next()) {
+        const BattleAction& action = *i.current();
+        if (action.isDropped()) {
+            continue;
+        }
+        const std::string head =
+            "turn " + std::to_string(turn) + ": " + utf8(action.actor->member->name()) + " " + utf8(action.name) + " -> ";
+        for (List<ActionResult>::Iterator r(action.results); !r.atEnd(); r.next()) {
+            const ActionResult& result = *r.current();
+            std::printf("%s%s: %s%s\n", head.c_str(), utf8(result.target->member->name()).c_str(),
+                        amount(result).c_str(), states(result.stateChanges).c_str());
+        }
+        // The actor's own results: a drain's heal, then the recoil states.
+        std::string self;
+        for (List<ActionResult>::Iterator r(action.selfResults); !r.atEnd(); r.next()) {
+            self += (self.empty() ? "" : " ") + amount(*r.current()) + states(r.current()->stateChanges);
+        }
+        self += states(action.selfStates);
+        if (!self.empty()) {
+            std::printf("%s%s: %s\n", head.c_str(), utf8(action.actor->member->name()).c_str(),
+                        self[0] == ' ' ? self.c_str() + 1 : self.c_str());
+        }
+    }
+}
+
+// Nothing ahead of the phases holds this frame: no pre-phase, battle
+// message, defeat animation, ending or script.
+bool phasesRun(const Battle& battle)
+{
+    return battle.prePhases.count() == 0 && battle.messages.count() == 0 && battle.defeats.normal.count() == 0 &&
+           battle.defeats.boss.count() == 0 && !battle.ending.isSet() && battle.running.empty();
+}
+
+const char* resultName(int32_t battleResult, const Battle& battle)
+{
+    if (dynamic_cast<const Battle::Escape*>(battle.ending.get())) {
+        return "escape";
+    }
+    switch (battleResult) {
+    case 1:
+        return "win";
+    case 0:
+        return "break";
+    default:
+        return "game over";
+    }
+}
+
+} // namespace
+
+int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
+{
+    PlayState& state = game.playState();
+    AutoPtr<Script::Command> command(Script::createCommand(element, state.scriptHost()));
+    if (!command.isSet()) {
+        problem = "the game makes no command of the battle element";
+        return kDamaged;
+    }
+    command->execute(state.scriptHost());
+    Battle* battle = dynamic_cast<Battle*>(state.battle());
+    if (!battle) {
+        problem = "the battle element made no battle";
+        return kDamaged;
+    }
+
+    int32_t turns = 0;
+    int32_t framesInTurn = 0;
+    const Battle::Command* counted = nullptr;
+    while (!battle->ending.isSet()) {
+        // The notices wait for the decide button; the tool reads them at once.
+        while (state.messageCount() > 0) {
+            state.closeMessage();
+        }
+        Battle::Phase* phase = battle->phases.first();
+        if (Battle::Command* turn = dynamic_cast<Battle::Command*>(phase)) {
+            if (turn != counted && turn->leadIn == Battle::Command::kLeadIn) {
+                counted = turn;
+                framesInTurn = 0;
+                if (++turns > kTurnLimit) {
+                    std::puts("result: unfinished");
+                    return kUnfinished;
+                }
+            }
+            // Each member the phase would ask takes its command now, so the
+            // phase is left without a menu.
+            for (List<CommandMenu>::Iterator i(turn->menus); !i.atEnd(); i.next()) {
+                if (!chooseCommand(*battle, *i.current()->unit)) {
+                    problem = "the ability data has no ＳＰ回復";
+                    return kDamaged;
+                }
+            }
+            turn->menus.clear();
+        } else if (phase) {
+            counted = nullptr;
+        }
+        Battle::Cast* cast = dynamic_cast<Battle::Cast*>(phase);
+        if (cast && phasesRun(*battle) && cast->casts.count() == 0 && cast->actions.count() > 0) {
+            printResults(cast->actions, turns);
+        }
+        if (++framesInTurn > kFramesPerTurnLimit) {
+            std::fprintf(stderr, "battle-sim: no turn began in %d frames\n", kFramesPerTurnLimit);
+            std::puts("result: unfinished");
+            return kUnfinished;
+        }
+        game.update();
+        if (state.battle() != battle) {
+            problem = "the battle ended without an ending";
+            return kDamaged;
+        }
+    }
+    const int32_t battleResult = state.variables().integerValue("battleResult");
+    std::printf("result: %s, battleResult %d, turns %d\n", resultName(battleResult, *battle), battleResult, turns);
+    return kEnded;
+}
+
+} // namespace BattleSim

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class SimGame;
+namespace Nml {
+class Element;
+}
+
+// One fight for data authors and tests: the battle element's command run on
+// a new game, every party member taking its first usable command at once,
+// every applied result printed, and the ending.
+namespace BattleSim {
+
+constexpr int32_t kTurnLimit = 200;
+// A fight in which no turn begins for this many frames waits for something
+// no program gives (a talk window, say): it counts as unfinished.
+constexpr int32_t kFramesPerTurnLimit = 20000;
+
+// The exit codes.
+enum : int32_t { kEnded = 0, kUnfinished = 1, kDamaged = 2 };
+
+// Runs the battle element (CP932 texts) and prints, in UTF-8, one line per
+// applied result and the closing line. A problem of the data is written to
+// problem with kDamaged.
+int32_t fight(SimGame& game, const Nml::Element& battle, std::string& problem);
+
+} // namespace BattleSim

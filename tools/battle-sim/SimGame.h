@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/containers/AutoPtr.h"
+#include "platform/window/Window.h"
+
+#include <cstdint>
+
+class PlayState;
+
+// The game without its frame, for one program run: the engine managers the
+// framework would start (offscreen video, dummy audio, an input window that
+// never has the focus), the game root's singletons in their order with the
+// game random seeded, every layer's script commands, and a new game's play
+// state built by its start script. The play state has no field site, so a
+// battle command makes the play state's battle at once. The working folder
+// must be the run tree.
+class SimGame {
+public:
+    explicit SimGame(int32_t seed);
+    ~SimGame();
+    SimGame(const SimGame&) = delete;
+    SimGame& operator=(const SimGame&) = delete;
+
+    // False when there is no screen to create the device on.
+    bool isReady() const { return mReady; }
+    PlayState& playState() { return *mPlayState; }
+
+    // One frame as the game root runs it, drawing nothing.
+    void update();
+
+private:
+    platform::Window mWindow;
+    AutoPtr<PlayState> mPlayState;
+    bool mReady;
+};

@@ -1,0 +1,156 @@
+// battle-sim RUNTREE SCRIPT [--seed N]
+//
+// Fights the first battle element of the document SCRIPT (UTF-8, as the
+// sources in data/ are written) on the data of a run tree (a folder holding
+// the converted data or the archives, as the game's working folder), with a
+// new game's party, without a screen or a sound card. Every party member
+// takes the first ability of its weapon slots' lists that it can use, on the
+// first unit it may aim at, else ＳＰ回復 on itself. Prints, in UTF-8, one
+// line per result as it is applied,
+//   turn T: ACTOR ABILITY -> TARGET: N | +N | miss [+STATE LEVEL]...
+// and the ending,
+//   result: win|break|escape|game over, battleResult R, turns T
+// and exits 0. A fight that has not ended after 200 turns prints
+// "result: unfinished" and exits 1; a damaged data set (no run tree, no
+// battle element, a fatal data error) exits 2 with the reason.
+
+#include "BattleSim.h"
+#include "SimGame.h"
+
+#include "foundation/Nml/Document.h"
+
+#include "Tarvik/Base/Assert.h"
+#include "platform/system/Text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iconv.h>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kDefaultSeed = 1;
+
+[[noreturn]] void damaged(const std::string& reason)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "battle-sim: %s\n", reason.c_str());
+    std::_Exit(BattleSim::kDamaged);
+}
+
+// The game stops on damaged data where it finds it; here that is the end of
+// the run with the check that failed.
+[[noreturn]] void fatalDataError(const char* message)
+{
+    damaged("a fatal data error: " + platform::cp932ToUtf8(message));
+}
+
+// As the build converts data/: a byte-order mark is no text, and a text
+// that does not convert is refused. False with the reason.
+bool toCp932(const std::string& utf8, std::string& out)
+{
+    std::string input = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? utf8.substr(3) : utf8;
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return false;
+    }
+    out.clear();
+    char* in = input.data();
+    size_t inLeft = input.size();
+    char buffer[256];
+    bool ok = true;
+    while (inLeft > 0) {
+        char* to = buffer;
+        size_t toLeft = sizeof(buffer);
+        const size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
+        out.append(buffer, sizeof(buffer) - toLeft);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    iconv_close(cd);
+    return ok;
+}
+
+const Nml::Element* findBattle(const Nml::Element& element)
+{
+    if (element.name().equals("battle")) {
+        return &element;
+    }
+    for (int32_t i = 0; i < element.childCount(); ++i) {
+        if (const Nml::Element* found = findBattle(*element.child(i))) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+int usage()
+{
+    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N]\n", stderr);
+    return BattleSim::kDamaged;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3 && argc != 5) {
+        return usage();
+    }
+    int32_t seed = kDefaultSeed;
+    if (argc == 5) {
+        char* end = nullptr;
+        const long value = std::strtol(argv[4], &end, 10);
+        if (std::strcmp(argv[3], "--seed") != 0 || !*argv[4] || *end) {
+            return usage();
+        }
+        seed = static_cast<int32_t>(value);
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // A problem is reported on standard error, never in a box to click.
+    setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
+    Tarvik::setAssertionHandler(fatalDataError);
+
+    std::ifstream file(argv[2], std::ios::binary);
+    if (!file) {
+        damaged(std::string(argv[2]) + ": " + std::strerror(errno));
+    }
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!toCp932(source, text)) {
+        damaged(std::string(argv[2]) + " does not convert from UTF-8 to CP932");
+    }
+    Nml::Document document;
+    document.setSourceName(platform::utf8ToCp932(argv[2]).c_str());
+    document.parse(text.c_str(), true);
+    const Nml::Element* battle = findBattle(document.root());
+    if (!battle) {
+        damaged(std::string(argv[2]) + " holds no battle element");
+    }
+    if (chdir(argv[1]) != 0) {
+        damaged(std::string(argv[1]) + ": " + std::strerror(errno));
+    }
+
+    std::string problem;
+    int32_t code = BattleSim::kDamaged;
+    {
+        SimGame game(seed);
+        if (!game.isReady()) {
+            problem = "no window to draw on (SDL video)";
+        } else {
+            code = BattleSim::fight(game, *battle, problem);
+        }
+    }
+    if (code == BattleSim::kDamaged) {
+        damaged(problem);
+    }
+    return code;
+}
