@@ -62,25 +62,18 @@ DOC
     ! grep -q '^turn 201: ' "$work/out" || fail "the fight went past 200 turns"
     ;;
 damaged)
-    printf 'battle{ start{ } }\n' >"$work/fight.txt"
-    simulate "$work/no-tree" "$work/fight.txt"
-    [[ $code == 2 ]] || fail "a missing run tree exits $code"
-    grep -q "no-tree" "$work/err" || fail "the missing run tree is not named"
-
-    printf 'message{ text 戦わない; }\n' >"$work/calm.txt"
-    simulate "$tree" "$work/calm.txt"
-    [[ $code == 2 ]] || fail "a document without a battle exits $code"
-    grep -q "holds no battle element" "$work/err" || fail "the missing battle element is not told"
-
-    printf 'battle{ start{ createEnemy{ name \xff; } } }\n' >"$work/bytes.txt"
-    simulate "$tree" "$work/bytes.txt"
-    [[ $code == 2 ]] || fail "a document that is not UTF-8 exits $code"
-    grep -q "does not convert" "$work/err" || fail "the bad text is not told"
-
-    printf 'battle{ start{ createEnemy{ name 誰でもない; position 1,2; } } }\n' >"$work/nobody.txt"
-    simulate "$tree" "$work/nobody.txt"
-    [[ $code == 2 ]] || fail "an enemy type the data lacks exits $code"
-    grep -q "a fatal data error" "$work/err" || fail "the fatal data error is not told"
+    # Exit 2 with the reason on standard error: RUNTREE, the document's text,
+    # a text the reason holds.
+    refused() {
+        printf '%b' "$2" >"$work/fight.txt"
+        simulate "$1" "$work/fight.txt"
+        [[ $code == 2 ]] || fail "\"$3\" exits $code"
+        grep -q "$3" "$work/err" || fail "the reason is not \"$3\""
+    }
+    refused "$work/no-tree" 'battle{ start{ } }\n' "no-tree"
+    refused "$tree" 'message{ text 戦わない; }\n' "holds no battle element"
+    refused "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
+    refused "$tree" 'battle{ start{ createEnemy{ name 誰でもない; position 1,2; } } }\n' "a fatal data error"
     ;;
 *)
     fail "no case $case"
