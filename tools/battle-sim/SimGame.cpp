@@ -35,7 +35,12 @@ IdleWindowLink gIdleLink;
 
 } // namespace
 
-SimGame::SimGame(int32_t seed) : mReady(false)
+ScriptHost::PlayState* SimGame::SequenceView::playState()
+{
+    return mGame.mPlayState.isSet() ? &mGame.mPlayState->scriptHost() : nullptr;
+}
+
+SimGame::SimGame(int32_t seed) : mSequence(*this), mFrames(0), mReady(false)
 {
     gDebugStream.create();
     Tarvik::Threading::Manager::create(1);
@@ -59,6 +64,7 @@ SimGame::SimGame(int32_t seed) : mReady(false)
     GameRoot::registerLayers();
     // Without a site the new game stays where its start script left it.
     PlayModes::setFieldSiteMaker(nullptr);
+    ScriptHost::setSequence(&mSequence);
     mPlayState.reset(new PlayState());
     mReady = true;
 }
@@ -67,6 +73,7 @@ SimGame::~SimGame()
 {
     if (mReady) {
         mPlayState.reset();
+        ScriptHost::setSequence(nullptr);
         for (int32_t i = GameRoot::singletonCount() - 1; i >= 0; --i) {
             if (GameRoot::singletonAt(i).destroy) {
                 GameRoot::singletonAt(i).destroy();
@@ -92,4 +99,5 @@ void SimGame::update()
     pictures.queues().flushAll();
     SoundEffectQueue::instance()->update();
     pictures.endFrame();
+    ++mFrames;
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/AutoPtr.h"
 #include "platform/window/Window.h"
+#include "script/ScriptHost.h"
 
 #include <cstdint>
 
@@ -12,7 +13,8 @@ class PlayState;
 // never has the focus), the game root's singletons in their order with the
 // game random seeded, every layer's script commands, and a new game's play
 // state built by its start script. The play state has no field site, so a
-// battle command makes the play state's battle at once. The working folder
+// battle command makes the play state's battle at once. The expressions read
+// this game as they read the sequence's. The working folder
 // must be the run tree.
 class SimGame {
 public:
@@ -29,7 +31,23 @@ public:
     void update();
 
 private:
+    // What the sequence gives the expressions: this game's play state and
+    // the frames run. A game over's wish for the title goes unheard: the
+    // tool has ended by then.
+    class SequenceView : public ScriptHost::Sequence {
+    public:
+        explicit SequenceView(SimGame& game) : mGame(game) {}
+        ScriptHost::PlayState* playState() override;
+        int32_t count() const override { return mGame.mFrames; }
+        void requestTitle() override {}
+
+    private:
+        SimGame& mGame;
+    };
+
     platform::Window mWindow;
+    SequenceView mSequence;
     AutoPtr<PlayState> mPlayState;
+    int32_t mFrames;
     bool mReady;
 };
