@@ -26,19 +26,20 @@ state='\[\+[^ ]+ -?[0-9]+\]'
 result="^turn [0-9]+: [^ ]+ [^ ]+ -> [^ ]+: ([0-9]+|\\+[0-9]+|miss|$state)( $state)*\$"
 case "$case" in
 win)
-    # The start block fells the only enemy: the fight is won before its
-    # first turn.
+    # A field mouse in the meadow, which the heroine's first blow fells.
     cat >"$work/fight.txt" <<'DOC'
-battle{ scene 草原;
-	start{
-		createEnemy{ name 野ネズミ; position 1,2; }
-		setState{ name 野ネズミ; state 即死; level 1; }
-	}
-}
+battle{ scene 草原; start{ createEnemy{ name 野ネズミ; position 1,2; } } }
 DOC
     simulate "$tree" "$work/fight.txt" --seed 7
     [[ $code == 0 ]] || fail "a won fight exits $code"
-    [[ $(cat "$work/out") == "result: win, battleResult 1, turns 0" ]] || fail "the output is not the win alone"
+    last=$(tail -n 1 "$work/out")
+    [[ $last =~ ^result:\ win,\ battleResult\ 1,\ turns\ [1-9][0-9]*$ ]] || fail "the last line is \"$last\""
+    head -n -1 "$work/out" >"$work/lines"
+    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
+        fail "lines out of form: $(head -n 3 "$work/bad")"
+    fi
+    grep -Eq '^turn 1: ロウネ 攻撃 -> 野ネズミ: ([0-9]+|miss)$' "$work/lines" ||
+        fail "the heroine does not strike the mouse in the first turn"
     ;;
 unfinished)
     # A mouse a thousand times as hard as one, and the heroine made whole at
