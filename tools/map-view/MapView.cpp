@@ -32,7 +32,8 @@ constexpr int kHeight = 600;
 // Frames the build may take before a shot gives up.
 constexpr int kBuildLimit = 600;
 
-// Frames a scene is drawn before its shot, for its textures to arrive.
+// The scene's time in its shot: its models stand still there until the
+// textures have arrived.
 constexpr int kSceneShotFrame = 60;
 
 // A unit picture standing on a battle cell.
@@ -165,6 +166,21 @@ bool isComplete(const MapTerrain& terrain)
     return true;
 }
 
+// Every texture of the scene's pictures has arrived.
+bool isComplete(const SceneSet& scene)
+{
+    for (int32_t i = 0; i < scene.containerCount(); ++i) {
+        const Picture::Container& container = scene.container(i);
+        for (int32_t k = 0; k < container.batchCount(); ++k) {
+            Picture::Texture* texture = container.batch(k)->texture;
+            if (texture && !texture->poll()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool MapView::setupScene(const char* scene, const std::vector<std::string>& units, const char* shotFile)
@@ -242,8 +258,9 @@ void Tarvik::Framework::update()
     if (view.scene.get()) {
         // As the battle draws its scene: full light, at the scene's frame.
         Picture::DrawState state;
-        view.scene->draw(state, float(view.frame));
-        drawUnits(float(view.frame));
+        const int time = gShotFile.empty() || view.frame < kSceneShotFrame ? view.frame : kSceneShotFrame;
+        view.scene->draw(state, float(time));
+        drawUnits(float(time));
     } else {
         view.terrain->draw(float(view.frame));
     }
@@ -262,19 +279,16 @@ void Tarvik::Framework::update()
         stopView();
         return;
     }
-    if (view.scene.get()) {
-        if (view.frame == kSceneShotFrame) {
-            Tarvik::Graphics::Manager::instance().captureScreen(gShotFile.c_str());
-            view.shotTaken = true;
-        }
-    } else if (isComplete(*view.terrain)) {
+    const bool complete = view.scene.get() ? view.frame > kSceneShotFrame && isComplete(*view.scene)
+                                           : isComplete(*view.terrain);
+    if (complete) {
         // One whole frame drawn after the last piece, then the shot.
         if (++view.builtFrames == 2) {
             Tarvik::Graphics::Manager::instance().captureScreen(gShotFile.c_str());
             view.shotTaken = true;
         }
     } else if (view.frame > kBuildLimit) {
-        gDebugStream << "map-view : the map was not complete after " << std::to_string(kBuildLimit) << " frames"
+        gDebugStream << "map-view : the picture was not complete after " << std::to_string(kBuildLimit) << " frames"
                      << Tarvik::endl;
         gExitCode = 1;
         requestEnd();

@@ -12,7 +12,8 @@
 // scene document ("src/picture/scene/" + SCENE + ".txt") from the battle's
 // neutral camera, with each UNIT, written NAME@SIDE,ROW,COLUMN (a unit
 // picture of src/picture/unit/list.txt, side 0 the party, 1 the enemies),
-// standing on its cell; --shot writes its 60th frame.
+// standing on its cell; --shot writes its picture at the scene's frame 60
+// once its textures have arrived.
 #include "MapView.h"
 
 #include "Tarvik/WindowCreator/WindowCreator.h"

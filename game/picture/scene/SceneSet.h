@@ -73,6 +73,8 @@ public:
     void update();
 
     int32_t containerCount() const { return mContainers.count(); }
+    // In load order; for viewers that wait for the textures.
+    const Picture::Container& container(int32_t i) const { return mContainers.get(i)->container; }
     int32_t placedCount() const { return mPlaced.count(); }
     int32_t mapCount() const { return mMaps.count(); }
     SceneTerrain* map(int32_t i) const { return mMaps.element(i)->get(); }
