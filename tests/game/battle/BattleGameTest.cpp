@@ -4,6 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattlePhases.h"
+#include "battle/CommandMenu.h"
 #include "effect/Cast.h"
 #include "field/site/FieldSite.h"
 #include "field/site/FieldSymbol.h"
@@ -13,6 +14,8 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/SiteTable.h"
 #include "foundation/variables/VariableStore.h"
+#include "interface/talk/FaceManager.h"
+#include "picture/container/Texture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,14 @@ Battle* battle()
 {
     PlayState* state = playState();
     return state ? dynamic_cast<Battle*>(state->battle()) : nullptr;
+}
+
+// The member's face is loaded in the background: the shot waits for it.
+bool faceArrived(const Unit& unit)
+{
+    FaceManager* faces = FaceManager::instance();
+    Picture::Texture* texture = faces ? faces->faceTexture(unit.member->face()) : nullptr;
+    return texture && texture->poll();
 }
 
 // A new game goes out to 風見の原 and walks to and fro until a fight starts
@@ -101,7 +112,7 @@ TEST(BattleGame, APlayerWalksIntoAFightWinsItWithTheKeyboardAndWalksOn)
         }
         auto* command = dynamic_cast<Battle::Command*>(fight->phases.first());
         if (!menuShot && command && command->leadIn == 0 && fight->prePhases.count() == 0 &&
-            fight->running.empty() && command->menus.count() > 0) {
+            fight->running.empty() && command->menus.count() > 0 && faceArrived(*command->menus.first()->unit)) {
             menuShot = true;
             driver.screenshot(frame + 1, "command-menu.bmp");
             driver.press(Buttons::kDecide, frame + 4);
