@@ -210,6 +210,13 @@ std::string checkBattleDocuments(Database& database, size_t& documents)
         {"src/picture/battle/gameover.txt", nullptr, "", "the game-over ending"},
         {"src/picture/animation/common/destroy.txt", "main", "down", "the defeat animations"},
         {"src/picture/event/脱出.txt", "", nullptr, "the last escape"},
+        {"src/picture/animation/SP回復.txt", "main", "", "the ＳＰ回復 cast"},
+        {"src/picture/animation/針.txt", nullptr, "", "the 針 cast"},
+        {"src/picture/animation/レーザー.txt", nullptr, "", "the レーザー cast"},
+        {"src/picture/animation/animation/フラッシュ.txt", "", "main", "the 針 cast's flash"},
+        {"src/picture/animation/bank/斬る.txt", "main", "", "the ブレード cast's cut"},
+        {"src/picture/animation/bank/小爆発.txt", nullptr, "", "the 針 cast's burst"},
+        {"src/picture/animation/common/炎.txt", "main", "", "a revival's flames"},
     };
     for (const Wanted& w : wanted) {
         if (!Tarvik::FileIO::Manager::exists(w.path)) {

@@ -27,6 +27,19 @@ ability{ name 無撃; range 遠; effect none; power{ constance 10; random 0; } a
 ability{ name 黙撃; range 遠; announce 0; power{ constance 10; random 0; } attack{ } }
 ability{ name 消撃; range 遠; animation none; power{ constance 10; random 0; } attack{ } }
 )";
+    // An ability for every skill animation with a script of its own; 息継ぎ
+    // acts on its user alone.
+    static constexpr const char* kCastAbilities = R"(
+ability{ name 息継ぎ; type 補助; range 自; animation ＳＰ回復; power{ constance 10; random 0; } attack{ } }
+ability{ name 蹴り; range 遠; animation キック; power{ constance 10; random 0; } attack{ } }
+ability{ name 刃; range 遠; animation ブレード; power{ constance 10; random 0; } attack{ } }
+ability{ name 針撃; range 遠; animation 針; power{ constance 10; random 0; } attack{ } }
+ability{ name 針列; range 遠; area 列; animation 針; power{ constance 10; random 0; } attack{ } }
+ability{ name 光線; range 遠; animation レーザー; power{ constance 10; random 0; } attack{ } }
+ability{ name 空蹴り; range 遠; area 無; animation キック; power{ constance 10; random 0; } attack{ } }
+ability{ name 空刃; range 遠; area 無; animation ブレード; power{ constance 10; random 0; } attack{ } }
+ability{ name 空光線; range 遠; area 無; animation レーザー; power{ constance 10; random 0; } attack{ } }
+)";
     static constexpr const char* kMain = "model{ name main; }";
 
     // A cast whose script the test gives; it notes the frames it ran on.
@@ -63,7 +76,7 @@ ability{ name 消撃; range 遠; animation none; power{ constance 10; random 0; 
     void addDocuments() override
     {
         FakeDocuments::set("src/data/ability.txt",
-                           (std::string(kAbilities) + kActionAbilities + kEffectAbilities).c_str());
+                           (std::string(kAbilities) + kActionAbilities + kEffectAbilities + kCastAbilities).c_str());
         FakeDocuments::set("src/picture/battle/技.txt", kMain);
         FakeDocuments::set("src/picture/battle/術.txt", kMain);
         FakeDocuments::set("src/picture/battle/スペル.txt", kMain);
@@ -72,6 +85,14 @@ ability{ name 消撃; range 遠; animation none; power{ constance 10; random 0; 
         FakeDocuments::set("src/picture/animation/common/hitparticle.txt", "model{ name a; } model{ name b; }");
         FakeDocuments::set("src/sound/戦闘.txt", "スペル発動 spell;");
         FakeDocuments::set("src/sound/list.txt", soundList);
+        // The casts' own pictures and banks; the beam and the flash end.
+        FakeDocuments::set("src/picture/animation/SP回復.txt", "model{ name main; delay 30; }");
+        FakeDocuments::set("src/picture/animation/針.txt", "model{ name needle; }");
+        FakeDocuments::set("src/picture/animation/レーザー.txt",
+                           "model{ name beam; delay 20; } model{ name charge; delay 16; }");
+        FakeDocuments::set("src/picture/animation/animation/フラッシュ.txt", "animation{ name main; time 8; }");
+        FakeDocuments::set("src/picture/animation/bank/斬る.txt", "model{ name main; delay 12; }");
+        FakeDocuments::set("src/picture/animation/bank/小爆発.txt", "model{ name piece; delay 20; }");
     }
 
     void TearDown() override
@@ -115,6 +136,8 @@ ability{ name 消撃; range 遠; animation none; power{ constance 10; random 0; 
 
     static Picture::Camera& camera() { return Picture::Manager::instance()->camera(); }
 
-    const char* soundList = "folder se; 鳴り{ hit hit; swing swing; }";
+    const char* soundList = "folder se; 鳴り{ hit hit; swing swing; }"
+                            " ＳＰ回復{ up up; } キック{ hit hit; } ブレード{ cut cut; }"
+                            " 針{ main needle; burst burst; } レーザー{ beam beam; charge charge; }";
     std::vector<std::unique_ptr<BattleAction>> actions;
 };
