@@ -83,6 +83,7 @@ ability{ name 空光線; range 遠; area 無; animation レーザー; power{ con
         FakeDocuments::set("src/picture/battle/caution.txt", kMain);
         FakeDocuments::set("src/picture/animation/common/hit.txt", kMain);
         FakeDocuments::set("src/picture/animation/common/hitparticle.txt", "model{ name a; } model{ name b; }");
+        FakeDocuments::set("src/picture/animation/common/土煙.txt", kMain);
         FakeDocuments::set("src/sound/戦闘.txt", "スペル発動 spell;");
         FakeDocuments::set("src/sound/list.txt", soundList);
         // The casts' own pictures and banks; the beam and the flash end.
