@@ -105,6 +105,12 @@ int32_t Battle::Win::update()
     return count >= kFadeFrames ? 1 : 0;
 }
 
+MenuWindow& Battle::Win::addWindow(Unit& unit)
+{
+    windows.add(new ResultWindow(unit));
+    return windows.last()->window;
+}
+
 void Battle::Win::payRewards()
 {
     const Spoils& spoils = battle->spoils;
@@ -128,23 +134,20 @@ void Battle::Win::payRewards()
         member.grow(statusGains, skillGains, spoils.highest, spoils.techniquePoints, unit->usedFactors);
         for (int32_t s = 0; s < 8; ++s) {
             if (statusGains[s] != 0) {
-                windows.add(new ResultWindow(*unit));
-                ResultWindow* added = windows.last();
-                std::string line = std::string(terms ? terms->statusName(s) : "") + "がアップ！";
-                added->window.addLine(line.c_str(), kResultColour, kResultFont);
+                const std::string line = std::string(terms ? terms->statusName(s) : "") + "がアップ！";
+                addWindow(*unit).addLine(line.c_str(), kResultColour, kResultFont);
             }
         }
         for (int32_t s = 0; s < 4; ++s) {
             if (skillGains[s] == 0) {
                 continue;
             }
-            windows.add(new ResultWindow(*unit));
-            ResultWindow* added = windows.last();
-            std::string line = std::string(terms ? terms->skillName(s) : "") + "のレベルがアップ！";
-            added->window.addLine(line.c_str(), kResultColour, kResultFont);
+            MenuWindow& window = addWindow(*unit);
+            const std::string line = std::string(terms ? terms->skillName(s) : "") + "のレベルがアップ！";
+            window.addLine(line.c_str(), kResultColour, kResultFont);
             if (const Database::Ability* learned = Database::instance()->abilities().learnedAt(s, member.skills)) {
-                std::string second = std::string(learned->fullName.text()) + "を使えるようになった！";
-                added->window.addLine(second.c_str(), kResultColour, kResultFont);
+                const std::string second = std::string(learned->fullName.text()) + "を使えるようになった！";
+                window.addLine(second.c_str(), kResultColour, kResultFont);
             }
         }
         Member::Abilities after;
@@ -153,10 +156,9 @@ void Battle::Win::payRewards()
             if (std::find(before.begin(), before.end(), ability) != before.end()) {
                 continue;
             }
-            windows.add(new ResultWindow(*unit));
-            ResultWindow* added = windows.last();
-            added->window.addLine(ability->castName.text(), kResultColour, kResultFont);
-            added->window.addLine("を使えるようになった！", kResultColour, kResultFont);
+            MenuWindow& window = addWindow(*unit);
+            window.addLine(ability->castName.text(), kResultColour, kResultFont);
+            window.addLine("を使えるようになった！", kResultColour, kResultFont);
         }
     }
     if (playState) {

@@ -41,6 +41,8 @@ public:
 
 private:
     void payRewards();
+    // A new window over the unit, last in the queue.
+    MenuWindow& addWindow(Unit& unit);
 };
 
 class Battle::Break : public Battle::Over {
