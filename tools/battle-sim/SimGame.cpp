@@ -9,49 +9,16 @@
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
-#include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/FileIO/Manager.h"
-#include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Input/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
-
-namespace {
-
-// The archives and the load mode the game configures: plain files first.
-const char* const kArchives[] = {"qempatch.dat", "qeme.dat", "qemebgm.dat"};
-
-void ignoreMessages(platform::Window&, const platform::Message&) {}
-
-// A window that never has the focus: nothing is read from the devices.
-class IdleWindowLink : public Tarvik::Input::WindowLink {
-public:
-    bool isActive() override { return false; }
-    int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
-};
-
-IdleWindowLink gIdleLink;
-
-} // namespace
-
 ScriptHost::PlayState* SimGame::SequenceView::playState()
 {
     return mGame.mPlayState.isSet() ? &mGame.mPlayState->scriptHost() : nullptr;
 }
 
-SimGame::SimGame(int32_t seed) : mSequence(*this), mFrames(0), mReady(false)
+SimGame::SimGame(int32_t seed) : mEngine("battle-sim"), mSequence(*this), mFrames(0), mReady(false)
 {
-    gDebugStream.create();
-    Tarvik::Threading::Manager::create(1);
-    Tarvik::FileIO::Manager::create(kArchives, 3, 1);
-    if (!mWindow.create("battle-sim", 640, 480, false, ignoreMessages)) {
+    if (!mEngine.hasWindow()) {
         return;
     }
-    Tarvik::Sound::Manager::create(&mWindow);
-    Tarvik::Input::Manager::create(&gIdleLink);
-    Tarvik::Graphics::Manager::create(&mWindow, 640, 480, false, false, false);
-
     Buttons::setDefaults();
     Configuration::instance().read();
     // The root's own generator step keeps one that exists.
@@ -79,14 +46,7 @@ SimGame::~SimGame()
                 GameRoot::singletonAt(i).destroy();
             }
         }
-        Tarvik::Graphics::Manager::destroy();
-        Tarvik::Input::Manager::destroy();
-        Tarvik::Sound::Manager::destroy();
-        mWindow.destroy();
     }
-    Tarvik::FileIO::Manager::destroy();
-    Tarvik::Threading::Manager::destroy();
-    gDebugStream.destroy();
 }
 
 void SimGame::update()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/containers/AutoPtr.h"
-#include "platform/window/Window.h"
+#include "ToolEngine.h"
 #include "script/ScriptHost.h"
 
 #include <cstdint>
@@ -9,8 +9,7 @@
 class PlayState;
 
 // The game without its frame, for one program run: the engine managers the
-// framework would start (offscreen video, dummy audio, an input window that
-// never has the focus), the game root's singletons in their order with the
+// framework would start (ToolEngine), the game root's singletons in their order with the
 // game random seeded, every layer's script commands, and a new game's play
 // state built by its start script. The play state has no field site, so a
 // battle command makes the play state's battle at once. The expressions read
@@ -45,7 +44,8 @@ private:
         SimGame& mGame;
     };
 
-    platform::Window mWindow;
+    // First in, last out: the game stands on it.
+    ToolEngine mEngine;
     SequenceView mSequence;
     AutoPtr<PlayState> mPlayState;
     int32_t mFrames;

@@ -1,5 +1,6 @@
 #include "DataCheck.h"
 #include "LaterLoads.h"
+#include "ToolEngine.h"
 
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
@@ -30,13 +31,6 @@
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
-#include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/FileIO/Manager.h"
-#include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Input/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
-#include "platform/window/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,19 +39,6 @@
 namespace DataCheck {
 
 namespace {
-
-// The archives and the load mode the game configures: plain files first.
-const char* const kArchives[] = {"qempatch.dat", "qeme.dat", "qemebgm.dat"};
-
-void ignoreMessages(platform::Window&, const platform::Message&) {}
-
-// A window that never has the focus: nothing is read from the devices.
-class IdleWindowLink : public Tarvik::Input::WindowLink {
-public:
-    bool isActive() override { return false; }
-    int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
-};
 
 void count(const char* table, int32_t n)
 {
@@ -131,17 +112,10 @@ std::string firstMissingInInterface(Database& database)
 std::string run()
 {
     // The engine managers, as the framework starts them.
-    gDebugStream.create();
-    Tarvik::Threading::Manager::create(1);
-    Tarvik::FileIO::Manager::create(kArchives, 3, 1);
-    platform::Window window;
-    if (!window.create("data-check", 640, 480, false, ignoreMessages)) {
+    ToolEngine engine("data-check");
+    if (!engine.hasWindow()) {
         return "no window to draw on (SDL video)";
     }
-    Tarvik::Sound::Manager::create(&window);
-    IdleWindowLink link;
-    Tarvik::Input::Manager::create(&link);
-    Tarvik::Graphics::Manager::create(&window, 640, 480, false, false, false);
 
     // The game's singletons in the game root's order, up to the database.
     Buttons::setDefaults();
@@ -186,13 +160,6 @@ std::string run()
     GameRandom::destroy();
     Picture::Manager::destroy();
     ResourceCache::destroy();
-    Tarvik::Graphics::Manager::destroy();
-    Tarvik::Input::Manager::destroy();
-    Tarvik::Sound::Manager::destroy();
-    window.destroy();
-    Tarvik::FileIO::Manager::destroy();
-    Tarvik::Threading::Manager::destroy();
-    gDebugStream.destroy();
     return missing;
 }
 

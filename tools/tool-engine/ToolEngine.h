@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/window/Window.h"
+
+// The engine managers the framework would start, for one tool run: the debug
+// stream, one worker thread, the file layer over the game's archives (plain
+// files first), a window with the sound, the input (through a window that
+// never has the focus, so nothing is read from the devices) and the graphics
+// device. Destroyed in the reverse order. The working folder must be the run
+// tree.
+class ToolEngine {
+public:
+    explicit ToolEngine(const char* name);
+    ~ToolEngine();
+    ToolEngine(const ToolEngine&) = delete;
+    ToolEngine& operator=(const ToolEngine&) = delete;
+
+    // False when there is no screen to create the window on; only the debug
+    // stream, the threads and the file layer stand then.
+    bool hasWindow() const { return mHasWindow; }
+
+private:
+    platform::Window mWindow;
+    bool mHasWindow;
+};
