@@ -76,6 +76,7 @@ Script::Run::Run(const Nml::Element& element) : mOrigin(ScriptLoad::describe(ele
         return;
     }
     mPath.assign(file->nameText());
+    ScriptLoad::noteRunFile(mPath.text());
 }
 
 int32_t Script::Run::execute(ScriptHost::PlayState& state)

@@ -118,6 +118,17 @@ void Script::registerCommand(const char* keyword, CommandMaker maker)
     ASSERT(false && "Script::registerCommand : no such keyword");
 }
 
+std::vector<std::string> Script::registeredKeywords()
+{
+    std::vector<std::string> keywords;
+    for (const Keyword& entry : kKeywords) {
+        if (entry.create) {
+            keywords.push_back(entry.name.text());
+        }
+    }
+    return keywords;
+}
+
 Script::Command* Script::createCommand(const Nml::Element& element, ScriptHost::PlayState& state)
 {
     for (int32_t i = 0; i < kKeywordCount; ++i) {
@@ -125,6 +136,7 @@ Script::Command* Script::createCommand(const Nml::Element& element, ScriptHost::
             continue;
         }
         if (kKeywords[i].create) {
+            ScriptLoad::noteCommand(element.nameText());
             return kKeywords[i].create(element, state);
         }
         if (!gReported[i]) {

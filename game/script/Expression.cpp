@@ -230,6 +230,9 @@ int32_t Expression::Call::read(const char* text)
     nameCollector.finish();
     mName.assign(name);
     mFunction = ExpressionFunctions::find(name);
+    if (mFunction >= 0) {
+        ScriptLoad::noteFunction(name);
+    }
 
     char arguments[kArgumentCapacity];
     Collector argumentCollector(arguments, kArgumentCapacity);

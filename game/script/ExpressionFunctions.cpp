@@ -116,6 +116,16 @@ int32_t ExpressionFunctions::find(const char* name)
     return -1;
 }
 
+int32_t ExpressionFunctions::count()
+{
+    return kFunctionCount;
+}
+
+const char* ExpressionFunctions::name(int32_t function)
+{
+    return function >= 0 && function < kFunctionCount ? kNames[function].text() : nullptr;
+}
+
 bool ExpressionFunctions::readsNumbers(int32_t function)
 {
     return function == kRnd || function == kParty || function == kInvade || function == kStep;

@@ -14,6 +14,9 @@ constexpr int32_t kMaxDepth = 32;
 
 // The index of the function with exactly that name, -1 when none has it.
 int32_t find(const char* name);
+int32_t count();
+// The name of the function at the index, in the order of matching.
+const char* name(int32_t function);
 // Whether the function reads its arguments as numbers.
 bool readsNumbers(int32_t function);
 

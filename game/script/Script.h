@@ -3,6 +3,8 @@
 #include "foundation/containers/Array2D.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Nml {
 class Element;
@@ -132,6 +134,8 @@ public:
     // the makers of its keywords before the first script loads. The keyword
     // must be one of the language's; registering it again replaces the maker.
     static void registerCommand(const char* keyword, CommandMaker maker);
+    // The keywords that have a maker now, in the factory's order.
+    static std::vector<std::string> registeredKeywords();
 
     // The block runner, one call per frame: 0 still running, 1 finished
     // (past the last command, at a null entry, or left), 2 ended.

@@ -17,6 +17,7 @@ namespace {
 std::string gDocument;
 const Nml::Element* gElement = nullptr;
 ScriptLoad::Collector* gCollector = nullptr;
+ScriptLoad::UseRecorder* gRecorder = nullptr;
 
 struct Use {
     ScriptLoad::Name kind;
@@ -119,6 +120,47 @@ ScriptLoad::Collector::Collector() : mOuter(gCollector)
 ScriptLoad::Collector::~Collector()
 {
     gCollector = mOuter;
+}
+
+ScriptLoad::UseRecorder::UseRecorder() : mOuter(gRecorder)
+{
+    gRecorder = this;
+}
+
+ScriptLoad::UseRecorder::~UseRecorder()
+{
+    gRecorder = mOuter;
+}
+
+void ScriptLoad::UseRecorder::addRunFile(const char* path)
+{
+    for (const std::string& file : mRunFiles) {
+        if (file == path) {
+            return;
+        }
+    }
+    mRunFiles.push_back(path);
+}
+
+void ScriptLoad::noteCommand(const char* keyword)
+{
+    if (gRecorder && keyword) {
+        gRecorder->addCommand(keyword);
+    }
+}
+
+void ScriptLoad::noteFunction(const char* name)
+{
+    if (gRecorder && name) {
+        gRecorder->addFunction(name);
+    }
+}
+
+void ScriptLoad::noteRunFile(const char* path)
+{
+    if (gRecorder && path) {
+        gRecorder->addRunFile(path);
+    }
 }
 
 void ScriptLoad::useName(Name kind, const char* name)

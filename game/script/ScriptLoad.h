@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,38 @@ private:
     Collector* mOuter;
     std::vector<std::string> mLines;
 };
+
+// Gathers, while it lives, what the data makes of the language: the keyword
+// of every command made, the name of every built-in function compiled (in a
+// script or in a database record) and the file of every "run", which loads
+// only when it first runs. For a checker that lists what no document uses.
+class UseRecorder {
+public:
+    UseRecorder();
+    ~UseRecorder();
+    UseRecorder(const UseRecorder&) = delete;
+    UseRecorder& operator=(const UseRecorder&) = delete;
+
+    const std::set<std::string>& commands() const { return mCommands; }
+    const std::set<std::string>& functions() const { return mFunctions; }
+    const std::vector<std::string>& runFiles() const { return mRunFiles; }
+
+    void addCommand(const char* keyword) { mCommands.insert(keyword); }
+    void addFunction(const char* name) { mFunctions.insert(name); }
+    void addRunFile(const char* path);
+
+private:
+    UseRecorder* mOuter;
+    std::set<std::string> mCommands;
+    std::set<std::string> mFunctions;
+    std::vector<std::string> mRunFiles;
+};
+
+// What the factory made, a call compiled and a "run" names, for the
+// innermost recorder; nothing without one.
+void noteCommand(const char* keyword);
+void noteFunction(const char* name);
+void noteRunFile(const char* path);
 
 enum class Name {
     // An integer variable: let, increase, progress, int().

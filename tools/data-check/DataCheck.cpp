@@ -30,11 +30,16 @@
 #include "interface/talk/FaceManager.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
+#include "script/ExpressionFunctions.h"
+#include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace DataCheck {
 
@@ -107,6 +112,35 @@ std::string firstMissingInInterface(Database& database)
     return std::string();
 }
 
+// How much of the script language the demo's documents use, and each
+// command and function that none of them does.
+void printUses(const ScriptLoad::UseRecorder& uses)
+{
+    std::vector<std::string> unused;
+    const std::vector<std::string> keywords = Script::registeredKeywords();
+    int32_t used = 0;
+    for (const std::string& keyword : keywords) {
+        if (uses.commands().count(keyword)) {
+            ++used;
+        } else {
+            unused.push_back("no document uses the command \"" + keyword + "\"");
+        }
+    }
+    std::printf("%-22s %d of %zu\n", "script commands", used, keywords.size());
+    used = 0;
+    for (int32_t i = 0; i < ExpressionFunctions::count(); ++i) {
+        if (uses.functions().count(ExpressionFunctions::name(i))) {
+            ++used;
+        } else {
+            unused.push_back(std::string("no document uses the function \"") + ExpressionFunctions::name(i) + "\"");
+        }
+    }
+    std::printf("%-22s %d of %d\n", "expression functions", used, ExpressionFunctions::count());
+    for (const std::string& line : unused) {
+        std::puts(line.c_str());
+    }
+}
+
 } // namespace
 
 std::string run()
@@ -117,6 +151,8 @@ std::string run()
         return "no window to draw on (SDL video)";
     }
 
+    // Every expression the database compiles and every script loaded below.
+    ScriptLoad::UseRecorder uses;
     // The game's singletons in the game root's order, up to the database.
     Buttons::setDefaults();
     Configuration::instance().read();
@@ -147,7 +183,10 @@ std::string run()
         missing = firstMissingInInterface(database);
     }
     if (missing.empty()) {
-        missing = checkLaterLoads(database);
+        missing = checkLaterLoads(database, uses);
+    }
+    if (missing.empty()) {
+        printUses(uses);
     }
 
     Database::destroy();

@@ -377,7 +377,8 @@ std::string loadScriptFile(const std::string& path, ScriptHost::PlayState& host,
 // Every script the game loads, made with every layer's commands for a new
 // game's play state, as the game makes them when it first runs them: a
 // command it cannot read or a variable no declaration gives ends the check.
-std::string checkScripts(Database& database, const std::vector<std::string>& maps, size_t& scripts)
+std::string checkScripts(Database& database, const std::vector<std::string>& maps,
+                         const ScriptLoad::UseRecorder& uses, size_t& scripts)
 {
     GameRoot::registerLayers();
     // A new game without its field: the scripts need its declarations only.
@@ -416,12 +417,20 @@ std::string checkScripts(Database& database, const std::vector<std::string>& map
             return "the tool " + textOf(tool.fullName) + ": " + problem;
         }
     }
+    // A file run from a script may run others in turn.
+    for (size_t i = 0; i < uses.runFiles().size(); ++i) {
+        const std::string path = uses.runFiles()[i];
+        const std::string problem = loadScriptFile(path, host, scripts);
+        if (!problem.empty()) {
+            return "the run of " + problem;
+        }
+    }
     return std::string();
 }
 
 } // namespace
 
-std::string checkLaterLoads(Database& database)
+std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses)
 {
     size_t tracks = 0;
     std::string problem = checkTracks(database, tracks);
@@ -447,7 +456,7 @@ std::string checkLaterLoads(Database& database)
     }
     count("map documents", maps);
     size_t scripts = 0;
-    problem = checkScripts(database, files, scripts);
+    problem = checkScripts(database, files, uses, scripts);
     if (!problem.empty()) {
         return problem;
     }

@@ -3,6 +3,9 @@
 #include <string>
 
 class Database;
+namespace ScriptLoad {
+class UseRecorder;
+}
 
 // What the game loads only later, on first use: the music tracks, the faces'
 // pictures, the unit, symbol and map-object picture documents, and the map
@@ -10,7 +13,9 @@ class Database;
 // on. Each is loaded or looked up as the game would; the counts are printed.
 namespace DataCheck {
 
-// The first problem found, empty when there is none.
-std::string checkLaterLoads(Database& database);
+// The first problem found, empty when there is none. The scripts are loaded
+// while the recorder lives; the files their "run" commands name are loaded
+// too, as the game would load them when it first runs them.
+std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses);
 
 } // namespace DataCheck

@@ -212,4 +212,17 @@ TEST_F(CommandsTest, NamesTheGameDoesNotKnowAreReportedAtLoadAndDoNothingAtRunTi
     }
 }
 
+// A checker counts what the load built: a keyword inside another command's
+// element or a text is no command, a name that is no function no call.
+TEST_F(CommandsTest, TheUseRecorderNotesTheCommandsAndFunctionsALoadMade)
+{
+    ScriptLoad::UseRecorder uses;
+    Script script;
+    load(script, "if{ flag(done)&rnd(2){ let{ name a; value int(a)+nothing(1); } } else{ run{ src/test/more.txt; } } } "
+                 "flagOn{ name sleep; let{ name a; value turn(); } } progress{ value 1; } leap{ } end{ }");
+    EXPECT_EQ(uses.commands(), (std::set<std::string>{"end", "flagOn", "if", "let", "progress", "run"}));
+    EXPECT_EQ(uses.functions(), (std::set<std::string>{"flag", "int", "rnd"}));
+    EXPECT_EQ(uses.runFiles(), std::vector<std::string>{"src/test/more.txt"});
+}
+
 } // namespace

@@ -114,6 +114,9 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "undeclared variable"},
         {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, "unknown command"},
         {u8"src/data/tool/薬草.txt", nullptr, 1, "src/data/tool/薬草.txt does not exist"},
+        // A file that a script runs loads only when it first runs.
+        {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
+         "the run of src/data/tool/none.txt does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());
