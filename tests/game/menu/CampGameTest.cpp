@@ -40,7 +40,7 @@ std::vector<std::string> heroineEquipment()
 int walkIntoTheInn(GameDriver& driver)
 {
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     driver.press(Buttons::kDown, s + 30);
     driver.press(Buttons::kDecide, s + 40);

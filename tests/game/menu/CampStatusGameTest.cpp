@@ -30,7 +30,7 @@ TEST(CampStatusGame, TheHeroinesWindowTurnsToHerAbilitiesAndClosesBackToTheChoic
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     TitlePlayer camp(driver, title.next() + 30);
     camp.press(Buttons::kSkip);
     camp.wait(TitlePlayer::kMenuInputDelay);

@@ -187,9 +187,10 @@ void expectLooksLike(const GameDriver& driver, const std::string& name)
     EXPECT_LE(differing, 12) << name << ": of " << blocks.width * blocks.height << " blocks";
 }
 
-// The first chapter from the title: 開始, the village's square; the elder's
-// talk, the chest with the inn's key, the key door and the inn; back out
-// through the north gate onto the world map and back to the village. The
+// The first chapter from the title: 開始, the waking clearing's light, the
+// world map and the village's square; the elder's talk, the chest with the
+// inn's key, the key door and the inn; back out through the north gate
+// onto the world map and back to the village. The
 // game random is seeded and the presses come from a file, so every run is
 // the same; at the end the play state's save holds what the chapter gave.
 TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
@@ -236,10 +237,10 @@ TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
     EXPECT_NE(speaker.find("村長"), std::string::npos) << speaker;
     EXPECT_EQ(innFile, "world/inn");
     EXPECT_TRUE(worldMap);
-    // The key is all the bag holds, the log has the chapter's two lines in
-    // order, and the field is the village again.
-    for (const char* part : {"bag{宿の鍵 1;}", "log{村長ガルドに助けられた;宿の扉を開けた;}", "村長と話した;",
-                             "Container_world/town_02;", "宿の扉が開いた;", "風見の原.出現 1;", "file world/town;",
+    // The key is all the bag holds, the log has the chapter's three lines
+    // in order, and the field is the village again.
+    for (const char* part : {"bag{宿の鍵 1;}", "log{目覚めの野で光の声を聞いた;村長ガルドに助けられた;宿の扉を開けた;}",
+                             "村長と話した;", "Container_world/town_02;", "宿の扉が開いた;", "風見の原.出現 1;", "file world/town;",
                              "site クルメラ;"}) {
         EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
     }
@@ -248,7 +249,7 @@ TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
     }
 }
 
-// The world map's 目覚めの野 from a new game: the clearing's start script
+// A new game's waking clearing: the clearing's start script
 // places the speaking light in the play state's scene set and holds it with
 // its sleep and talk; once the script has run to its end the scene set is
 // empty again, the light's words are in the log and its flag is on.

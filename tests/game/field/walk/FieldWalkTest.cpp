@@ -52,7 +52,7 @@ TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     const Database::Tool* key = nullptr;
     std::map<int, std::string> seen;
@@ -118,7 +118,7 @@ TEST(FieldWalk, ThePlayerTalksToTheElderWithX)
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     std::vector<std::string> speakers;
     driver.everyFrame([&](int frame) {
@@ -159,7 +159,7 @@ TEST(FieldWalk, F9AndStartAfterOpeningTheChestGiveTheChestBack)
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     driver.press(Buttons::kDown, s + 30);
     driver.press(Buttons::kDecide, s + 40);
@@ -169,7 +169,7 @@ TEST(FieldWalk, F9AndStartAfterOpeningTheChestGiveTheChestBack)
     driver.at(s + 55, [&] { openedFirst = playState()->variables().flag(flag) && !site()->symbolAt(3, 4); });
     driver.press(Buttons::kReturnToTitle, s + 60);
     TitlePlayer again(driver, s + 62);
-    again.choose(0);
+    again.chooseVillageStart();
     const int n = again.next();
     bool fresh = false;
     bool chestBack = false;
@@ -198,7 +198,7 @@ TEST(FieldWalk, ThePondOfTheFieldStaysOnScreenWhileItShimmers)
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     driver.at(s + 2, [&] {
         static_cast<FieldSite*>(playState()->site())

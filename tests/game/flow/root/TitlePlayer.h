@@ -4,6 +4,7 @@
 
 #include "flow/Sequence.h"
 #include "flow/TitleScreen.h"
+#include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
 #include "interface/menu/Widget.h"
 
@@ -53,6 +54,21 @@ public:
         showMenu();
         down(rowsDown);
         decide();
+    }
+    // 開始 for a run that begins on the village's square. A new game's story
+    // begins in the waking clearing, where the village's first arrival sends
+    // the party; here the heroine has heard the light there before the
+    // village's start script runs, so the party stays as on a later arrival.
+    void chooseVillageStart()
+    {
+        choose(0);
+        mDriver.at(mFrame - 2, [] {
+            Sequence* sequence = Sequence::instance();
+            ScriptHost::PlayState* view = sequence ? sequence->playState() : nullptr;
+            if (::PlayState* state = view ? view->owner() : nullptr) {
+                state->variables().flagOn("光の声を聞いた");
+            }
+        });
     }
     // The frame of the next press.
     int next() const { return mFrame; }
