@@ -26,6 +26,7 @@
 #include "foundation/database/UnitPictureTable.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/NpFile.h"
+#include "foundation/values/DataContext.h"
 #include "picture/container/Container.h"
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
@@ -34,6 +35,7 @@
 
 #include "Tarvik/FileIO/Manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -249,15 +251,18 @@ std::string checkBattleDocuments(Database& database, size_t& documents)
     return std::string();
 }
 
-// The cell numbers a map must carry: where the party arrives (sites and
-// links), where its chests stand, and every position its scripts create a
-// symbol, chest or door at.
+// The cell numbers a map must carry: where the party arrives (sites, links
+// and map changes), where its chests stand, and every position its scripts
+// create a symbol, chest or door at.
 struct Wanted {
     std::string who;
     int32_t number;
 };
 
-void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& wanted)
+// The positions a map's scripts create things at are wanted on that map,
+// the arrival of a "changeMap" on the map it names.
+void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& here,
+                            std::map<std::string, std::vector<Wanted>>& wanted)
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
@@ -265,10 +270,17 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& wa
                              child.name() == "createContainer";
         if (const Nml::Attribute* position = creates ? child.findAttribute("position") : nullptr) {
             const Nml::Attribute* name = child.findAttribute("name");
-            wanted.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),
-                              position->intValue(0)});
+            here.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),
+                            position->intValue(0)});
         }
-        collectScriptPositions(child, wanted);
+        if (child.name() == "changeMap") {
+            const Nml::Attribute* file = child.findAttribute("file");
+            const Nml::Attribute* position = child.findAttribute("position");
+            if (file && file->value(0) && position) {
+                wanted[file->value(0)].push_back({"changeMap", position->intValue(0)});
+            }
+        }
+        collectScriptPositions(child, here, wanted);
     }
 }
 
@@ -312,8 +324,13 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             here.push_back({"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
         }
     }
-    for (auto& [file, numbers] : wanted) {
-        files.push_back(file);
+    // The maps the sites and the database's links reach, then those that
+    // their documents' links and map changes reach in turn.
+    for (const auto& entry : wanted) {
+        files.push_back(entry.first);
+    }
+    for (size_t next = 0; next < files.size(); ++next) {
+        const std::string file = files[next];
         if (!FmfFile::exists((std::string(FieldSite::kMapFolder) + file).c_str())) {
             return "the map " + file + " is named but src/data/map/" + file + ".fmf does not exist";
         }
@@ -322,16 +339,37 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         document.load(documentPath.c_str());
         Database::LinkList links;
         links.read(document, nullptr);
-        std::map<std::string, std::vector<Wanted>> arrivals;
-        const std::string problem = checkLinks(links, documentPath, arrivals);
+        const std::string problem = checkLinks(links, documentPath, wanted);
         if (!problem.empty()) {
             return problem;
         }
-        for (const char* block : {"script", "start"}) {
-            if (const Nml::Element* script = document.findChild(block)) {
-                collectScriptPositions(*script, numbers);
+        // A map's own encounter table is read when the map loads: its races
+        // and enemies must resolve and its battle scene must load.
+        if (const Nml::Element* encounter = document.findChild("encounter")) {
+            DataContext::set(documentPath.c_str(), -1);
+            EncounterTable table;
+            table.read(*encounter);
+            DataContext::clear();
+            if (table.scene.length() > 0) {
+                const std::string sceneProblem = checkScene(textOf(table.scene), documentPath);
+                if (!sceneProblem.empty()) {
+                    return sceneProblem;
+                }
             }
         }
+        for (const char* block : {"script", "start"}) {
+            if (const Nml::Element* script = document.findChild(block)) {
+                collectScriptPositions(*script, wanted[file], wanted);
+            }
+        }
+        for (const auto& entry : wanted) {
+            if (std::find(files.begin(), files.end(), entry.first) == files.end()) {
+                files.push_back(entry.first);
+            }
+        }
+    }
+    for (const std::string& file : files) {
+        const std::vector<Wanted>& numbers = wanted[file];
         FmfFile map;
         map.open((std::string(FieldSite::kMapFolder) + file).c_str(), MapTerrain::kLayerCount);
         std::set<int32_t> carried;

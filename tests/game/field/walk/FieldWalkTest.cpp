@@ -235,4 +235,86 @@ TEST(FieldWalk, ThePondOfTheFieldStaysOnScreenWhileItShimmers)
     }
 }
 
+// 霧の森 once the story has opened it: the village's north gate leads to
+// the world map, where the wood is the third site offered (after
+// オープニング and クルメラ). In the wood (arriving on (1,1); up steps east,
+// left north) the party walks to the chest of money west of the path, on
+// into the ruins through the map document's link, opens the yard's door,
+// which asks for the system key, goes down the well back to the wood's
+// mound and steps onto the stump, where a battle of the wood's own table
+// begins.
+TEST(FieldWalk, TheMistyWoodIsReachedFromTheWorldMapAndWalkedToItsChestDoorAndABattle)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    std::vector<std::string> path;
+    driver.everyFrame([&](int frame) {
+        const std::string now = where();
+        if (frame >= s && now != "no field" && (path.empty() || path.back() != now)) {
+            path.push_back(now);
+        }
+    });
+    driver.at(s + 2, [&] { playState()->variables().integer("霧の森.出現") = 1; });
+    driver.hold(Buttons::kLeft, s + 30, 3 * 16 + 1);
+    TitlePlayer choice(driver, s + 150);
+    choice.down(2);
+    choice.decide();
+    // Holding a direction walks a cell every 15 frames from the first.
+    const auto walk = [&](int32_t button, int from, int cells) { driver.hold(button, from, 15 * cells - 7); };
+    int32_t scoreBefore = -1;
+    driver.at(s + 280, [&] { scoreBefore = playState()->variables().integerValue("score"); });
+    walk(Buttons::kUp, s + 290, 5);
+    walk(Buttons::kLeft, s + 370, 6);
+    driver.press(Buttons::kDown, s + 470);
+    driver.press(Buttons::kDown, s + 495);
+    driver.press(Buttons::kDecide, s + 510);
+    driver.press(Buttons::kDecide, s + 515);
+    int32_t scoreAfter = -1;
+    bool chestGone = false;
+    driver.at(s + 520, [&] {
+        scoreAfter = playState()->variables().integerValue("score");
+        chestGone = playState()->variables().flag("Container_world/forest_苔むした箱") && !site()->symbolAt(4, 7);
+    });
+    driver.press(Buttons::kUp, s + 530);
+    walk(Buttons::kLeft, s + 550, 2);
+    walk(Buttons::kLeft, s + 640, 3);
+    walk(Buttons::kUp, s + 690, 3);
+    bool doorShut = false;
+    driver.at(s + 740, [&] { doorShut = site()->findSymbol("door5") != nullptr; });
+    driver.press(Buttons::kLeft, s + 745);
+    walk(Buttons::kLeft, s + 765, 3);
+    bool ownTable = false;
+    driver.at(s + 870, [&] {
+        playState()->variables().integer("encounter") = 1000;
+        const FieldSite* field = site();
+        ownTable = field->encounterTable() != &field->siteRecord()->encounter &&
+                   std::string(field->encounterScene()) == "森";
+    });
+    driver.press(Buttons::kRight, s + 871);
+    bool fighting = false;
+    driver.at(s + 990, [&] { fighting = playState()->battle() != nullptr; });
+    driver.screenshot(s + 440, "forest.bmp");
+    driver.setFrameLimit(s + 991);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_EQ(scoreAfter - scoreBefore, 120) << "the chest holds money only";
+    EXPECT_TRUE(chestGone);
+    EXPECT_TRUE(doorShut);
+    EXPECT_EQ(path, (std::vector<std::string>{
+                        "world/town 4,4", "world/town 4,5", "world/town 4,6", "world/town 4,7", "world/forest 1,1",
+                        "world/forest 2,1", "world/forest 3,1", "world/forest 4,1", "world/forest 5,1",
+                        "world/forest 6,1", "world/forest 6,2", "world/forest 6,3", "world/forest 6,4",
+                        "world/forest 6,5", "world/forest 6,6", "world/forest 6,7", "world/forest 5,7",
+                        "world/forest 6,7", "world/forest 6,8", "world/forest 6,9", "world/forest2 6,1",
+                        "world/forest2 6,2", "world/forest2 6,3", "world/forest2 6,4", "world/forest2 7,4",
+                        "world/forest2 8,4", "world/forest2 9,4", "world/forest2 9,5", "world/forest2 9,6",
+                        "world/forest2 9,7", "world/forest 9,6", "world/forest 9,5"}))
+        << "the bump on the chest stays on (5,7); the door opens for the next step";
+    EXPECT_TRUE(ownTable) << "the map document's table replaces the site's";
+    EXPECT_TRUE(fighting);
+    expectShotLooksLike(driver, "forest", FIELD_REFERENCE_DIR, "forest-walk");
+}
+
 } // namespace

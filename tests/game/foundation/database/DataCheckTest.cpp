@@ -108,6 +108,18 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/field.txt",
          "script{ } start{ createSymbol{ name 道標; type 看板; position 99; angle 0; } }", 1,
          "src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
+        // Maps reached only through map documents are checked as well, with
+        // the arrivals of their links and map changes, and a map's own
+        // encounter table.
+        {u8"src/data/map/world/forest.txt", "link 2,world/forest2,99; script{ } start{ }", 1,
+         "src/data/map/world/forest2.fmf: no cell carries the number 99 of the arrival from "
+         "src/data/map/world/forest.txt"},
+        {u8"src/data/map/world/forest.txt", "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }",
+         1, "src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
+        {u8"src/data/map/world/forest.txt", "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
+         3, "an encounter names no race:"},
+        {u8"src/data/map/world/field.txt", "script{ changeMap{ file world/inn; position 99; } } start{ }", 1,
+         "src/data/map/world/inn.fmf: no cell carries the number 99 of changeMap"},
         // Every script, made with every layer's commands.
         {u8"src/data/map/world/field.txt", "script{ leap{ far 1; } } start{ }", 1, "unknown command"},
         {u8"src/data/map/world/field.txt", "script{ increase{ name 未宣言; value 1; } } start{ }", 1,
