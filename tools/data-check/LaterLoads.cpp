@@ -159,11 +159,11 @@ std::string checkPictures(Database& database, size_t& documents)
 }
 
 // A scene document: its pictures load, and every model it places is there.
-std::string checkScene(const std::string& name, const std::string& user)
+// A scene document at the path, or the problem given when it is missing.
+std::string checkSceneDocument(const std::string& path, const std::string& missing)
 {
-    const std::string path = std::string(FieldSite::kSceneFolder) + name + ".txt";
     if (!Tarvik::FileIO::Manager::exists(path.c_str())) {
-        return user + " names the scene " + name + ", but " + path + " does not exist";
+        return missing;
     }
     Nml::Document document;
     document.load(path.c_str());
@@ -192,6 +192,12 @@ std::string checkScene(const std::string& name, const std::string& user)
         }
     }
     return std::string();
+}
+
+std::string checkScene(const std::string& name, const std::string& user)
+{
+    const std::string path = std::string(FieldSite::kSceneFolder) + name + ".txt";
+    return checkSceneDocument(path, user + " names the scene " + name + ", but " + path + " does not exist");
 }
 
 // What a battle loads when it begins or ends, by the fixed paths and names
@@ -355,6 +361,15 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
                 if (!sceneProblem.empty()) {
                     return sceneProblem;
                 }
+            }
+        }
+        for (int32_t k = 0; k < document.attributeCount("scene"); ++k) {
+            const char* scene = document.findAttribute("scene", k)->value(0);
+            const std::string path = scene ? scene : "";
+            const std::string sceneProblem =
+                checkSceneDocument(path, documentPath + " names the scene " + path + ", which does not exist");
+            if (!sceneProblem.empty()) {
+                return sceneProblem;
             }
         }
         for (const char* block : {"script", "start"}) {

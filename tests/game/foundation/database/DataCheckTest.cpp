@@ -114,6 +114,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/forest.txt", "link 2,world/forest2,99; script{ } start{ }", 1,
          "src/data/map/world/forest2.fmf: no cell carries the number 99 of the arrival from "
          "src/data/map/world/forest.txt"},
+        {u8"src/data/map/world/forest.txt", "scene src/picture/scene/霞.txt; script{ } start{ }", 1,
+         "src/data/map/world/forest.txt names the scene src/picture/scene/霞.txt, which does not exist"},
         {u8"src/data/map/world/forest.txt", "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }",
          1, "src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
         {u8"src/data/map/world/forest.txt", "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
