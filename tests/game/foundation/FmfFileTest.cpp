@@ -110,16 +110,16 @@ TEST_F(FmfFileTest, ReadsNothingOutsideTheLoadedBytes)
     EXPECT_EQ(map.cell(0, 0x7fffffff, 0x7fffffff), 0);
 }
 
-TEST_F(FmfFileTest, TheDemoVillageReadsAsItsSourceSays)
+TEST_F(FmfFileTest, TheDemoRuinsReadAsTheirSourceSays)
 {
     FmfFile map;
-    ASSERT_TRUE(map.open(TARVIK_DATA_TREE "/src/data/map/village", 6));
+    ASSERT_TRUE(map.open(TARVIK_DATA_TREE "/src/data/map/world/forest2", 6));
     EXPECT_EQ(map.width(), 12);
     EXPECT_EQ(map.height(), 10);
     EXPECT_EQ(map.chipWidth(), 48);
     EXPECT_EQ(map.cell(1, 0, 0), 257) << "the walls are wall blocks";
     EXPECT_EQ(map.chipIndex(1, 5, 0), -1) << "the north gate is open";
-    EXPECT_EQ(map.cellLow(0, 1, 1), 0);
+    EXPECT_EQ(map.cellLow(0, 1, 1), 3) << "moss";
     EXPECT_EQ(map.cellHigh(0, 0, 0), 1);
     EXPECT_EQ(map.chipIndex(4, 6, 9), 0) << "the south gate is cell 0";
     EXPECT_EQ(map.chipIndex(4, 5, 0), 3) << "the north gate is cell 3";
