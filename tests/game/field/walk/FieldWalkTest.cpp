@@ -247,7 +247,7 @@ TEST(FieldWalk, TheMistyWoodIsReachedFromTheWorldMapAndWalkedToItsChestDoorAndAB
 {
     GameDriver driver;
     TitlePlayer title(driver);
-    title.choose(0);
+    title.chooseVillageStart();
     const int s = title.next();
     std::vector<std::string> path;
     driver.everyFrame([&](int frame) {
