@@ -26,7 +26,8 @@ state='\[\+[^ ]+ -?[0-9]+\]'
 result="^turn [0-9]+: [^ ]+ [^ ]+ -> [^ ]+: ([0-9]+|\\+[0-9]+|miss|$state)( $state)*\$"
 case "$case" in
 win)
-    # A field mouse in the meadow, which the heroine's first blow fells.
+    # A field mouse in the meadow, which takes the heroine a few blows: on
+    # the demo's scale neither side fells the other at a stroke.
     cat >"$work/fight.txt" <<'DOC'
 battle{ scene 草原; start{ createEnemy{ name 野ネズミ; position 1,2; } } }
 DOC
@@ -40,6 +41,8 @@ DOC
     fi
     grep -Eq '^turn 1: ロウネ 攻撃 -> 野ネズミ: ([0-9]+|miss)$' "$work/lines" ||
         fail "the heroine does not strike the mouse in the first turn"
+    blows=$(grep -c '^turn [0-9]*: ロウネ 攻撃 -> 野ネズミ: ' "$work/lines" || true)
+    ((blows >= 2)) || fail "the mouse fell to $blows blow(s)"
     ;;
 unfinished)
     # A mouse a thousand times as hard as one, and the heroine made whole at
