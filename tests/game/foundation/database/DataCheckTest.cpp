@@ -71,6 +71,25 @@ TEST_F(DataCheckTest, TheDemoTreeLoadsWhole)
     EXPECT_NE(outcome.output.find("every table loads"), std::string::npos) << outcome.output;
 }
 
+// Every command the game's layers make and every function of the expressions
+// is used by some document of the demo: a command or function is counted
+// when a script or record the game loads builds it, not when its name stands
+// in a text.
+TEST_F(DataCheckTest, TheDemoUsesEveryScriptCommandAndExpressionFunction)
+{
+    const Outcome outcome = runDataCheck(TARVIK_DATA_TREE);
+    ASSERT_EQ(outcome.status, 0) << outcome.output;
+    for (const char* count : {"script commands ", "expression functions "}) {
+        EXPECT_NE(outcome.output.find(count), std::string::npos) << outcome.output;
+    }
+    std::string unused;
+    for (size_t at = outcome.output.find("no document uses "); at != std::string::npos;
+         at = outcome.output.find("no document uses ", at + 1)) {
+        unused += outcome.output.substr(at, outcome.output.find('\n', at) - at) + "\n";
+    }
+    EXPECT_EQ(unused, "");
+}
+
 TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
 {
     struct Case {
