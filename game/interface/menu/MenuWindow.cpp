@@ -16,12 +16,19 @@ constexpr int32_t kRepeatPeriod = 4;
 constexpr int32_t kNarrowest = 1;
 constexpr int32_t kWidest = 1024;
 
+uint32_t gInputUpdates = 0;
+
 bool repeated(int32_t button)
 {
     return Buttons::isRepeated(button, kRepeatPeriod);
 }
 
 } // namespace
+
+uint32_t MenuWindow::inputUpdates()
+{
+    return gInputUpdates;
+}
 
 MenuWindow::MenuWindow() : mAnchor(0.f, 0.f, 0.f)
 {
@@ -296,6 +303,7 @@ int32_t MenuWindow::update()
     if (mFramesShown < kInputDelay) {
         return kNothing;
     }
+    ++gInputUpdates;
     int32_t result = kNothing;
     if (Widget::Widget* widget = cursorWidget()) {
         if (widget->isDecided()) {

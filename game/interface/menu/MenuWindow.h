@@ -25,6 +25,11 @@ public:
 
     MenuWindow();
     ~MenuWindow() = default;
+
+    // Updates of any window that read the buttons, since the program began:
+    // a program that plays the game, as the whole-game tests do, waits for
+    // a menu that takes input by watching it grow.
+    static uint32_t inputUpdates();
     MenuWindow(const MenuWindow&) = delete;
     MenuWindow& operator=(const MenuWindow&) = delete;
 

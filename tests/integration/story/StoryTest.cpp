@@ -1,4 +1,6 @@
 #include "GameDriver.h"
+#include "ShotReference.h"
+#include "StoryPlayer.h"
 #include "TitlePlayer.h"
 
 #include "field/site/FieldSite.h"
@@ -10,6 +12,7 @@
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
+#include "foundation/save/SaveDocument.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -297,6 +300,115 @@ TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
     for (const auto& shot : presses.shots) {
         expectLooksLike(driver, shot.second);
     }
+}
+
+// The parts of a save that the runs compare: the variables and flags, the
+// bag and the party, each as compact text.
+struct Kept {
+    std::string flags;
+    std::string bag;
+    std::string party;
+};
+
+Kept keptOf(const Nml::Element& root)
+{
+    Kept kept;
+    auto text = [&](const char* name) {
+        std::string out;
+        if (const Nml::Element* element = root.findChild(name)) {
+            element->write(out, -1);
+        }
+        return out;
+    };
+    kept.flags = text("flag");
+    kept.bag = text("bag");
+    kept.party = text("party");
+    return kept;
+}
+
+// What the running play state would save now.
+Kept keptNow()
+{
+    ::PlayState* state = playState();
+    if (!state) {
+        return Kept();
+    }
+    Nml::Document document;
+    state->save(document);
+    return keptOf(document);
+}
+
+// What the slot's file holds, read as the title's load reads it.
+Kept keptInSlot(int32_t slot)
+{
+    SaveDocument document;
+    return document.read(slot) ? keptOf(document) : Kept();
+}
+
+std::string mapFileNow()
+{
+    FieldSite* field = site();
+    return field ? field->mapFile().text() : "";
+}
+
+// The driver plays the file to its end with the runs' seed; no script of
+// the run reports a problem.
+void play(GameDriver& driver, StoryPlayer& player)
+{
+    driver.setSeed(20261215);
+    player.attach();
+    driver.setFrameLimit(60000);
+    testing::internal::CaptureStderr();
+    const int code = driver.run();
+    const std::string reports = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(player.failure(), "");
+    EXPECT_TRUE(player.finished());
+    EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
+}
+
+// A new game saves in the inn, goes out to 風見の原 and loses its first
+// fight there, the heroine only catching her breath: the game over returns
+// to the title, whose load brings back the inn as it was saved.
+TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheLastSave)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_DIR "/losing.txt");
+    ASSERT_EQ(player.failure(), "");
+    Kept atSave;
+    Kept inSlot;
+    std::string savedMap;
+    player.on("saved", [&] {
+        atSave = keptNow();
+        inSlot = keptInSlot(0);
+        savedMap = mapFileNow();
+    });
+    int32_t result = 0;
+    driver.everyFrame([&](int) {
+        ::PlayState* state = playState();
+        if (state && state->battle()) {
+            result = state->variables().integerValue("battleResult");
+        }
+    });
+    Kept loaded;
+    bool fromSave = false;
+    std::string loadedMap;
+    player.on("loaded", [&] {
+        loaded = keptNow();
+        fromSave = playState()->isLoaded();
+        loadedMap = mapFileNow();
+    });
+    play(driver, player);
+
+    EXPECT_EQ(savedMap, "world/inn");
+    EXPECT_NE(inSlot.bag.find("宿の鍵"), std::string::npos) << inSlot.bag;
+    EXPECT_EQ(inSlot.flags, atSave.flags);
+    EXPECT_EQ(result, -1) << "the fight was lost";
+    EXPECT_TRUE(fromSave);
+    EXPECT_EQ(loadedMap, "world/inn");
+    EXPECT_EQ(loaded.flags, atSave.flags);
+    EXPECT_EQ(loaded.bag, atSave.bag);
+    EXPECT_EQ(loaded.party, atSave.party);
 }
 
 } // namespace

@@ -1,0 +1,333 @@
+#include "StoryPlayer.h"
+
+#include "battle/Battle.h"
+#include "battle/BattlePhases.h"
+#include "field/site/FieldSite.h"
+#include "flow/Sequence.h"
+#include "flow/play/PlayState.h"
+#include "foundation/configuration/Buttons.h"
+#include "interface/menu/MenuWindow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr int kWaitLimit = 600;
+constexpr int kFightLimit = 6000;
+constexpr int kRoamLimit = 3000;
+
+const std::map<std::string, int32_t> kButtons = {
+    {"up", Buttons::kUp},         {"right", Buttons::kRight},   {"down", Buttons::kDown}, {"left", Buttons::kLeft},
+    {"decide", Buttons::kDecide}, {"cancel", Buttons::kCancel}, {"camp", Buttons::kSkip},
+};
+
+PlayState* playState()
+{
+    Sequence* sequence = Sequence::instance();
+    return sequence ? sequence->runningPlayState() : nullptr;
+}
+
+FieldSite* fieldSite(PlayState& state)
+{
+    return dynamic_cast<FieldSite*>(state.site());
+}
+
+// No line shown or queued, and the faces done lighting up or dimming: the
+// scripts wait for that before they run.
+bool talkIsIdle(TalkWindow& talk)
+{
+    if (talk.box().isAwaiting() || talk.pendingCount() > 0) {
+        return false;
+    }
+    for (int32_t side = 0; side < 2; ++side) {
+        const TalkWindow::FaceSlot& face = talk.faceSlot(side);
+        if (talk.facesShown() && face.face() && face.progress() != face.target()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The field runs with nothing of its own going on: no script, no map
+// change or encounter under way, no line or notice shown, and the party
+// standing still.
+bool fieldIsFree()
+{
+    PlayState* state = playState();
+    if (!state || state->battle() || state->campMenu() || state->destination()) {
+        return false;
+    }
+    FieldSite* site = fieldSite(*state);
+    if (!site || site->startScript() || site->encounterTransition() || site->transition().isPending()) {
+        return false;
+    }
+    if ((site->mapScript() && site->mapScript()->cursor() >= 0) || site->commonScript().cursor() >= 0) {
+        return false;
+    }
+    if (state->messageCount() > 0 || !talkIsIdle(state->talkWindow())) {
+        return false;
+    }
+    const FieldSymbol* player = site->player();
+    return player && !player->motion().isMoving() && !player->hasCommands();
+}
+
+bool fightIsComing()
+{
+    PlayState* state = playState();
+    if (!state) {
+        return false;
+    }
+    if (state->battle()) {
+        return true;
+    }
+    FieldSite* site = fieldSite(*state);
+    return site && site->encounterTransition();
+}
+
+bool lineWaits(bool whole)
+{
+    PlayState* state = playState();
+    if (!state) {
+        return false;
+    }
+    TalkWindow::TextBox& box = state->talkWindow().box();
+    return box.isVisible() && box.isAwaiting() && (!whole || box.typed() >= TalkWindow::kWhole);
+}
+
+bool noticeWaits()
+{
+    PlayState* state = playState();
+    return state && state->messageCount() > 0;
+}
+
+// A member's command menu, with the fight's opening and scripts over.
+bool commandMenuIsUp()
+{
+    PlayState* state = playState();
+    Battle* fight = state ? dynamic_cast<Battle*>(state->battle()) : nullptr;
+    if (!fight || fight->prePhases.count() > 0 || !fight->running.empty()) {
+        return false;
+    }
+    const auto* command = dynamic_cast<Battle::Command*>(fight->phases.first());
+    return command && command->leadIn == 0 && command->menus.count() > 0;
+}
+
+bool titleIsUp()
+{
+    Sequence* sequence = Sequence::instance();
+    return sequence && sequence->title() && !sequence->runningPlayState();
+}
+
+} // namespace
+
+StoryPlayer::StoryPlayer(GameDriver& driver, const std::string& path) : mDriver(driver), mPath(path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        mFailure = path + ": cannot be read";
+        return;
+    }
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        Line line;
+        line.number = number;
+        line.text = text.substr(0, text.find("//"));
+        std::istringstream words(line.text);
+        for (std::string word; words >> word;) {
+            line.words.push_back(word);
+        }
+        if (line.words.empty()) {
+            continue;
+        }
+        const std::string& what = line.words[0];
+        static const char* const kKnown[] = {"walk", "roam", "read", "fight", "wait", "shot", "mark"};
+        bool known = kButtons.count(what) > 0;
+        for (const char* word : kKnown) {
+            known = known || what == word;
+        }
+        if (!known && mFailure.empty()) {
+            mFailure = path + ":" + std::to_string(number) + ": " + what + " is no action";
+        }
+        mLines.push_back(line);
+    }
+}
+
+std::vector<std::string> StoryPlayer::shots() const
+{
+    std::vector<std::string> names;
+    for (const Line& line : mLines) {
+        if (line.words[0] == "shot" && line.words.size() > 1) {
+            names.push_back(line.words[1]);
+        }
+    }
+    return names;
+}
+
+void StoryPlayer::attach()
+{
+    mDriver.everyFrame([this](int frame) { this->frame(frame); });
+}
+
+void StoryPlayer::frame(int frame)
+{
+    const uint32_t inputs = MenuWindow::inputUpdates();
+    mMenuTookInput = inputs != mMenuInputs;
+    mMenuInputs = inputs;
+    mFreeFrames = fieldIsFree() ? mFreeFrames + 1 : 0;
+    if (!mFailure.empty() || finished()) {
+        return;
+    }
+    while (!finished()) {
+        const Line& line = mLines[mLine];
+        if (mBegan == 0) {
+            mBegan = frame;
+            mDone = 0;
+        }
+        if (!step(line, frame)) {
+            return;
+        }
+        ++mLine;
+        mBegan = 0;
+    }
+    // A few frames more, so the last press and shot are seen.
+    mDriver.setFrameLimit(frame + 3);
+}
+
+bool StoryPlayer::step(const Line& line, int frame)
+{
+    const std::vector<std::string>& words = line.words;
+    const std::string& what = words[0];
+    const int waited = frame - mBegan;
+    // What a press did shows from the second frame after it: the window it
+    // closed took input in the first.
+    if (frame < mNextPress) {
+        return false;
+    }
+    // Two frames free in a row: a bump's talk begins in the frame after it.
+    const bool free = mFreeFrames >= 2;
+
+    auto count = [&](std::size_t word) { return words.size() > word ? std::stoi(words[word]) : 1; };
+    auto timedOut = [&](int limit) {
+        if (waited > limit) {
+            fail(line, "not within " + std::to_string(limit) + " frames");
+        }
+        return false;
+    };
+
+    if (kButtons.count(what)) {
+        press(kButtons.at(what), frame);
+        return ++mDone >= count(1);
+    }
+    if (what == "walk") {
+        if (words.size() < 2 || !kButtons.count(words[1])) {
+            fail(line, "walk needs a direction");
+            return false;
+        }
+        if (!free) {
+            return timedOut(limitOf(line, 3, kWaitLimit));
+        }
+        press(kButtons.at(words[1]), frame);
+        mBegan = frame;
+        return ++mDone >= count(2);
+    }
+    if (what == "roam") {
+        if (words.size() < 3 || !kButtons.count(words[1]) || !kButtons.count(words[2])) {
+            fail(line, "roam needs two directions");
+            return false;
+        }
+        if (fightIsComing()) {
+            return true;
+        }
+        if (free) {
+            press(kButtons.at(words[1 + mDone % 2]), frame);
+            ++mDone;
+        }
+        return timedOut(limitOf(line, 3, kRoamLimit));
+    }
+    if (what == "read") {
+        if (noticeWaits() || lineWaits(false)) {
+            press(Buttons::kDecide, frame);
+            mBegan = frame;
+            return false;
+        }
+        if (free || mMenuTookInput || commandMenuIsUp() || titleIsUp()) {
+            return true;
+        }
+        return timedOut(limitOf(line, 1, kWaitLimit));
+    }
+    if (what == "fight") {
+        if (!fightIsComing()) {
+            return true;
+        }
+        press(Buttons::kDecide, frame);
+        return timedOut(limitOf(line, 1, kFightLimit));
+    }
+    if (what == "wait") {
+        const std::string on = words.size() > 1 ? words[1] : "";
+        if (!on.empty() && std::isdigit(static_cast<unsigned char>(on[0]))) {
+            return waited >= std::stoi(on);
+        }
+        bool reached = false;
+        if (on == "field") {
+            reached = free;
+        } else if (on == "talk") {
+            reached = lineWaits(true);
+        } else if (on == "battle") {
+            reached = commandMenuIsUp() && mMenuTookInput;
+        } else if (on == "menu") {
+            reached = mMenuTookInput;
+        } else if (on == "title") {
+            reached = titleIsUp();
+        } else {
+            fail(line, "nothing to wait for named " + on);
+            return false;
+        }
+        return reached || timedOut(limitOf(line, 2, kWaitLimit));
+    }
+    if (what == "shot" || what == "mark") {
+        const std::string name = words.size() > 1 ? words[1] : "";
+        auto hook = mHooks.find(name);
+        if (what == "shot") {
+            // The next frame is captured, with no press in it.
+            mDriver.screenshot(frame + 1, name + ".bmp");
+            mNextPress = std::max(mNextPress, frame + 1);
+            if (hook != mHooks.end()) {
+                mDriver.at(frame + 1, hook->second);
+            }
+        } else if (hook != mHooks.end()) {
+            hook->second();
+        }
+        return true;
+    }
+    fail(line, "is no action");
+    return false;
+}
+
+void StoryPlayer::press(int32_t button, int frame)
+{
+    mDriver.press(button, frame + 1);
+    // Let go in the frame after, so the next press is a new one.
+    mNextPress = frame + 2;
+    mFreeFrames = 0;
+}
+
+void StoryPlayer::fail(const Line& line, const std::string& why)
+{
+    std::string text = line.text;
+    text.erase(text.find_last_not_of(" \t") + 1);
+    text.erase(0, text.find_first_not_of(" \t"));
+    mFailure = mPath.substr(mPath.find_last_of('/') + 1) + ":" + std::to_string(line.number) + ": " + text + ": " + why;
+    mDriver.setFrameLimit(mDriver.frames() + 1);
+    mLine = mLines.size();
+}
+
+int StoryPlayer::limitOf(const Line& line, std::size_t word, int otherwise) const
+{
+    if (line.words.size() > word && std::isdigit(static_cast<unsigned char>(line.words[word][0]))) {
+        return std::stoi(line.words[word]);
+    }
+    return otherwise;
+}

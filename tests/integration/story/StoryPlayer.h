@@ -1,0 +1,79 @@
+#pragma once
+
+#include "GameDriver.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+// The player of a whole-game run, read from a file of lines done in order.
+// It presses logical buttons through the driver, one frame each, and waits,
+// as a player does, for what the screen shows rather than for frame
+// numbers, so a changed map or talk moves its presses along with it:
+//
+//   up right down left decide cancel camp [N]   N presses, two frames apart
+//   walk DIR [N]       N steps, each once the party stands free
+//   roam DIR DIR       steps one way and back until a fight begins
+//   read               x on every line and notice until nothing is left
+//   fight              x on everything until the fight is over
+//   wait WHAT [LIMIT]  until: field (the party stands free), talk (a line
+//                      is shown whole), battle (a member's command menu
+//                      takes input), menu (any menu takes input), title
+//   wait N             N frames
+//   shot NAME          the screenshot NAME.bmp, and the hook of NAME
+//   mark NAME          the hook of NAME
+//
+// "//" starts a comment. A wait that lasts longer than its limit (600
+// frames unless the line gives one; 6000 for a fight) stops the run and
+// names the line.
+class StoryPlayer {
+public:
+    StoryPlayer(GameDriver& driver, const std::string& path);
+
+    // Runs at the end of the frame that reaches a shot or mark of that name.
+    void on(const std::string& name, std::function<void()> hook) { mHooks[name] = std::move(hook); }
+    // Plays on the driver: from its next run on, every frame. The run ends
+    // soon after the last line.
+    void attach();
+
+    // Empty while nothing went wrong; else the file, the line and why.
+    const std::string& failure() const { return mFailure; }
+    bool finished() const { return mLine >= mLines.size(); }
+    // The shots the file names, in order.
+    std::vector<std::string> shots() const;
+
+private:
+    struct Line {
+        int number = 0;
+        std::string text;
+        std::vector<std::string> words;
+    };
+
+    void frame(int frame);
+    // One step of the current line at the end of the frame; true when the
+    // line is done and the next one may start in the same frame.
+    bool step(const Line& line, int frame);
+    void press(int32_t button, int frame);
+    void fail(const Line& line, const std::string& why);
+    int limitOf(const Line& line, std::size_t word, int otherwise) const;
+
+    GameDriver& mDriver;
+    std::string mPath;
+    std::vector<Line> mLines;
+    std::size_t mLine = 0;
+    std::map<std::string, std::function<void()>> mHooks;
+    std::string mFailure;
+    // The frame the current line began, and how often it has pressed.
+    int mBegan = 0;
+    int mDone = 0;
+    // The next frame a press may go to: a button is let go for a frame
+    // between two presses.
+    int mNextPress = 2;
+    // Frames in a row the party stood free, and the menus' input count at
+    // the end of the previous frame.
+    int mFreeFrames = 0;
+    uint32_t mMenuInputs = 0;
+    bool mMenuTookInput = false;
+};
