@@ -3,10 +3,14 @@
 #include "battle/Battle.h"
 #include "battle/BattlePhases.h"
 #include "field/site/FieldSite.h"
+#include "field/terrain/MapBuildQueue.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
 #include "interface/menu/MenuWindow.h"
+#include "interface/talk/FaceManager.h"
+#include "picture/container/Texture.h"
+#include "picture/manager/Manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +26,7 @@ constexpr int kRoamLimit = 3000;
 const std::map<std::string, int32_t> kButtons = {
     {"up", Buttons::kUp},         {"right", Buttons::kRight},   {"down", Buttons::kDown}, {"left", Buttons::kLeft},
     {"decide", Buttons::kDecide}, {"cancel", Buttons::kCancel}, {"camp", Buttons::kSkip},
+    {"title", Buttons::kReturnToTitle},
 };
 
 PlayState* playState()
@@ -119,6 +124,75 @@ bool titleIsUp()
 {
     Sequence* sequence = Sequence::instance();
     return sequence && sequence->title() && !sequence->runningPlayState();
+}
+
+bool arrived(Picture::Texture* texture)
+{
+    return !texture || texture->poll();
+}
+
+bool arrived(const SceneSet& scene)
+{
+    for (int32_t i = 0; i < scene.containerCount(); ++i) {
+        const Picture::Container& container = scene.container(i);
+        for (int32_t k = 0; k < container.batchCount(); ++k) {
+            if (!arrived(container.batch(k)->texture)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The screen shows what it will keep showing while nothing is pressed: the
+// fade is done, and the pictures loaded in the background are in (the
+// field's ground and scenes, the faces), so a loaded machine takes the
+// same picture as an idle one.
+bool isSteady()
+{
+    if (const Picture::Manager* pictures = Picture::Manager::instance()) {
+        if (pictures->fadeLevel() != pictures->fadeTarget()) {
+            return false;
+        }
+    }
+    PlayState* state = playState();
+    if (!state) {
+        return true;
+    }
+    FaceManager* faces = FaceManager::instance();
+    for (int32_t side = 0; side < 2 && faces; ++side) {
+        const Face* face = state->talkWindow().faceSlot(side).face();
+        if (face && !arrived(faces->faceTexture(face))) {
+            return false;
+        }
+    }
+    if (Battle* fight = dynamic_cast<Battle*>(state->battle())) {
+        for (List<Unit>::Iterator i(fight->units); !i.atEnd(); i.next()) {
+            const Unit* unit = i.current();
+            if (unit->side == 0 && faces && !arrived(faces->faceTexture(unit->member->face()))) {
+                return false;
+            }
+        }
+        return arrived(fight->scene);
+    }
+    FieldSite* site = fieldSite(*state);
+    if (!site || state->destination()) {
+        return true;
+    }
+    if (MapBuildQueue::instance() && MapBuildQueue::instance()->contains(&site->terrain())) {
+        return false;
+    }
+    for (List<TerrainPiece>::Iterator i(site->terrain().pieces()); !i.atEnd(); i.next()) {
+        if (!arrived(i.current()->batch->texture)) {
+            return false;
+        }
+    }
+    for (int32_t i = 0; i < site->mapScenes().count(); ++i) {
+        if (!arrived(*site->mapScenes().element(i))) {
+            return false;
+        }
+    }
+    return arrived(site->scene());
 }
 
 } // namespace
@@ -241,8 +315,16 @@ bool StoryPlayer::step(const Line& line, int frame)
         if (fightIsComing()) {
             return true;
         }
-        if (free) {
-            press(kButtons.at(words[1 + mDone % 2]), frame);
+        // The first way from where the party stood when the line began,
+        // the second back to it.
+        PlayState* state = playState();
+        const FieldSymbol* player = state && fieldSite(*state) ? fieldSite(*state)->player() : nullptr;
+        if (free && player) {
+            if (mDone == 0) {
+                mRoamFrom = player->x() * 1000 + player->y();
+            }
+            const bool home = player->x() * 1000 + player->y() == mRoamFrom;
+            press(kButtons.at(words[home ? 1 : 2]), frame);
             ++mDone;
         }
         return timedOut(limitOf(line, 3, kRoamLimit));
@@ -286,6 +368,9 @@ bool StoryPlayer::step(const Line& line, int frame)
             return false;
         }
         return reached || timedOut(limitOf(line, 2, kWaitLimit));
+    }
+    if (what == "shot" && !isSteady()) {
+        return timedOut(kWaitLimit);
     }
     if (what == "shot" || what == "mark") {
         const std::string name = words.size() > 1 ? words[1] : "";

@@ -13,16 +13,19 @@
 // as a player does, for what the screen shows rather than for frame
 // numbers, so a changed map or talk moves its presses along with it:
 //
-//   up right down left decide cancel camp [N]   N presses, two frames apart
+//   up right down left decide cancel [N]   N presses, two frames apart;
+//   camp, title        the camp menu's button, the back-to-title button
 //   walk DIR [N]       N steps, each once the party stands free
-//   roam DIR DIR       steps one way and back until a fight begins
+//   roam DIR DIR       a step one way and one back until a fight begins
 //   read               x on every line and notice until nothing is left
 //   fight              x on everything until the fight is over
 //   wait WHAT [LIMIT]  until: field (the party stands free), talk (a line
 //                      is shown whole), battle (a member's command menu
 //                      takes input), menu (any menu takes input), title
 //   wait N             N frames
-//   shot NAME          the screenshot NAME.bmp, and the hook of NAME
+//   shot NAME          once the screen is steady (the fade done, the
+//                      pictures loaded), the screenshot NAME.bmp of the
+//                      next frame, and the hook of NAME in it
 //   mark NAME          the hook of NAME
 //
 // "//" starts a comment. A wait that lasts longer than its limit (600
@@ -68,6 +71,8 @@ private:
     // The frame the current line began, and how often it has pressed.
     int mBegan = 0;
     int mDone = 0;
+    // The cell a roam goes to and fro from.
+    int mRoamFrom = 0;
     // The next frame a press may go to: a button is let go for a frame
     // between two presses.
     int mNextPress = 2;

@@ -7,11 +7,11 @@
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/configuration/Buttons.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
+#include "foundation/database/ToolTable.h"
 #include "foundation/save/SaveDocument.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
@@ -19,9 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,199 +107,6 @@ TEST(StoryData, EveryMapDocumentLoadsItsScriptsWithoutAReport)
     EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
 }
 
-// The player of the story run, read from the presses file: one press a line,
-// the frame and the button's name, held for one frame; "shot NAME" lines
-// name the frames whose screenshots are compared, and "end" a last frame
-// with nothing to press.
-struct Presses {
-    std::vector<std::pair<int, int32_t>> presses;
-    std::vector<std::pair<int, std::string>> shots;
-    int last = 0;
-};
-
-Presses readPresses(const char* path)
-{
-    const std::pair<const char*, int32_t> names[] = {
-        {"up", Buttons::kUp},         {"right", Buttons::kRight},   {"down", Buttons::kDown},
-        {"left", Buttons::kLeft},     {"decide", Buttons::kDecide}, {"cancel", Buttons::kCancel},
-    };
-    Presses read;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find("//"));
-        std::istringstream words(line);
-        int frame = 0;
-        std::string what;
-        if (!(words >> frame >> what)) {
-            continue;
-        }
-        read.last = std::max(read.last, frame);
-        if (what == "end") {
-            continue;
-        }
-        if (what == "shot") {
-            std::string name;
-            words >> name;
-            read.shots.emplace_back(frame, name);
-            continue;
-        }
-        bool known = false;
-        for (const auto& name : names) {
-            if (what == name.first) {
-                read.presses.emplace_back(frame, name.second);
-                known = true;
-            }
-        }
-        if (!known) {
-            ADD_FAILURE() << path << ": no button named " << what;
-        }
-    }
-    return read;
-}
-
-// The runs' seed, the presses and the screenshots of a presses file, queued
-// on the driver before it runs.
-void queuePresses(GameDriver& driver, const Presses& presses)
-{
-    driver.setSeed(20261215);
-    for (const auto& press : presses.presses) {
-        driver.press(press.second, press.first);
-    }
-    for (const auto& shot : presses.shots) {
-        driver.screenshot(shot.first, shot.second + ".bmp");
-    }
-}
-
-// What the player saw at a shot, in blocks of 20 x 20 pixels, against the
-// reference made from a run and looked at; a differing run leaves its
-// blocks as <name>.actual.ppm in the run folder (GAME_DRIVER_KEEP=1).
-void expectLooksLike(const GameDriver& driver, const std::string& name)
-{
-    const GameDriver::Image shot = driver.readImage(name + ".bmp");
-    ASSERT_EQ(shot.width, 800) << name;
-    const GameDriver::Image blocks = shot.shrunk(20);
-    const GameDriver::Image reference =
-        GameDriver::Image::readPpm(std::string(STORY_REFERENCE_DIR) + "/" + name + ".ppm");
-    const int differing = blocks.differingPixels(reference, 24);
-    if (differing > 12) {
-        blocks.writePpm((driver.folder() / (name + ".actual.ppm")).string());
-    }
-    EXPECT_LE(differing, 12) << name << ": of " << blocks.width * blocks.height << " blocks";
-}
-
-// The first chapter from the title: 開始, the waking clearing's light, the
-// world map and the village's square; the elder's talk, the chest with the
-// inn's key, the key door and the inn; back out through the north gate
-// onto the world map and back to the village. The
-// game random is seeded and the presses come from a file, so every run is
-// the same; at the end the play state's save holds what the chapter gave.
-TEST(StoryRun, FromTheTitleThroughTheVillageToTheWorldMapAndBack)
-{
-    const Presses presses = readPresses(STORY_PRESSES);
-    ASSERT_FALSE(presses.presses.empty());
-    GameDriver driver;
-    queuePresses(driver, presses);
-    std::string speaker;
-    std::string innFile;
-    bool worldMap = false;
-    std::string saved;
-    std::string reports;
-    for (const auto& shot : presses.shots) {
-        driver.at(shot.first, [&, name = shot.second] {
-            ::PlayState* state = playState();
-            ASSERT_NE(state, nullptr) << name;
-            if (name == "talk") {
-                speaker = state->talkWindow().currentSpeaker();
-            } else if (name == "inn") {
-                innFile = site() ? site()->mapFile().text() : "";
-            } else if (name == "world") {
-                worldMap = state->destination() != nullptr;
-            }
-        });
-    }
-    const int end = presses.last + 40;
-    driver.at(end, [&] {
-        ::PlayState* state = playState();
-        ASSERT_NE(state, nullptr);
-        Nml::Document document;
-        state->save(document);
-        String text;
-        document.toText(text, false);
-        saved = text.text();
-    });
-    driver.setFrameLimit(end + 1);
-    testing::internal::CaptureStderr();
-    const int code = driver.run();
-    reports = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
-
-    EXPECT_NE(speaker.find("村長"), std::string::npos) << speaker;
-    EXPECT_EQ(innFile, "world/inn");
-    EXPECT_TRUE(worldMap);
-    // The key is all the bag holds, the log has the chapter's three lines
-    // in order, and the field is the village again.
-    for (const char* part : {"bag{宿の鍵 1;}", "log{目覚めの野で光の声を聞いた;村長ガルドに助けられた;宿の扉を開けた;}",
-                             "村長と話した;", "Container_world/town_02;", "宿の扉が開いた;", "風見の原.出現 1;", "file world/town;",
-                             "site クルメラ;"}) {
-        EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
-    }
-    for (const auto& shot : presses.shots) {
-        expectLooksLike(driver, shot.second);
-    }
-}
-
-// A new game's waking clearing: the clearing's start script
-// places the speaking light in the play state's scene set and holds it with
-// its sleep and talk; once the script has run to its end the scene set is
-// empty again, the light's words are in the log and its flag is on.
-TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
-{
-    const Presses presses = readPresses(STORY_WAKING_PRESSES);
-    ASSERT_FALSE(presses.presses.empty());
-    GameDriver driver;
-    queuePresses(driver, presses);
-    int32_t placedWhileRunning = 0;
-    int startFrames = 0;
-    int32_t placedAfter = -1;
-    driver.everyFrame([&](int) {
-        FieldSite* field = site();
-        if (!field || std::string(field->mapFile().text()) != "world/opening") {
-            return;
-        }
-        const int32_t placed = playState()->sceneSet().placedCount();
-        if (field->startScript()) {
-            ++startFrames;
-            placedWhileRunning = std::max(placedWhileRunning, placed);
-        } else {
-            placedAfter = placed;
-        }
-    });
-    std::string saved;
-    const int end = presses.last + 40;
-    driver.at(end, [&] {
-        Nml::Document document;
-        playState()->save(document);
-        String text;
-        document.toText(text, false);
-        saved = text.text();
-    });
-    driver.setFrameLimit(end + 1);
-    EXPECT_EQ(driver.run(), 0);
-
-    EXPECT_GT(startFrames, 150) << "the light's script held the scene for its sleep and talk";
-    EXPECT_EQ(placedWhileRunning, 1);
-    EXPECT_EQ(placedAfter, 0);
-    for (const char* part : {"光の声を聞いた;", "log{目覚めの野で光の声を聞いた;}", "file world/opening;",
-                             "site オープニング;"}) {
-        EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
-    }
-    for (const auto& shot : presses.shots) {
-        expectLooksLike(driver, shot.second);
-    }
-}
-
 // The parts of a save that the runs compare: the variables and flags, the
 // bag and the party, each as compact text.
 struct Kept {
@@ -365,6 +170,139 @@ void play(GameDriver& driver, StoryPlayer& player)
     EXPECT_EQ(player.failure(), "");
     EXPECT_TRUE(player.finished());
     EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
+}
+
+int32_t integerNow(const char* name)
+{
+    ::PlayState* state = playState();
+    return state ? state->variables().integerValue(name) : -1;
+}
+
+int32_t bagCountNow(const char* tool)
+{
+    ::PlayState* state = playState();
+    return state ? state->bag().count(Database::instance()->tools().find(tool)) : -1;
+}
+
+// The screenshots the file names, each against its reference.
+void expectShotsLookRight(const GameDriver& driver, const StoryPlayer& player)
+{
+    for (const std::string& shot : player.shots()) {
+        expectShotLooksLike(driver, shot, STORY_REFERENCE_DIR, shot);
+    }
+}
+
+// The story from the title, as the presses file plays it: the elder's talk,
+// the chest with the inn's key and the crate's money, the inn, its shop
+// and the camp, a save, the title's load of it, the world map and
+// 風見の原.
+TEST(StoryRun, FromTheTitleThroughTheStory)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_PRESSES);
+    ASSERT_EQ(player.failure(), "");
+    std::string speaker;
+    std::string innFile;
+    int32_t herbs = -1;
+    int32_t money = -1;
+    bool campOpen = false;
+    bool worldMap = false;
+    Kept saved;
+    Kept inSlot;
+    Kept loaded;
+    bool fromSave = false;
+    std::string loadedMap;
+    std::string arrivedAt;
+    player.on("talk", [&] { speaker = playState()->talkWindow().currentSpeaker(); });
+    player.on("inn", [&] { innFile = mapFileNow(); });
+    player.on("bought", [&] {
+        herbs = bagCountNow("薬草");
+        money = integerNow("score");
+    });
+    player.on("camp", [&] { campOpen = playState()->campMenu() != nullptr; });
+    player.on("saved", [&] {
+        saved = keptNow();
+        inSlot = keptInSlot(0);
+    });
+    player.on("loaded", [&] {
+        loaded = keptNow();
+        fromSave = playState()->isLoaded();
+        loadedMap = mapFileNow();
+    });
+    player.on("world", [&] { worldMap = playState()->destination() != nullptr; });
+    player.on("arrived", [&] { arrivedAt = mapFileNow(); });
+    play(driver, player);
+
+    EXPECT_NE(speaker.find("村長"), std::string::npos) << speaker;
+    EXPECT_EQ(innFile, "world/inn");
+    EXPECT_EQ(herbs, 2) << "the crate's herb and the one bought";
+    EXPECT_EQ(money, 42) << "the crate's 50 yen less the herb's 8";
+    EXPECT_TRUE(campOpen);
+    // The first save: the chapter's flags and log, the key and the herbs,
+    // the heroine alone.
+    for (const char* part : {"村長と話した;", "宿の扉が開いた;", "風見の原.出現 1;", "score 42;"}) {
+        EXPECT_NE(inSlot.flags.find(part), std::string::npos) << part << " in " << inSlot.flags;
+    }
+    EXPECT_EQ(inSlot.bag, "bag{薬草 2;宿の鍵 1;}");
+    EXPECT_NE(inSlot.party.find("member 旅人ロウネ,"), std::string::npos) << inSlot.party;
+    EXPECT_EQ(inSlot.flags, saved.flags);
+    EXPECT_EQ(inSlot.bag, saved.bag);
+    EXPECT_EQ(inSlot.party, saved.party);
+    EXPECT_TRUE(fromSave);
+    EXPECT_EQ(loadedMap, "world/inn");
+    EXPECT_EQ(loaded.flags, saved.flags);
+    EXPECT_EQ(loaded.bag, saved.bag);
+    EXPECT_EQ(loaded.party, saved.party);
+    EXPECT_TRUE(worldMap);
+    EXPECT_EQ(arrivedAt, "world/field");
+    expectShotsLookRight(driver, player);
+}
+
+// The world map's 目覚めの野 from a new game: the clearing's start script
+// places the speaking light in the play state's scene set and holds it with
+// its sleep and talk; once the script has run to its end the scene set is
+// empty again, the light's words are in the log and its flag is on.
+TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_WAKING_PRESSES);
+    ASSERT_EQ(player.failure(), "");
+    int32_t placedWhileRunning = 0;
+    int startFrames = 0;
+    int32_t placedAfter = -1;
+    driver.everyFrame([&](int) {
+        FieldSite* field = site();
+        if (!field || std::string(field->mapFile().text()) != "world/opening") {
+            return;
+        }
+        const int32_t placed = playState()->sceneSet().placedCount();
+        if (field->startScript()) {
+            ++startFrames;
+            placedWhileRunning = std::max(placedWhileRunning, placed);
+        } else {
+            placedAfter = placed;
+        }
+    });
+    std::string saved;
+    driver.everyFrame([&](int) {
+        if (player.finished() && saved.empty()) {
+            Nml::Document document;
+            playState()->save(document);
+            String text;
+            document.toText(text, false);
+            saved = text.text();
+        }
+    });
+    play(driver, player);
+
+    EXPECT_GT(startFrames, 150) << "the light's script held the scene for its sleep and talk";
+    EXPECT_EQ(placedWhileRunning, 1);
+    EXPECT_EQ(placedAfter, 0);
+    for (const char* part : {"光の声を聞いた;", "log{目覚めの野で光の声を聞いた;}", "file world/opening;",
+                             "site オープニング;"}) {
+        EXPECT_NE(saved.find(part), std::string::npos) << part << " in " << saved;
+    }
+    expectShotsLookRight(driver, player);
 }
 
 // A new game saves in the inn, goes out to 風見の原 and loses its first
