@@ -41,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <time.h>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +72,10 @@ constexpr int kHeight = 480;
 // at 80.
 constexpr int32_t kFirstTimed = 48;
 constexpr int32_t kLastTimed = 78;
+// Whole rounds of timed frames: ten for the logic, four drawn.
+constexpr int32_t kRoundFrames = kLastTimed - kFirstTimed + 1;
+constexpr int32_t kLogicFrames = 10 * kRoundFrames;
+constexpr int32_t kDrawnFrames = 4 * kRoundFrames;
 
 const char* const kParty[] = {"剣士アルト", "旅人ロウネ", "剣士アルト"};
 
@@ -225,19 +230,19 @@ void BM_FullPoolLogic(benchmark::State& state)
 {
     timeFrames(state, true, false);
 }
-BENCHMARK(BM_FullPoolLogic)->UseManualTime()->Iterations(310)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPoolLogic)->UseManualTime()->Iterations(kLogicFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyPoolLogicReference(benchmark::State& state)
 {
     timeFrames(state, false, false);
 }
-BENCHMARK(BM_EmptyPoolLogicReference)->UseManualTime()->Iterations(310)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyPoolLogicReference)->UseManualTime()->Iterations(kLogicFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPoolDrawn(benchmark::State& state)
 {
     timeFrames(state, true, true);
 }
-BENCHMARK(BM_FullPoolDrawn)->UseManualTime()->Iterations(124)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPoolDrawn)->UseManualTime()->Iterations(kDrawnFrames)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrameReference(benchmark::State& state)
 {
@@ -247,17 +252,15 @@ void BM_EmptyFrameReference(benchmark::State& state)
         state.SetIterationTime(now() - start);
     }
 }
-BENCHMARK(BM_EmptyFrameReference)->UseManualTime()->Iterations(124)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EmptyFrameReference)->UseManualTime()->Iterations(kDrawnFrames)->Unit(benchmark::kMicrosecond);
 
 class FrameReporter : public TimeReporter {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        line("full pool, logic", "BM_FullPoolLogic/iterations:310/manual_time", "empty pool",
-             "BM_EmptyPoolLogicReference/iterations:310/manual_time");
-        line("full pool, drawn", "BM_FullPoolDrawn/iterations:124/manual_time", "empty frame",
-             "BM_EmptyFrameReference/iterations:124/manual_time");
+        line("full pool, logic", "BM_FullPoolLogic", "empty pool", "BM_EmptyPoolLogicReference", kLogicFrames);
+        line("full pool, drawn", "BM_FullPoolDrawn", "empty frame", "BM_EmptyFrameReference", kDrawnFrames);
         if (gLiveFrames > 0) {
             std::printf("live instances while timed: %.0f of %d\n",
                         static_cast<double>(gLiveSum) / gLiveFrames, Battle::kPoolSize);
@@ -265,10 +268,17 @@ public:
     }
 
 private:
-    void line(const char* what, const char* name, const char* referenceWhat, const char* referenceName) const
+    // The benchmark library names a run by its function and fixed options.
+    double runNs(const char* function, int32_t iterations) const
     {
-        const double figure = ns(name);
-        const double reference = ns(referenceName);
+        return ns((std::string(function) + "/iterations:" + std::to_string(iterations) + "/manual_time").c_str());
+    }
+
+    void line(const char* what, const char* name, const char* referenceWhat, const char* referenceName,
+              int32_t iterations) const
+    {
+        const double figure = runNs(name, iterations);
+        const double reference = runNs(referenceName, iterations);
         if (figure <= 0.0 || reference <= 0.0) {
             return;
         }
