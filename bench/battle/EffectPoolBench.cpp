@@ -19,8 +19,6 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/EnemyTable.h"
 #include "foundation/database/ShellTable.h"
-#include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
 #include "interface/InterfaceServices.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/manager/Manager.h"
@@ -29,12 +27,11 @@
 #include "platform/window/Window.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
 
 #include "support/TimeReporter.h"
+
+#include "DemoServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -308,12 +305,7 @@ int main(int argc, char** argv)
     Tarvik::Graphics::Manager::create(&window, kWidth, kHeight, false, false, false);
     Picture::Manager::create(kWidth, kHeight);
     Picture::Manager::instance()->setFade(0);
-    Tarvik::Threading::Manager::create(0);
-    Tarvik::FileIO::Manager::create(nullptr, 0, 1);
-    Tarvik::Sound::Manager::create(nullptr);
-    ResourceCache::create();
-    TermTable::create();
-    Database::create();
+    createDemoServices();
     GameRandom::createSeeded(7);
 
     FrameReporter reporter;
@@ -321,12 +313,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
 
     GameRandom::destroy();
-    Database::destroy();
-    TermTable::destroy();
-    ResourceCache::destroy();
-    Tarvik::Sound::Manager::destroy();
-    Tarvik::FileIO::Manager::destroy();
-    Tarvik::Threading::Manager::destroy();
+    destroyDemoServices();
     Picture::Manager::destroy();
     Tarvik::Graphics::Manager::destroy();
     gDebugStream.destroy();

@@ -1,4 +1,4 @@
-#include "OnScreen.h"
+#include "DemoOnScreen.h"
 
 #include "battle/AbilityList.h"
 #include "battle/Member.h"
@@ -8,28 +8,20 @@
 #include "foundation/database/ShellTable.h"
 #include "foundation/database/StateTable.h"
 #include "foundation/database/ToolTable.h"
-#include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
 #include "interface/gui/SystemPictures.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/Widget.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
-#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
 // The reference holds the screen shrunk by this factor.
 constexpr int kBlock = 4;
 constexpr int kTolerance = 24;
@@ -38,39 +30,24 @@ constexpr int kAllowed = 20;
 
 // The battle's 2-D pictures (the member panels, the notices) on the OpenGL device of SDL's offscreen driver, over
 // the demo game's database, system pictures and unit pictures.
-class PanelOnScreen : public PictureOnScreen {
+class PanelOnScreen : public DemoOnScreen {
 protected:
     void SetUp() override
     {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        mPrevious = here;
-        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
-        start(kWidth, kHeight);
-        Picture::Manager::instance()->setFade(0);
-        Tarvik::Threading::Manager::create(0);
-        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
-        Tarvik::Sound::Manager::create(nullptr);
-        ResourceCache::create();
+        DemoOnScreen::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         SystemPictures::create();
         SystemPictures& pictures = *SystemPictures::instance();
         pictures.frame().findTexture("frame")->waitReady();
         pictures.cursor().findTexture("cursor")->waitReady();
-        TermTable::create();
-        Database::create();
     }
 
     void TearDown() override
     {
-        Database::destroy();
-        TermTable::destroy();
         SystemPictures::destroy();
-        ResourceCache::destroy();
-        Tarvik::Sound::Manager::destroy();
-        Tarvik::FileIO::Manager::destroy();
-        Tarvik::Threading::Manager::destroy();
-        PictureOnScreen::TearDown();
-        EXPECT_EQ(chdir(mPrevious.c_str()), 0);
+        DemoOnScreen::TearDown();
     }
 
     static Member member(const char* fullName, int32_t experience)
@@ -79,9 +56,6 @@ protected:
         member.setUpFromShell(*Database::instance()->shells().find(fullName), experience);
         return member;
     }
-
-private:
-    std::string mPrevious;
 };
 
 // A menu of two member rows, the cursor on the swordsman's (highlighted);
@@ -113,7 +87,7 @@ TEST_F(PanelOnScreen, MemberRowsOfAMenuAndTheDefenseBox)
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
-    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "panels.ppm", kTolerance, kAllowed);
+    expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, "panels.ppm", kTolerance, kAllowed);
 }
 
 // Two notices at rest: the party's in cyan at the top, an enemy's in red
@@ -137,7 +111,7 @@ TEST_F(PanelOnScreen, NoticesOfBothSidesAtRest)
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
     GameRandom::destroy();
-    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "notices.ppm", kTolerance, kAllowed);
+    expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, "notices.ppm", kTolerance, kAllowed);
 }
 
 // The command screen's status blocks: the swordsman poisoned (his name in
@@ -162,7 +136,7 @@ TEST_F(PanelOnScreen, StatusLinesOfTheCommandScreen)
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
-    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "status-lines.ppm", kTolerance, kAllowed);
+    expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, "status-lines.ppm", kTolerance, kAllowed);
 }
 
 // The mage's abilities with their costs in columns under the title, the
@@ -194,7 +168,7 @@ TEST_F(PanelOnScreen, AbilityListsWithCostColumnsAndTheCostBox)
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
-    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "ability-lists.ppm", kTolerance, kAllowed);
+    expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, "ability-lists.ppm", kTolerance, kAllowed);
 }
 
 } // namespace

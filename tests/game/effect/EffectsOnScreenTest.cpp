@@ -1,4 +1,4 @@
-#include "OnScreen.h"
+#include "DemoOnScreen.h"
 
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
@@ -11,64 +11,41 @@
 #include "foundation/database/EnemyTable.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/ShellTable.h"
-#include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/manager/Camera.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
-#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-constexpr int kWidth = 400;
-constexpr int kHeight = 300;
 constexpr int kBlock = 4;
 constexpr int kTolerance = 24;
 constexpr int kAllowed = 20;
 
 // The skill effects drawn on the OpenGL device of SDL's offscreen driver
 // over the demo game's database and pictures.
-class EffectOnScreen : public PictureOnScreen {
+class EffectOnScreen : public DemoOnScreen {
 protected:
     void SetUp() override
     {
-        char here[4096];
-        ASSERT_NE(getcwd(here, sizeof here), nullptr);
-        mPrevious = here;
-        ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
-        start(kWidth, kHeight);
-        Picture::Manager::instance()->setFade(0);
-        Tarvik::Threading::Manager::create(0);
-        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
-        Tarvik::Sound::Manager::create(nullptr);
-        ResourceCache::create();
-        TermTable::create();
-        Database::create();
+        DemoOnScreen::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         GameRandom::createSeeded(7);
     }
 
     void TearDown() override
     {
         GameRandom::destroy();
-        Database::destroy();
-        TermTable::destroy();
-        ResourceCache::destroy();
-        Tarvik::Sound::Manager::destroy();
-        Tarvik::FileIO::Manager::destroy();
-        Tarvik::Threading::Manager::destroy();
-        PictureOnScreen::TearDown();
-        EXPECT_EQ(chdir(mPrevious.c_str()), 0);
+        DemoOnScreen::TearDown();
     }
 
     // One frame of what draw queues; the camera moves at its start.
@@ -93,11 +70,8 @@ protected:
     {
         std::vector<std::uint32_t> seen;
         drawFrame(draw, &seen);
-        expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, reference, kTolerance, kAllowed);
+        expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, reference, kTolerance, kAllowed);
     }
-
-private:
-    std::string mPrevious;
 };
 
 // The fire wings of a reviving swordsman seen from his front, 40 frames on,

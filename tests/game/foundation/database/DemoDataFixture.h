@@ -2,13 +2,7 @@
 
 #include "RecordingManager.h"
 
-#include "foundation/database/Database.h"
-#include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
-
-#include "Tarvik/FileIO/Manager.h"
-#include "Tarvik/Sound/Manager.h"
-#include "Tarvik/Threading/Manager.h"
+#include "DemoServices.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +20,12 @@ protected:
         ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
         RecordingManager::SetUp();
         create();
-        Tarvik::Threading::Manager::create(0);
-        Tarvik::FileIO::Manager::create(nullptr, 0, 1);
-        Tarvik::Sound::Manager::create(nullptr);
-        ResourceCache::create();
-        TermTable::create();
-        Database::create();
+        createDemoServices();
     }
 
     void TearDown() override
     {
-        Database::destroy();
-        TermTable::destroy();
-        ResourceCache::destroy();
-        Tarvik::Sound::Manager::destroy();
-        Tarvik::FileIO::Manager::destroy();
-        Tarvik::Threading::Manager::destroy();
+        destroyDemoServices();
         RecordingManager::TearDown();
         EXPECT_EQ(chdir(mFolder), 0);
     }
