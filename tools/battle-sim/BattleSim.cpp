@@ -44,30 +44,53 @@ const Database::Ability* findAbility(const char* fullName)
     return nullptr;
 }
 
-// The member's first usable ability of the weapon slots' lists, on the
-// first unit it may be aimed at, as the command menu and its target list
-// would offer them; else ＳＰ回復 on itself. False when not even that is in
-// the data.
+// Below this share of its HP a member is worth a heal.
+constexpr float kHurt = 0.5f;
+
+// A support ability with a power restores HP.
+bool heals(const Database::Ability& ability)
+{
+    return ability.type == Database::Ability::kSupportType &&
+           (ability.power.statusPercent > 0 || ability.power.constance > 0);
+}
+
+// The command a plain player gives: a heal of the weapon slots' lists on
+// the most hurt member of the side while one is below half its HP, else the
+// first usable attack on the first enemy it may be aimed at, as the command
+// menu and its target list would offer them; else ＳＰ回復 on itself.
+// False when not even that is in the data.
 bool chooseCommand(Battle& battle, Unit& unit)
 {
     Member::Abilities abilities;
-    for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
-        if (!unit.weaponInSlot(slot)) {
-            continue;
-        }
-        abilities.clear();
-        unit.member->slotAbilities(abilities, slot);
-        for (const Database::Ability* ability : abilities) {
-            if (!ability || !unit.canUse(*ability)) {
+    for (const bool healing : {true, false}) {
+        for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
+            if (!unit.weaponInSlot(slot)) {
                 continue;
             }
-            TargetSelection targets(battle, unit, *ability);
-            if (targets.candidates().empty()) {
-                continue;
+            abilities.clear();
+            unit.member->slotAbilities(abilities, slot);
+            for (const Database::Ability* ability : abilities) {
+                const bool attack = ability && ability->type == Database::Ability::kAttackType;
+                if (!ability || !(healing ? heals(*ability) : attack) || !unit.canUse(*ability)) {
+                    continue;
+                }
+                TargetSelection targets(battle, unit, *ability);
+                const Unit* chosen = nullptr;
+                for (const Unit* candidate : targets.candidates()) {
+                    if (!healing && candidate->side != unit.side) {
+                        chosen = candidate;
+                        break;
+                    }
+                    if (healing && candidate->side == unit.side && candidate->isAlive() &&
+                        candidate->hpRatio() < kHurt && (!chosen || candidate->hpRatio() < chosen->hpRatio())) {
+                        chosen = candidate;
+                    }
+                }
+                if (chosen) {
+                    unit.reserve(slot, *ability, chosen->side, chosen->x, chosen->y);
+                    return true;
+                }
             }
-            const Unit& first = *targets.candidates().front();
-            unit.reserve(slot, *ability, first.side, first.x, first.y);
-            return true;
         }
     }
     const Database::Ability* recovery = findAbility(kSpRecovery);
@@ -172,7 +195,13 @@ int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
     int32_t turns = 0;
     int32_t framesInTurn = 0;
     const Battle::Command* counted = nullptr;
+    bool pressed = false;
     while (!battle->ending.isSet()) {
+        // A talk waits for the reader: x on every other frame, as a player
+        // reads it (the first press shows the whole line, the next one ends
+        // it).
+        pressed = !pressed && state.talkWindow().box().isAwaiting();
+        game.holdDecide(pressed);
         // The notices wait for the decide button; the tool reads them at once.
         while (state.messageCount() > 0) {
             state.closeMessage();

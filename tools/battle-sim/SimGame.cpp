@@ -8,19 +8,28 @@
 #include "interface/sound/SoundEffectQueue.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
+#include "foundation/save/SaveDocument.h"
+#include "foundation/text/String.h"
+
+#include "Tarvik/Input/Manager.h"
+#include "platform/system/Text.h"
+
+#include <SDL.h>
 
 ScriptHost::PlayState* SimGame::SequenceView::playState()
 {
     return mGame.mPlayState.isSet() ? &mGame.mPlayState->scriptHost() : nullptr;
 }
 
-SimGame::SimGame(int32_t seed) : mEngine("battle-sim"), mSequence(*this), mFrames(0), mReady(false)
+SimGame::SimGame(int32_t seed) : mEngine("battle-sim"), mSequence(*this), mFrames(0), mReady(false), mDecideHeld(false)
 {
     if (!mEngine.hasWindow()) {
         return;
     }
     Buttons::setDefaults();
     Configuration::instance().read();
+    Buttons::create();
+    mEngine.readKeys(true);
     // The root's own generator step keeps one that exists.
     GameRandom::createSeeded(seed);
     for (int32_t i = 0; i < GameRoot::singletonCount(); ++i) {
@@ -55,9 +64,44 @@ void SimGame::update()
     Picture::Manager& pictures = *Picture::Manager::instance();
     pictures.setSkipping(true);
     pictures.beginFrame();
+    Tarvik::Input::Manager::instance().update(1.0f, Tarvik::Math::Vector2(0.0f, 0.0f));
+    Buttons::update();
     mPlayState->update();
     pictures.queues().flushAll();
     SoundEffectQueue::instance()->update();
     pictures.endFrame();
     ++mFrames;
+}
+
+void SimGame::holdDecide(bool held)
+{
+    if (held == mDecideHeld) {
+        return;
+    }
+    mDecideHeld = held;
+    // The keyboard reads the event as it is posted; nobody takes it from
+    // the queue, so it goes at once.
+    SDL_Event event{};
+    event.type = held ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = held ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SDLK_x;
+    event.key.keysym.scancode = SDL_SCANCODE_X;
+    SDL_PushEvent(&event);
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+}
+
+bool SimGame::load(int32_t slot, std::string& problem)
+{
+    SaveDocument save;
+    if (!save.read(slot)) {
+        problem = "no save to read in slot " + std::to_string(slot);
+        return false;
+    }
+    String reason;
+    if (!mPlayState->load(save.root(), reason)) {
+        problem = std::string("the save in slot ") + std::to_string(slot) + " does not load: " +
+                  platform::cp932ToUtf8(reason.text() ? reason.text() : "");
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "script/ScriptHost.h"
 
 #include <cstdint>
+#include <string>
 
 class PlayState;
 
@@ -26,8 +27,16 @@ public:
     bool isReady() const { return mReady; }
     PlayState& playState() { return *mPlayState; }
 
-    // One frame as the game root runs it, drawing nothing.
+    // One frame as the game root runs it, drawing nothing; the buttons are
+    // sampled first.
     void update();
+    // The decide key (x) pressed or released from the next frame on, as a
+    // player's keyboard would post it.
+    void holdDecide(bool held);
+    // Replaces the new game with the save in the run tree's slot, as the
+    // title's load brings it back (without its field). False with the
+    // reason.
+    bool load(int32_t slot, std::string& problem);
 
 private:
     // What the sequence gives the expressions: this game's play state and
@@ -50,4 +59,5 @@ private:
     AutoPtr<PlayState> mPlayState;
     int32_t mFrames;
     bool mReady;
+    bool mDecideHeld;
 };

@@ -1,12 +1,16 @@
-// battle-sim RUNTREE SCRIPT [--seed N]
+// battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT]
 //
 // Fights the first battle element of the document SCRIPT (UTF-8, as the
 // sources in data/ are written) on the data of a run tree (a folder holding
 // the converted data or the archives, as the game's working folder), with a
-// new game's party, without a screen or a sound card. Every party member
-// takes the first ability of its weapon slots' lists that it can use, on the
-// first unit it may aim at, else ＳＰ回復 on itself. Prints, in UTF-8, one
-// line per result as it is applied,
+// new game's party, or with the party, bag and variables of the save in
+// slot SLOT of the run tree's savedata (as the title's load brings them
+// back), without a screen or a sound card. Every party member heals the
+// most hurt of the party with the first healing ability of its weapon
+// slots' lists that it can use while one is below half its HP, else takes
+// the first attack it can use on the first enemy it may aim at, else
+// ＳＰ回復 on itself; a talk is read with x as a player reads it. Prints, in
+// UTF-8, one line per result as it is applied,
 //   turn T: ACTOR ABILITY -> TARGET: N | +N | miss [+STATE LEVEL]...
 // and the ending,
 //   result: win|break|escape|game over, battleResult R, turns T
@@ -18,6 +22,7 @@
 #include "SimGame.h"
 
 #include "foundation/Nml/Document.h"
+#include "foundation/save/SaveFiles.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "platform/system/Text.h"
@@ -93,7 +98,7 @@ const Nml::Element* findBattle(const Nml::Element& element)
 
 int usage()
 {
-    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N]\n", stderr);
+    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT]\n", stderr);
     return BattleSim::kDamaged;
 }
 
@@ -101,17 +106,24 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && argc != 5) {
+    if (argc < 3 || argc % 2 == 0) {
         return usage();
     }
     int32_t seed = kDefaultSeed;
-    if (argc == 5) {
+    int32_t slot = -1;
+    for (int i = 3; i < argc; i += 2) {
         char* end = nullptr;
-        const long value = std::strtol(argv[4], &end, 10);
-        if (std::strcmp(argv[3], "--seed") != 0 || !*argv[4] || *end) {
+        const long value = std::strtol(argv[i + 1], &end, 10);
+        if (!*argv[i + 1] || *end) {
             return usage();
         }
-        seed = static_cast<int32_t>(value);
+        if (std::strcmp(argv[i], "--seed") == 0) {
+            seed = static_cast<int32_t>(value);
+        } else if (std::strcmp(argv[i], "--load") == 0 && value >= 0 && value < kSaveSlotCount) {
+            slot = static_cast<int32_t>(value);
+        } else {
+            return usage();
+        }
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -145,7 +157,7 @@ int main(int argc, char** argv)
         SimGame game(seed);
         if (!game.isReady()) {
             problem = "no window to draw on (SDL video)";
-        } else {
+        } else if (slot < 0 || game.load(slot, problem)) {
             code = BattleSim::fight(game, *battle, problem);
         }
     }

@@ -16,9 +16,11 @@ void ignoreMessages(platform::Window&, const platform::Message&) {}
 
 class IdleWindowLink : public Tarvik::Input::WindowLink {
 public:
-    bool isActive() override { return false; }
+    bool isActive() override { return mActive; }
     int mouseWheel() override { return 0; }
     SDL_Window* systemWindow() override { return nullptr; }
+
+    bool mActive = false;
 };
 
 IdleWindowLink gIdleLink;
@@ -37,6 +39,11 @@ ToolEngine::ToolEngine(const char* name) : mHasWindow(false)
     Tarvik::Sound::Manager::create(&mWindow);
     Tarvik::Input::Manager::create(&gIdleLink);
     Tarvik::Graphics::Manager::create(&mWindow, 640, 480, false, false, false);
+}
+
+void ToolEngine::readKeys(bool on)
+{
+    gIdleLink.mActive = on;
 }
 
 ToolEngine::~ToolEngine()

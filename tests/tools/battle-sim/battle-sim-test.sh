@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
-# party wins), unfinished (a fight that cannot end, every line well formed)
+# party wins), unfinished (a fight that cannot end, every line well formed),
+# shrine (the boss fight of 古き祠, its talk read, with the party of a save)
 # or damaged (input it refuses, exit 2 with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
 case=$3
+saveTool=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -64,12 +67,33 @@ DOC
     fi
     grep -Eq '^turn 1: 野ネズミ 攻撃 -> ロウネ: ([0-9]+|miss)$' "$work/lines" || fail "the mouse does not strike in the first turn"
     ;;
+shrine)
+    # The run tree with a save slot of its own: the save of a player who
+    # walked the story to the shrine, packed as the game packs it.
+    mkdir -p "$work/tree/savedata"
+    for entry in "$tree"/*; do
+        ln -s "$entry" "$work/tree/"
+    done
+    { grep -v '^//' "$here/shrine-save.txt" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
+    "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
+    simulate "$work/tree" "$here/../../../data/src/data/map/world/shrine.txt" --seed 3 --load 0
+    [[ $code == 0 ]] || fail "the boss fight exits $code"
+    last=$(tail -n 1 "$work/out")
+    [[ $last =~ ^result:\ (win,\ battleResult\ 1|game\ over,\ battleResult\ -1),\ turns\ [1-9][0-9]*$ ]] ||
+        fail "the last line is \"$last\""
+    head -n -1 "$work/out" >"$work/lines"
+    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
+        fail "lines out of form: $(head -n 3 "$work/bad")"
+    fi
+    grep -q '^turn 1: アルト ' "$work/lines" || fail "アルト of the save does not fight"
+    grep -q '^turn [0-9]*: 森の主・真 ' "$work/lines" || fail "the lord never takes its true form"
+    ;;
 damaged)
     # Exit 2 with the reason on standard error: RUNTREE, the document's text,
     # a text the reason holds.
     refused() {
         printf '%b' "$2" >"$work/fight.txt"
-        simulate "$1" "$work/fight.txt"
+        simulate "$1" "$work/fight.txt" "${@:4}"
         [[ $code == 2 ]] || fail "\"$3\" exits $code"
         grep -q "$3" "$work/err" || fail "the reason is not \"$3\""
     }
@@ -77,6 +101,7 @@ damaged)
     refused "$tree" 'message{ text 戦わない; }\n' "holds no battle element"
     refused "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
     refused "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "a fatal data error: .*must close tag"
+    refused "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
     ;;
 *)
     fail "no case $case"
