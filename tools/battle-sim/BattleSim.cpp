@@ -3,23 +3,34 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
+#include "battle/BattleCommands.h"
 #include "battle/BattleEndings.h"
 #include "battle/BattlePhases.h"
 #include "battle/CommandMenu.h"
 #include "battle/Member.h"
 #include "battle/TargetSelection.h"
 #include "battle/Unit.h"
+#include "effect/Blade.h"
 #include "effect/Cast.h"
+#include "effect/ChargeSP.h"
+#include "effect/Dummy.h"
+#include "effect/Kick.h"
+#include "effect/Laser.h"
+#include "effect/Needle.h"
+#include "field/site/FieldEncounter.h"
 #include "flow/play/PlayState.h"
 #include "foundation/database/Ability.h"
 #include "foundation/database/AbilityTable.h"
+#include "foundation/database/EncounterTable.h"
 #include "foundation/database/State.h"
 #include "script/Script.h"
 
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace BattleSim {
 
@@ -54,14 +65,27 @@ bool heals(const Database::Ability& ability)
            (ability.power.statusPercent > 0 || ability.power.constance > 0);
 }
 
+bool anyHurt(const Battle& battle, int32_t side)
+{
+    for (List<Unit>::Iterator i(battle.units); !i.atEnd(); i.next()) {
+        const Unit& unit = *i.current();
+        if (unit.side == side && unit.isAlive() && unit.hpRatio() < kHurt) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The command a plain player gives: a heal of the weapon slots' lists on
-// the most hurt member of the side while one is below half its HP, else the
-// first usable attack on the first enemy it may be aimed at, as the command
-// menu and its target list would offer them; else ＳＰ回復 on itself.
+// the most hurt member of the side while one is below half its HP; ＳＰ回復
+// on itself while none is and it lacks the SP for its heal; else the first
+// usable attack on the first enemy it may be aimed at, as the command menu
+// and its target list would offer them; else ＳＰ回復.
 // False when not even that is in the data.
 bool chooseCommand(Battle& battle, Unit& unit)
 {
     Member::Abilities abilities;
+    bool healShort = false;
     for (const bool healing : {true, false}) {
         for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
             if (!unit.weaponInSlot(slot)) {
@@ -71,7 +95,11 @@ bool chooseCommand(Battle& battle, Unit& unit)
             unit.member->slotAbilities(abilities, slot);
             for (const Database::Ability* ability : abilities) {
                 const bool attack = ability && ability->type == Database::Ability::kAttackType;
-                if (!ability || !(healing ? heals(*ability) : attack) || !unit.canUse(*ability)) {
+                if (!ability || !(healing ? heals(*ability) : attack)) {
+                    continue;
+                }
+                if (!unit.canUse(*ability)) {
+                    healShort = healShort || (healing && !unit.canPay(*ability));
                     continue;
                 }
                 TargetSelection targets(battle, unit, *ability);
@@ -91,6 +119,11 @@ bool chooseCommand(Battle& battle, Unit& unit)
                     return true;
                 }
             }
+        }
+        // Nobody needs the heal it cannot pay for: a quiet turn to catch
+        // its breath.
+        if (healing && healShort && !anyHurt(battle, unit.side)) {
+            break;
         }
     }
     const Database::Ability* recovery = findAbility(kSpRecovery);
@@ -152,6 +185,38 @@ void printResults(const List<BattleAction>& actions, int32_t turn)
     }
 }
 
+// The name of the cast's kind, as the factory chooses it by the ability's
+// animation.
+const char* castName(const Effect::Cast& cast)
+{
+    if (dynamic_cast<const Effect::ChargeSP*>(&cast)) {
+        return "ChargeSP";
+    }
+    if (dynamic_cast<const Effect::Kick*>(&cast)) {
+        return "Kick";
+    }
+    if (dynamic_cast<const Effect::Blade*>(&cast)) {
+        return "Blade";
+    }
+    if (dynamic_cast<const Effect::Needle*>(&cast)) {
+        return "Needle";
+    }
+    if (dynamic_cast<const Effect::Laser*>(&cast)) {
+        return "Laser";
+    }
+    return dynamic_cast<const Effect::Dummy*>(&cast) ? "Dummy" : "other";
+}
+
+// "casts:" and the kinds played, in the order first played.
+void printCasts(const std::vector<std::string>& played)
+{
+    std::string line = "casts:";
+    for (const std::string& name : played) {
+        line += " " + name;
+    }
+    std::puts(line.c_str());
+}
+
 // Nothing ahead of the phases holds this frame: no pre-phase, battle
 // message, defeat animation, ending or script.
 bool phasesRun(const Battle& battle)
@@ -177,21 +242,20 @@ const char* resultName(int32_t battleResult, const Battle& battle)
 
 } // namespace
 
-int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
+namespace {
+
+// The battle in the play state run to its end.
+int32_t run(SimGame& game, std::string& problem)
 {
     PlayState& state = game.playState();
-    AutoPtr<Script::Command> command(Script::createCommand(element, state.scriptHost()));
-    if (!command.isSet()) {
-        problem = "the game makes no command of the battle element";
-        return kDamaged;
-    }
-    command->execute(state.scriptHost());
     Battle* battle = dynamic_cast<Battle*>(state.battle());
     if (!battle) {
         problem = "the battle element made no battle";
         return kDamaged;
     }
 
+    std::vector<std::string> played;
+    const List<Effect::Cast> noCasts;
     int32_t turns = 0;
     int32_t framesInTurn = 0;
     const Battle::Command* counted = nullptr;
@@ -212,6 +276,7 @@ int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
                 counted = turn;
                 framesInTurn = 0;
                 if (++turns > kTurnLimit) {
+                    printCasts(played);
                     std::puts("result: unfinished");
                     return kUnfinished;
                 }
@@ -229,11 +294,18 @@ int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
             counted = nullptr;
         }
         Battle::Cast* cast = dynamic_cast<Battle::Cast*>(phase);
+        for (List<Effect::Cast>::Iterator i(cast ? cast->casts : noCasts); !i.atEnd(); i.next()) {
+            const std::string name = castName(*i.current());
+            if (std::find(played.begin(), played.end(), name) == played.end()) {
+                played.push_back(name);
+            }
+        }
         if (cast && phasesRun(*battle) && cast->casts.count() == 0 && cast->actions.count() > 0) {
             printResults(cast->actions, turns);
         }
         if (++framesInTurn > kFramesPerTurnLimit) {
             std::fprintf(stderr, "battle-sim: no turn began in %d frames\n", kFramesPerTurnLimit);
+            printCasts(played);
             std::puts("result: unfinished");
             return kUnfinished;
         }
@@ -244,8 +316,38 @@ int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
         }
     }
     const int32_t battleResult = state.variables().integerValue("battleResult");
+    printCasts(played);
     std::printf("result: %s, battleResult %d, turns %d\n", resultName(battleResult, *battle), battleResult, turns);
     return kEnded;
+}
+
+} // namespace
+
+int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
+{
+    PlayState& state = game.playState();
+    AutoPtr<Script::Command> command(Script::createCommand(element, state.scriptHost()));
+    if (!command.isSet()) {
+        problem = "the game makes no command of the battle element";
+        return kDamaged;
+    }
+    command->execute(state.scriptHost());
+    return run(game, problem);
+}
+
+int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group, std::string& problem)
+{
+    EncounterTable table;
+    table.read(element);
+    if (group < 0 || group >= table.groups.count()) {
+        problem = "the encounter table has no group " + std::to_string(group);
+        return kDamaged;
+    }
+    FieldEncounter::BattleStart start;
+    start.scene = table.scene.text() ? table.scene.text() : "";
+    start.group = table.groups.element(group);
+    BattleCommands::startEncounter(game.playState(), start);
+    return run(game, problem);
 }
 
 } // namespace BattleSim

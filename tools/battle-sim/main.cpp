@@ -1,17 +1,23 @@
-// battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT]
+// battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]
 //
 // Fights the first battle element of the document SCRIPT (UTF-8, as the
-// sources in data/ are written) on the data of a run tree (a folder holding
+// sources in data/ are written), or with --encounter a random battle of the
+// group GROUP (from 0) of its first encounter table that has groups (a map
+// document's or list.txt's site's), on the data of a run tree (a folder holding
 // the converted data or the archives, as the game's working folder), with a
 // new game's party, or with the party, bag and variables of the save in
 // slot SLOT of the run tree's savedata (as the title's load brings them
 // back), without a screen or a sound card. Every party member heals the
 // most hurt of the party with the first healing ability of its weapon
-// slots' lists that it can use while one is below half its HP, else takes
-// the first attack it can use on the first enemy it may aim at, else
-// ＳＰ回復 on itself; a talk is read with x as a player reads it. Prints, in
+// slots' lists that it can use while one is below half its HP, takes
+// ＳＰ回復 while none is and it lacks the SP for its heal, else takes the
+// first attack it can use on the first enemy it may aim at, else ＳＰ回復;
+// a talk is read with x as a player reads it. Prints, in
 // UTF-8, one line per result as it is applied,
 //   turn T: ACTOR ABILITY -> TARGET: N | +N | miss [+STATE LEVEL]...
+// then the kinds of cast the fight played (Dummy, ChargeSP, Kick, Blade,
+// Needle, Laser), in the order first played,
+//   casts: KIND...
 // and the ending,
 //   result: win|break|escape|game over, battleResult R, turns T
 // and exits 0. A fight that has not ended after 200 turns prints
@@ -83,13 +89,15 @@ bool toCp932(const std::string& utf8, std::string& out)
     return ok;
 }
 
-const Nml::Element* findBattle(const Nml::Element& element)
+// The first element of that name, depth first; for an encounter, the first
+// with groups (a table of "none" brings no battle).
+const Nml::Element* findFight(const Nml::Element& element, const char* name)
 {
-    if (element.name().equals("battle")) {
+    if (element.name().equals(name) && (std::strcmp(name, "encounter") != 0 || element.findChild("group"))) {
         return &element;
     }
     for (int32_t i = 0; i < element.childCount(); ++i) {
-        if (const Nml::Element* found = findBattle(*element.child(i))) {
+        if (const Nml::Element* found = findFight(*element.child(i), name)) {
             return found;
         }
     }
@@ -98,7 +106,7 @@ const Nml::Element* findBattle(const Nml::Element& element)
 
 int usage()
 {
-    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT]\n", stderr);
+    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]\n", stderr);
     return BattleSim::kDamaged;
 }
 
@@ -111,6 +119,7 @@ int main(int argc, char** argv)
     }
     int32_t seed = kDefaultSeed;
     int32_t slot = -1;
+    int32_t group = -1;
     for (int i = 3; i < argc; i += 2) {
         char* end = nullptr;
         const long value = std::strtol(argv[i + 1], &end, 10);
@@ -121,6 +130,8 @@ int main(int argc, char** argv)
             seed = static_cast<int32_t>(value);
         } else if (std::strcmp(argv[i], "--load") == 0 && value >= 0 && value < kSaveSlotCount) {
             slot = static_cast<int32_t>(value);
+        } else if (std::strcmp(argv[i], "--encounter") == 0 && value >= 0) {
+            group = static_cast<int32_t>(value);
         } else {
             return usage();
         }
@@ -143,9 +154,10 @@ int main(int argc, char** argv)
     Nml::Document document;
     document.setSourceName(platform::utf8ToCp932(argv[2]).c_str());
     document.parse(text.c_str(), true);
-    const Nml::Element* battle = findBattle(document.root());
-    if (!battle) {
-        damaged(std::string(argv[2]) + " holds no battle element");
+    const char* kind = group < 0 ? "battle" : "encounter";
+    const Nml::Element* fight = findFight(document.root(), kind);
+    if (!fight) {
+        damaged(std::string(argv[2]) + " holds no " + kind + " element" + (group < 0 ? "" : " with groups"));
     }
     if (chdir(argv[1]) != 0) {
         damaged(std::string(argv[1]) + ": " + std::strerror(errno));
@@ -158,7 +170,8 @@ int main(int argc, char** argv)
         if (!game.isReady()) {
             problem = "no window to draw on (SDL video)";
         } else if (slot < 0 || game.load(slot, problem)) {
-            code = BattleSim::fight(game, *battle, problem);
+            code = group < 0 ? BattleSim::fight(game, *fight, problem)
+                             : BattleSim::fightEncounter(game, *fight, group, problem);
         }
     }
     if (code == BattleSim::kDamaged) {

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
 # party wins), unfinished (a fight that cannot end, every line well formed),
-# shrine (the boss fight of 古き祠, its talk read, with the party of a save)
-# or damaged (input it refuses, exit 2 with the reason).
+# shrine (the boss fight of 古き祠, its talk read, with the party of a save),
+# casts (every kind of cast plays in the demo's fights) or damaged (input it
+# refuses, exit 2 with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
 case=$3
 saveTool=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+maps=$here/../../../data/src/data/map
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -24,9 +26,27 @@ simulate() {
 }
 
 # One applied result: an amount or a miss, or an actor's recoil state alone,
-# then the states it adds.
+# then the states it adds; the kinds of cast played.
 state='\[\+[^ ]+ -?[0-9]+\]'
 result="^turn [0-9]+: [^ ]+ [^ ]+ -> [^ ]+: ([0-9]+|\\+[0-9]+|miss|$state)( $state)*\$"
+casts='^casts:( [A-Za-z]+)*$'
+# Every line but the last is a result or the casts line.
+wellFormed() {
+    head -n -1 "$work/out" >"$work/lines"
+    if grep -Ev -e "$result" -e "$casts" "$work/lines" >"$work/bad"; then
+        fail "lines out of form: $(head -n 3 "$work/bad")"
+    fi
+}
+# A run tree of its own whose slot 0 holds the save of a player who walked
+# the story to the shrine, packed as the game packs it.
+treeWithSave() {
+    mkdir -p "$work/tree/savedata"
+    for entry in "$tree"/*; do
+        ln -s "$entry" "$work/tree/"
+    done
+    { grep -v '^//' "$here/shrine-save.txt" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
+    "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
+}
 case "$case" in
 win)
     # A field mouse in the meadow, which takes the heroine a few blows: on
@@ -38,10 +58,8 @@ DOC
     [[ $code == 0 ]] || fail "a won fight exits $code"
     last=$(tail -n 1 "$work/out")
     [[ $last =~ ^result:\ win,\ battleResult\ 1,\ turns\ [1-9][0-9]*$ ]] || fail "the last line is \"$last\""
-    head -n -1 "$work/out" >"$work/lines"
-    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
-        fail "lines out of form: $(head -n 3 "$work/bad")"
-    fi
+    wellFormed
+    [[ $(tail -n 2 "$work/out" | head -n 1) == "casts: Dummy" ]] || fail "the plain blows are not the one cast played"
     grep -Eq '^turn 1: ロウネ 攻撃 -> 野ネズミ: ([0-9]+|miss)$' "$work/lines" ||
         fail "the heroine does not strike the mouse in the first turn"
     blows=$(grep -c '^turn [0-9]*: ロウネ 攻撃 -> 野ネズミ: ' "$work/lines" || true)
@@ -61,32 +79,46 @@ DOC
     [[ $(tail -n 1 "$work/out") == "result: unfinished" ]] || fail "the last line is not \"result: unfinished\""
     grep -q '^turn 200: ' "$work/out" || fail "the fight stopped before its 200th turn"
     ! grep -q '^turn 201: ' "$work/out" || fail "the fight went past 200 turns"
-    head -n -1 "$work/out" >"$work/lines"
-    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
-        fail "lines out of form: $(head -n 3 "$work/bad")"
-    fi
+    wellFormed
     grep -Eq '^turn 1: 野ネズミ 攻撃 -> ロウネ: ([0-9]+|miss)$' "$work/lines" || fail "the mouse does not strike in the first turn"
     ;;
 shrine)
-    # The run tree with a save slot of its own: the save of a player who
-    # walked the story to the shrine, packed as the game packs it.
-    mkdir -p "$work/tree/savedata"
-    for entry in "$tree"/*; do
-        ln -s "$entry" "$work/tree/"
-    done
-    { grep -v '^//' "$here/shrine-save.txt" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
-    "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
-    simulate "$work/tree" "$here/../../../data/src/data/map/world/shrine.txt" --seed 3 --load 0
+    treeWithSave
+    simulate "$work/tree" "$maps/world/shrine.txt" --seed 3 --load 0
     [[ $code == 0 ]] || fail "the boss fight exits $code"
     last=$(tail -n 1 "$work/out")
     [[ $last =~ ^result:\ (win,\ battleResult\ 1|game\ over,\ battleResult\ -1),\ turns\ [1-9][0-9]*$ ]] ||
         fail "the last line is \"$last\""
-    head -n -1 "$work/out" >"$work/lines"
-    if grep -Ev "$result" "$work/lines" >"$work/bad"; then
-        fail "lines out of form: $(head -n 3 "$work/bad")"
-    fi
+    wellFormed
     grep -q '^turn 1: アルト ' "$work/lines" || fail "アルト of the save does not fight"
     grep -q '^turn [0-9]*: 森の主・真 ' "$work/lines" || fail "the lord never takes its true form"
+    ;;
+casts)
+    # The demo's fights, each with a fixed seed: the random battles of
+    # 風見の原 (list.txt's table) and its watcher with a new game's party,
+    # those of 霧の森 and the lord of 古き祠 with the party of the save.
+    treeWithSave
+    fights=(
+        "$tree $maps/list.txt --encounter 0 --seed 1"
+        "$tree $maps/list.txt --encounter 1 --seed 1"
+        "$tree $maps/list.txt --encounter 2 --seed 1"
+        "$tree $maps/world/field.txt --seed 1"
+        "$work/tree $maps/world/forest.txt --encounter 0 --load 0 --seed 1"
+        "$work/tree $maps/world/forest.txt --encounter 1 --load 0 --seed 1"
+        "$work/tree $maps/world/shrine.txt --load 0 --seed 3"
+    )
+    : >"$work/played"
+    for fight in "${fights[@]}"; do
+        # shellcheck disable=SC2086 # the words of a fight are its arguments
+        simulate $fight
+        [[ $code == 0 ]] || fail "\"$fight\" exits $code"
+        grep -E "$casts" "$work/out" | tr ' ' '\n' | tail -n +2 >>"$work/played"
+    done
+    missing=()
+    for kind in Dummy ChargeSP Kick Blade Needle Laser; do
+        grep -qx "$kind" "$work/played" || missing+=("$kind")
+    done
+    ((${#missing[@]} == 0)) || fail "no fight of the demo plays the cast(s) ${missing[*]}"
     ;;
 damaged)
     # Exit 2 with the reason on standard error: RUNTREE, the document's text,
@@ -102,6 +134,8 @@ damaged)
     refused "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
     refused "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "a fatal data error: .*must close tag"
     refused "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
+    refused "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
+    refused "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
     ;;
 *)
     fail "no case $case"
