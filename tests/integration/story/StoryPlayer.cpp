@@ -217,7 +217,7 @@ StoryPlayer::StoryPlayer(GameDriver& driver, const std::string& path) : mDriver(
             continue;
         }
         const std::string& what = line.words[0];
-        static const char* const kKnown[] = {"walk", "roam", "read", "fight", "wait", "shot", "mark"};
+        static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "wait", "shot", "mark"};
         bool known = kButtons.count(what) > 0;
         for (const char* word : kKnown) {
             known = known || what == word;
@@ -249,6 +249,7 @@ void StoryPlayer::frame(int frame)
 {
     const uint32_t inputs = MenuWindow::inputUpdates();
     mMenuTookInput = inputs != mMenuInputs;
+    mMenuFrames = mMenuTookInput ? mMenuFrames + 1 : 0;
     mMenuInputs = inputs;
     mFreeFrames = fieldIsFree() ? mFreeFrames + 1 : 0;
     if (!mFailure.empty() || finished()) {
@@ -300,6 +301,10 @@ bool StoryPlayer::step(const Line& line, int frame)
             fail(line, "walk needs a direction");
             return false;
         }
+        if (fightIsComing()) {
+            fail(line, "a fight broke in");
+            return false;
+        }
         if (!free) {
             return timedOut(limitOf(line, 3, kWaitLimit));
         }
@@ -313,6 +318,7 @@ bool StoryPlayer::step(const Line& line, int frame)
             return false;
         }
         if (fightIsComing()) {
+            mRoamBack = kButtons.at(words[2]);
             return true;
         }
         // The first way from where the party stood when the line began,
@@ -328,6 +334,19 @@ bool StoryPlayer::step(const Line& line, int frame)
             ++mDone;
         }
         return timedOut(limitOf(line, 3, kRoamLimit));
+    }
+    if (what == "back") {
+        if (!free) {
+            return timedOut(kWaitLimit);
+        }
+        PlayState* state = playState();
+        const FieldSymbol* player = state && fieldSite(*state) ? fieldSite(*state)->player() : nullptr;
+        if (player && mDone == 0 && player->x() * 1000 + player->y() != mRoamFrom) {
+            press(mRoamBack, frame);
+            ++mDone;
+            return false;
+        }
+        return true;
     }
     if (what == "read") {
         if (noticeWaits() || lineWaits(false)) {
@@ -360,7 +379,10 @@ bool StoryPlayer::step(const Line& line, int frame)
         } else if (on == "battle") {
             reached = commandMenuIsUp() && mMenuTookInput;
         } else if (on == "menu") {
-            reached = mMenuTookInput;
+            // Two frames in a row: the frame after a press can still show
+            // the input of the window that press closed, and a new window
+            // takes input only after a few frames.
+            reached = mMenuFrames >= 2;
         } else if (on == "title") {
             reached = titleIsUp();
         } else {
@@ -405,6 +427,9 @@ void StoryPlayer::fail(const Line& line, const std::string& why)
     text.erase(text.find_last_not_of(" \t") + 1);
     text.erase(0, text.find_first_not_of(" \t"));
     mFailure = mPath.substr(mPath.find_last_of('/') + 1) + ":" + std::to_string(line.number) + ": " + text + ": " + why;
+    // What the screen showed, for whoever reads the failure (the driver
+    // keeps its folder with GAME_DRIVER_KEEP=1).
+    mDriver.screenshot(mDriver.frames() + 1, "failure.bmp");
     mDriver.setFrameLimit(mDriver.frames() + 1);
     mLine = mLines.size();
 }

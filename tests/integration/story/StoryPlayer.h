@@ -17,11 +17,15 @@
 //   camp, title        the camp menu's button, the back-to-title button
 //   walk DIR [N]       N steps, each once the party stands free
 //   roam DIR DIR       a step one way and one back until a fight begins
+//   back               after a roam's fight, its step back if the fight
+//                      came on the far cell, so the party stands where
+//                      the roam began
 //   read               x on every line and notice until nothing is left
 //   fight              x on everything until the fight is over
 //   wait WHAT [LIMIT]  until: field (the party stands free), talk (a line
 //                      is shown whole), battle (a member's command menu
-//                      takes input), menu (any menu takes input), title
+//                      takes input), menu (a menu takes input two frames
+//                      in a row: one shown anew waits a few), title
 //   wait N             N frames
 //   shot NAME          once the screen is steady (the fade done, the
 //                      pictures loaded), the screenshot NAME.bmp of the
@@ -71,8 +75,9 @@ private:
     // The frame the current line began, and how often it has pressed.
     int mBegan = 0;
     int mDone = 0;
-    // The cell a roam goes to and fro from.
+    // The cell a roam goes to and fro from, and its way back.
     int mRoamFrom = 0;
+    int32_t mRoamBack = 0;
     // The next frame a press may go to: a button is let go for a frame
     // between two presses.
     int mNextPress = 2;
@@ -81,4 +86,5 @@ private:
     int mFreeFrames = 0;
     uint32_t mMenuInputs = 0;
     bool mMenuTookInput = false;
+    int mMenuFrames = 0;
 };

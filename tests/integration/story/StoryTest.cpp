@@ -195,7 +195,9 @@ void expectShotsLookRight(const GameDriver& driver, const StoryPlayer& player)
 // The story from the title, as the presses file plays it: the elder's talk,
 // the chest with the inn's key and the crate's money, the inn, its shop
 // and the camp, a save, the title's load of it, the world map and
-// 風見の原.
+// 風見の原; a random fight fled there and its watcher beaten, アルト
+// joining in the village, a camp save in 霧の森, the ruins' far end and
+// 古き祠.
 TEST(StoryRun, FromTheTitleThroughTheStory)
 {
     GameDriver driver;
@@ -231,6 +233,30 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     });
     player.on("world", [&] { worldMap = playState()->destination() != nullptr; });
     player.on("arrived", [&] { arrivedAt = mapFileNow(); });
+    int32_t result = -2;
+    int32_t escapes = -1;
+    player.on("fled", [&] {
+        result = integerNow("battleResult");
+        escapes = integerNow("escapeCount");
+    });
+    int32_t forestOpen = -1;
+    player.on("watcher", [&] { forestOpen = integerNow("霧の森.出現"); });
+    std::string joinedParty;
+    player.on("joined", [&] { joinedParty = keptNow().party; });
+    Kept forestSaved;
+    Kept forestInSlot;
+    std::string forestFile;
+    player.on("forestSaved", [&] {
+        forestSaved = keptNow();
+        forestInSlot = keptInSlot(1);
+        forestFile = mapFileNow();
+    });
+    std::string shrineFile;
+    int32_t shrineOpen = -1;
+    player.on("shrine", [&] {
+        shrineFile = mapFileNow();
+        shrineOpen = integerNow("古き祠.出現");
+    });
     play(driver, player);
 
     EXPECT_NE(speaker.find("村長"), std::string::npos) << speaker;
@@ -255,6 +281,24 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_EQ(loaded.party, saved.party);
     EXPECT_TRUE(worldMap);
     EXPECT_EQ(arrivedAt, "world/field");
+    EXPECT_EQ(result, 0) << "the random fight was fled";
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(forestOpen, 1) << "the watcher's fall opens 霧の森";
+    EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
+    // The second save, from the camp in 霧の森: the first chapter over,
+    // アルト in the party, the watcher's herb in the bag.
+    EXPECT_EQ(forestFile, "world/forest");
+    for (const char* part : {"風見の原の見張りを倒した;", "アルトと出会った;", "霧の森.出現 1;", "escapeCount 1;"}) {
+        EXPECT_NE(forestInSlot.flags.find(part), std::string::npos) << part << " in " << forestInSlot.flags;
+    }
+    EXPECT_EQ(forestInSlot.bag, "bag{薬草 3;宿の鍵 1;}");
+    EXPECT_NE(forestInSlot.party.find("member 旅人ロウネ,"), std::string::npos) << forestInSlot.party;
+    EXPECT_NE(forestInSlot.party.find("member 剣士アルト,"), std::string::npos) << forestInSlot.party;
+    EXPECT_EQ(forestInSlot.flags, forestSaved.flags);
+    EXPECT_EQ(forestInSlot.bag, forestSaved.bag);
+    EXPECT_EQ(forestInSlot.party, forestSaved.party);
+    EXPECT_EQ(shrineOpen, 1) << "the ruins' far end opens 古き祠";
+    EXPECT_EQ(shrineFile, "world/shrine");
     expectShotsLookRight(driver, player);
 }
 
