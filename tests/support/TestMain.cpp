@@ -4,11 +4,17 @@
 
 // Every test program runs without message boxes, and without a screen or a
 // sound card unless the caller chose drivers of its own.
+//
+// The software rasteriser under the offscreen device draws in the test's own
+// thread unless the caller asks otherwise: ctest runs several programs at once
+// anyway, and the rasteriser's worker threads, crowded onto few cores, now and
+// then crash LeakSanitizer's exit check after every test has passed.
 int main(int argc, char** argv)
 {
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "0", 0);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
