@@ -16,7 +16,7 @@ namespace BattleSim {
 
 constexpr int32_t kTurnLimit = 200;
 // A fight in which no turn begins for this many frames waits for something
-// no program gives (a talk window, say): it counts as unfinished.
+// no program gives (a confirm window, say): it counts as unfinished.
 constexpr int32_t kFramesPerTurnLimit = 20000;
 
 // The exit codes.

@@ -22,7 +22,8 @@
 //   result: win|break|escape|game over, battleResult R, turns T
 // and exits 0. A fight that has not ended after 200 turns prints
 // "result: unfinished" and exits 1; a damaged data set (no run tree, no
-// battle element, a fatal data error) exits 2 with the reason.
+// battle element or encounter group, a save that does not load, a fatal
+// data error) exits 2 with the reason.
 
 #include "BattleSim.h"
 #include "SimGame.h"
