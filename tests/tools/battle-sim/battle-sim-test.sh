@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
 # party wins), unfinished (a fight that cannot end, every line well formed),
-# shrine (the boss fight of 古き祠, its talk read, with the party of a save),
-# casts (every kind of cast plays in the demo's fights) or damaged (input it
-# refuses, exit 2 with the reason).
+# demo (the boss fight of 古き祠, its talk read, with the party of a save,
+# and the demo's other fights: every kind of cast plays in them) or damaged
+# (input it refuses, exit 2 with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
@@ -82,7 +82,12 @@ DOC
     wellFormed
     grep -Eq '^turn 1: 野ネズミ 攻撃 -> ロウネ: ([0-9]+|miss)$' "$work/lines" || fail "the mouse does not strike in the first turn"
     ;;
-shrine)
+demo)
+    # The demo's fights, each with a fixed seed: the lord of 古き祠 (its
+    # talk read) with the party of the save, the random battles of 霧の森
+    # with that party too, those of 風見の原 (list.txt's table) and its
+    # watcher with a new game's party. Each runs to its end, and between
+    # them they play every kind of cast.
     treeWithSave
     simulate "$work/tree" "$maps/world/shrine.txt" --seed 3 --load 0
     [[ $code == 0 ]] || fail "the boss fight exits $code"
@@ -92,22 +97,15 @@ shrine)
     wellFormed
     grep -q '^turn 1: アルト ' "$work/lines" || fail "アルト of the save does not fight"
     grep -q '^turn [0-9]*: 森の主・真 ' "$work/lines" || fail "the lord never takes its true form"
-    ;;
-casts)
-    # The demo's fights, each with a fixed seed: the random battles of
-    # 風見の原 (list.txt's table) and its watcher with a new game's party,
-    # those of 霧の森 and the lord of 古き祠 with the party of the save.
-    treeWithSave
+    grep -E "$casts" "$work/out" | tr ' ' '\n' | tail -n +2 >"$work/played"
     fights=(
+        "$work/tree $maps/world/forest.txt --encounter 0 --load 0 --seed 6"
+        "$work/tree $maps/world/forest.txt --encounter 1 --load 0 --seed 1"
         "$tree $maps/list.txt --encounter 0 --seed 1"
         "$tree $maps/list.txt --encounter 1 --seed 1"
         "$tree $maps/list.txt --encounter 2 --seed 1"
         "$tree $maps/world/field.txt --seed 1"
-        "$work/tree $maps/world/forest.txt --encounter 0 --load 0 --seed 1"
-        "$work/tree $maps/world/forest.txt --encounter 1 --load 0 --seed 1"
-        "$work/tree $maps/world/shrine.txt --load 0 --seed 3"
     )
-    : >"$work/played"
     for fight in "${fights[@]}"; do
         # shellcheck disable=SC2086 # the words of a fight are its arguments
         simulate $fight
