@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,14 @@ struct Kept {
     std::string flags;
     std::string bag;
     std::string party;
+
+    bool operator==(const Kept&) const = default;
 };
+
+void PrintTo(const Kept& kept, std::ostream* out)
+{
+    *out << kept.flags << ' ' << kept.bag << ' ' << kept.party;
+}
 
 Kept keptOf(const Nml::Element& root)
 {
@@ -154,6 +162,23 @@ std::string mapFileNow()
 {
     FieldSite* field = site();
     return field ? field->mapFile().text() : "";
+}
+
+// A save the run makes: what the play state would save at the mark, what
+// the slot's file then holds, and the map it was made on.
+struct SavePoint {
+    Kept live;
+    Kept inSlot;
+    std::string map;
+};
+
+void recordSave(StoryPlayer& player, const char* mark, int32_t slot, SavePoint& point)
+{
+    player.on(mark, [&point, slot] {
+        point.live = keptNow();
+        point.inSlot = keptInSlot(slot);
+        point.map = mapFileNow();
+    });
 }
 
 // The driver plays the file to its end with the runs' seed; no script of
@@ -209,8 +234,7 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     int32_t money = -1;
     bool campOpen = false;
     bool worldMap = false;
-    Kept saved;
-    Kept inSlot;
+    SavePoint saved;
     Kept loaded;
     bool fromSave = false;
     std::string loadedMap;
@@ -222,10 +246,7 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
         money = integerNow("score");
     });
     player.on("camp", [&] { campOpen = playState()->campMenu() != nullptr; });
-    player.on("saved", [&] {
-        saved = keptNow();
-        inSlot = keptInSlot(0);
-    });
+    recordSave(player, "saved", 0, saved);
     player.on("loaded", [&] {
         loaded = keptNow();
         fromSave = playState()->isLoaded();
@@ -243,14 +264,8 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     player.on("watcher", [&] { forestOpen = integerNow("霧の森.出現"); });
     std::string joinedParty;
     player.on("joined", [&] { joinedParty = keptNow().party; });
-    Kept forestSaved;
-    Kept forestInSlot;
-    std::string forestFile;
-    player.on("forestSaved", [&] {
-        forestSaved = keptNow();
-        forestInSlot = keptInSlot(1);
-        forestFile = mapFileNow();
-    });
+    SavePoint forest;
+    recordSave(player, "forestSaved", 1, forest);
     std::string shrineFile;
     int32_t shrineOpen = -1;
     player.on("shrine", [&] {
@@ -267,18 +282,14 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     // The first save: the chapter's flags and log, the key and the herbs,
     // the heroine alone.
     for (const char* part : {"村長と話した;", "宿の扉が開いた;", "風見の原.出現 1;", "score 42;"}) {
-        EXPECT_NE(inSlot.flags.find(part), std::string::npos) << part << " in " << inSlot.flags;
+        EXPECT_NE(saved.inSlot.flags.find(part), std::string::npos) << part << " in " << saved.inSlot.flags;
     }
-    EXPECT_EQ(inSlot.bag, "bag{薬草 2;宿の鍵 1;}");
-    EXPECT_NE(inSlot.party.find("member 旅人ロウネ,"), std::string::npos) << inSlot.party;
-    EXPECT_EQ(inSlot.flags, saved.flags);
-    EXPECT_EQ(inSlot.bag, saved.bag);
-    EXPECT_EQ(inSlot.party, saved.party);
+    EXPECT_EQ(saved.inSlot.bag, "bag{薬草 2;宿の鍵 1;}");
+    EXPECT_NE(saved.inSlot.party.find("member 旅人ロウネ,"), std::string::npos) << saved.inSlot.party;
+    EXPECT_EQ(saved.inSlot, saved.live);
     EXPECT_TRUE(fromSave);
     EXPECT_EQ(loadedMap, "world/inn");
-    EXPECT_EQ(loaded.flags, saved.flags);
-    EXPECT_EQ(loaded.bag, saved.bag);
-    EXPECT_EQ(loaded.party, saved.party);
+    EXPECT_EQ(loaded, saved.live);
     EXPECT_TRUE(worldMap);
     EXPECT_EQ(arrivedAt, "world/field");
     EXPECT_EQ(result, 0) << "the random fight was fled";
@@ -287,16 +298,14 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
     // The second save, from the camp in 霧の森: the first chapter over,
     // アルト in the party, the watcher's herb in the bag.
-    EXPECT_EQ(forestFile, "world/forest");
+    EXPECT_EQ(forest.map, "world/forest");
     for (const char* part : {"風見の原の見張りを倒した;", "アルトと出会った;", "霧の森.出現 1;", "escapeCount 1;"}) {
-        EXPECT_NE(forestInSlot.flags.find(part), std::string::npos) << part << " in " << forestInSlot.flags;
+        EXPECT_NE(forest.inSlot.flags.find(part), std::string::npos) << part << " in " << forest.inSlot.flags;
     }
-    EXPECT_EQ(forestInSlot.bag, "bag{薬草 3;宿の鍵 1;}");
-    EXPECT_NE(forestInSlot.party.find("member 旅人ロウネ,"), std::string::npos) << forestInSlot.party;
-    EXPECT_NE(forestInSlot.party.find("member 剣士アルト,"), std::string::npos) << forestInSlot.party;
-    EXPECT_EQ(forestInSlot.flags, forestSaved.flags);
-    EXPECT_EQ(forestInSlot.bag, forestSaved.bag);
-    EXPECT_EQ(forestInSlot.party, forestSaved.party);
+    EXPECT_EQ(forest.inSlot.bag, "bag{薬草 3;宿の鍵 1;}");
+    EXPECT_NE(forest.inSlot.party.find("member 旅人ロウネ,"), std::string::npos) << forest.inSlot.party;
+    EXPECT_NE(forest.inSlot.party.find("member 剣士アルト,"), std::string::npos) << forest.inSlot.party;
+    EXPECT_EQ(forest.inSlot, forest.live);
     EXPECT_EQ(shrineOpen, 1) << "the ruins' far end opens 古き祠";
     EXPECT_EQ(shrineFile, "world/shrine");
     expectShotsLookRight(driver, player);
@@ -357,14 +366,8 @@ TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheLastSave)
     GameDriver driver;
     StoryPlayer player(driver, STORY_DIR "/losing.txt");
     ASSERT_EQ(player.failure(), "");
-    Kept atSave;
-    Kept inSlot;
-    std::string savedMap;
-    player.on("saved", [&] {
-        atSave = keptNow();
-        inSlot = keptInSlot(0);
-        savedMap = mapFileNow();
-    });
+    SavePoint saved;
+    recordSave(player, "saved", 0, saved);
     int32_t result = 0;
     driver.everyFrame([&](int) {
         ::PlayState* state = playState();
@@ -382,15 +385,13 @@ TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheLastSave)
     });
     play(driver, player);
 
-    EXPECT_EQ(savedMap, "world/inn");
-    EXPECT_NE(inSlot.bag.find("宿の鍵"), std::string::npos) << inSlot.bag;
-    EXPECT_EQ(inSlot.flags, atSave.flags);
+    EXPECT_EQ(saved.map, "world/inn");
+    EXPECT_NE(saved.inSlot.bag.find("宿の鍵"), std::string::npos) << saved.inSlot.bag;
+    EXPECT_EQ(saved.inSlot.flags, saved.live.flags);
     EXPECT_EQ(result, -1) << "the fight was lost";
     EXPECT_TRUE(fromSave);
     EXPECT_EQ(loadedMap, "world/inn");
-    EXPECT_EQ(loaded.flags, atSave.flags);
-    EXPECT_EQ(loaded.bag, atSave.bag);
-    EXPECT_EQ(loaded.party, atSave.party);
+    EXPECT_EQ(loaded, saved.live);
 }
 
 } // namespace
