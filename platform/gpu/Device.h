@@ -160,4 +160,13 @@ public:
 // such context can be made.
 std::unique_ptr<System> createOpenGLSystem(Window& window);
 
+// Whether the OpenGL devices of this process rasterise. While they do not,
+// every draw and clear is checked and reports as before, and presenting
+// still swaps, but no pixel is written: a headless run that needs the
+// pictures of a few frames only (a test that plays the whole game) is spared
+// the cost of the others. The game draws each frame afresh, so a frame drawn
+// after skipped ones is whole.
+void setDrawingSkipped(bool skipped);
+bool isDrawingSkipped();
+
 } // namespace platform::gpu

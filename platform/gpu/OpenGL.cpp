@@ -143,6 +143,9 @@ Result OpenGLDevice::clear(unsigned flags, std::uint32_t color, float z, std::ui
         mask |= GL_STENCIL_BUFFER_BIT;
         glClearStencil(static_cast<GLint>(stencil));
     }
+    if (isDrawingSkipped()) {
+        return OK;
+    }
     // A clear covers the viewport only and writes every channel and the
     // depth whatever the write masks of drawing say.
     GLboolean colorMask[4], depthMask, scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -190,6 +193,10 @@ Result OpenGLDevice::present()
     if (mWindow.isFullScreen() == mParameters.windowed) {
         mLost = true;
         return DEVICE_LOST;
+    }
+    if (isDrawingSkipped()) {
+        SDL_GL_SwapWindow(mWindow.sdlWindow());
+        return OK;
     }
     int width = mParameters.backBufferWidth;
     int height = mParameters.backBufferHeight;

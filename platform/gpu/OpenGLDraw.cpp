@@ -1,5 +1,6 @@
 #include "platform/gpu/OpenGLDevice.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -101,7 +102,7 @@ Result OpenGLDevice::drawPrimitive(PrimitiveKind kind, unsigned startVertex, uns
     if (startVertex + count > capacity || startVertex > INT_MAX || count > INT_MAX) {
         return INVALID_CALL;
     }
-    if (count > 0) {
+    if (count > 0 && !isDrawingSkipped()) {
         glDrawArrays(mode, static_cast<GLint>(startVertex), static_cast<GLsizei>(count));
     }
     return OK;
@@ -142,6 +143,9 @@ Result OpenGLDevice::drawIndexedPrimitive(PrimitiveKind kind, int baseVertex, un
     if (low < 0 || static_cast<std::uint64_t>(high) >= capacity) {
         return INVALID_CALL;
     }
+    if (isDrawingSkipped()) {
+        return OK;
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mIndices->name());
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT,
                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * 2), baseVertex);
@@ -149,3 +153,22 @@ Result OpenGLDevice::drawIndexedPrimitive(PrimitiveKind kind, int baseVertex, un
 }
 
 } // namespace platform::gpu::opengl
+
+namespace platform::gpu {
+namespace {
+
+std::atomic<bool> gDrawingSkipped{false};
+
+} // namespace
+
+void setDrawingSkipped(bool skipped)
+{
+    gDrawingSkipped.store(skipped, std::memory_order_relaxed);
+}
+
+bool isDrawingSkipped()
+{
+    return gDrawingSkipped.load(std::memory_order_relaxed);
+}
+
+} // namespace platform::gpu

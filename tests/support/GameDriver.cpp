@@ -6,6 +6,7 @@
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
+#include "platform/gpu/Device.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -90,11 +91,12 @@ struct GameDriverCallbacks {
             driver.mHitLimit = true;
             framework.requestEnd();
         }
+        auto shot = driver.mShots.find(frame);
+        platform::gpu::setDrawingSkipped(driver.mDrawnOnlyForShots && shot == driver.mShots.end());
         GameFrame::update(framework);
         if (frame == 1) {
             focusWindow();
         }
-        auto shot = driver.mShots.find(frame);
         if (shot != driver.mShots.end()) {
             Tarvik::Graphics::Manager::instance().captureScreen(shot->second.c_str());
         }
@@ -334,6 +336,7 @@ int GameDriver::run()
     mHitLimit = false;
     const int code = Tarvik::WindowCreator::run();
     gDriver = nullptr;
+    platform::gpu::setDrawingSkipped(false);
     // The engine's keyboard starts with no key held when it opens again.
     mDown.assign(24, false);
     return code;

@@ -20,7 +20,8 @@
 // Frames are counted from 1, the game's first update; the keys of a frame
 // are pressed before it begins, so the first frame that can see a button
 // is 2. The game runs unpaced (a frame interval of 1 ms) unless paced is
-// set, and the game random starts from a fixed seed.
+// set, the game random starts from a fixed seed, and only the frames that
+// are captured are drawn.
 //
 // One driver at a time; each run needs its own driver.
 class GameDriver {
@@ -69,6 +70,12 @@ public:
     void setSeed(int32_t seed) { mSeed = seed; }
     // The game's own pacing of 60 frames per second.
     void setPaced(bool paced) { mPaced = paced; }
+    // Unless set to false, only frames with a screenshot scheduled (by
+    // screenshot(), before the frame begins) are drawn; the game still
+    // updates every frame, and every draw call is checked as before. Drawing
+    // is most of a whole-game run's cost. A test whose hooks read the screen
+    // some other way sets it to false.
+    void setDrawnOnlyForShots(bool only) { mDrawnOnlyForShots = only; }
 
     // Files of the run folder, before or after the run.
     void writeFile(const std::string& relative, const std::string& bytes) const;
@@ -101,5 +108,6 @@ private:
     int mFrameLimit = 3000;
     bool mHitLimit = false;
     bool mPaced = false;
+    bool mDrawnOnlyForShots = true;
     int32_t mSeed = 12345;
 };
