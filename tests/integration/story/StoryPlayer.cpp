@@ -2,10 +2,16 @@
 
 #include "battle/Battle.h"
 #include "battle/BattlePhases.h"
+#include "battle/AbilityList.h"
+#include "battle/CommandMenu.h"
+#include "battle/Member.h"
+#include "battle/TargetSelection.h"
+#include "battle/Unit.h"
 #include "field/site/FieldSite.h"
 #include "field/terrain/MapBuildQueue.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
+#include "foundation/database/Ability.h"
 #include "foundation/configuration/Buttons.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/talk/FaceManager.h"
@@ -20,7 +26,7 @@
 namespace {
 
 constexpr int kWaitLimit = 600;
-constexpr int kFightLimit = 6000;
+constexpr int kFightLimit = 12000;
 constexpr int kRoamLimit = 3000;
 
 const std::map<std::string, int32_t> kButtons = {
@@ -120,6 +126,104 @@ bool commandMenuIsUp()
     return command && command->leadIn == 0 && command->menus.count() > 0;
 }
 
+// Below this share of its HP a member is worth a heal.
+constexpr float kHurt = 0.5f;
+constexpr int32_t kWeaponSlots = 3;
+
+// A support ability with a power restores HP.
+bool heals(const Database::Ability& ability)
+{
+    return ability.type == Database::Ability::kSupportType &&
+           (ability.power.statusPercent > 0 || ability.power.constance > 0);
+}
+
+bool anyHurt(Battle& fight)
+{
+    for (List<Unit>::Iterator i(fight.units); !i.atEnd(); i.next()) {
+        const Unit& unit = *i.current();
+        if (unit.side == 0 && unit.isAlive() && unit.hpRatio() < kHurt) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The command a plain player gives the member (the fight line in the
+// header): the list and the ability in it; no ability for ＳＰ回復.
+struct Choice {
+    int32_t list = CommandMenu::kBasicList;
+    const Database::Ability* ability = nullptr;
+};
+
+Choice chooseCommand(Battle& fight, const Unit& unit)
+{
+    Choice heal;
+    Choice attack;
+    bool healShort = false;
+    Member::Abilities abilities;
+    for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
+        if (!unit.weaponInSlot(slot)) {
+            continue;
+        }
+        unit.member->slotAbilities(abilities, slot);
+        for (const Database::Ability* ability : abilities) {
+            const bool healing = ability && heals(*ability);
+            if (!ability || (!healing && ability->type != Database::Ability::kAttackType)) {
+                continue;
+            }
+            if (!unit.canUse(*ability)) {
+                healShort = healShort || (healing && !unit.canPay(*ability));
+                continue;
+            }
+            Choice& first = healing ? heal : attack;
+            if (!first.ability) {
+                first = {slot, ability};
+            }
+        }
+    }
+    const bool hurt = anyHurt(fight);
+    if (hurt && heal.ability) {
+        return heal;
+    }
+    // Nobody needs the heal it cannot pay for: a quiet turn to catch its
+    // breath.
+    if (attack.ability && (hurt || !healShort)) {
+        return attack;
+    }
+    return Choice();
+}
+
+// The button for the member whose command menu is up, one press at a time:
+// to the list, down to the ability, x; then, aiming a heal, down to the
+// most hurt member, x.
+int32_t commandButton(Battle& fight, CommandMenu& menu)
+{
+    if (TargetSelection* target = menu.target) {
+        const Database::Ability* ability = menu.selectedAbility();
+        if (!ability || !heals(*ability)) {
+            return Buttons::kDecide;
+        }
+        const Unit* most = nullptr;
+        for (const Unit* candidate : target->candidates()) {
+            if (candidate->side == 0 && candidate->isAlive() &&
+                (!most || candidate->hpRatio() < most->hpRatio())) {
+                most = candidate;
+            }
+        }
+        return !most || target->targetUnit() == most ? Buttons::kDecide : Buttons::kDown;
+    }
+    const Choice choice = chooseCommand(fight, *menu.unit);
+    if (menu.current != choice.list) {
+        // The basic list is left of the first weapon's.
+        return choice.list == CommandMenu::kBasicList ? Buttons::kLeft : Buttons::kRight;
+    }
+    const Database::Ability* selected = menu.selectedAbility();
+    if (choice.ability ? selected != choice.ability : !selected || !selected->fullName.equals(AbilityList::kSpRecovery)) {
+        return Buttons::kDown;
+    }
+    return Buttons::kDecide;
+}
+
 bool titleIsUp()
 {
     Sequence* sequence = Sequence::instance();
@@ -217,7 +321,7 @@ StoryPlayer::StoryPlayer(GameDriver& driver, const std::string& path) : mDriver(
             continue;
         }
         const std::string& what = line.words[0];
-        static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "wait", "shot", "mark"};
+        static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "pass", "wait", "shot", "mark"};
         bool known = kButtons.count(what) > 0;
         for (const char* word : kKnown) {
             known = known || what == word;
@@ -359,11 +463,17 @@ bool StoryPlayer::step(const Line& line, int frame)
         }
         return timedOut(limitOf(line, 1, kWaitLimit));
     }
-    if (what == "fight") {
+    if (what == "fight" || what == "pass") {
         if (!fightIsComing()) {
             return true;
         }
-        press(Buttons::kDecide, frame);
+        int32_t button = Buttons::kDecide;
+        if (what == "fight" && commandMenuIsUp()) {
+            Battle& fight = *dynamic_cast<Battle*>(playState()->battle());
+            auto* command = dynamic_cast<Battle::Command*>(fight.phases.first());
+            button = commandButton(fight, *command->menus.get(command->current));
+        }
+        press(button, frame);
         return timedOut(limitOf(line, 1, kFightLimit));
     }
     if (what == "wait") {

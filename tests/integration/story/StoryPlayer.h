@@ -21,7 +21,18 @@
 //                      came on the far cell, so the party stands where
 //                      the roam began
 //   read               x on every line and notice until nothing is left
-//   fight              x on everything until the fight is over
+//   fight              until the fight is over, x on every line, and for
+//                      each member whose command menu is up, as the
+//                      battle-sim tool does: while a member of the party
+//                      is below half its HP, the first heal of its weapon
+//                      lists that it can use, on the most hurt member;
+//                      ＳＰ回復 while none is and it lacks the SP for a
+//                      heal; else the first attack it can use, on the
+//                      first enemy; else ＳＰ回復. It walks the menu as a
+//                      player: left or right to the list, down to the
+//                      command, x, down to the target, x
+//   pass               x on everything until the fight is over: each
+//                      member takes the command its menu opens on
 //   wait WHAT [LIMIT]  until: field (the party stands free), talk (a line
 //                      is shown whole), battle (a member's command menu
 //                      takes input), menu (a menu takes input two frames
@@ -33,7 +44,7 @@
 //   mark NAME          the hook of NAME
 //
 // "//" starts a comment. A wait that lasts longer than its limit (600
-// frames unless the line gives one; 6000 for a fight) stops the run and
+// frames unless the line gives one; 12000 for a fight) stops the run and
 // names the line.
 class StoryPlayer {
 public:

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <ostream>
 #include <string>
@@ -114,6 +115,8 @@ struct Kept {
     std::string flags;
     std::string bag;
     std::string party;
+    // The integer variables among the flags, by name.
+    std::map<std::string, int32_t> integers;
 
     bool operator==(const Kept&) const = default;
 };
@@ -136,6 +139,13 @@ Kept keptOf(const Nml::Element& root)
     kept.flags = text("flag");
     kept.bag = text("bag");
     kept.party = text("party");
+    const Nml::Element* flags = root.findChild("flag");
+    if (const Nml::Element* integers = flags ? flags->findChild("integer") : nullptr) {
+        for (int32_t i = 0; i < integers->attributeCount(); ++i) {
+            const Nml::Attribute& integer = *integers->attribute(i);
+            kept.integers[integer.nameText()] = integer.intValue(0);
+        }
+    }
     return kept;
 }
 
@@ -221,8 +231,11 @@ void expectShotsLookRight(const GameDriver& driver, const StoryPlayer& player)
 // the chest with the inn's key and the crate's money, the inn, its shop
 // and the camp, a save, the title's load of it, the world map and
 // 風見の原; a random fight fled there and its watcher beaten, アルト
-// joining in the village, a camp save in 霧の森, the ruins' far end and
-// 古き祠.
+// joining in the village, a camp save in 霧の森, the ruins' far end,
+// 古き祠's lord beaten and the ending's clear save. Then, as the third
+// run, the title's load of that save begins the next loop: in the same
+// program, so that the story is played once and a shard of the program
+// holds all it needs.
 TEST(StoryRun, FromTheTitleThroughTheStory)
 {
     GameDriver driver;
@@ -271,6 +284,20 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     player.on("shrine", [&] {
         shrineFile = mapFileNow();
         shrineOpen = integerNow("古き祠.出現");
+        // No fight of the run puts a tool on sale (a fallen enemy's
+        // material does that, at first one time in twenty), so the run
+        // puts one on sale itself, for the next loop to keep.
+        playState()->variables().integer("onSale.鉄の剣") = 1;
+    });
+    SavePoint clear;
+    recordSave(player, "cleared", 2, clear);
+    Kept newGame;
+    Kept nextLoop;
+    std::string nextLoopFile;
+    player.on("newGame", [&] { newGame = keptNow(); });
+    player.on("nextLoop", [&] {
+        nextLoop = keptNow();
+        nextLoopFile = mapFileNow();
     });
     play(driver, player);
 
@@ -308,6 +335,32 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_EQ(forest.inSlot, forest.live);
     EXPECT_EQ(shrineOpen, 1) << "the ruins' far end opens 古き祠";
     EXPECT_EQ(shrineFile, "world/shrine");
+    // The third save, the ending's: the clear flag, the lord's fall, the
+    // ring from the altar's box, アルト gone home.
+    for (const char* part : {"clear 1;", "loop 0;", "onSale.鉄の剣 1;", "森の主を鎮めた;"}) {
+        EXPECT_NE(clear.inSlot.flags.find(part), std::string::npos) << part << " in " << clear.inSlot.flags;
+    }
+    EXPECT_NE(clear.inSlot.bag.find("守りの指輪 1;"), std::string::npos) << clear.inSlot.bag;
+    EXPECT_NE(clear.inSlot.party.find("member 旅人ロウネ,"), std::string::npos) << clear.inSlot.party;
+    EXPECT_EQ(clear.inSlot.party.find("member 剣士アルト,"), std::string::npos) << clear.inSlot.party;
+    EXPECT_EQ(clear.inSlot, clear.live);
+    // The next loop, once the waking clearing's light has spoken, stands
+    // where the run's new game stood then: the same party and bag, and
+    // every integer as it was then but loop, which counts the clear, and
+    // the other inheritable ones (the shop's stock), kept from the save.
+    EXPECT_EQ(nextLoopFile, "world/opening");
+    EXPECT_EQ(nextLoop.party, newGame.party);
+    EXPECT_EQ(nextLoop.bag, newGame.bag);
+    std::map<std::string, int32_t> expected = newGame.integers;
+    for (const auto& [name, value] : clear.inSlot.integers) {
+        if (name == "loop") {
+            expected[name] = value + 1;
+        } else if (name.rfind("onSale.", 0) == 0) {
+            expected[name] = value;
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(nextLoop.integers, expected);
     expectShotsLookRight(driver, player);
 }
 
