@@ -89,7 +89,7 @@ demo)
     # watcher with a new game's party. Each runs to its end, and between
     # them they play every kind of cast.
     treeWithSave
-    simulate "$work/tree" "$maps/world/shrine.txt" --seed 3 --load 0
+    simulate "$work/tree" "$maps/world/shrine.txt" --seed 2 --load 0
     [[ $code == 0 ]] || fail "the boss fight exits $code"
     last=$(tail -n 1 "$work/out")
     [[ $last =~ ^result:\ (win,\ battleResult\ 1|game\ over,\ battleResult\ -1),\ turns\ [1-9][0-9]*$ ]] ||

@@ -5,12 +5,17 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/StateTable.h"
 #include "foundation/database/ToolTable.h"
+#include "foundation/database/UnitPicture.h"
+#include "foundation/database/UnitPictureTable.h"
 #include "foundation/values/StateFlags.h"
 #include "foundation/values/TermTable.h"
+#include "picture/model/Model.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -35,6 +40,36 @@ TEST_F(DemoDataTest, TheBattleFindsEveryStateItKnowsById)
         const int32_t index = states.indexOf(id, -1);
         EXPECT_EQ(states.at(index)->ID, id);
     }
+}
+
+// An instance is released once its model has finished, and the battle plays
+// each motion on the unit's own instance: a motion that ends (a delay with
+// no next model) would take the unit off the field for good.
+TEST_F(DemoDataTest, NoUnitMotionEnds)
+{
+    using Motion = Picture::Model* (Database::UnitPicture::*)() const;
+    const std::pair<const char*, Motion> motions[] = {
+        {"stand", &Database::UnitPicture::standMotion},     {"walk", &Database::UnitPicture::walkMotion},
+        {"scramble", &Database::UnitPicture::scrambleMotion}, {"damage", &Database::UnitPicture::damageMotion},
+        {"pinch", &Database::UnitPicture::pinchMotion},     {"down", &Database::UnitPicture::downMotion},
+        {"attack", &Database::UnitPicture::attackMotion},   {"magic", &Database::UnitPicture::magicMotion},
+        {"swing", &Database::UnitPicture::swingMotion},     {"appear", &Database::UnitPicture::appearMotion},
+    };
+    const Database::UnitPictureTable& pictures = Database::instance()->unitPictures();
+    ASSERT_GT(pictures.count(), 0);
+    std::string ended;
+    for (int32_t i = 0; i < pictures.count(); ++i) {
+        const Database::UnitPicture& picture = *pictures.at(i);
+        picture.load();
+        for (const auto& [name, motion] : motions) {
+            const Picture::Model* model = (picture.*motion)();
+            if (model && model->isFinished(100000.0f) != 0) {
+                ended += std::string(picture.file.text()) + " " + name + "\n";
+            }
+        }
+        picture.release();
+    }
+    EXPECT_EQ(ended, "");
 }
 
 } // namespace
