@@ -1,4 +1,5 @@
 #include "BattleSim.h"
+#include "PlainPlayer.h"
 #include "SimGame.h"
 
 #include "battle/Battle.h"
@@ -36,8 +37,12 @@ namespace BattleSim {
 
 namespace {
 
+using PlainPlayer::anyHurt;
+using PlainPlayer::heals;
+using PlainPlayer::kHurt;
+using PlainPlayer::kWeaponSlots;
+
 constexpr const char* kSpRecovery = "ＳＰ回復";
-constexpr int32_t kWeaponSlots = 3;
 
 std::string utf8(const String& text)
 {
@@ -53,27 +58,6 @@ const Database::Ability* findAbility(const char* fullName)
         }
     }
     return nullptr;
-}
-
-// Below this share of its HP a member is worth a heal.
-constexpr float kHurt = 0.5f;
-
-// A support ability with a power restores HP.
-bool heals(const Database::Ability& ability)
-{
-    return ability.type == Database::Ability::kSupportType &&
-           (ability.power.statusPercent > 0 || ability.power.constance > 0);
-}
-
-bool anyHurt(const Battle& battle, int32_t side)
-{
-    for (List<Unit>::Iterator i(battle.units); !i.atEnd(); i.next()) {
-        const Unit& unit = *i.current();
-        if (unit.side == side && unit.isAlive() && unit.hpRatio() < kHurt) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The command a plain player gives: a heal of the weapon slots' lists on

@@ -1,4 +1,5 @@
 #include "StoryPlayer.h"
+#include "PlainPlayer.h"
 
 #include "battle/Battle.h"
 #include "battle/BattlePhases.h"
@@ -126,27 +127,8 @@ bool commandMenuIsUp()
     return command && command->leadIn == 0 && command->menus.count() > 0;
 }
 
-// Below this share of its HP a member is worth a heal.
-constexpr float kHurt = 0.5f;
-constexpr int32_t kWeaponSlots = 3;
-
-// A support ability with a power restores HP.
-bool heals(const Database::Ability& ability)
-{
-    return ability.type == Database::Ability::kSupportType &&
-           (ability.power.statusPercent > 0 || ability.power.constance > 0);
-}
-
-bool anyHurt(Battle& fight)
-{
-    for (List<Unit>::Iterator i(fight.units); !i.atEnd(); i.next()) {
-        const Unit& unit = *i.current();
-        if (unit.side == 0 && unit.isAlive() && unit.hpRatio() < kHurt) {
-            return true;
-        }
-    }
-    return false;
-}
+using PlainPlayer::heals;
+using PlainPlayer::kWeaponSlots;
 
 // The command a plain player gives the member (the fight line in the
 // header): the list and the ability in it; no ability for ＳＰ回復.
@@ -181,7 +163,7 @@ Choice chooseCommand(Battle& fight, const Unit& unit)
             }
         }
     }
-    const bool hurt = anyHurt(fight);
+    const bool hurt = PlainPlayer::anyHurt(fight, 0);
     if (hurt && heal.ability) {
         return heal;
     }
