@@ -60,7 +60,7 @@ int32_t Status::update(PlayState&)
     if (mMember && !gStatusWindowMaker) {
         if (!gToldNoStatusWindow) {
             gToldNoStatusWindow = true;
-            gDebugStream << "Intermission : the unit status window is not in this game yet" << Tarvik::endl;
+            gDebugStream << "Intermission : no unit status window is registered in this program" << Tarvik::endl;
         }
         mMember = nullptr;
     }

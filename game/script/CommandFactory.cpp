@@ -141,7 +141,7 @@ Script::Command* Script::createCommand(const Nml::Element& element, ScriptHost::
         }
         if (!gReported[i]) {
             gReported[i] = true;
-            ScriptLoad::report(element, "command not yet supported", element.nameText());
+            ScriptLoad::report(element, "command not registered in this program", element.nameText());
         }
         return nullptr;
     }

@@ -104,7 +104,7 @@ bool roll(const EncounterTable& table, PlayState& state)
     }
     if (!gStarter) {
         gDebugStream << "FieldSite : a fight would start here (scene " << start.scene << ", situation "
-                     << std::to_string(static_cast<int32_t>(start.situation)) << "), but battles are not in this game yet"
+                     << std::to_string(static_cast<int32_t>(start.situation)) << "), but no battle starter is registered in this program"
                      << Tarvik::endl;
         return false;
     }

@@ -146,7 +146,7 @@ bool FieldSite::rollEncounter()
     if (!gEncounterRoll) {
         if (!gToldNoRoll && table->groups.count() > 0) {
             gToldNoRoll = true;
-            gDebugStream << "FieldSite : encounters are not rolled in this game yet" << Tarvik::endl;
+            gDebugStream << "FieldSite : no encounter roll is registered in this program; steps start no fight" << Tarvik::endl;
         }
         return false;
     }
@@ -159,7 +159,7 @@ void FieldSite::openCampMenu()
     if (!gCampMenuMaker) {
         if (!gToldNoCamp) {
             gToldNoCamp = true;
-            gDebugStream << "FieldSite : the camp menu is not in this game yet" << Tarvik::endl;
+            gDebugStream << "FieldSite : no camp menu is registered in this program; the camp key is ignored" << Tarvik::endl;
         }
         return;
     }

@@ -13,8 +13,9 @@ class Element;
 
 // The four modes the play state runs, one per frame: what it needs of the
 // battle, the camp menu, the destination choice and the field site. Each of
-// those classes derives from its interface here; until one is built, the
-// play state simply never holds one. Every update returns 0 while the mode
+// those classes derives from its interface here, in a layer above this one;
+// a program that links without that layer (a test of the lower layers) never
+// holds one. Every update returns 0 while the mode
 // goes on and non-zero once it is done; the play state then deletes it.
 namespace PlayModes {
 

@@ -122,17 +122,17 @@ TEST_F(ScriptRunnerTest, AnUnknownNameEndsTheBlockAndIsReported)
     EXPECT_FALSE(game().variables().flag("two"));
 }
 
-TEST_F(ScriptRunnerTest, ACommandNotBuiltYetIsReportedOnceAndEndsTheBlock)
+TEST_F(ScriptRunnerTest, ACommandWhoseLayerIsNotRegisteredIsReportedOnceAndEndsTheBlock)
 {
     Script script;
     testing::internal::CaptureStderr();
     loadText(script, "talk{ 0 アルト,やあ; } shop{ } talk{ 0 アルト,またね; }");
     const std::string log = testing::internal::GetCapturedStderr();
-    const std::string talk = "root/talk: command not yet supported \"talk\"";
+    const std::string talk = "root/talk: command not registered in this program \"talk\"";
     const size_t first = log.find(talk);
     EXPECT_NE(first, std::string::npos) << log;
     EXPECT_EQ(log.find(talk, first + 1), std::string::npos) << log;
-    EXPECT_NE(log.find("root/shop: command not yet supported \"shop\""), std::string::npos) << log;
+    EXPECT_NE(log.find("root/shop: command not registered in this program \"shop\""), std::string::npos) << log;
     EXPECT_EQ(script.commandCount(), 3);
     EXPECT_EQ(script.run(game()), Script::kFinished);
 }

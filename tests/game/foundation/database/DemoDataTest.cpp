@@ -9,10 +9,16 @@
 #include "foundation/database/UnitPictureTable.h"
 #include "foundation/values/StateFlags.h"
 #include "foundation/values/TermTable.h"
+#include "foundation/Nml/Document.h"
+#include "interface/talk/TalkWindow.h"
+#include "picture/manager/Manager.h"
 #include "picture/model/Model.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -70,6 +76,77 @@ TEST_F(DemoDataTest, NoUnitMotionEnds)
         picture.release();
     }
     EXPECT_EQ(ended, "");
+}
+
+// Closing punctuation may not begin a shown line: a talk whose text wraps
+// just before one reads as a stray mark at the start of the next line.
+bool beginsWithClosingMark(const char* line)
+{
+    static const char* const kMarks[] = {"。", "、", "，", "．", "！", "？", "」", "』", "）", "・", "ー"};
+    for (const char* mark : kMarks) {
+        if (std::string(line).rfind(mark, 0) == 0) {
+            return true;
+        }
+    }
+    return line[0] == ',' || line[0] == '.' || line[0] == '!' || line[0] == '?';
+}
+
+void collectWrappedTalk(const Nml::Element& element, const std::string& document, TalkWindow& window,
+                        std::string& found, int32_t& lines)
+{
+    if (std::string(element.nameText() ? element.nameText() : "") == "talk") {
+        for (int32_t i = 0; i < element.attributeCount(); ++i) {
+            const Nml::Attribute& line = *element.attribute(i);
+            if (line.valueCount() != 2 || !line.value(1)[0]) {
+                continue;
+            }
+            ++lines;
+            window.clear();
+            window.say(line.nameText()[0] == '0' ? 0 : 1, line.value(0), line.value(1));
+            window.nextLine();
+            const std::string shown = window.box().text().text();
+            for (std::size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 1)) {
+                if (beginsWithClosingMark(shown.c_str() + at + 1)) {
+                    found += document + ": " + line.value(1) + "\n";
+                }
+            }
+        }
+    }
+    for (int32_t i = 0; i < element.childCount(); ++i) {
+        collectWrappedTalk(*element.child(i), document, window, found, lines);
+    }
+}
+
+// Every document of the tree, so a talk in any map, script or record is
+// read as the talk window wraps it.
+TEST_F(DemoDataTest, NoTalkLineWrapsWithAClosingMarkAtALineStart)
+{
+    // The talk window wraps by the size of its font, which the picture
+    // manager's text writer holds.
+    ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
+    TalkWindow window;
+    std::string found;
+    int32_t lines = 0;
+    int32_t endingLines = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt") {
+            continue;
+        }
+        // Read as bytes: the names on disk are UTF-8, the file layer takes CP932.
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Nml::Document document;
+        ASSERT_TRUE(document.parse(text.c_str(), true)) << entry.path();
+        const int32_t before = lines;
+        collectWrappedTalk(document.root(), entry.path().string(), window, found, lines);
+        if (entry.path().filename() == "shrine.txt") {
+            endingLines += lines - before;
+        }
+    }
+    EXPECT_GT(endingLines, 0) << "the ending's talk is read";
+    EXPECT_GT(lines, 50);
+    Picture::Manager::destroy();
+    EXPECT_EQ(found, "");
 }
 
 } // namespace
