@@ -15,6 +15,9 @@ void Keyboard::open()
         for (std::atomic<std::uint8_t>& key : mEventKeys) {
             key.store(0, std::memory_order_relaxed);
         }
+        for (std::atomic<std::uint8_t>& key : mWentDown) {
+            key.store(0, std::memory_order_relaxed);
+        }
         SDL_AddEventWatch(&Keyboard::watch, this);
         mOpen = true;
     }
@@ -42,6 +45,11 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
         self->mEventKeys[key].store(0, std::memory_order_relaxed);
         return 1;
     }
+    // A key's down and up can both arrive between two frames; the frame
+    // after them must still see the press once.
+    if (event->key.repeat == 0) {
+        self->mWentDown[key].store(kHeld, std::memory_order_relaxed);
+    }
     // SDL marks a real key held before it posts the event, so SDL's state
     // already covers it. Only keys SDL does not hold are kept here: a real
     // key's release may never be posted (key-up events can be switched off)
@@ -56,10 +64,10 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
     return 1;
 }
 
-void Keyboard::getState(std::uint8_t state[kVirtualKeyCount]) const
+void Keyboard::getState(std::uint8_t state[kVirtualKeyCount])
 {
     for (int k = 0; k < kVirtualKeyCount; ++k) {
-        state[k] = mEventKeys[k].load(std::memory_order_relaxed);
+        state[k] = mEventKeys[k].load(std::memory_order_relaxed) | mWentDown[k].exchange(0, std::memory_order_relaxed);
     }
     int scancodeCount = 0;
     const Uint8* sdlKeys = SDL_GetKeyboardState(&scancodeCount);

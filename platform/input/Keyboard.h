@@ -12,7 +12,10 @@ namespace input {
 
 // The keyboard state by virtual key, like the system's keyboard state: SDL's
 // own key state, plus the keys that key events pushed into SDL's queue hold
-// (synthetic events never reach SDL's state). Needs SDL's video subsystem.
+// (synthetic events never reach SDL's state). Read once a frame, it also
+// holds every key that went down since the read before, so a press that
+// began and ended between two reads is seen in one. Needs SDL's video
+// subsystem.
 class Keyboard {
 public:
     Keyboard() = default;
@@ -24,9 +27,9 @@ public:
     void open();
     void close();
 
-    // Bit 7 of state[k] is set while virtual key k is held; the other bits
-    // are 0.
-    void getState(std::uint8_t state[kVirtualKeyCount]) const;
+    // Bit 7 of state[k] is set while virtual key k is held, or when it went
+    // down since the last call; the other bits are 0.
+    void getState(std::uint8_t state[kVirtualKeyCount]);
 
 private:
     static int watch(void* keyboard, SDL_Event* event);
@@ -34,6 +37,8 @@ private:
     bool mOpen = false;
     // Written from whichever thread pushes an event, read on the main thread.
     std::atomic<std::uint8_t> mEventKeys[kVirtualKeyCount] = {};
+    // Keys that went down since the last getState, whoever holds them.
+    std::atomic<std::uint8_t> mWentDown[kVirtualKeyCount] = {};
 };
 
 } // namespace input

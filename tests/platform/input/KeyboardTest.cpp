@@ -47,7 +47,7 @@ protected:
         system.destroy();
     }
 
-    int held(int virtualKey) const
+    int held(int virtualKey)
     {
         std::uint8_t state[platform::input::kVirtualKeyCount];
         keyboard.getState(state);

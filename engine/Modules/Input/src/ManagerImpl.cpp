@@ -87,6 +87,10 @@ void ManagerImpl::sampleKeysAndMouse(bool active)
 {
     std::uint8_t* keys = mKeys[mBufferIndex];
     std::uint8_t* mouseButtons = mMouseButtons[mBufferIndex];
+    std::uint8_t state[platform::input::kVirtualKeyCount];
+    static_assert(platform::input::kVirtualKeyCount == kKeyNumber);
+    // Read while inactive too, so that a press made then is not seen later.
+    mKeyboard.getState(state);
     if (!active) {
         std::memset(keys, 0, kKeyNumber);
         std::memset(mouseButtons, 0, kMouseButtonNumber);
@@ -94,9 +98,6 @@ void ManagerImpl::sampleKeysAndMouse(bool active)
         return;
     }
 
-    std::uint8_t state[platform::input::kVirtualKeyCount];
-    static_assert(platform::input::kVirtualKeyCount == kKeyNumber);
-    mKeyboard.getState(state);
     for (int k = 0; k < kKeyNumber; ++k) {
         keys[k] = (state[k] >> 7) & 1;
     }

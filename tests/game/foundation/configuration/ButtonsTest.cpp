@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +89,57 @@ TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
     step();
     EXPECT_TRUE(Buttons::isTriggered(Buttons::kDecide));
     EXPECT_EQ(Buttons::count(Buttons::kDecide), 1);
+}
+
+// Key events arrive at any time; a frame takes those that came since the
+// frame before, then samples the keys and steps the buttons. Whatever the
+// press's length, where it falls in the frame and the frame rate, decide
+// (read as pressed) triggers once, and quit (read as held, as the game root
+// reads it) is on in one unbroken run: one frame for a press between two
+// frames, else every frame that began while the key was down.
+TEST_F(ButtonsTest, APressIsSeenOnceWhateverItsLengthAndTheFrameRate)
+{
+    for (const int perSecond : {20, 60}) {
+        const double frameMs = 1000.0 / perSecond;
+        for (const int pressMs : {5, 30, 70, 150}) {
+            for (int phase = 0; phase < 4; ++phase) {
+                const double down = 3 * frameMs + 1 + phase * frameMs / 4;
+                const double up = down + pressMs;
+                int triggers = 0;
+                int runs = 0;
+                int onFrames = 0;
+                int framesDown = 0;
+                bool wasOn = false;
+                bool pressed = false;
+                bool released = false;
+                for (int frame = 1; frame * frameMs < up + 4 * frameMs; ++frame) {
+                    const double now = frame * frameMs;
+                    if (!pressed && down <= now) {
+                        press(SDLK_x);
+                        press(SDLK_ESCAPE);
+                        pressed = true;
+                    }
+                    if (!released && up <= now) {
+                        release(SDLK_x);
+                        release(SDLK_ESCAPE);
+                        released = true;
+                    }
+                    framesDown += pressed && !released ? 1 : 0;
+                    step();
+                    const bool on = Buttons::isOn(Buttons::kQuit);
+                    triggers += Buttons::isTriggered(Buttons::kDecide) ? 1 : 0;
+                    runs += on && !wasOn ? 1 : 0;
+                    onFrames += on ? 1 : 0;
+                    wasOn = on;
+                }
+                const std::string what = std::to_string(pressMs) + " ms at " + std::to_string(perSecond) +
+                                         " fps, phase " + std::to_string(phase);
+                EXPECT_EQ(triggers, 1) << what;
+                EXPECT_EQ(runs, 1) << what;
+                EXPECT_EQ(onFrames, std::max(framesDown, 1)) << what;
+            }
+        }
+    }
 }
 
 TEST_F(ButtonsTest, EveryDefaultKeyDrivesItsButton)
