@@ -33,7 +33,14 @@ struct Keyword {
     Create create;
 };
 
-// In the order the names are matched.
+// In the order the names are matched. The commands made here are the
+// script's own: blocks, variables and timing (script/BlockCommands,
+// VariableCommands, TimingCommands). A null maker is registered by the layer
+// whose state the command changes: talk, party and stage by
+// flow/commands/TalkCommands, PartyCommands and StageCommands; the camp, shop
+// and save dialogs by menu/MenuCommands; symbols, doors and the field's
+// camera by field/site/FieldCommands; the fight and its units by
+// battle/BattleCommands.
 Keyword kKeywords[] = {
     {"end", make<Script::End>},
     {"break", make<Script::Break>},

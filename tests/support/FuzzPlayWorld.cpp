@@ -9,7 +9,7 @@
 #include "foundation/values/TermTable.h"
 #include "foundation/variables/VariableStore.h"
 #include "picture/manager/Manager.h"
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Input/Manager.h"

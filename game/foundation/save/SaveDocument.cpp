@@ -5,8 +5,8 @@
 #include "foundation/save/SaveServices.h"
 #include "foundation/text/String.h"
 
+#include "Tarvik/Base/Clock.h"
 #include "Tarvik/FileIO/NativePath.h"
-#include "platform/system/LocalTime.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -42,7 +42,7 @@ void SaveDocument::reset()
 void SaveDocument::build(const PlayState& state)
 {
     reset();
-    const platform::LocalTime now = platform::localTime();
+    const Tarvik::LocalTime now = Tarvik::localTime();
     Nml::Element* head = addChild("head");
     head->addAttribute("year", now.year);
     head->addAttribute("month", now.month);

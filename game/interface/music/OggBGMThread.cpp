@@ -1,10 +1,10 @@
 #include "interface/music/BGMStream.h"
 #include "interface/music/OggBGM.h"
 
+#include "Tarvik/Base/Clock.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
-#include "platform/system/Clock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +111,7 @@ void OggBGM::Thread::stepPlayback()
         // One slice of the fade per pass, so position() never waits for the
         // whole of it; the time is the system's steady timer, whatever the
         // task's share of the processor.
-        const uint32_t now = platform::milliseconds();
+        const uint32_t now = Tarvik::milliseconds();
         if (!mFadeStarted) {
             mFadeStart = now;
             mFadeStarted = true;

@@ -10,7 +10,7 @@
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
 #include "WindowCreator/src/Impl.h"
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 #include "platform/system/Clock.h"
 
 #include <gmock/gmock.h>

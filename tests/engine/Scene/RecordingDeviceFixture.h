@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Graphics/RecordingManager.h"
+#include "RecordingManager.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Graphics/Texture.h"
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Sleep.h"
 #include "FileIO/src/ManagerImpl.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Tarvik/Base/WindowHandle.h"
 #include "Tarvik/Graphics/IndexBuffer.h"
 #include "Tarvik/Graphics/Texture.h"
 #include "Tarvik/Graphics/VertexBuffer.h"
 #include "Tarvik/Math/Matrix.h"
 #include "Tarvik/Math/Vector.h"
-#include "Tarvik/WindowCreator/WindowCreator.h"
 
 namespace Tarvik::Graphics {
 

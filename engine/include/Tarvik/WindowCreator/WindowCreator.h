@@ -1,15 +1,10 @@
 #pragma once
 
+#include "Tarvik/Base/WindowHandle.h"
+
 #include <cstdint>
 
-namespace platform {
-class Window;
-}
-
 namespace Tarvik {
-
-// The window the engine draws into and takes messages from.
-using WindowHandle = platform::Window*;
 
 // The program's entry, its one top-level window and the message loop. An empty
 // handle: every operation works on the one global implementation that the

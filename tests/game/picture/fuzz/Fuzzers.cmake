@@ -3,6 +3,5 @@ tarvik_add_fuzzer(fuzz-picture TARGET pictureFuzzOneInput SETUP pictureFuzzSetup
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureFuzzTarget.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFuzzSetup.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
             ${CMAKE_CURRENT_LIST_DIR}/../FakeDrawServices.cpp
-    LIBS game_picture
-    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/foundation/database ${CMAKE_CURRENT_LIST_DIR}/..
-             ${PROJECT_SOURCE_DIR}/engine/Modules/Graphics/src)
+    LIBS graphics_recording game_picture
+    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/foundation/database ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -6,7 +6,7 @@
 #include "ManagerImpl.h"
 
 #include "foundation/files/ResourceCache.h"
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"

@@ -12,6 +12,5 @@ tarvik_add_fuzzer(fuzz-script-document TARGET scriptDocumentFuzzOneInput SETUP s
             ${PROJECT_SOURCE_DIR}/tests/game/flow/play/PlayServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/menu/MenuServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
-    LIBS game_layers game_flow game_flow_saves game_script_services game_picture_services
-    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/foundation/database
-             ${PROJECT_SOURCE_DIR}/engine/Modules/Graphics/src)
+    LIBS graphics_recording game_layers game_flow game_flow_saves game_script_services game_picture_services
+    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/foundation/database)

@@ -5,6 +5,5 @@ tarvik_add_fuzzer(fuzz-play-state TARGET playStateFuzzOneInput SETUP playStateFu
             ${PROJECT_SOURCE_DIR}/tests/support/FuzzPlayWorld.cpp
             ${CMAKE_CURRENT_LIST_DIR}/../PlayServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
-    LIBS game_flow game_flow_saves game_script_services game_picture_services
-    INCLUDES ${CMAKE_CURRENT_LIST_DIR}/.. ${PROJECT_SOURCE_DIR}/tests/game/foundation/database
-             ${PROJECT_SOURCE_DIR}/engine/Modules/Graphics/src)
+    LIBS graphics_recording game_flow game_flow_saves game_script_services game_picture_services
+    INCLUDES ${CMAKE_CURRENT_LIST_DIR}/.. ${PROJECT_SOURCE_DIR}/tests/game/foundation/database)

@@ -1,4 +1,4 @@
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,7 +4,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
-#include "platform/gpu/Recording.h"
+#include "RecordingDevice.h"
 
 #include <gtest/gtest.h>
 
