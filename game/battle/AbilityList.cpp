@@ -168,22 +168,3 @@ void AbilityList::drawCost(const Database::Ability& ability, int32_t x, int32_t 
     text.setPosition(x, y - 48);
     text.printRatio(cost.ep, ep, 2);
 }
-
-// The ability's help, and its charge and recoil when it has them, in a box
-// under the list that shows it.
-void Database::Ability::drawInfo(int32_t x, int32_t y) const
-{
-    Gui::drawFrame(float(x), float(y), 256.0f, 26.0f, kFrameColour, false);
-    GuiText::print(help.text(), 0, kUsableColour, x, y);
-    String number(16);
-    if (charge != 0) {
-        GuiText::print("溜め", 0, kUsableColour, x, y - 14);
-        number.setInt(charge);
-        GuiText::print(number.text(), 0, kUsableColour, x + 48, y - 14);
-    }
-    if (recoil != 0) {
-        GuiText::print("反動", 0, kUsableColour, x + 72, y - 14);
-        number.setInt(recoil);
-        GuiText::print(number.text(), 0, kUsableColour, x + 120, y - 14);
-    }
-}

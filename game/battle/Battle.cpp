@@ -4,6 +4,7 @@
 #include "battle/BattleEndings.h"
 #include "battle/BattleEvent.h"
 #include "battle/BattlePhases.h"
+#include "battle/FormationGrid.h"
 #include "effect/Cast.h"
 #include "flow/play/Party.h"
 #include "flow/play/PlayState.h"
@@ -229,6 +230,21 @@ Unit* Battle::unitAt(int32_t side, int32_t x, int32_t y) const
         }
     }
     return nullptr;
+}
+
+// The grid's one reader of the battle, here so that the grid itself stands
+// with the member, below the menus that show it.
+FormationGrid FormationGrid::build(const Battle& battle, int32_t side)
+{
+    FormationGrid grid;
+    for (List<Unit>::Iterator i(battle.units); !i.atEnd(); i.next()) {
+        const Unit& unit = *i.current();
+        if (unit.side == side && unit.isAlive() && isInside(unit.x, unit.y)) {
+            grid.occupy(unit.x, unit.y);
+        }
+    }
+    grid.compute();
+    return grid;
 }
 
 int32_t Battle::aliveCount(int32_t side) const

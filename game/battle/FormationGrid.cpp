@@ -1,8 +1,5 @@
 #include "battle/FormationGrid.h"
 
-#include "battle/Battle.h"
-#include "battle/Unit.h"
-
 #include <cstdlib>
 
 FormationGrid::FormationGrid() : mOccupied(), mCover(), mStrength(), mIntelligence(), mAgility()
@@ -67,19 +64,6 @@ void FormationGrid::compute()
             }
         }
     }
-}
-
-FormationGrid FormationGrid::build(const Battle& battle, int32_t side)
-{
-    FormationGrid grid;
-    for (List<Unit>::Iterator i(battle.units); !i.atEnd(); i.next()) {
-        const Unit& unit = *i.current();
-        if (unit.side == side && unit.isAlive() && isInside(unit.x, unit.y)) {
-            grid.occupy(unit.x, unit.y);
-        }
-    }
-    grid.compute();
-    return grid;
 }
 
 bool FormationGrid::isInside(int32_t x, int32_t y)

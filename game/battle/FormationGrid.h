@@ -24,7 +24,9 @@ public:
     // Recounts the cover and the three score maps; runs after the last
     // occupy and before any query.
     void compute();
-    // The grid of the side's living units in the battle.
+    // The grid of the side's living units in the battle. Its body is the
+    // battle's, in Battle.cpp: the grid stands in the member's library, below
+    // the camp's formation screen.
     static FormationGrid build(const Battle& battle, int32_t side);
 
     // Negative values are outside too.

@@ -40,8 +40,8 @@ public:
 
     // The children "power" and "attack" are required.
     void read(const Nml::Element& element);
-    // The info box under an ability list: help, charge and recoil; drawn by
-    // the battle's interface.
+    // The info box under an ability list: help, charge and recoil. Its body
+    // is the interface's, in interface/panels/AbilityInfo.cpp.
     void drawInfo(int32_t x, int32_t y) const;
 
     String name;

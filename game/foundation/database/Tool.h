@@ -50,7 +50,7 @@ public:
 
     // The info box beside the item lists, 256 x 60 with its top-left corner
     // at (x, y) on the 2-D screen: name, help and, for equipment, attack and
-    // defense. The menus define it with the rest of their drawing.
+    // defense. Its body is the interface's, in interface/panels/ToolInfo.cpp.
     void drawInfo(int32_t x, int32_t y) const;
 
     int32_t attackBase = 0;

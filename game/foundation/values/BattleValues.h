@@ -28,5 +28,6 @@ public:
 
     // In a 128 x 140 window frame at (x, y): the names, and from (x + 80, y)
     // the values three characters wide.
+    // Drawn by the interface, in interface/panels/StatusPanels.cpp.
     void draw(int32_t x, int32_t y) const;
 };

@@ -40,5 +40,6 @@ public:
 
     // The names in the label colour downward from (x, y), the values from
     // (x + 64, y), two characters wide, coloured by their sign (font 1).
+    // Drawn by the interface, in interface/panels/StatusPanels.cpp.
     void draw(int32_t x, int32_t y) const;
 };

@@ -17,5 +17,6 @@ public:
 
     // In a 96 x 80 window frame at (x, y): the school names, and from
     // (x + 64, y) the levels three characters wide, "Max" for the top level.
+    // Drawn by the interface, in interface/panels/StatusPanels.cpp.
     void draw(int32_t x, int32_t y) const;
 };

@@ -38,5 +38,6 @@ public:
     // In a 128 x 160 window frame at (x, y), a row 20 units apart per status:
     // its name, current's value, and the change to these values ("+" or "-"
     // and its size, green or red) when there is one.
+    // Drawn by the interface, in interface/panels/StatusPanels.cpp.
     void drawComparison(int32_t x, int32_t y, const StatusValues& current) const;
 };
