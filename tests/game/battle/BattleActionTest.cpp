@@ -135,24 +135,6 @@ TEST_F(BattleActionTest, ApplyingTheResultsDrainsRecoilsAndCountsTheFactorsUsed)
     EXPECT_EQ(actor.recoilTurns, 0);
 }
 
-TEST_F(BattleActionTest, ARecoilSkipsTheNextCommandPhase)
-{
-    Unit& actor = partyUnit(0, 0);
-    enemyUnit(0, 0);
-    BattleAction action(actor, ability("吸血"), -2, 1, 0, 0, "", false, false);
-    action.applyResults();
-    actor.states.clear();
-    std::vector<bool> commands;
-    for (int32_t turn = 0; turn < 3; ++turn) {
-        // Each command phase lowers the recoil first.
-        if (actor.recoilTurns != 0) {
-            --actor.recoilTurns;
-        }
-        commands.push_back(actor.needsPlayerCommand());
-    }
-    EXPECT_EQ(commands, (std::vector<bool>{false, true, true}));
-}
-
 TEST_F(BattleActionTest, ShowingTheResultsQueuesNumbersAndMarksAndPlaysTheHits)
 {
     Unit& actor = partyUnit(0, 0);

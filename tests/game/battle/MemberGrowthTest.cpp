@@ -131,4 +131,66 @@ TEST_F(MemberGrowthTest, ExperienceStopsAtLevelOneHundredAndSkillsGrowOnlyByUse)
     EXPECT_LT(magicRises, 199);
 }
 
+TEST_F(MemberGrowthTest, HpSpAndEpArePulledByTheStrongestEnemysHpEachByItsOwnConstants)
+{
+    // Each value just short of its level value, everything before it in
+    // the growth order at its limit, so that its draw comes first. The
+    // chances, worked by hand: HP 998 of 999 after enemies of 10 000 HP,
+    // SP 98 of 98 and EP 98 of 99 after enemies of 100 000 000 HP.
+    struct Case {
+        const char* what;
+        int32_t index, value, enemyHp;
+        float chance;
+    };
+    const Case cases[] = {
+        {"HP", 0, 998, 10000, 0.026525f},
+        {"SP", 1, 98, 100000000, 0.177154f},
+        {"EP", 2, 98, 100000000, 0.207108f},
+    };
+    StatusValues enemies;
+    for (const Case& c : cases) {
+        enemies.HP = c.enemyHp;
+        for (const bool below : {true, false}) {
+            Member& member = shellMember("見習い育成");
+            member.status.SP = 99;
+            member.status.EP = 99;
+            member.status[c.index] = c.value;
+            const float p = c.chance;
+            moveToDraw([&](float r) { return below ? r >= p - 0.004f && r < p - 0.001f : r > p + 0.001f && r < p + 0.004f; });
+            const Gains gains = grow(member, enemies);
+            EXPECT_EQ(gains.status[c.index] > 0, below) << c.what << (below ? " below" : " above");
+        }
+    }
+}
+
+TEST_F(MemberGrowthTest, ASkillRisesByItsDistanceToTheLevelItsOwnSchoolAndItsShareOfAllSkills)
+{
+    // At level 1 (n = 0), skills 魔法 5 and 機械 30 (T = 35); 魔法 is the
+    // shell's own school. 魔法: t = 0 - 5 + 10, q = (sat(13, 8) + 2) / 2 x 0.1
+    // x 15 / 45. 妖術: t = 0, q = (sat(8, 8) + sat(-5, 2) + 2) / 2 x 0.1 x 10 / 45.
+    struct Case {
+        const char* what;
+        int32_t index;
+        float chance;
+    };
+    const Case cases[] = {
+        {"魔法", 0, 0.045422f},
+        {"妖術", 1, 0.037356f},
+    };
+    for (const Case& c : cases) {
+        FactorValues used;
+        used[c.index] = 1;
+        for (const bool below : {true, false}) {
+            Member& member = shellMember("見習い育成");
+            member.status.SP = 99;
+            member.status.strength = 99;
+            const float q = c.chance;
+            moveToDraw([&](float r) { return below ? r >= q - 0.004f && r < q - 0.001f : r > q + 0.001f && r < q + 0.004f; });
+            const Gains gains = grow(member, StatusValues(), used);
+            EXPECT_EQ(gains.skills[c.index], below ? 1 : 0) << c.what << (below ? " below" : " above");
+            EXPECT_EQ(gains.status.strength, 0);
+        }
+    }
+}
+
 } // namespace

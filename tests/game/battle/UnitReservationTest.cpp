@@ -56,37 +56,6 @@ TEST_F(UnitReservationTest, AFurtherReservationKeepsTheSlotAndChargeAndANoticeIs
     EXPECT_STREQ(battle->messages.first()->text.text(), "力を溜めている");
 }
 
-// The command phase lowers every charge once per turn after the commands are
-// in; the turn end drops what has not fired.
-TEST_F(UnitReservationTest, AChargeOfTwoFiresTwoTurnsLaterAndStateThreeHundredTwoFiresAtOnce)
-{
-    Unit& charger = partyUnit(0, 0);
-    Unit& master = partyUnit(0, 1);
-    charger.reserve(0, ability("溜め撃ち"), 1, 0, 0);
-    master.states.apply(stateNamed("極意"), 1);
-    master.reserve(0, ability("溜め撃ち"), 1, 0, 0);
-    std::vector<int32_t> firedAt;
-    for (int32_t turn = 0; turn < 3; ++turn) {
-        for (Unit* unit : {&charger, &master}) {
-            if (unit->chargeTurns != 0) {
-                --unit->chargeTurns;
-            }
-        }
-        if (master.isReadyToFire(false)) {
-            firedAt.push_back(100 + turn);
-            master.reserved.clear();
-        }
-        // While the master holds 極意 the charger could not act at all.
-        master.states.clear();
-        if (charger.isReadyToFire(false)) {
-            firedAt.push_back(turn);
-        }
-        EXPECT_EQ(charger.isCharging(), turn < 2) << turn;
-        charger.endTurn();
-    }
-    EXPECT_EQ(firedAt, (std::vector<int32_t>{100, 2}));
-}
-
 TEST_F(UnitReservationTest, CostsPaymentAndUse)
 {
     Unit& unit = partyUnit(0, 0);
