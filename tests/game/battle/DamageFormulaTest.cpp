@@ -26,6 +26,8 @@ tool{ name 呪い札; icon 札; price 5; slot そのた; attack{ recoil{ name �
         FakeDocuments::set("src/data/tool.txt", tools.c_str());
         const std::string abilities = std::string(kAbilities) + kActionAbilities + kBasicCommands + R"(
 ability{ name 素打; range 遠; power{ constance 100; random 0; } attack{ factor 接触; } }
+ability{ name 吸い薙ぎ; range 遠; area 列; power{ constance 10; random 0; } attack{ factor 吸収,音; } }
+ability{ name 吸い癒し; type 補助; range 遠; power{ constance 30; random 0; } attack{ factor 吸収; } }
 )";
         FakeDocuments::set("src/data/ability.txt", abilities.c_str());
     }
@@ -245,4 +247,31 @@ TEST_F(DamageFormulaTest, ASupportsStatesLandWithoutTheImmunityAndTheResistanceR
     EXPECT_TRUE(blow.stateChanges.empty());
 }
 
+TEST_F(DamageFormulaTest, ADrainTakesBackOnlyTheDamageDealt)
+{
+    Unit& actor = partyUnit(0, 0);
+    Unit& a = enemyUnit(0, 1);
+    Unit& deaf = enemyUnit(1, 1);
+    enemyUnit(2, 1);
+    Unit& friendUnit = partyUnit(1, 1);
+    a.defense.factors.sound = 0;
+    // Immune to sound: a miss, whatever its amount.
+    deaf.defense.factors.sound = 100;
+    BattleAction sweep(actor, ability("吸い薙ぎ"), -2, 1, 0, 1, "", false, false);
+    sweep.addDrain();
+    ASSERT_EQ(sweep.results.count(), 3);
+    ASSERT_EQ(sweep.selfResults.count(), 1);
+    EXPECT_EQ(sweep.selfResults.first()->kind, ActionResult::kHeal);
+    EXPECT_EQ(sweep.selfResults.first()->amount, 20);
+
+    // A heal with the factor takes nothing back.
+    BattleAction heal(actor, ability("吸い癒し"), -2, 0, 1, 1, "", false, false);
+    heal.addDrain();
+    ASSERT_EQ(heal.results.count(), 1);
+    EXPECT_EQ(heal.results.first()->target, &friendUnit);
+    EXPECT_EQ(heal.results.first()->kind, ActionResult::kHeal);
+    EXPECT_EQ(heal.selfResults.count(), 0);
+}
+
 } // namespace
+

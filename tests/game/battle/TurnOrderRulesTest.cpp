@@ -255,4 +255,28 @@ TEST_F(TurnOrderRules, ABatchsResultsWaitForEachOfItsCasts)
     EXPECT_EQ(phase.actions.count(), 0);
 }
 
+TEST_F(TurnOrderRules, AnEscapeDrainsTheFightsLossesOnTopOfItsShare)
+{
+    // The share of one member is 20 of 1000; the losses cost 2 x (hp / 5 +
+    // ep x 40).
+    struct Case {
+        int32_t hp, ep, energyLeft;
+    };
+    const Case cases[] = {{4, 0, 980}, {123, 0, 932}, {123, 2, 772}};
+    for (const Case& c : cases) {
+        battle.reset();
+        state = std::make_unique<PlayState>();
+        join("剣士アルト", 0, 1);
+        fight();
+        integer("energy") = 1000;
+        battle->cost.hp = c.hp;
+        battle->cost.ep = c.ep;
+        battle->escape();
+        for (int32_t i = 0; i < 2000 && battle->ending->update() == 0; ++i) {
+        }
+        EXPECT_EQ(integer("energy"), c.energyLeft) << c.hp << " " << c.ep;
+    }
+}
+
 } // namespace
+
