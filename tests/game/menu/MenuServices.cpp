@@ -1,8 +1,13 @@
 #include "battle/Member.h"
 
-// The defense box and figure of a member, which the battle layer draws;
-// these tests show none (the panels come with the play state's doubles).
+// The defense box, the EP gauge and the figure of a member, which the battle
+// layer draws; these tests show none (the panels come with the play state's
+// doubles).
 void Member::drawDefense(int32_t, int32_t) const
+{
+}
+
+void Member::drawEP(int32_t, int32_t) const
 {
 }
 
