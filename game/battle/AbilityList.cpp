@@ -6,6 +6,8 @@
 #include "foundation/text/String.h"
 #include "interface/gui/Gui.h"
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 
@@ -13,12 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kUsableColour = 0xffc0c0c0u;
-constexpr uint32_t kUnusableColour = 0xff010101u;
-constexpr uint32_t kLabelColour = 0xffffff80u;
-constexpr uint32_t kShortColour = 0xffff8080u;
-constexpr uint32_t kFrameColour = 0xffffffffu;
-constexpr int32_t kFont = 1;
 // The columns of a row with its costs: the name to byte 22, the SP cost to
 // 25, the EP cost to 28.
 constexpr int32_t kSpColumn = 22;
@@ -59,7 +55,7 @@ void AbilityList::reset(int32_t count)
     }
 }
 
-void AbilityList::add(const Database::Ability& ability, uint32_t colour)
+void AbilityList::add(const Database::Ability& ability, uint32_t color)
 {
     int32_t slot = 0;
     while (slot < count() && *mAbilities.element(slot)) {
@@ -80,7 +76,7 @@ void AbilityList::add(const Database::Ability& ability, uint32_t colour)
         appendCost(text, cost.ep);
         text.padRight(kRowEnd);
     }
-    mWindow.addItem(text.text(), slot, colour, kFont);
+    mWindow.addItem(text.text(), slot, color, ScreenLayout::kFont);
 }
 
 void AbilityList::build(const Member::Abilities& abilities, const Unit* unit, bool costsInColumns, int32_t cursorId)
@@ -91,15 +87,15 @@ void AbilityList::build(const Member::Abilities& abilities, const Unit* unit, bo
     if (total > 0) {
         reset(total);
         if (mMode == kColumns) {
-            mWindow.setTitle(kColumnsTitle, kFont, kLabelColour);
+            mWindow.setTitle(kColumnsTitle, ScreenLayout::kFont, Palette::kLabel);
         }
         for (const Database::Ability* ability : abilities) {
-            add(*ability, !unit || unit->canUse(*ability) ? kUsableColour : kUnusableColour);
+            add(*ability, !unit || unit->canUse(*ability) ? Palette::kText : Palette::kUnusable);
         }
         mWindow.setVisibleItems(kVisibleRows);
     } else {
         reset(0);
-        mWindow.addLine("no ability", kUnusableColour, kFont);
+        mWindow.addLine("no ability", Palette::kUnusable, ScreenLayout::kFont);
     }
     mWindow.setPagingMode(0);
     mWindow.setCursorById(cursorId);
@@ -124,7 +120,7 @@ void AbilityList::buildBasic(bool escapeAllowed)
     reset(total);
     for (const Database::Ability* ability : found) {
         if (ability) {
-            add(*ability, kUsableColour);
+            add(*ability, Palette::kText);
         }
     }
     mWindow.setPagingMode(0);
@@ -151,20 +147,20 @@ void AbilityList::draw()
 
 void AbilityList::drawCost(const Database::Ability& ability, int32_t x, int32_t y) const
 {
-    Gui::drawFrame(float(x), float(y), 48.0f, 68.0f, kFrameColour, false);
-    GuiText::print("SP", 0, kLabelColour, x, y);
-    GuiText::print("EP", 0, kLabelColour, x, y - 34);
+    Gui::drawFrame(float(x), float(y), 48.0f, 68.0f, Palette::kWhite, false);
+    GuiText::print("SP", 0, Palette::kLabel, x, y);
+    GuiText::print("EP", 0, Palette::kLabel, x, y - 34);
     if (!mUnit) {
         return;
     }
     const Unit::Cost cost = mUnit->abilityCost(ability);
     const int32_t ep = mUnit->member->ep();
     Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setFont(kFont);
-    text.setColor(cost.sp > mUnit->sp ? kShortColour : kUsableColour);
+    text.setFont(ScreenLayout::kFont);
+    text.setColor(cost.sp > mUnit->sp ? Palette::kWarning : Palette::kText);
     text.setPosition(x, y - 14);
     text.printRatio(cost.sp, mUnit->sp, 2);
-    text.setColor(cost.ep > ep ? kShortColour : kUsableColour);
+    text.setColor(cost.ep > ep ? Palette::kWarning : Palette::kText);
     text.setPosition(x, y - 48);
     text.printRatio(cost.ep, ep, 2);
 }

@@ -53,7 +53,7 @@ public:
 
 private:
     void reset(int32_t count);
-    void add(const Database::Ability& ability, uint32_t colour);
+    void add(const Database::Ability& ability, uint32_t color);
 
     Array2D<const Database::Ability*> mAbilities;
     MenuWindow mWindow;

@@ -5,6 +5,7 @@
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
 #include "foundation/database/Ability.h"
+#include "interface/gui/Palette.h"
 #include "picture/random/GameRandom.h"
 
 #include <algorithm>
@@ -20,10 +21,7 @@ constexpr int32_t kDarknessHits = 75;
 constexpr int32_t kMostRated = 999;
 constexpr float kElementHalf = 50.0f;
 constexpr float kProtectorScale = 60.0f;
-constexpr uint32_t kDamageColor = 0xffffffffu;
 constexpr uint32_t kEnergyLossColor = 0xffff0000u;
-constexpr uint32_t kHealColor = 0xff80ff80u;
-constexpr uint32_t kEnergyGainColor = 0xff80ffffu;
 
 int32_t roll()
 {
@@ -185,15 +183,15 @@ void ActionResult::show()
     const int32_t ep = epAmount();
     switch (kind) {
     case kDamage:
-        target->addDamageMessage(hp, kDamageColor, false, 0.0f);
+        target->addDamageMessage(hp, Palette::kWhite, false, 0.0f);
         target->addDamageMessage(ep, kEnergyLossColor, false, 0.0f);
         break;
     case kHeal:
-        target->addDamageMessage(hp != 0 ? amount : 0, kHealColor, false, 0.0f);
-        target->addDamageMessage(ep, kEnergyGainColor, false, 0.0f);
+        target->addDamageMessage(hp != 0 ? amount : 0, Palette::kHeal, false, 0.0f);
+        target->addDamageMessage(ep, Palette::kEnergy, false, 0.0f);
         break;
     default:
-        target->addDamageMessage(-1, kDamageColor, false, 0.0f);
+        target->addDamageMessage(-1, Palette::kWhite, false, 0.0f);
         break;
     }
     for (const StateChange& change : stateChanges) {

@@ -19,7 +19,7 @@
 #include <string>
 
 Battle::Battle(PlayState* state)
-    : playState(state), pool(kPoolSize), defeats(*this), flashColour(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
+    : playState(state), pool(kPoolSize), defeats(*this), flashColor(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
       frame(0), turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
 {
     // A fresh smooth value takes its first target at once: the scene starts
@@ -268,6 +268,6 @@ bool Battle::anyUnitWithState302() const
 
 void Battle::flashWhite()
 {
-    flashColour.set(0.5f, 1.0f, 1.0f, 1.0f);
+    flashColor.set(0.5f, 1.0f, 1.0f, 1.0f);
     flashFrames = 4;
 }

@@ -187,7 +187,7 @@ public:
     DefeatAnimations defeats;
     List<SlidingNotice> notices;
     List<BattleMessage> messages;
-    Color flashColour;
+    Color flashColor;
     int32_t flashFrames;
     int32_t frame;
     // The battle command's events (not owned); a used one-shot event's slot

@@ -11,6 +11,7 @@
 #include "foundation/values/StatusValues.h"
 #include "foundation/values/TermTable.h"
 #include "foundation/variables/VariableStore.h"
+#include "interface/gui/Palette.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Camera.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int32_t kFadeFrames = 60;
-constexpr uint32_t kResultColour = 0xffffffff;
 constexpr int32_t kResultFont = 1;
 // A double, so that one member's share of 1000 is 20, not 19.
 constexpr double kEscapeFractionPerMember = 0.02;
@@ -135,7 +135,7 @@ void Battle::Win::payRewards()
         for (int32_t s = 0; s < 8; ++s) {
             if (statusGains[s] != 0) {
                 const std::string line = std::string(terms ? terms->statusName(s) : "") + "がアップ！";
-                addWindow(*unit).addLine(line.c_str(), kResultColour, kResultFont);
+                addWindow(*unit).addLine(line.c_str(), Palette::kWhite, kResultFont);
             }
         }
         for (int32_t s = 0; s < 4; ++s) {
@@ -144,10 +144,10 @@ void Battle::Win::payRewards()
             }
             MenuWindow& window = addWindow(*unit);
             const std::string line = std::string(terms ? terms->skillName(s) : "") + "のレベルがアップ！";
-            window.addLine(line.c_str(), kResultColour, kResultFont);
+            window.addLine(line.c_str(), Palette::kWhite, kResultFont);
             if (const Database::Ability* learned = Database::instance()->abilities().learnedAt(s, member.skills)) {
                 const std::string second = std::string(learned->fullName.text()) + "を使えるようになった！";
-                window.addLine(second.c_str(), kResultColour, kResultFont);
+                window.addLine(second.c_str(), Palette::kWhite, kResultFont);
             }
         }
         Member::Abilities after;
@@ -157,8 +157,8 @@ void Battle::Win::payRewards()
                 continue;
             }
             MenuWindow& window = addWindow(*unit);
-            window.addLine(ability->castName.text(), kResultColour, kResultFont);
-            window.addLine("を使えるようになった！", kResultColour, kResultFont);
+            window.addLine(ability->castName.text(), Palette::kWhite, kResultFont);
+            window.addLine("を使えるようになった！", Palette::kWhite, kResultFont);
         }
     }
     if (playState) {

@@ -4,8 +4,9 @@
 #include "battle/CommandMenu.h"
 #include "battle/TargetSelection.h"
 #include "effect/Cast.h"
-#include "foundation/database/Ability.h"
 #include "flow/play/PlayState.h"
+#include "foundation/database/Ability.h"
+#include "interface/gui/Palette.h"
 #include "interface/music/BGM.h"
 #include "picture/manager/Camera.h"
 #include "picture/manager/Manager.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr const char* kEscapeCommand = "逃げる";
 constexpr int32_t kTurnEndPause = 60;
-constexpr uint32_t kPoisonColor = 0xffffffff;
-constexpr uint32_t kRecoveryColor = 0xff80ff80;
 
 } // namespace
 
@@ -295,7 +294,7 @@ bool Battle::TurnEnd::touchUnits(bool damage)
         if (amount == 0) {
             continue;
         }
-        unit->addDamageMessage(amount, damage ? kPoisonColor : kRecoveryColor, false, 0.0f);
+        unit->addDamageMessage(amount, damage ? Palette::kWhite : Palette::kHeal, false, 0.0f);
         unit->hp += damage ? -amount : amount;
         const Tarvik::Math::Vector3 at = unit->position();
         if (!touched) {

@@ -29,7 +29,7 @@ void Battle::setBrightness(float x)
 
 void Battle::flash(uint32_t argb, int32_t frames)
 {
-    flashColour.setARGB(argb);
+    flashColor.setARGB(argb);
     flashFrames = frames;
 }
 
@@ -38,7 +38,7 @@ void Battle::drawFlash()
     if (flashFrames > 0) {
         Picture::Manager& manager = *Picture::Manager::instance();
         manager.queues().flushAll();
-        manager.drawColorOverlay(flashColour);
+        manager.drawColorOverlay(flashColor);
         flashFrames -= 1;
     }
 }

@@ -142,13 +142,13 @@ void DefeatAnimations::updateBoss()
             at.z -= t * t * unit->size() / 4.0f;
             copy->position.setValue(at);
             const float hue = std::sqrt(t) * 1080.0f;
-            Color colour;
-            colour.setHue(hue);
-            Tarvik::Math::Vector3& rgb = colour.rgb();
+            Color color;
+            color.setHue(hue);
+            Tarvik::Math::Vector3& rgb = color.rgb();
             rgb.set(std::min(rgb.x + 1.0f - t, 1.0f), std::min(rgb.y + 1.0f - t, 1.0f),
                     std::min(rgb.z + 1.0f - t, 1.0f));
-            colour.setAlpha(1.0f - t);
-            copy->setColor(colour);
+            color.setAlpha(1.0f - t);
+            copy->setColor(color);
             Color second;
             second.setHue(hue + 180.0f);
             second *= Color(0x80808080);

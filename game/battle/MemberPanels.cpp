@@ -6,6 +6,8 @@
 #include "foundation/database/UnitPicture.h"
 #include "foundation/values/ElementValues.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"
 #include "picture/manager/Manager.h"
@@ -14,19 +16,14 @@
 
 namespace {
 
-constexpr uint32_t kLabelColor = 0xffffff80u;
-constexpr uint32_t kValueColor = 0xffc0c0c0u;
-constexpr uint32_t kLowColor = 0xffff8080u;
-constexpr uint32_t kFrameColor = 0xffffffffu;
 constexpr uint32_t kFocusColor = 0x88ffffffu;
-constexpr int32_t kFont = 1;
 constexpr int32_t kPanelWidth = 160;
 constexpr int32_t kPanelHeight = 64;
 
 Picture::TextWriter& writer()
 {
     Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setFont(kFont);
+    text.setFont(ScreenLayout::kFont);
     return text;
 }
 
@@ -35,24 +32,24 @@ Picture::TextWriter& writer()
 void Member::drawEP(int32_t x, int32_t y) const
 {
     Picture::TextWriter& text = writer();
-    text.setColor(kLabelColor);
+    text.setColor(Palette::kLabel);
     text.setPosition(x, y);
     text.print("EP");
-    text.setColor(mEP < status.EP / 4 ? kLowColor : kValueColor);
+    text.setColor(mEP < status.EP / 4 ? Palette::kWarning : Palette::kText);
     text.setPosition(x + 32, y);
     text.printRatio(mEP, status.EP, 3);
 }
 
 void Member::drawDefense(int32_t x, int32_t y) const
 {
-    Gui::drawFrame(float(x), float(y), 96.0f, 200.0f, kFrameColor, false);
+    Gui::drawFrame(float(x), float(y), 96.0f, 200.0f, Palette::kWhite, false);
     ElementValues elements;
     const int32_t total = armourDefense(elements, nullptr);
     Picture::TextWriter& text = writer();
-    text.setColor(kLabelColor);
+    text.setColor(Palette::kLabel);
     text.setPosition(x, y);
     text.print("防御");
-    text.setColor(kValueColor);
+    text.setColor(Palette::kText);
     text.setPosition(x + 64, y);
     text.printNumber(total, 2, false);
     elements.draw(x, y - 40);
@@ -77,19 +74,19 @@ void Member::drawModel(int32_t x, int32_t y) const
 void Member::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
 {
     if (withFrame) {
-        Gui::drawFrame(float(x), float(y), float(kPanelWidth), float(kPanelHeight), kFrameColor, false);
+        Gui::drawFrame(float(x), float(y), float(kPanelWidth), float(kPanelHeight), Palette::kWhite, false);
     }
     if (focused) {
         Gui::drawRect(float(x), float(y), float(kPanelWidth), float(kPanelHeight), kFocusColor);
     }
     drawModel(x + 32, y - 32);
     Picture::TextWriter& text = writer();
-    text.setColor(kValueColor);
+    text.setColor(Palette::kText);
     text.setPosition(x + 64, y);
     text.print(name().text());
-    text.setColor(kLabelColor);
+    text.setColor(Palette::kLabel);
     text.print("HP");
-    text.setColor(kValueColor);
+    text.setColor(Palette::kText);
     text.setPosition(x + 96, y - 20);
     text.printNumber(status.HP, 3, false);
     drawEP(x + 64, y - 40);

@@ -5,9 +5,9 @@
 namespace {
 
 constexpr int32_t kFont = 2;
-constexpr uint32_t kPartyColour = 0xff00ffffu;
-constexpr uint32_t kEnemyFrameColour = 0xffff8888u;
-constexpr uint32_t kEnemyTextColour = 0xfff8888fu;
+constexpr uint32_t kPartyColor = 0xff00ffffu;
+constexpr uint32_t kEnemyFrameColor = 0xffff8888u;
+constexpr uint32_t kEnemyTextColor = 0xfff8888fu;
 
 } // namespace
 
@@ -15,8 +15,8 @@ SlidingNotice::SlidingNotice(const char* text, int32_t side)
     : count(0), lifetime(kLifetime), direction(GameRandom::instance()->getInt(4)), centre{kRestX, kRestY}
 {
     const bool party = side == 0;
-    window.addLine(text, party ? kPartyColour : kEnemyTextColour, kFont);
-    window.setFrameColour(party ? kPartyColour : kEnemyFrameColour);
+    window.addLine(text, party ? kPartyColor : kEnemyTextColor, kFont);
+    window.setFrameColor(party ? kPartyColor : kEnemyFrameColor);
 }
 
 int32_t SlidingNotice::offset() const

@@ -4,14 +4,13 @@
 #include "battle/Member.h"
 #include "battle/Unit.h"
 #include "foundation/database/Ability.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr uint32_t kCandidateColour = 0xffc0c0c0u;
-constexpr uint32_t kOutOfReachColour = 0xff010101u;
-constexpr int32_t kFont = 1;
 // Left and right step the cursor one row.
 constexpr int32_t kPagingMode = 1;
 
@@ -30,10 +29,10 @@ TargetSelection::TargetSelection(Battle& battle, Unit& unit, const Database::Abi
         Unit* other = i.current();
         const auto found = std::find(mCandidates.begin(), mCandidates.end(), other);
         if (found != mCandidates.end()) {
-            addItem(other->member->name().text(), static_cast<int32_t>(found - mCandidates.begin()), kCandidateColour,
-                    kFont);
+            addItem(other->member->name().text(), static_cast<int32_t>(found - mCandidates.begin()), Palette::kText,
+                    ScreenLayout::kFont);
         } else if (other->side == 1 && aimsAtEnemies) {
-            addLine(other->member->name().text(), kOutOfReachColour, kFont);
+            addLine(other->member->name().text(), Palette::kUnusable, ScreenLayout::kFont);
         }
     }
     setTopLeft(kLeft, kTop);

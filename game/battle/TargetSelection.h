@@ -2,6 +2,7 @@
 
 #include "battle/TargetMap.h"
 #include "foundation/database/Database.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/menu/MenuWindow.h"
 
 #include <cstdint>
@@ -15,8 +16,8 @@ class Unit;
 // lists the enemies out of reach, dark and not selectable.
 class TargetSelection : public MenuWindow {
 public:
-    static constexpr int32_t kLeft = -320;
-    static constexpr int32_t kTop = 240;
+    static constexpr int32_t kLeft = ScreenLayout::kLeft;
+    static constexpr int32_t kTop = ScreenLayout::kTop;
 
     TargetSelection(Battle& battle, Unit& unit, const Database::Ability& ability);
 

@@ -4,11 +4,11 @@
 #include "battle/Unit.h"
 #include "flow/play/PlayState.h"
 #include "foundation/database/Enemy.h"
+#include "interface/gui/Palette.h"
 
 namespace {
 
 constexpr int32_t kRevival = 204;
-constexpr uint32_t kRestoredColor = 0xff80ff80u;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void Unit::onDefeated()
         BattleEffects::playRevival(*this);
         hp = member->status.HP;
         states.consume(kRevival, -1);
-        addDamageMessage(hp, kRestoredColor, false, 0.0f);
+        addDamageMessage(hp, Palette::kHeal, false, 0.0f);
     }
     const Database::Enemy* enemy = member->enemyType();
     if (enemy && enemy->metamorphoses.count() > 0) {

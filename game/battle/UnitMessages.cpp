@@ -3,6 +3,7 @@
 #include "foundation/database/BattlePictures.h"
 #include "foundation/database/LazyPicture.h"
 #include "foundation/database/State.h"
+#include "interface/gui/Palette.h"
 #include "interface/gui/SystemPictures.h"
 #include "picture/color/Color.h"
 #include "picture/instance/Instance.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kSpColor = 0xff80ffffu;
 constexpr float kMarkSpacing = 32.0f;
 // The status picture's marks: rises of 腕力 .. 精神 at 0 to 4, their falls
 // at 5 to 9; states 2 and 3 name those five values by their status index.
@@ -64,7 +64,7 @@ void Unit::addStateMessage(const Database::State& state, int32_t amount)
 {
     switch (state.ID) {
     case 1:
-        addDamageMessage(static_cast<int32_t>(int64_t(amount) * status.SP / 100), kSpColor, false, 0.0f);
+        addDamageMessage(static_cast<int32_t>(int64_t(amount) * status.SP / 100), Palette::kEnergy, false, 0.0f);
         return;
     case 2:
     case 3: {

@@ -4,35 +4,32 @@
 #include "battle/Member.h"
 #include "battle/Unit.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 
 namespace {
 
-constexpr uint32_t kLabelColor = 0xffffff80u;
-constexpr uint32_t kValueColor = 0xffc0c0c0u;
-constexpr uint32_t kLowColor = 0xffff8080u;
-constexpr uint32_t kFrameColor = 0xffffffffu;
-constexpr int32_t kFont = 1;
 constexpr int32_t kLine = 20;
 
 } // namespace
 
 void Unit::drawStatusLine(int32_t x, int32_t y) const
 {
-    Gui::drawFrame(float(x), float(y), 96.0f, 80.0f, kFrameColor, false);
+    Gui::drawFrame(float(x), float(y), 96.0f, 80.0f, Palette::kWhite, false);
     Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setFont(kFont);
-    text.setColor(states.hasHarmful() ? kLowColor : kValueColor);
+    text.setFont(ScreenLayout::kFont);
+    text.setColor(states.hasHarmful() ? Palette::kWarning : Palette::kText);
     text.setPosition(x, y);
     text.print(member->name().text());
-    text.setColor(kLabelColor);
+    text.setColor(Palette::kLabel);
     text.print("HP");
     text.print("SP");
     text.setPosition(x + 32, y - kLine);
-    text.setColor(isPinch() ? kLowColor : kValueColor);
+    text.setColor(isPinch() ? Palette::kWarning : Palette::kText);
     text.printRatio(hp, member->status.HP, 3);
-    text.setColor(sp < member->status.SP / 4 ? kLowColor : kValueColor);
+    text.setColor(sp < member->status.SP / 4 ? Palette::kWarning : Palette::kText);
     text.printRatio(sp, member->status.SP, 3);
     member->drawEP(x, y - 3 * kLine);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/AbilityList.h"
+#include "interface/gui/ScreenLayout.h"
 #include "menu/EquipmentSlotList.h"
 #include "menu/Intermission.h"
 
@@ -15,7 +16,7 @@ class Unit;
 // abilities the member has learnt with their costs.
 class UnitStatusWindow {
 public:
-    static constexpr int32_t kLeft = -320;
+    static constexpr int32_t kLeft = ScreenLayout::kLeft;
     static constexpr int32_t kTop = 120;
     static constexpr int32_t kSkillsTop = -80;
     static constexpr int32_t kEquipmentLeft = -160;

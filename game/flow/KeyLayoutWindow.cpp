@@ -3,10 +3,10 @@
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/text/String.h"
+#include "interface/gui/Palette.h"
 
 namespace {
 
-constexpr uint32_t kRowColour = 0xFFC0C0C0u;
 constexpr int32_t kRowFont = 2;
 
 } // namespace
@@ -20,7 +20,7 @@ KeyLayoutWindow::KeyLayoutWindow(Configuration& working)
 void KeyLayoutWindow::fill(const Configuration& working)
 {
     clear();
-    addItem("戻る", 0, kRowColour, kRowFont);
+    addItem("戻る", 0, Palette::kText, kRowFont);
     String key(16);
     String row(64);
     for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
@@ -29,7 +29,7 @@ void KeyLayoutWindow::fill(const Configuration& working)
         row.setInt(binding.joystick());
         row.append("  ");
         row.append(key.text());
-        addItem(row.text(), i + 1, kRowColour, kRowFont);
+        addItem(row.text(), i + 1, Palette::kText, kRowFont);
     }
 }
 

@@ -4,25 +4,21 @@
 #include "foundation/configuration/ConfigOption.h"
 #include "foundation/text/TextTable.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/manager/Manager.h"
 
 namespace {
 
-constexpr int32_t kLeft = -320;
-constexpr int32_t kTop = 240;
 constexpr int32_t kWidth = 640;
 constexpr int32_t kHeight = 480;
-constexpr int32_t kFont = 1;
-constexpr uint32_t kTextColour = 0xFFC0C0C0u;
-constexpr uint32_t kLabelColour = 0xFFFFFF80u;
-constexpr uint32_t kFailureColour = 0xFFFF8080u;
 constexpr int32_t kRepeatPeriod = 4;
 
-void printAt(int32_t x, int32_t y, uint32_t colour, const char* text)
+void printAt(int32_t x, int32_t y, uint32_t color, const char* text)
 {
     Picture::TextWriter& writer = Picture::Manager::instance()->textWriter();
-    writer.setFont(kFont);
-    writer.setColor(colour);
+    writer.setFont(ScreenLayout::kFont);
+    writer.setColor(color);
     writer.setPosition(x, y);
     writer.print(text);
 }
@@ -94,10 +90,10 @@ const char* OptionsMenu::Row::valueText(String& scratch) const
 void OptionsMenu::Row::draw(int32_t x, int32_t y) const
 {
     String scratch(16);
-    printAt(x, y, kLabelColour, mLabel.text());
-    printAt(x + 240, y, kTextColour, valueText(scratch));
+    printAt(x, y, Palette::kLabel, mLabel.text());
+    printAt(x + 240, y, Palette::kText, valueText(scratch));
     if (mRestartNeeded) {
-        printAt(x + 400, y, kLabelColour, "再起動後に反映");
+        printAt(x + 400, y, Palette::kLabel, "再起動後に反映");
     }
 }
 
@@ -154,7 +150,7 @@ const char* OptionsMenu::lineText(int32_t line, String& scratch) const
 
 void OptionsMenu::printLine(int32_t line, const char* text) const
 {
-    printAt(kLeft, lineY(line), kTextColour, text);
+    printAt(ScreenLayout::kLeft, lineY(line), Palette::kText, text);
 }
 
 void OptionsMenu::save()
@@ -177,7 +173,7 @@ bool OptionsMenu::update()
         }
         return false;
     }
-    Gui::drawFrame(kLeft, kTop, kWidth, kHeight, -1, false);
+    Gui::drawFrame(ScreenLayout::kLeft, ScreenLayout::kTop, kWidth, kHeight, -1, false);
 
     printLine(0, mChanged ? "保存せずもどる" : "もどる");
     if ((mCursor == 0 && decided()) || cancelled()) {
@@ -188,7 +184,7 @@ bool OptionsMenu::update()
         save();
     }
     if (!mLastSaveWritten) {
-        printAt(kLeft + 240, lineY(1), kFailureColour, "config.ini に書き込めませんでした");
+        printAt(ScreenLayout::kLeft + 240, lineY(1), Palette::kWarning, "config.ini に書き込めませんでした");
     }
     printLine(2, "デフォルト");
     if (mCursor == 2 && decided()) {
@@ -204,7 +200,7 @@ bool OptionsMenu::update()
         mChanged = true;
     }
     for (int32_t i = 0; i < kRowCount; ++i) {
-        mRows.element(i)->draw(kLeft, lineY(kCommandCount + i));
+        mRows.element(i)->draw(ScreenLayout::kLeft, lineY(kCommandCount + i));
     }
     if (mCursor >= kCommandCount && mRows.element(mCursor - kCommandCount)->update()) {
         mChanged = true;
@@ -215,7 +211,7 @@ bool OptionsMenu::update()
     if (Buttons::isRepeated(Buttons::kDown, kRepeatPeriod)) {
         mCursor = (mCursor + kLineCount + 1) % kLineCount;
     }
-    mMenuCursor.setTarget(kLeft, lineY(mCursor));
+    mMenuCursor.setTarget(ScreenLayout::kLeft, lineY(mCursor));
     mMenuCursor.step();
     mMenuCursor.draw();
     return false;

@@ -4,16 +4,16 @@
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveFiles.h"
-#include "menu/SaveMenu.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
 #include "interface/music/BGM.h"
+#include "menu/SaveMenu.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
 namespace {
 
-constexpr uint32_t kRowColour = 0xFFC0C0C0u;
 constexpr int32_t kRowFont = 1;
 
 } // namespace
@@ -39,15 +39,15 @@ void TitleScreen::addRows(bool hasMemorySave)
     // The load row stands only when a slot holds a save, so the cursor
     // always lands on a row that exists and the menu takes input.
     const bool hasSaves = anySaveExists();
-    addItem("開始", kNewGame, kRowColour, kRowFont);
+    addItem("開始", kNewGame, Palette::kText, kRowFont);
     if (hasMemorySave) {
-        addItem("MemoryLoad", kMemoryLoad, kRowColour, kRowFont);
+        addItem("MemoryLoad", kMemoryLoad, Palette::kText, kRowFont);
     }
     if (hasSaves) {
-        addItem("ロード", kLoad, kRowColour, kRowFont);
+        addItem("ロード", kLoad, Palette::kText, kRowFont);
     }
-    addItem("設定", kOptions, kRowColour, kRowFont);
-    addItem("終了", kExit, kRowColour, kRowFont);
+    addItem("設定", kOptions, Palette::kText, kRowFont);
+    addItem("終了", kExit, Palette::kText, kRowFont);
     setCentre(-320, -140);
     setCursorById(hasMemorySave ? kMemoryLoad : hasSaves ? kLoad : kNewGame);
 }

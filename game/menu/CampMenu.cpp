@@ -2,12 +2,12 @@
 
 #include "flow/OptionsMenu.h"
 #include "flow/play/PlayState.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "menu/SaveMenu.h"
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr int32_t kFont = 1;
 constexpr int32_t kPanelLeft = 0;
 constexpr int32_t kMoneyTop = 0;
 constexpr int32_t kRecordTop = -64;
@@ -17,17 +17,17 @@ constexpr int32_t kEnergyTop = -192;
 
 CampMenu::CampMenu(PlayState& playState, bool saving, bool memorySaving) : mPlayState(playState)
 {
-    mCommands.addItem("ステータス", kStatus, kTextColour, kFont);
-    mCommands.addItem("装備", kEquip, kTextColour, kFont);
-    mCommands.addItem("所持品", kTool, kTextColour, kFont);
-    mCommands.addItem("隊列", kFormation, kTextColour, kFont);
-    mCommands.addItem("履歴", kLog, kTextColour, kFont);
-    mCommands.addItem("設定", kOptions, kTextColour, kFont);
+    mCommands.addItem("ステータス", kStatus, Palette::kText, ScreenLayout::kFont);
+    mCommands.addItem("装備", kEquip, Palette::kText, ScreenLayout::kFont);
+    mCommands.addItem("所持品", kTool, Palette::kText, ScreenLayout::kFont);
+    mCommands.addItem("隊列", kFormation, Palette::kText, ScreenLayout::kFont);
+    mCommands.addItem("履歴", kLog, Palette::kText, ScreenLayout::kFont);
+    mCommands.addItem("設定", kOptions, Palette::kText, ScreenLayout::kFont);
     if (saving) {
-        mCommands.addItem("セーブ", kSave, kTextColour, kFont);
+        mCommands.addItem("セーブ", kSave, Palette::kText, ScreenLayout::kFont);
     }
     if (memorySaving) {
-        mCommands.addItem("メモリセーブ", kMemorySave, kTextColour, kFont);
+        mCommands.addItem("メモリセーブ", kMemorySave, Palette::kText, ScreenLayout::kFont);
     }
     mCommands.setTopLeft(kLeft, kTop);
     mPartyPanel.fill(playState);

@@ -2,6 +2,7 @@
 
 #include "flow/play/PlayModes.h"
 #include "foundation/containers/AutoPtr.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/menu/MenuWindow.h"
 #include "menu/Intermission.h"
 #include "menu/PartyPanel.h"
@@ -30,8 +31,8 @@ public:
         kMemorySave = 7,
         kLog = 8,
     };
-    static constexpr int32_t kLeft = -320;
-    static constexpr int32_t kTop = 240;
+    static constexpr int32_t kLeft = ScreenLayout::kLeft;
+    static constexpr int32_t kTop = ScreenLayout::kTop;
 
     CampMenu(PlayState& playState, bool saving, bool memorySaving);
     ~CampMenu() override;

@@ -4,11 +4,11 @@
 #include "flow/play/PlayState.h"
 #include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
+#include "interface/gui/Palette.h"
 #include "picture/draw/DrawState.h"
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
 constexpr int32_t kFont = 0;
 constexpr int32_t kIconOffset = 40;
 constexpr int32_t kInfoGap = 32;
@@ -41,7 +41,7 @@ void EquipmentSlotList::fill(PlayState* playState, Member& member)
         String text(128);
         text.append(kSlots[slot].label);
         text.append(tool ? tool->name.text() : "----------------");
-        Widget::Text* row = mWindow.addItem(text.text(), slot, kTextColour, kFont);
+        Widget::Text* row = mWindow.addItem(text.text(), slot, Palette::kText, kFont);
         if (tool) {
             mWindow.addWidget(new Widget::Picture(tool->icon, Picture::DrawState()), row->cursorX() + kIconOffset,
                               row->cursorY(), false);

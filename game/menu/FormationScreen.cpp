@@ -8,6 +8,8 @@
 #include "foundation/text/String.h"
 #include "interface/gui/Gui.h"
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/talk/Face.h"
 #include "picture/draw/DrawState.h"
 #include "picture/model/Model.h"
@@ -18,9 +20,6 @@ namespace {
 
 constexpr const char* kPicturePath = "src/picture/gui/陣形.txt";
 constexpr int32_t kRepeatPeriod = 4;
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr uint32_t kFrameColour = 0xffffffffu;
-constexpr int32_t kFont = 1;
 constexpr int32_t kTextX = 0;
 constexpr int32_t kTextY = -96;
 // A picked member shows for 4 frames and hides for 4.
@@ -173,11 +172,11 @@ void Formation::draw() const
     describe(text);
     int32_t width = 0;
     int32_t height = 0;
-    GuiText::measure(text.text(), kFont, &width, &height);
+    GuiText::measure(text.text(), ScreenLayout::kFont, &width, &height);
     if (width * height != 0) {
         Gui::drawFrame(static_cast<float>(kTextX), static_cast<float>(kTextY), static_cast<float>(width),
-                       static_cast<float>(height), kFrameColour, false);
-        GuiText::print(text.text(), kFont, kTextColour, kTextX, kTextY);
+                       static_cast<float>(height), Palette::kWhite, false);
+        GuiText::print(text.text(), ScreenLayout::kFont, Palette::kText, kTextX, kTextY);
     }
 }
 

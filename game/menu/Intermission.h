@@ -3,6 +3,7 @@
 #include "flow/play/Party.h"
 #include "foundation/containers/AutoPtr.h"
 #include "interface/gui/MenuCursor.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/YesNoWindow.h"
 #include "menu/EquipmentSlotList.h"
@@ -63,8 +64,8 @@ private:
 // the slot rows asks for a member again.
 class Equip : public Phase {
 public:
-    static constexpr int32_t kLeft = -320;
-    static constexpr int32_t kTop = 240;
+    static constexpr int32_t kLeft = ScreenLayout::kLeft;
+    static constexpr int32_t kTop = ScreenLayout::kTop;
 
     explicit Equip(CampMenu& camp) : mCamp(camp) {}
     int32_t update(PlayState& playState) override;

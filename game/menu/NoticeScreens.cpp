@@ -6,14 +6,11 @@
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr uint32_t kNoticeColour = 0xffffffffu;
-constexpr int32_t kFont = 1;
-constexpr int32_t kLeft = -320;
-constexpr int32_t kTop = 240;
 constexpr int32_t kRepeatPeriod = 4;
 
 } // namespace
@@ -22,10 +19,10 @@ namespace Intermission {
 
 Log::Log(PlayState& playState)
 {
-    mWindow.setTopLeft(kLeft, kTop);
+    mWindow.setTopLeft(ScreenLayout::kLeft, ScreenLayout::kTop);
     const PlayLog& log = playState.log();
     for (int32_t i = 0; i < log.count(); ++i) {
-        mWindow.addItem(log.line(i), 0, kTextColour, kFont);
+        mWindow.addItem(log.line(i), 0, Palette::kText, ScreenLayout::kFont);
     }
     mWindow.setVisibleItems(kVisibleLines);
 }
@@ -41,8 +38,8 @@ QuickSave::QuickSave(PlayState& playState)
     if (Sequence* sequence = Sequence::instance()) {
         sequence->storeMemorySave(playState);
     }
-    mWindow.addLine("メモリセーブしました", kNoticeColour, kFont);
-    mWindow.addLine("注意！　ゲームを終了させるとデータは失われます", kNoticeColour, kFont);
+    mWindow.addLine("メモリセーブしました", Palette::kWhite, ScreenLayout::kFont);
+    mWindow.addLine("注意！　ゲームを終了させるとデータは失われます", Palette::kWhite, ScreenLayout::kFont);
     mWindow.setCentre(0, 0);
 }
 

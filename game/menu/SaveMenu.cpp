@@ -4,19 +4,18 @@
 #include "foundation/save/SaveFiles.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/save/SaveServices.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 
 namespace {
 
-constexpr uint32_t kRowColour = 0xffc0c0c0u;
 constexpr int32_t kRowFont = 0;
 constexpr int32_t kNoticeFont = 1;
-constexpr int32_t kLeft = -320;
-constexpr int32_t kTop = 240;
 
 class MenuRows : public SaveRowList {
 public:
     explicit MenuRows(MenuWindow& window) : mWindow(window) {}
-    void addRow(int32_t slot, const char* text) override { mWindow.addItem(text, slot, kRowColour, kRowFont); }
+    void addRow(int32_t slot, const char* text) override { mWindow.addItem(text, slot, Palette::kText, kRowFont); }
 
 private:
     MenuWindow& mWindow;
@@ -26,7 +25,7 @@ private:
 
 SaveMenu::SaveMenu() : mNoticeShown(false)
 {
-    setTopLeft(kLeft, kTop);
+    setTopLeft(ScreenLayout::kLeft, ScreenLayout::kTop);
     refresh();
 }
 
@@ -40,8 +39,8 @@ void SaveMenu::refresh()
 void SaveMenu::showNotice(const char* text)
 {
     mNotice.reset();
-    mNotice.addLine(text, kRowColour, kNoticeFont);
-    mNotice.addItem("OK", 1, kRowColour, kNoticeFont);
+    mNotice.addLine(text, Palette::kText, kNoticeFont);
+    mNotice.addItem("OK", 1, Palette::kText, kNoticeFont);
     mNotice.setCentre(0, 0);
     mNoticeShown = true;
 }

@@ -4,6 +4,8 @@
 #include "foundation/containers/BitArray.h"
 #include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/draw/DrawState.h"
 
 #include <algorithm>
@@ -11,12 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr uint32_t kTitleColour = 0xffffff80u;
-constexpr uint32_t kShortColour = 0xffff8080u;
-constexpr uint32_t kSoldOutColour = 0xff010101u;
-constexpr int32_t kLeft = -320;
-constexpr int32_t kTop = 240;
 constexpr int32_t kListTop = 112;
 // The shelf's names are cut or padded to this many bytes, never inside a
 // two-byte character, so the prices stand in one column.
@@ -48,18 +44,18 @@ ShopMenu::ShopMenu(PlayState& playState, const Array2D<const Database::Tool*>& t
         mStock.element(i)->onSale = i < onSale.size() && onSale.test(i);
     }
     if (mStock.count() > 0) {
-        mMenu.addItem("買う", kBuy, kTextColour, 1);
+        mMenu.addItem("買う", kBuy, Palette::kText, 1);
     }
-    mMenu.addItem("売る", kSell, kTextColour, 1);
-    mMenu.addItem("さよなら", kLeave, kTextColour, 1);
-    mMenu.setTopLeft(kLeft, kListTop);
+    mMenu.addItem("売る", kSell, Palette::kText, 1);
+    mMenu.addItem("さよなら", kLeave, Palette::kText, 1);
+    mMenu.setTopLeft(ScreenLayout::kLeft, kListTop);
 }
 
 ShopMenu::~ShopMenu() = default;
 
 bool ShopMenu::update()
 {
-    mPlayState.drawMoney(kLeft, kTop);
+    mPlayState.drawMoney(ScreenLayout::kLeft, ScreenLayout::kTop);
     if (mBuyList.isSet()) {
         if (mBuyList->update(mStock) != 0) {
             mBuyList.reset();
@@ -96,9 +92,9 @@ bool ShopMenu::update()
 
 ShopBuyList::ShopBuyList(PlayState& playState, const Array2D<ShopStock>& stock) : mPlayState(playState)
 {
-    mWindow.setTitle("買う                    価格 所持", 0, kTitleColour);
+    mWindow.setTitle("買う                    価格 所持", 0, Palette::kLabel);
     fill(stock);
-    mWindow.setTopLeft(kLeft, kListTop);
+    mWindow.setTopLeft(ScreenLayout::kLeft, kListTop);
 }
 
 void ShopBuyList::fill(const Array2D<ShopStock>& stock)
@@ -108,7 +104,7 @@ void ShopBuyList::fill(const Array2D<ShopStock>& stock)
     for (int32_t i = 0; i < stock.count(); ++i) {
         const ShopStock& entry = *stock.element(i);
         if (!entry.onSale || !entry.tool) {
-            mWindow.addLine("品切れ", kSoldOutColour, 0);
+            mWindow.addLine("品切れ", Palette::kUnusable, 0);
             continue;
         }
         String text(128);
@@ -116,8 +112,8 @@ void ShopBuyList::fill(const Array2D<ShopStock>& stock)
         text.appendPadded(entry.tool->name.text(), kNameBytes);
         appendNumber(text, entry.tool->price);
         appendNumber(text, mPlayState.bag().count(entry.tool));
-        const uint32_t colour = score < entry.tool->price ? kShortColour : kTextColour;
-        Widget::Text* row = mWindow.addItem(text.text(), i, colour, 0);
+        const uint32_t color = score < entry.tool->price ? Palette::kWarning : Palette::kText;
+        Widget::Text* row = mWindow.addItem(text.text(), i, color, 0);
         mWindow.addWidget(new Widget::Picture(entry.tool->icon, Picture::DrawState()), row->cursorX(), row->cursorY(),
                           false);
     }
@@ -148,7 +144,7 @@ int32_t ShopBuyList::update(const Array2D<ShopStock>& stock)
 ShopSellList::ShopSellList(PlayState& playState)
 {
     mList.build(playState, ToolList::kSell, nullptr, 0);
-    mList.setTopLeft(kLeft, kListTop);
+    mList.setTopLeft(ScreenLayout::kLeft, kListTop);
 }
 
 int32_t ShopSellList::update(PlayState& playState)

@@ -5,14 +5,12 @@
 #include "foundation/database/Shell.h"
 #include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
+#include "interface/gui/Palette.h"
 #include "picture/draw/DrawState.h"
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr uint32_t kTitleColour = 0xffffff80u;
-constexpr uint32_t kUnusableColour = 0xff010101u;
-constexpr uint32_t kRemoveColour = 0xffa0a0a0u;
+constexpr uint32_t kRemoveColor = 0xffa0a0a0u;
 constexpr int32_t kFont = 0;
 // Three spaces of margin (where the icon stands) and the name, padded to
 // this many bytes so the numbers stand under the title's words; a longer
@@ -36,9 +34,9 @@ void ToolList::build(PlayState& playState, int32_t mode, const Member* member, i
     clear();
     setSize(0, 0);
     if (mode == kEquip) {
-        addItem("はずす", -1, kRemoveColour, kFont);
+        addItem("はずす", -1, kRemoveColor, kFont);
     }
-    setTitle(mode == kSell ? "売る                    価格 所持" : "名前                    所持", kFont, kTitleColour);
+    setTitle(mode == kSell ? "売る                    価格 所持" : "名前                    所持", kFont, Palette::kLabel);
     const Bag& bag = playState.bag();
     bool any = false;
     for (int32_t j = 0, n = bag.entryCount(); j < n; ++j) {
@@ -50,12 +48,12 @@ void ToolList::build(PlayState& playState, int32_t mode, const Member* member, i
         text.append("   ");
         text.append(entry.tool->name.text());
         text.padRight(kNameColumn);
-        uint32_t colour = kTextColour;
+        uint32_t color = Palette::kText;
         if (mode == kSell) {
             const int32_t price = entry.tool->sellPrice();
             if (price <= 0) {
                 text.append("     ");
-                colour = kUnusableColour;
+                color = Palette::kUnusable;
             } else {
                 String number(16);
                 number.formatInt(price, 5, false);
@@ -65,12 +63,12 @@ void ToolList::build(PlayState& playState, int32_t mode, const Member* member, i
         String count(16);
         count.formatInt(entry.count, 5, false);
         text.append(count.text());
-        Widget::Text* row = addItem(text.text(), j, colour, kFont);
+        Widget::Text* row = addItem(text.text(), j, color, kFont);
         addWidget(new Widget::Picture(entry.tool->icon, Picture::DrawState()), row->cursorX(), row->cursorY(), false);
         any = true;
     }
     if (!any) {
-        addLine("アイテムなし！", kTextColour, kFont);
+        addLine("アイテムなし！", Palette::kText, kFont);
     }
     setVisibleItems(kVisibleRows);
 }

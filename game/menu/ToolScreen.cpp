@@ -3,20 +3,14 @@
 #include "flow/play/PlayState.h"
 #include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
-
-namespace {
-
-constexpr int32_t kLeft = -320;
-constexpr int32_t kTop = 240;
-
-} // namespace
+#include "interface/gui/ScreenLayout.h"
 
 namespace Intermission {
 
 Tool::Tool(PlayState& playState)
 {
     mList.build(playState, ToolList::kUse, nullptr, 0);
-    mList.setTopLeft(kLeft, kTop);
+    mList.setTopLeft(ScreenLayout::kLeft, ScreenLayout::kTop);
 }
 
 int32_t Tool::update(PlayState& playState)

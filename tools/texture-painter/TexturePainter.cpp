@@ -44,9 +44,9 @@ constexpr Command kCommands[] = {
     {"pixels", "pixels X Y [SCALE]", 2, 3},
 };
 
-std::uint32_t channel(std::uint32_t colour, int shift)
+std::uint32_t channel(std::uint32_t color, int shift)
 {
-    return (colour >> shift) & 0xffu;
+    return (color >> shift) & 0xffu;
 }
 
 std::uint32_t mixChannels(std::uint32_t from, std::uint32_t to, long step, long steps)
@@ -117,15 +117,15 @@ private:
     bool draw(const std::string& name, const std::vector<long>& n, const std::vector<std::uint32_t>& c);
     bool pixelRow(const std::string& row);
     bool number(const std::string& word, long* out);
-    bool colour(const std::string& word, std::uint32_t* out);
+    bool color(const std::string& word, std::uint32_t* out);
     bool fail(const std::string& message);
 
-    void put(long x, long y, std::uint32_t colour);
-    void fillRect(long x, long y, long width, long height, std::uint32_t colour);
+    void put(long x, long y, std::uint32_t color);
+    void fillRect(long x, long y, long width, long height, std::uint32_t color);
     // The pixels within radius + 1/2 of (x, y), outside the inner radius when
     // one is given (inner < 0 for none).
-    void ring(long x, long y, long radius, long inner, std::uint32_t colour);
-    void line(long x1, long y1, long x2, long y2, std::uint32_t colour);
+    void ring(long x, long y, long radius, long inner, std::uint32_t color);
+    void line(long x1, long y1, long x2, long y2, std::uint32_t color);
 
     bool mHaveSize = false;
     bool mCopy = false;
@@ -160,7 +160,7 @@ bool Painter::number(const std::string& word, long* out)
     return true;
 }
 
-bool Painter::colour(const std::string& word, std::uint32_t* out)
+bool Painter::color(const std::string& word, std::uint32_t* out)
 {
     const bool hex = word.size() == 8 && std::all_of(word.begin(), word.end(), [](char ch) {
                          return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
@@ -172,27 +172,27 @@ bool Painter::colour(const std::string& word, std::uint32_t* out)
     return true;
 }
 
-void Painter::put(long x, long y, std::uint32_t colour)
+void Painter::put(long x, long y, std::uint32_t color)
 {
     if (x < 0 || y < 0 || x >= mCanvas.width || y >= mCanvas.height) {
         return;
     }
     std::uint32_t& texel = mCanvas.texels[static_cast<std::size_t>(y) * mCanvas.width + x];
-    texel = mCopy ? colour : over(colour, texel);
+    texel = mCopy ? color : over(color, texel);
 }
 
-void Painter::fillRect(long x, long y, long width, long height, std::uint32_t colour)
+void Painter::fillRect(long x, long y, long width, long height, std::uint32_t color)
 {
     const long right = std::min<long>(x + width, mCanvas.width);
     const long bottom = std::min<long>(y + height, mCanvas.height);
     for (long row = std::max(y, 0L); row < bottom; ++row) {
         for (long column = std::max(x, 0L); column < right; ++column) {
-            put(column, row, colour);
+            put(column, row, color);
         }
     }
 }
 
-void Painter::ring(long x, long y, long radius, long inner, std::uint32_t colour)
+void Painter::ring(long x, long y, long radius, long inner, std::uint32_t color)
 {
     const long outerLimit = radius * radius + radius;
     const long innerLimit = inner < 0 ? -1 : inner * inner + inner;
@@ -201,13 +201,13 @@ void Painter::ring(long x, long y, long radius, long inner, std::uint32_t colour
              ++column) {
             const long d2 = (column - x) * (column - x) + (row - y) * (row - y);
             if (d2 <= outerLimit && d2 > innerLimit) {
-                put(column, row, colour);
+                put(column, row, color);
             }
         }
     }
 }
 
-void Painter::line(long x1, long y1, long x2, long y2, std::uint32_t colour)
+void Painter::line(long x1, long y1, long x2, long y2, std::uint32_t color)
 {
     // Bresenham, both ends included.
     const long dx = std::labs(x2 - x1);
@@ -216,7 +216,7 @@ void Painter::line(long x1, long y1, long x2, long y2, std::uint32_t colour)
     const long sy = y1 < y2 ? 1 : -1;
     long error = dx + dy;
     for (;;) {
-        put(x1, y1, colour);
+        put(x1, y1, color);
         if (x1 == x2 && y1 == y2) {
             return;
         }
@@ -339,11 +339,11 @@ bool Painter::statement(const std::vector<std::string>& words)
         if (slot == "CHARACTER") {
             continue;
         }
-        const bool isColour = slot == "COLOUR" || slot == "LEFT" || slot == "RIGHT" || slot == "TOP" ||
+        const bool isColor = slot == "COLOUR" || slot == "LEFT" || slot == "RIGHT" || slot == "TOP" ||
                               slot == "BOTTOM";
-        if (isColour) {
+        if (isColor) {
             c.push_back(0);
-            if (!colour(words[i], &c.back())) {
+            if (!color(words[i], &c.back())) {
                 return false;
             }
         } else {

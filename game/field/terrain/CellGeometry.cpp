@@ -40,12 +40,12 @@ ShapeBuilder::Vertex& nextVertex(Mesh& mesh)
 }
 
 void setVertex(ShapeBuilder::Vertex& v, float u, float tv, const Vector3& position, const Vector3& normal,
-               const Color& colour)
+               const Color& color)
 {
     v.uv.set(u, tv);
     v.position = position;
     v.normal = normal;
-    v.colour = colour;
+    v.color = color;
 }
 
 void addTriangle(Mesh& mesh, int32_t first, int32_t a, int32_t b, int32_t c)
@@ -126,14 +126,14 @@ void addSide(const MapCell& cell, const MapCell* neighbour, int32_t f, Mesh& mes
     const Vector3 bottom0 = wallBottom(cell, f);
     const Vector3 bottom1 = wallBottom(cell, f + 1);
 
-    Color topColour0;
-    Color topColour1;
+    Color topColor0;
+    Color topColor1;
     if (!neighbour && cell.isSection()) {
-        topColour0 = cornerColor(cell, f);
-        topColour1 = cornerColor(cell, f + 1);
+        topColor0 = cornerColor(cell, f);
+        topColor1 = cornerColor(cell, f + 1);
     }
-    Color upper0 = topColour0;
-    Color upper1 = topColour1;
+    Color upper0 = topColor0;
+    Color upper1 = topColor1;
     Color lower(cell.isFloat() ? kGrey : bottomOf(cell));
     if (cell.wall) {
         upper0 = Color(bottomOf(cell));

@@ -62,7 +62,7 @@ int32_t TerrainPieceBuild::advance(int32_t budget, MapTerrain::PieceSink& sink)
             Picture::ShapeBuilder::Vertex& v = mMesh.vertices[i];
             Color lit;
             mTerrain.lights().shade(lit, v.position, floor);
-            v.colour *= lit;
+            v.color *= lit;
         }
         if (mMesh.vertexCount > mBuilder.vertexCapacity() - mBuilder.vertexCount() ||
             mMesh.indexCount > mBuilder.indexCapacity() - mBuilder.indexCount()) {

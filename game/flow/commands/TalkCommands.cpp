@@ -11,6 +11,7 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/text/Number.h"
 #include "foundation/variables/VariableStore.h"
+#include "interface/gui/Palette.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr const char* kAnswer = "answer";
-constexpr uint32_t kDialogColour = 0xffffffffu;
 constexpr int32_t kDialogFont = 2;
 
 // The byte that the document reader would take for syntax, or 0. A save
@@ -189,7 +189,7 @@ bool Script::Dialog::open()
             continue;
         }
         const String& text = *mTexts.element(i);
-        mWindow->addItem(text.text() ? text.text() : "", *mIds.element(i), kDialogColour, kDialogFont);
+        mWindow->addItem(text.text() ? text.text() : "", *mIds.element(i), Palette::kWhite, kDialogFont);
         any = true;
     }
     mWindow->setCentre(0, 0);

@@ -5,26 +5,25 @@
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/music/BGM.h"
 #include "picture/manager/Manager.h"
 
 namespace {
 
-constexpr uint32_t kTitleColour = 0xFFFFFF80u;
-constexpr uint32_t kRowColour = 0xFFC0C0C0u;
-constexpr int32_t kFont = 1;
 constexpr int32_t kRightSide = 1;
 
 } // namespace
 
 DestinationChoice::DestinationChoice(PlayState& state) : mPlayState(state), mSite(nullptr), mCounter(0)
 {
-    mMenu.setTitle(kTitle, kFont, kTitleColour);
+    mMenu.setTitle(kTitle, ScreenLayout::kFont, Palette::kLabel);
     const Database::SiteTable& sites = Database::instance()->sites();
     for (int32_t i = 0; i < sites.count(); ++i) {
         const Database::Site* site = sites.at(i);
         if (SiteVariables::value(state.variables(), *site, SiteVariables::kOpened) != 0) {
-            mMenu.addItem(site->print.text(), i, kRowColour, kFont);
+            mMenu.addItem(site->print.text(), i, Palette::kText, ScreenLayout::kFont);
         }
     }
     mMenu.setVisibleItems(kVisibleRows);

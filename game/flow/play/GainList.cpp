@@ -51,20 +51,20 @@ MenuWindow* GainList::makeWindow()
     }
     MenuWindow* window = new MenuWindow();
     if (mCaption.length() > 0) {
-        window->setTitle(mCaption.text(), 1, kCaptionColour);
+        window->setTitle(mCaption.text(), 1, kCaptionColor);
         mCaption.assign("");
     }
     if (mMoney != 0) {
         char line[32];
         std::snprintf(line, sizeof line, "%d%s", mMoney, kMoneySuffix);
-        window->addLine(line, kTextColour, 0);
+        window->addLine(line, kTextColor, 0);
         int32_t& score = mOwner.variables().integer("score");
         score = saturatedSum(score, mMoney);
         mMoney = 0;
     }
     for (int32_t i = 0; i < mItems.count(); ++i) {
         const Database::Tool* tool = *mItems.get(i);
-        window->addLine(tool->name.text(), kTextColour, 1);
+        window->addLine(tool->name.text(), kTextColor, 1);
         mOwner.bag().add(tool);
     }
     mItems.clear();

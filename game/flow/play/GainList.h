@@ -3,6 +3,7 @@
 #include "foundation/containers/PoolList.h"
 #include "foundation/database/Database.h"
 #include "foundation/text/String.h"
+#include "interface/gui/Palette.h"
 
 #include <cstdint>
 
@@ -15,8 +16,8 @@ class PlayState;
 class GainList {
 public:
     static constexpr const char* kMoneySuffix = "円ゲット";
-    static constexpr uint32_t kTextColour = 0xffc0c0c0u;
-    static constexpr uint32_t kCaptionColour = 0xffffff80u;
+    static constexpr uint32_t kTextColor = Palette::kText;
+    static constexpr uint32_t kCaptionColor = Palette::kLabel;
 
     explicit GainList(PlayState& owner);
     GainList(const GainList&) = delete;

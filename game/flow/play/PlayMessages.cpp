@@ -4,11 +4,11 @@
 #include "flow/play/PlayState.h"
 
 #include "foundation/configuration/Buttons.h"
+#include "interface/gui/Palette.h"
 #include "picture/manager/Manager.h"
 
 namespace {
 
-constexpr uint32_t kMessageColour = 0xffc0c0c0u;
 constexpr int32_t kMessageFont = 1;
 // Holding the button closes one window a frame at first, then one every 4
 // frames from the 32nd on.
@@ -19,7 +19,7 @@ constexpr int32_t kClosePeriod = 4;
 MenuWindow& PlayState::showMessage(const char* text)
 {
     MenuWindow* window = mMessages.addNew();
-    window->addLine(text, kMessageColour, kMessageFont);
+    window->addLine(text, Palette::kText, kMessageFont);
     window->setCentre(0, 0);
     return *window;
 }

@@ -4,6 +4,7 @@
 #include "flow/play/PlayState.h"
 
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 
@@ -12,11 +13,8 @@
 
 namespace {
 
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr uint32_t kWarningColour = 0xffff8080u;
 constexpr uint32_t kGaugeFill = 0xff88ff00u;
 constexpr uint32_t kGaugeBack = 0xff880000u;
-constexpr uint32_t kFrameColour = 0xffffffffu;
 constexpr int32_t kLineHeight = 20;
 // The energy box's gauge is this many units wide per 10000 of maximum.
 constexpr int32_t kGaugeScale = 288;
@@ -33,7 +31,7 @@ Picture::TextWriter* textWriter()
 void frame(int32_t x, int32_t y, int32_t width, int32_t height)
 {
     Gui::drawFrame(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                   static_cast<float>(height), kFrameColour, false);
+                   static_cast<float>(height), Palette::kWhite, false);
 }
 
 } // namespace
@@ -50,12 +48,12 @@ void PlayState::drawEnergyBox(int32_t energy, int32_t x, int32_t y) const
     char line[64];
     std::snprintf(line, sizeof line, "エタノール残量%d％", static_cast<int32_t>(f * 100.0f));
     writer->setFont(1);
-    writer->setColor(kTextColour);
+    writer->setColor(Palette::kText);
     writer->setPosition(x, y);
     writer->print(line);
     if (energy <= 0) {
         writer->setFont(0);
-        writer->setColor(kWarningColour);
+        writer->setColor(Palette::kWarning);
         writer->setPosition(x + 192, y - 4);
         writer->print("EP回復・逃走不可！");
     }
@@ -83,7 +81,7 @@ void PlayState::drawRecord(int32_t x, int32_t y) const
     const int32_t lines = loops != 0 ? 3 : 2;
     frame(x, y, 240, lines * kLineHeight);
     writer->setFont(1);
-    writer->setColor(kTextColour);
+    writer->setColor(Palette::kText);
     writer->setPosition(x, y);
     writer->print("戦闘数");
     writer->print("勝利数");
@@ -106,7 +104,7 @@ void PlayState::drawMoney(int32_t x, int32_t y) const
     }
     frame(x, y, 240, kLineHeight);
     writer->setFont(1);
-    writer->setColor(kTextColour);
+    writer->setColor(Palette::kText);
     writer->setPosition(x, y);
     writer->print("所持金");
     writer->setPosition(x + 64, y);

@@ -20,9 +20,9 @@ constexpr int32_t kFramePieces = 9;
 constexpr float kPieceSize = 64.f;
 constexpr float kRectSize = 32.f;
 
-void setColour(Picture::DrawState& state, uint32_t colour)
+void setColor(Picture::DrawState& state, uint32_t color)
 {
-    const Color c(colour);
+    const Color c(color);
     state.surface.ambient = c.rgb();
     state.surface.transparency = c.alpha();
 }
@@ -37,14 +37,14 @@ void placeAt(Picture::DrawState& state, float x, float y, float z, float scaleX,
 
 } // namespace
 
-void drawFrame(float x, float y, float width, float height, uint32_t colour, bool pulse)
+void drawFrame(float x, float y, float width, float height, uint32_t color, bool pulse)
 {
     SystemPictures* pictures = SystemPictures::instance();
     if (!pictures) {
         return;
     }
     Picture::DrawState state;
-    setColour(state, colour);
+    setColor(state, color);
     if (pulse) {
         const float glow = (Tarvik::Math::sin(2.f * static_cast<float>(InterfaceServices::sequenceCount())) + 1.f) / 4.f;
         state.surface.emission += Tarvik::Math::Vector3(glow, glow, glow);
@@ -66,7 +66,7 @@ void drawFrame(float x, float y, float width, float height, uint32_t colour, boo
     }
 }
 
-void drawRect(float x, float y, float width, float height, uint32_t colour)
+void drawRect(float x, float y, float width, float height, uint32_t color)
 {
     SystemPictures* pictures = SystemPictures::instance();
     const Picture::Batch* rect = pictures ? pictures->rect().batch(0) : nullptr;
@@ -78,13 +78,13 @@ void drawRect(float x, float y, float width, float height, uint32_t colour)
     state.setBlendMode(1);
     state.depthTest = false;
     state.depthWrite = false;
-    setColour(state, colour);
+    setColor(state, color);
     // A rectangle belongs to the 2-D screen whatever its document says.
     state.frontEnd = true;
     rect->draw(state);
 }
 
-void drawGauge(float ratio, uint32_t fillColour, uint32_t backColour, float x, float y, float width, float height,
+void drawGauge(float ratio, uint32_t fillColor, uint32_t backColor, float x, float y, float width, float height,
                float angle)
 {
     SystemPictures* pictures = SystemPictures::instance();
@@ -100,12 +100,12 @@ void drawGauge(float ratio, uint32_t fillColour, uint32_t backColour, float x, f
     transform.rotation = Tarvik::Math::Vector3(0.f, -angle, 0.f);
     transform.scale = Tarvik::Math::Vector3(width / kPieceSize, height / kPieceSize, 1.f);
     state.applyTransform(transform);
-    if (backColour != 0) {
-        setColour(state, backColour);
+    if (backColor != 0) {
+        setColor(state, backColor);
         bar.draw(state);
     }
     if (ratio > 0.f) {
-        const Color fill(fillColour);
+        const Color fill(fillColor);
         state.surface.ambient = Tarvik::Math::Vector3(1.f, 1.f, 1.f);
         state.surface.emission = fill.rgb();
         state.surface.transparency = fill.alpha();

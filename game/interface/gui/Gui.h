@@ -15,12 +15,12 @@ constexpr float kDepth = 490.f;
 // Nine pieces: corners at half size, edges and centre stretched. Whatever
 // was queued before is drawn first, so the frame covers it. With pulse the
 // frame brightens and dims over 180 counts of the game sequence.
-void drawFrame(float x, float y, float width, float height, uint32_t colour, bool pulse);
+void drawFrame(float x, float y, float width, float height, uint32_t color, bool pulse);
 // Blended by the colour's alpha, depth test and writes off.
-void drawRect(float x, float y, float width, float height, uint32_t colour);
+void drawRect(float x, float y, float width, float height, uint32_t color);
 // A bar filled to the ratio over its background (none when backColour is
 // 0), turned by angle degrees about its origin.
-void drawGauge(float ratio, uint32_t fillColour, uint32_t backColour, float x, float y, float width, float height,
+void drawGauge(float ratio, uint32_t fillColor, uint32_t backColor, float x, float y, float width, float height,
                float angle);
 // The full-screen wall behind the title, menus, camp and game-over screens,
 // drawn at once.

@@ -14,11 +14,11 @@ int32_t fontSize(int32_t font)
     return Picture::Manager::instance()->textWriter().fontSize(font);
 }
 
-int32_t print(const char* text, int32_t font, uint32_t colour, int32_t x, int32_t y)
+int32_t print(const char* text, int32_t font, uint32_t color, int32_t x, int32_t y)
 {
     Picture::TextWriter& writer = Picture::Manager::instance()->textWriter();
     writer.setFont(font);
-    writer.setColor(colour);
+    writer.setColor(color);
     writer.setPosition(x, y);
     writer.print(text);
     return writer.penY();

@@ -11,6 +11,6 @@ namespace GuiText {
 void measure(const char* text, int32_t font, int32_t* width, int32_t* height);
 int32_t fontSize(int32_t font);
 // Prints at (x, y) and returns the pen's y after it (one line down).
-int32_t print(const char* text, int32_t font, uint32_t colour, int32_t x, int32_t y);
+int32_t print(const char* text, int32_t font, uint32_t color, int32_t x, int32_t y);
 
 } // namespace GuiText

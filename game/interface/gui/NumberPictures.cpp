@@ -22,12 +22,12 @@ NumberPictures::NumberPictures(const char* path)
 }
 
 void NumberPictures::spawn(Picture::InstancePool& pool, int32_t value, const Tarvik::Math::Vector3& position,
-                           const Color& colour, bool big, float rise) const
+                           const Color& color, bool big, float rise) const
 {
     const float s = big ? 0.375f : 0.25f;
     auto start = [&](Picture::Model* model, int32_t fromSlot) {
         Picture::Instance* instance = pool.create(model, fromSlot);
-        instance->setColor(colour);
+        instance->setColor(color);
         instance->position.setVelocityXYZ(0.f, 20.f * rise, 0.f);
         instance->position.setDampingXYZ(0.f, 0.4f, 0.f);
         instance->baseState.setPosition(position);

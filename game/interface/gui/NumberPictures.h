@@ -28,7 +28,7 @@ public:
     // negative value, nothing for 0. big: 0.375 instead of 0.25; rise: the
     // upward speed over 20.
     void spawn(Picture::InstancePool& pool, int32_t value, const Tarvik::Math::Vector3& position,
-               const Color& colour, bool big, float rise) const;
+               const Color& color, bool big, float rise) const;
 
     const Picture::Model* digit(int32_t d) const { return mDigits[d]; }
     const Picture::Model* miss() const { return mMiss; }

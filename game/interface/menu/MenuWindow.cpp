@@ -45,13 +45,13 @@ void MenuWindow::reset()
     mTopLeftAnchoring = true;
     mCursor = 0;
     mHasCursor = false;
-    mFrameColour = 0xffffffffu;
+    mFrameColor = 0xffffffffu;
     mPagingMode = 2;
     mScreenAnchor = true;
     mTitle.assign("");
     mTitleHeight = 0;
     mTitleFont = 0;
-    mTitleColour = 0xffffffffu;
+    mTitleColor = 0xffffffffu;
 }
 
 void MenuWindow::clear()
@@ -77,23 +77,23 @@ int32_t MenuWindow::addWidget(Widget::Widget* widget, int32_t x, int32_t y, bool
     return index;
 }
 
-Widget::Text* MenuWindow::addText(const char* text, uint32_t colour, int32_t font, int32_t x, int32_t y,
+Widget::Text* MenuWindow::addText(const char* text, uint32_t color, int32_t font, int32_t x, int32_t y,
                                   bool selectable)
 {
     Widget::Text* widget = new Widget::Text();
-    widget->setText(text, colour, font);
+    widget->setText(text, color, font);
     addWidget(widget, x, y, selectable);
     return widget;
 }
 
-Widget::Text* MenuWindow::addLine(const char* text, uint32_t colour, int32_t font)
+Widget::Text* MenuWindow::addLine(const char* text, uint32_t color, int32_t font)
 {
-    return addText(text, colour, font, 0, -mContentHeight, false);
+    return addText(text, color, font, 0, -mContentHeight, false);
 }
 
-Widget::Text* MenuWindow::addItem(const char* text, int32_t id, uint32_t colour, int32_t font)
+Widget::Text* MenuWindow::addItem(const char* text, int32_t id, uint32_t color, int32_t font)
 {
-    Widget::Text* widget = addText(text, colour, font, 0, -mContentHeight, true);
+    Widget::Text* widget = addText(text, color, font, 0, -mContentHeight, true);
     widget->id = id;
     return widget;
 }
@@ -105,11 +105,11 @@ Widget::Widget* MenuWindow::setItemId(int32_t index, int32_t id)
     return widget;
 }
 
-void MenuWindow::setTitle(const char* text, int32_t font, uint32_t colour)
+void MenuWindow::setTitle(const char* text, int32_t font, uint32_t color)
 {
     mTitle.assign(text);
     mTitleFont = font;
-    mTitleColour = colour;
+    mTitleColor = color;
     int32_t textWidth = 0;
     GuiText::measure(mTitle.text(), font, &textWidth, &mTitleHeight);
     growTo(textWidth, mHeight);

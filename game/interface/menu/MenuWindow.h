@@ -45,14 +45,14 @@ public:
     // Takes ownership; the window grows to contain the widget. Returns its
     // index.
     int32_t addWidget(Widget::Widget* widget, int32_t x, int32_t y, bool selectable);
-    Widget::Text* addText(const char* text, uint32_t colour, int32_t font, int32_t x, int32_t y, bool selectable);
+    Widget::Text* addText(const char* text, uint32_t color, int32_t font, int32_t x, int32_t y, bool selectable);
     // The next row under the stack, not selectable.
-    Widget::Text* addLine(const char* text, uint32_t colour, int32_t font);
+    Widget::Text* addLine(const char* text, uint32_t color, int32_t font);
     // The next row under the stack, selectable, with an id.
-    Widget::Text* addItem(const char* text, int32_t id, uint32_t colour, int32_t font);
+    Widget::Text* addItem(const char* text, int32_t id, uint32_t color, int32_t font);
     Widget::Widget* setItemId(int32_t index, int32_t id);
     // The title's height is its text's; the width grows to the text's.
-    void setTitle(const char* text, int32_t font, uint32_t colour);
+    void setTitle(const char* text, int32_t font, uint32_t color);
 
     void setCentre(float x, float y);
     void setCentre(int32_t x, int32_t y) { setCentre(static_cast<float>(x), static_cast<float>(y)); }
@@ -96,7 +96,7 @@ public:
 
     // 2: left and right turn pages; 1: they step; anything else: no paging.
     void setPagingMode(int32_t mode) { mPagingMode = mode; }
-    void setFrameColour(uint32_t colour) { mFrameColour = colour; }
+    void setFrameColor(uint32_t color) { mFrameColor = color; }
 
     int32_t widgetCount() const { return mWidgets.count(); }
     Widget::Widget* widget(int32_t index) const { return mWidgets.get(index); }
@@ -134,7 +134,7 @@ private:
     String mTitle;
     int32_t mTitleHeight;
     int32_t mTitleFont;
-    uint32_t mTitleColour;
-    uint32_t mFrameColour;
+    uint32_t mTitleColor;
+    uint32_t mFrameColor;
     int32_t mPagingMode;
 };

@@ -2,12 +2,12 @@
 
 #include "interface/gui/Gui.h"
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
 
 namespace {
 
 constexpr int32_t kScrollBarWidth = 8;
 constexpr uint32_t kScrollTrack = 0x88888888u;
-constexpr uint32_t kScrollThumb = 0xffffffffu;
 
 } // namespace
 
@@ -18,12 +18,12 @@ void MenuWindow::draw(bool drawCursor, int32_t highlightId)
     const int32_t left = screenX(0.f);
     const int32_t top = screenY(0.f);
     Gui::drawFrame(static_cast<float>(left), static_cast<float>(top), static_cast<float>(mWidth),
-                   static_cast<float>(totalHeight()), mFrameColour, false);
+                   static_cast<float>(totalHeight()), mFrameColor, false);
     if (mContentHeight > mHeight) {
         drawScrollBar();
     }
     if (mTitle.length() > 0) {
-        GuiText::print(mTitle.text(), mTitleFont, mTitleColour, left, top);
+        GuiText::print(mTitle.text(), mTitleFont, mTitleColor, left, top);
     }
     const int32_t originY = contentTop() + mScroll;
     for (List<Widget::Widget>::Iterator i(mWidgets); !i.atEnd(); i.next()) {
@@ -64,5 +64,5 @@ void MenuWindow::drawScrollBar()
     if (thumbTop - thumbLength < trackBottom) {
         thumbLength = thumbTop - trackBottom;
     }
-    Gui::drawRect(x, thumbTop, kScrollBarWidth, thumbLength, kScrollThumb);
+    Gui::drawRect(x, thumbTop, kScrollBarWidth, thumbLength, Palette::kWhite);
 }

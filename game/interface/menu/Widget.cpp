@@ -12,12 +12,12 @@ Widget::Widget()
 {
 }
 
-Text::Text() : mFont(0), mColour(0xffffffffu) {}
+Text::Text() : mFont(0), mColor(0xffffffffu) {}
 
-void Text::setText(const char* text, uint32_t colour, int32_t font)
+void Text::setText(const char* text, uint32_t color, int32_t font)
 {
     mText.assign(text);
-    mColour = colour;
+    mColor = color;
     mFont = font;
     int32_t textWidth = 0;
     int32_t textHeight = 0;
@@ -28,7 +28,7 @@ void Text::setText(const char* text, uint32_t colour, int32_t font)
 
 void Text::draw(int32_t originX, int32_t originY, bool)
 {
-    GuiText::print(mText.text(), mFont, mColour, originX + x, originY + y - 2);
+    GuiText::print(mText.text(), mFont, mColor, originX + x, originY + y - 2);
 }
 
 bool Text::isDecided() const

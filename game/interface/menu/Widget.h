@@ -47,20 +47,20 @@ public:
     Text();
 
     // Stores the text and measures it: its width, and its height + 4.
-    void setText(const char* text, uint32_t colour, int32_t font);
+    void setText(const char* text, uint32_t color, int32_t font);
 
     void draw(int32_t x, int32_t y, bool focused) override;
     // Selectable and the decide button triggered.
     bool isDecided() const override;
 
     const String& text() const { return mText; }
-    uint32_t colour() const { return mColour; }
+    uint32_t color() const { return mColor; }
     int32_t font() const { return mFont; }
 
 private:
     String mText;
     int32_t mFont;
-    uint32_t mColour;
+    uint32_t mColor;
 };
 
 class Picture : public Widget {

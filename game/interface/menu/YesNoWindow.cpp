@@ -1,19 +1,14 @@
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "interface/menu/YesNoWindow.h"
-
-namespace {
-
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
-constexpr int32_t kFont = 1;
-
-} // namespace
 
 void YesNoWindow::setQuestion(const char* question, const char* yesText, const char* noText, bool cancelAnswersNo)
 {
     mCancelAnswersNo = cancelAnswersNo;
     clear();
-    addLine(question, kTextColour, kFont);
-    addItem(yesText ? yesText : "はい", kYes, kTextColour, kFont);
-    addItem(noText ? noText : "いいえ", kNo, kTextColour, kFont);
+    addLine(question, Palette::kText, ScreenLayout::kFont);
+    addItem(yesText ? yesText : "はい", kYes, Palette::kText, ScreenLayout::kFont);
+    addItem(noText ? noText : "いいえ", kNo, Palette::kText, ScreenLayout::kFont);
     setCentre(0, 0);
 }
 

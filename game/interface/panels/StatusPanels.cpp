@@ -8,32 +8,27 @@
 #include "foundation/values/StatusValues.h"
 #include "foundation/values/TermTable.h"
 #include "interface/gui/Gui.h"
+#include "interface/gui/Palette.h"
+#include "interface/gui/ScreenLayout.h"
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 
 namespace {
 
-constexpr uint32_t kLabelColor = 0xffffff80u;
-constexpr uint32_t kValueColor = 0xffc0c0c0u;
-constexpr uint32_t kZeroColor = 0xff010101u;
-constexpr uint32_t kNegativeColor = 0xffff8080u;
 constexpr uint32_t kDecreaseColor = 0xffff8888u;
 constexpr uint32_t kIncreaseColor = 0xff88ff88u;
-// The frame's own colour: opaque white, no pulse.
-constexpr uint32_t kFrameColor = 0xffffffffu;
-constexpr int32_t kFont = 1;
 
 Picture::TextWriter& writer()
 {
     Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setFont(kFont);
+    text.setFont(ScreenLayout::kFont);
     return text;
 }
 
 // The names downward from (x, y) in the label colour.
 template <class Name> void printLabels(Picture::TextWriter& text, int32_t x, int32_t y, int32_t count, Name name)
 {
-    text.setColor(kLabelColor);
+    text.setColor(Palette::kLabel);
     text.setPosition(x, y);
     for (int32_t i = 0; i < count; ++i) {
         text.print(name(i));
@@ -42,7 +37,7 @@ template <class Name> void printLabels(Picture::TextWriter& text, int32_t x, int
 
 void frame(int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    Gui::drawFrame(float(x), float(y), float(width), float(height), kFrameColor, false);
+    Gui::drawFrame(float(x), float(y), float(width), float(height), Palette::kWhite, false);
 }
 
 } // namespace
@@ -55,7 +50,7 @@ void ElementValues::draw(int32_t x, int32_t y) const
     text.setPosition(x + 64, y);
     for (int32_t i = 0; i < kCount; ++i) {
         const int32_t value = (*this)[i];
-        text.setColor(value > 0 ? kValueColor : value == 0 ? kZeroColor : kNegativeColor);
+        text.setColor(value > 0 ? Palette::kText : value == 0 ? Palette::kUnusable : Palette::kWarning);
         text.printNumber(value, 2, false);
     }
 }
@@ -69,7 +64,7 @@ void SkillValues::draw(int32_t x, int32_t y) const
     text.setPosition(x + 64, y);
     for (int32_t i = 0; i < kCount; ++i) {
         const int32_t level = (*this)[i];
-        text.setColor(level == 0 ? kZeroColor : kValueColor);
+        text.setColor(level == 0 ? Palette::kUnusable : Palette::kText);
         if (level == kMaxLevel) {
             text.print("Max");
         } else {
@@ -84,7 +79,7 @@ void BattleValues::draw(int32_t x, int32_t y) const
     Picture::TextWriter& text = writer();
     const TermTable& terms = *TermTable::instance();
     printLabels(text, x, y, kCount, [&](int32_t i) { return terms.battleValueName(i); });
-    text.setColor(kValueColor);
+    text.setColor(Palette::kText);
     text.setPosition(x + 80, y);
     for (int32_t i = 0; i < kCount; ++i) {
         text.printNumber((*this)[i], 3, false);
@@ -98,10 +93,10 @@ void StatusValues::drawComparison(int32_t x, int32_t y, const StatusValues& curr
     const TermTable& terms = *TermTable::instance();
     for (int32_t i = 0; i < kCount; ++i) {
         const int32_t row = y - 20 * i;
-        text.setColor(kLabelColor);
+        text.setColor(Palette::kLabel);
         text.setPosition(x, row);
         text.print(terms.statusName(i));
-        text.setColor(kValueColor);
+        text.setColor(Palette::kText);
         text.setPosition(x + 64, row);
         text.printNumber(current[i], 3, false);
         const int32_t change = (*this)[i] - current[i];

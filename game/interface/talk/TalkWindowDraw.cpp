@@ -4,14 +4,14 @@
 #include "interface/gui/GuiText.h"
 #include "interface/talk/Face.h"
 
+#include "interface/gui/Palette.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Manager.h"
 
 namespace {
 
 constexpr int32_t kFont = 2;
-constexpr uint32_t kNameColour = 0xffa0a0ffu;
-constexpr uint32_t kTextColour = 0xffc0c0c0u;
+constexpr uint32_t kNameColor = 0xffa0a0ffu;
 
 } // namespace
 
@@ -27,9 +27,9 @@ void TalkWindow::TextBox::drawText()
     shownPart(mShown);
     int32_t penY = mY + 44;
     if (mName.length() > 0) {
-        penY = GuiText::print(mName.text(), kFont, kNameColour, mX - 240, penY);
+        penY = GuiText::print(mName.text(), kFont, kNameColor, mX - 240, penY);
     }
-    GuiText::print(mShown.text(), kFont, kTextColour, mX - 240, penY);
+    GuiText::print(mShown.text(), kFont, Palette::kText, mX - 240, penY);
 }
 
 void TalkWindow::FaceSlot::draw()

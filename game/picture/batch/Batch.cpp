@@ -98,7 +98,7 @@ void Batch::build(const ShapeBuilder::Vertex* vertices, int32_t vertexCount, con
         vertex.nx = in.normal.x;
         vertex.ny = in.normal.y;
         vertex.nz = in.normal.z;
-        vertex.color = in.colour.toARGB();
+        vertex.color = in.color.toARGB();
         vertex.u = texture ? in.uv.x * uScale : in.uv.x;
         vertex.v = texture ? in.uv.y * vScale : in.uv.y;
     }
@@ -127,7 +127,7 @@ void Batch::buildFromShape(const ShapeBuilder& builder)
     build(vertexCount > 0 ? &builder.vertex(0) : nullptr, vertexCount, indices.element(0), indexCount);
 }
 
-void Batch::buildQuad(float u, float v, float width, float height, uint32_t colour, float x, float y, float z,
+void Batch::buildQuad(float u, float v, float width, float height, uint32_t color, float x, float y, float z,
                       float scaleX, float scaleY, bool flipNormal, bool inset)
 {
     const float halfWidth = width * scaleX / 2.0f;
@@ -144,7 +144,7 @@ void Batch::buildQuad(float u, float v, float width, float height, uint32_t colo
         corners[i].uv = Tarvik::Math::Vector2(uvs[i][0], uvs[i][1]);
         corners[i].position = Tarvik::Math::Vector3(positions[i][0], positions[i][1], z);
         corners[i].normal = Tarvik::Math::Vector3(0.0f, 0.0f, flipNormal ? -1.0f : 1.0f);
-        corners[i].colour.setARGB(colour);
+        corners[i].color.setARGB(color);
     }
     const int32_t indices[6] = {0, 2, 1, 0, 3, 2};
     build(corners, 4, indices, 6);

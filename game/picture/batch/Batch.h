@@ -52,7 +52,7 @@ public:
     // A width x height rectangle, scaled, centred on (x, -y) at depth z, its
     // texture v growing downwards; inset moves each texture corner one texel
     // inwards.
-    void buildQuad(float u, float v, float width, float height, uint32_t colour, float x, float y, float z,
+    void buildQuad(float u, float v, float width, float height, uint32_t color, float x, float y, float z,
                    float scaleX, float scaleY, bool flipNormal, bool inset);
 
     // The state composed with the batch's material, mirrored and turned to

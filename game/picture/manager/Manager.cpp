@@ -186,7 +186,7 @@ Vector3 Manager::project(const Vector3& position) const
     return Vector3(clip.x / clip.w * 400.0f, clip.y / clip.w * 300.0f, clip.z / clip.w * 512.0f);
 }
 
-void Manager::addScreenRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, int32_t depth)
+void Manager::addScreenRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t depth)
 {
     if (mSkipping) {
         return;
@@ -195,7 +195,7 @@ void Manager::addScreenRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
     mPrimitives.setBlendMode(Tarvik::Graphics::BLEND_LINEAR);
     Vector2 p0(static_cast<float>(x0 * mWidth / 800), static_cast<float>(y0 * mHeight / 600));
     Vector2 p1(static_cast<float>(x1 * mWidth / 800), static_cast<float>(y1 * mHeight / 600));
-    mPrimitives.addRectangle(p0, p1, colour, static_cast<float>(depth) / 512.0f);
+    mPrimitives.addRectangle(p0, p1, color, static_cast<float>(depth) / 512.0f);
 }
 
 } // namespace Picture

@@ -60,7 +60,7 @@ public:
     // Drawn at once over the whole screen, in front of everything so far:
     // the colour's red, green and blue blended by its alpha, or the screen's
     // colours inverted.
-    void drawColorOverlay(const Color& colour);
+    void drawColorOverlay(const Color& color);
     void drawNegativeOverlay();
 
     // Light i of 0 .. 3.
@@ -79,7 +79,7 @@ public:
     // Corners on an 800 x 600 grid from the top left, y down; depth / 512
     // is the primitive depth. Untextured, blended by alpha; not while
     // skipping.
-    void addScreenRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, int32_t depth);
+    void addScreenRectangle(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t color, int32_t depth);
 
     int32_t width() const { return mWidth; }
     int32_t height() const { return mHeight; }

@@ -30,13 +30,13 @@ DrawState overlayState(int32_t blendMode)
 
 } // namespace
 
-void Manager::drawColorOverlay(const Color& colour)
+void Manager::drawColorOverlay(const Color& color)
 {
     // Any colour but white is lit, and with no light switched on the lit
     // colour is the ambient one.
     DrawState state = overlayState(Tarvik::Graphics::BLEND_LINEAR);
-    state.surface.ambient = colour.rgb();
-    state.surface.transparency = colour.alpha();
+    state.surface.ambient = color.rgb();
+    state.surface.transparency = color.alpha();
     screenQuad().drawNow(nullptr, state);
 }
 

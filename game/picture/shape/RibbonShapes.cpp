@@ -19,13 +19,13 @@ void normalizeUnlessZero(Vector3& v)
     }
 }
 
-Color sideColour(const BeltSides& sides, int32_t side, float t)
+Color sideColor(const BeltSides& sides, int32_t side, float t)
 {
     Vector3 rgb;
-    sides.colour[side]->value(rgb, t);
-    Color colour;
-    colour.set(sides.transparency[side]->value(t), rgb);
-    return colour;
+    sides.color[side]->value(rgb, t);
+    Color color;
+    color.set(sides.transparency[side]->value(t), rgb);
+    return color;
 }
 
 // Walks a belt's time span: from 0 in steps that shrink where the belt
@@ -120,7 +120,7 @@ void ShapeBuilder::addBelt(const ShapeParameters& p, float time, const VectorCur
             v.position.madd(side, j == 0 ? 1.f : -1.f);
             v.uv.set(j == 0 ? p.x : p.x + p.width, p.y + p.height * walk.fraction());
             v.normal = up;
-            v.colour = sideColour(sides, j, t);
+            v.color = sideColor(sides, j, t);
         }
         speed = velocity.length() + acceleration.squareLength() + axisVelocity.length();
     } while (walk.next(speed));
@@ -155,7 +155,7 @@ void ShapeBuilder::addBeltBetween(const ShapeParameters& p, float time, const Ve
             v.uv.set(j == 0 ? p.x + p.width : p.x, p.y + p.height * walk.fraction());
             v.normal.setCross(velocities[j], across);
             normalizeUnlessZero(v.normal);
-            v.colour = sideColour(sides, j, t);
+            v.color = sideColor(sides, j, t);
         }
         speed = Tarvik::Math::max(velocities[0].length(), velocities[1].length());
     } while (walk.next(speed));

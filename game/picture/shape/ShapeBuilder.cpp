@@ -96,13 +96,13 @@ void ShapeBuilder::applyTransform(const ShapeTransform& transform)
             v.normal.normalize();
         }
     }
-    applyColour(transform.colour);
+    applyColor(transform.color);
 }
 
-void ShapeBuilder::applyColour(const Color& colour)
+void ShapeBuilder::applyColor(const Color& color)
 {
     for (int32_t i = 0; i < mVertexCount; ++i) {
-        mVertices.element(i)->colour *= colour;
+        mVertices.element(i)->color *= color;
     }
 }
 
@@ -121,7 +121,7 @@ void ShapeBuilder::gradateLinear(const Color& c1, const Color& c2, const Vector3
         const float t = span != 0.f ? (v.position.dot(direction) - range.min()) / span : 0.f;
         Color factor;
         factor.lerp(t, c1, c2);
-        v.colour *= factor;
+        v.color *= factor;
     }
 }
 
@@ -146,7 +146,7 @@ void ShapeBuilder::bake(const BakedLightSet& lights)
         Vertex& v = *mVertices.element(i);
         Color lit;
         lights.shade(lit, v.position, floor);
-        v.colour *= lit;
+        v.color *= lit;
     }
 }
 

@@ -36,14 +36,14 @@ struct ShapeTransform {
     Tarvik::Math::Vector3 scale = Tarvik::Math::Vector3(1.f, 1.f, 1.f);
     Tarvik::Math::Vector3 rotation = Tarvik::Math::Vector3(0.f, 0.f, 0.f);
     bool reverseNormals = false;
-    Color colour;
+    Color color;
 };
 
 // The colours of a belt's two edges: alpha and red, green, blue curves for
 // side 0 and side 1 (both may name the same curves).
 struct BeltSides {
     const Curve* transparency[2];
-    const VectorCurve* colour[2];
+    const VectorCurve* color[2];
 };
 
 // A triangle mesh collected in memory: vertices (texture coordinates,
@@ -62,7 +62,7 @@ public:
         Tarvik::Math::Vector2 uv;
         Tarvik::Math::Vector3 position;
         Tarvik::Math::Vector3 normal;
-        Color colour; // opaque white in a new vertex
+        Color color; // opaque white in a new vertex
     };
 
     // The room a shape element of a picture document is read into; indices
@@ -91,7 +91,7 @@ public:
     void merge(const ShapeBuilder& other);
     void applyTransform(const ShapeTransform& transform);
     // Component-wise, alpha too, without clamping.
-    void applyColour(const Color& colour);
+    void applyColor(const Color& color);
     // c1 at the vertex that lies least far along the direction, c2 at the one
     // that lies farthest.
     void gradateLinear(const Color& c1, const Color& c2, const Tarvik::Math::Vector3& direction);

@@ -132,7 +132,7 @@ void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
     }
     transform.reverseNormals = element.attributeCount("reverseNormal") > 0;
     if (const Nml::Attribute* a = element.findAttribute("color")) {
-        transform.colour.setARGB(uint32_t(a->intValue(-1)));
+        transform.color.setARGB(uint32_t(a->intValue(-1)));
     }
     builder.applyTransform(transform);
 
@@ -312,19 +312,19 @@ void ShapeReader::buildBelt(ShapeBuilder& builder, const ShapeParameters& p, con
     }
     // Percentages: a side the document leaves out keeps the constant.
     Curve transparency[2];
-    VectorCurve colour[2];
+    VectorCurve color[2];
     for (int32_t j = 0; j < 2; ++j) {
         transparency[j].setConstant(1.f);
-        colour[j].setConstant(Vector3(1.f, 1.f, 1.f));
+        color[j].setConstant(Vector3(1.f, 1.f, 1.f));
         if (const Nml::Element* child = belt->findChild("transparency", j)) {
             transparency[j].scale(100.f);
             transparency[j].read(*child);
             transparency[j].scale(0.01f);
         }
         if (const Nml::Element* child = belt->findChild("color", j)) {
-            colour[j].scale(100.f);
-            colour[j].read(*child);
-            colour[j].scale(0.01f);
+            color[j].scale(100.f);
+            color[j].read(*child);
+            color[j].scale(0.01f);
         }
     }
     // One child serves both sides.
@@ -332,8 +332,8 @@ void ShapeReader::buildBelt(ShapeBuilder& builder, const ShapeParameters& p, con
     for (int32_t j = 0; j < 2; ++j) {
         const bool own = j == 0 || belt->childCount("transparency") > 1;
         sides.transparency[j] = &transparency[own ? j : 0];
-        const bool ownColour = j == 0 || belt->childCount("color") > 1;
-        sides.colour[j] = &colour[ownColour ? j : 0];
+        const bool ownColor = j == 0 || belt->childCount("color") > 1;
+        sides.color[j] = &color[ownColor ? j : 0];
     }
 
     // Exactly two paths make a ribbon between them.

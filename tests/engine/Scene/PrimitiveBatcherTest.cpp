@@ -166,7 +166,7 @@ TEST_F(PrimitiveBatcherTest, RectangleVerticesShadeFromWhiteUnlessBlack)
     }
 }
 
-TEST_F(PrimitiveBatcherTest, LinesKeepTheirEndColoursInClipSpace)
+TEST_F(PrimitiveBatcherTest, LinesKeepTheirEndColorsInClipSpace)
 {
     batcher.addLine(Vector3(-1, 0.5f, 0.25f), Vector3(1, -0.5f, 0.75f), 0xff00ff00u, 0xffff0000u);
     EXPECT_EQ(vertices[0].x, -1.f);

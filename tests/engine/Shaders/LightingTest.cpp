@@ -13,7 +13,7 @@
 namespace drawing {
 namespace {
 
-using Colour = std::array<float, 4>;
+using Color = std::array<float, 4>;
 
 struct V3 {
     float x, y, z;
@@ -27,7 +27,7 @@ float saturate(float v) { return std::min(1.f, std::max(0.f, v)); }
 
 struct Light {
     V3 position;
-    V3 colour;
+    V3 color;
     float intensity;
 };
 
@@ -38,13 +38,13 @@ struct Scene {
     // Object-space corners, normals (not unit) and colours 0xAARRGGBB.
     V3 corners[4] = {{0, 0, 0.5f}, {28, 0, 0.5f}, {28, 20, 0.5f}, {0, 20, 0.5f}};
     V3 normals[4] = {{0, 0, 1}, {0.6f, 0, 1}, {0, -0.8f, 1.2f}, {0.3f, 0.3f, 0.5f}};
-    std::uint32_t colours[4] = {0xffc08040u, 0xe040a0c0u, 0xff80ff80u, 0xc0ffffffu};
+    std::uint32_t colors[4] = {0xffc08040u, 0xe040a0c0u, 0xff80ff80u, 0xc0ffffffu};
     Light lights[4] = {{{10, 10, 20}, {1.f, 0.8f, 0.6f}, 12.f},
                        {{50, 30, 15}, {0.4f, 0.6f, 1.f}, 9.f},
                        {{30, 5, -10}, {0.7f, 0.7f, 0.2f}, 10.f}, // below: lights the back only
                        {{0, 0, 0}, {1.f, 1.f, 1.f}, 0.f}};       // switched off
     V3 ambient{0.15f, 0.1f, 0.2f};
-    Colour diffuse{0.9f, 0.8f, 1.f, 0.75f};
+    Color diffuse{0.9f, 0.8f, 1.f, 0.75f};
     V3 specular{0.6f, 0.6f, 0.6f};
     float sharpness = 6.f;
     V3 emission{0.05f, 0.03f, 0.f};
@@ -64,20 +64,20 @@ V3 transformNormal(const Matrix& m, V3 n)
             m.m[2][0] * n.x + m.m[2][1] * n.y + m.m[2][2] * n.z};
 }
 
-Colour vertexColour(std::uint32_t c)
+Color vertexColor(std::uint32_t c)
 {
     return {red(c) / 255.f, green(c) / 255.f, blue(c) / 255.f, alpha(c) / 255.f};
 }
 
-V3 lightColour(const Light& light)
+V3 lightColor(const Light& light)
 {
-    return light.intensity * light.colour;
+    return light.intensity * light.color;
 }
 
 // The unlit and per-vertex shaders' colour output of corner i, saturated.
-Colour vertexOutput(const Scene& s, int mode, int i)
+Color vertexOutput(const Scene& s, int mode, int i)
 {
-    Colour c = vertexColour(s.colours[i]);
+    Color c = vertexColor(s.colors[i]);
     V3 light{1.f, 1.f, 1.f};
     if (mode == 1) {
         V3 p = transformPoint(s.world, s.corners[i]);
@@ -86,7 +86,7 @@ Colour vertexOutput(const Scene& s, int mode, int i)
         for (const Light& l : s.lights) {
             V3 toLight = l.position - p;
             float d = std::max(0.f, dot(n, toLight) / (dot(toLight, toLight) + 0.00001f));
-            V3 lc = lightColour(l);
+            V3 lc = lightColor(l);
             light = {light.x + lc.x * d, light.y + lc.y * d, light.z + lc.z * d};
         }
     }
@@ -110,7 +110,7 @@ std::uint32_t texel(int x, int y)
 // The texel under texture coordinates (u, v), as a colour 0..1 (white when
 // there is no texture). A probe within a tenth of a texel of a texel's edge
 // would test the rounding, not the shader.
-Colour sample(bool textured, float u, float v)
+Color sample(bool textured, float u, float v)
 {
     if (!textured) {
         return {1.f, 1.f, 1.f, 1.f};
@@ -124,7 +124,7 @@ Colour sample(bool textured, float u, float v)
 
 // The per-pixel pair at one point, from the interpolated world position,
 // normal and colour times the texel.
-Colour perPixel(const Scene& s, V3 p, V3 normal, Colour base)
+Color perPixel(const Scene& s, V3 p, V3 normal, Color base)
 {
     V3 n = (1.f / std::sqrt(dot(normal, normal))) * normal;
     V3 toEye = s.eye - p;
@@ -140,7 +140,7 @@ Colour perPixel(const Scene& s, V3 p, V3 normal, Colour base)
         // 0 to the power 0 is taken as 1, as for every other base.
         float raised = cosine > 0.f ? std::pow(cosine, s.sharpness) : (s.sharpness == 0.f ? 1.f : 0.f);
         float specular = raised / std::sqrt(q);
-        V3 lc = lightColour(l);
+        V3 lc = lightColor(l);
         diffuseLight = {diffuseLight.x + lc.x * diffuse, diffuseLight.y + lc.y * diffuse,
                         diffuseLight.z + lc.z * diffuse};
         highlight = {highlight.x + lc.x * specular, highlight.y + lc.y * specular, highlight.z + lc.z * specular};
@@ -158,7 +158,7 @@ const float kCornerUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 // interpolated over the triangle that holds it. Without a pixel shader the
 // fixed stage multiplies the interpolated colour by the texel; the per-pixel
 // pair lights the texel times the interpolated colour.
-Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y, bool textured)
+Color reference(const Scene& s, int mode, const Matrix& transform, int x, int y, bool textured)
 {
     V3 screen[4];
     for (int i = 0; i < 4; ++i) {
@@ -181,11 +181,11 @@ Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y
             u += w[k] * kCornerUV[t[k]][0];
             v += w[k] * kCornerUV[t[k]][1];
         }
-        Colour texture = sample(textured, u, v);
+        Color texture = sample(textured, u, v);
         if (mode < 2) {
-            Colour out{};
+            Color out{};
             for (int k = 0; k < 3; ++k) {
-                Colour vk = vertexOutput(s, mode, t[k]);
+                Color vk = vertexOutput(s, mode, t[k]);
                 for (int ch = 0; ch < 4; ++ch) {
                     out[ch] += w[k] * vk[ch];
                 }
@@ -196,13 +196,13 @@ Colour reference(const Scene& s, int mode, const Matrix& transform, int x, int y
             return out;
         }
         V3 p{0, 0, 0}, n{0, 0, 0};
-        Colour base{};
+        Color base{};
         for (int k = 0; k < 3; ++k) {
             V3 pk = transformPoint(s.world, s.corners[t[k]]);
             V3 nk = transformNormal(s.inverseTransposedWorld, s.normals[t[k]]);
             p = {p.x + w[k] * pk.x, p.y + w[k] * pk.y, p.z + w[k] * pk.z};
             n = {n.x + w[k] * nk.x, n.y + w[k] * nk.y, n.z + w[k] * nk.z};
-            Colour vk = vertexOutput(s, 0, t[k]);
+            Color vk = vertexOutput(s, 0, t[k]);
             for (int ch = 0; ch < 4; ++ch) {
                 base[ch] += w[k] * vk[ch] * texture[ch];
             }
@@ -219,19 +219,19 @@ protected:
     {
         auto v4 = [](V3 v, float w) { return std::array<float, 4>{v.x, v.y, v.z, w}; };
         std::array<float, 4> positions[3];
-        std::array<float, 4> colours[4];
+        std::array<float, 4> colors[4];
         for (int i = 0; i < 4; ++i) {
             positions[0][i] = s.lights[i].position.x;
             positions[1][i] = s.lights[i].position.y;
             positions[2][i] = s.lights[i].position.z;
-            colours[i] = v4(lightColour(s.lights[i]), 0.f);
+            colors[i] = v4(lightColor(s.lights[i]), 0.f);
         }
         ASSERT_EQ(mDevice->setVertexShaderConstantF(10, s.diffuse.data(), 1), gpu::OK);
         if (mode == 1) {
             std::array<float, 4> ambient = v4(s.ambient, 1.f);
             ASSERT_EQ(mDevice->setVertexShaderConstantF(11, ambient.data(), 1), gpu::OK);
             ASSERT_EQ(mDevice->setVertexShaderConstantF(12, positions[0].data(), 3), gpu::OK);
-            ASSERT_EQ(mDevice->setVertexShaderConstantF(15, colours[0].data(), 4), gpu::OK);
+            ASSERT_EQ(mDevice->setVertexShaderConstantF(15, colors[0].data(), 4), gpu::OK);
             std::array<float, 4> emission = v4(s.emission, 0.f);
             ASSERT_EQ(mDevice->setVertexShaderConstantF(19, emission.data(), 1), gpu::OK);
         }
@@ -240,7 +240,7 @@ protected:
             std::array<float, 4> pixel[11] = {
                 v4(s.ambient, 1.f), positions[0], positions[1], positions[2], v4(s.eye, 1.f),
                 {s.specular.x * scale, s.specular.y * scale, s.specular.z * scale, s.sharpness},
-                colours[0], colours[1], colours[2], colours[3], v4(s.emission, 0.f)};
+                colors[0], colors[1], colors[2], colors[3], v4(s.emission, 0.f)};
             ASSERT_EQ(mDevice->setPixelShaderConstantF(0, pixel[0].data(), 11), gpu::OK);
         }
     }
@@ -250,7 +250,7 @@ protected:
         std::vector<Vertex> corners;
         for (int i = 0; i < 4; ++i) {
             V3 c = s.corners[i], n = s.normals[i];
-            corners.push_back(Vertex{c.x, c.y, c.z, 1.f, n.x, n.y, n.z, s.colours[i], kCornerUV[i][0], kCornerUV[i][1]});
+            corners.push_back(Vertex{c.x, c.y, c.z, 1.f, n.x, n.y, n.z, s.colors[i], kCornerUV[i][0], kCornerUV[i][1]});
         }
         draw(gpu::PT_TRIANGLELIST, {corners[0], corners[1], corners[2], corners[0], corners[2], corners[3]});
     }
@@ -314,7 +314,7 @@ TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
         drawScene(scene);
         std::vector<std::uint32_t> pixels = readBack();
         for (const auto& probe : probes) {
-            Colour expected = reference(scene, c.mode, transform, probe[0], probe[1], c.textured);
+            Color expected = reference(scene, c.mode, transform, probe[0], probe[1], c.textured);
             std::uint32_t got = at(pixels, probe[0], probe[1]);
             int channels[4] = {red(got), green(got), blue(got), alpha(got)};
             for (int ch = 0; ch < 4; ++ch) {

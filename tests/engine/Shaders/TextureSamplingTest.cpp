@@ -13,8 +13,8 @@ protected:
     }
 
     // Fills a rectangle of a level with one colour, or texel by texel.
-    template <typename Colour>
-    void fill(gpu::Texture& texture, unsigned level, const gpu::Rect* rect, Colour colour)
+    template <typename Color>
+    void fill(gpu::Texture& texture, unsigned level, const gpu::Rect* rect, Color color)
     {
         gpu::LockedRect locked;
         ASSERT_EQ(texture.lockRect(level, rect, &locked), gpu::OK);
@@ -23,7 +23,7 @@ protected:
         for (int y = 0; y < r.bottom - r.top; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(locked.bits) + y * locked.pitch);
             for (int x = 0; x < r.right - r.left; ++x) {
-                row[x] = colour(r.left + x, r.top + y);
+                row[x] = color(r.left + x, r.top + y);
             }
         }
         ASSERT_EQ(texture.unlockRect(level), gpu::OK);
@@ -108,18 +108,18 @@ TEST_F(Textures, TexelsLandTopRowFirstAndSurviveAReset)
 // magnification filters point or linear.
 TEST_F(Textures, FiltersChooseLevelsAndBlend)
 {
-    const std::uint32_t levelColours[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu};
+    const std::uint32_t levelColors[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu};
     struct Case {
         unsigned levels;
         gpu::FilterValue mip;
         std::uint32_t expected;
     };
-    for (Case c : {Case{3, gpu::TEXF_NONE, levelColours[0]}, Case{3, gpu::TEXF_POINT, levelColours[2]},
-                   Case{2, gpu::TEXF_POINT, levelColours[1]}}) {
+    for (Case c : {Case{3, gpu::TEXF_NONE, levelColors[0]}, Case{3, gpu::TEXF_POINT, levelColors[2]},
+                   Case{2, gpu::TEXF_POINT, levelColors[1]}}) {
         std::unique_ptr<gpu::Texture> texture = makeTexture(4, 4, c.levels);
         ASSERT_EQ(texture->levelCount(), c.levels);
         for (unsigned level = 0; level < c.levels; ++level) {
-            fill(*texture, level, nullptr, [&](int, int) { return levelColours[level]; });
+            fill(*texture, level, nullptr, [&](int, int) { return levelColors[level]; });
         }
         ASSERT_EQ(mDevice->setTexture(0, texture.get()), gpu::OK);
         ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MIPFILTER, c.mip), gpu::OK);

@@ -53,12 +53,12 @@ TEST(Screenshot, AFrameIsWrittenAsBmpTheRightWayUp)
     EXPECT_EQ(file.substr(0, 2), "BM");
     const struct {
         int x, y;
-        std::uint32_t colour;
+        std::uint32_t color;
     } probes[] = {
         {0, 0, 0xc08010u}, {15, 7, 0xc08010u}, {16, 0, 0x204080u}, {0, 8, 0x204080u},
         {63, 47, 0x204080u}, {0, 47, 0x204080u}, {63, 0, 0x204080u},
     };
     for (const auto& probe : probes) {
-        EXPECT_EQ(bmpPixel(file, 64, 48, probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+        EXPECT_EQ(bmpPixel(file, 64, 48, probe.x, probe.y), probe.color) << probe.x << ", " << probe.y;
     }
 }

@@ -11,17 +11,17 @@ namespace {
 // Rows by their text, colour and id, in window order.
 struct Row {
     std::string text;
-    uint32_t colour;
+    uint32_t color;
     int32_t id;
     bool operator==(const Row& other) const
     {
-        return text == other.text && colour == other.colour && id == other.id;
+        return text == other.text && color == other.color && id == other.id;
     }
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row)
 {
-    return out << '"' << row.text << "\" " << std::hex << row.colour << std::dec << " id " << row.id;
+    return out << '"' << row.text << "\" " << std::hex << row.color << std::dec << " id " << row.id;
 }
 
 std::vector<Row> rows(AbilityList& list)
@@ -30,7 +30,7 @@ std::vector<Row> rows(AbilityList& list)
     for (int32_t i = 0; i < list.window().widgetCount(); ++i) {
         const auto* text = dynamic_cast<const Widget::Text*>(list.window().widget(i));
         if (text) {
-            out.push_back({text->text().text(), text->colour(), text->id});
+            out.push_back({text->text().text(), text->color(), text->id});
         }
     }
     return out;

@@ -50,7 +50,7 @@ TEST_F(BattlePresentationTest, AFlashCoversItsFramesAndANewOneReplacesIt)
 
     battle->flash(0x80ffffffu, 5);
     battle->flash(0x400000ffu, 2);
-    EXPECT_EQ(battle->flashColour.toARGB(), 0x400000ffu);
+    EXPECT_EQ(battle->flashColor.toARGB(), 0x400000ffu);
     for (int32_t frame = 0; frame < 2; ++frame) {
         battle->drawFlash();
         EXPECT_FALSE(takeCalls().empty()) << frame;
@@ -124,8 +124,8 @@ TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
         return static_cast<const Widget::Text*>(notice.window.widget(0));
     };
     EXPECT_STREQ(textOf(*battle->notices.first())->text().text(), "力を溜めている");
-    EXPECT_EQ(textOf(*battle->notices.first())->colour(), 0xfff8888fu);
-    EXPECT_EQ(textOf(*battle->notices.last())->colour(), 0xff00ffffu);
+    EXPECT_EQ(textOf(*battle->notices.first())->color(), 0xfff8888fu);
+    EXPECT_EQ(textOf(*battle->notices.last())->color(), 0xff00ffffu);
     // Each frame asked the camera to look at the speaker.
     camera().update(0);
     EXPECT_GT(camera().focusWeight(), 0.0f);

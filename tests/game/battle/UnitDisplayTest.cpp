@@ -87,7 +87,7 @@ TEST_F(UnitDisplayTest, MessagesAppearOneEverySeventyFramesInQueueOrder)
     }
 }
 
-TEST_F(UnitDisplayTest, StateIconsAndNegativeColoursFollowTheStates)
+TEST_F(UnitDisplayTest, StateIconsAndNegativeColorsFollowTheStates)
 {
     Unit& unit = partyUnit(0, 0);
     unit.pose();

@@ -284,7 +284,7 @@ TEST_F(UnitTest, AFallenEnemyWithAMetamorphosisBecomesTheNewType)
     EXPECT_GT(unit.hp, 0);
     EXPECT_TRUE(battle->turnEndRequested);
     EXPECT_EQ(battle->flashFrames, 4);
-    EXPECT_FLOAT_EQ(battle->flashColour.alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(battle->flashColor.alpha(), 0.5f);
     EXPECT_STREQ(motionOf(unit), "appear");
 
     // An enemy without one stays down.

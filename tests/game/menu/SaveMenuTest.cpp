@@ -116,7 +116,7 @@ TEST_F(SaveMenuTest, OpensOnTheNewestOfTheSaves)
     EXPECT_EQ(row(menu, 2).substr(0, 16), "2   2026/12/15  ");
     for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
         EXPECT_EQ(menu.widget(slot)->id, slot);
-        EXPECT_EQ(static_cast<const Widget::Text*>(menu.widget(slot))->colour(), 0xffc0c0c0u);
+        EXPECT_EQ(static_cast<const Widget::Text*>(menu.widget(slot))->color(), 0xffc0c0c0u);
     }
 }
 

@@ -42,10 +42,10 @@ protected:
     int32_t& score() { return state->variables().integer("score"); }
     const MenuWindow& buyWindow() const { return shop->buyList()->window(); }
     const MenuWindow& sellWindow() const { return shop->sellList()->list(); }
-    static uint32_t colourOf(const MenuWindow& window, const std::string& text)
+    static uint32_t colorOf(const MenuWindow& window, const std::string& text)
     {
         const Widget::Text* row = textRow(window, text);
-        return row ? row->colour() : 0;
+        return row ? row->color() : 0;
     }
 
     std::unique_ptr<ShopMenu> shop;
@@ -65,16 +65,16 @@ TEST_F(Shop, BuyingWithTheLastMoneyTurnsEveryPricedRowRed)
     const std::string sword = "   剣                     40    1";
     const std::string paper = "   紙切れ                  0    0";
     EXPECT_EQ(rows(buyWindow()), (Rows{herb, sword, paper}));
-    EXPECT_EQ(colourOf(buyWindow(), herb), kGrey);
+    EXPECT_EQ(colorOf(buyWindow(), herb), kGrey);
     decide();
     EXPECT_EQ(score(), 40);
     down();
     decide();
     EXPECT_EQ(score(), 0);
     EXPECT_EQ(state->bag().count(tool("鉄の剣")), 2);
-    EXPECT_EQ(colourOf(buyWindow(), "   薬草                    8    1"), kRed);
-    EXPECT_EQ(colourOf(buyWindow(), "   剣                     40    2"), kRed);
-    EXPECT_EQ(colourOf(buyWindow(), paper), kGrey) << "nothing is short of a price of 0";
+    EXPECT_EQ(colorOf(buyWindow(), "   薬草                    8    1"), kRed);
+    EXPECT_EQ(colorOf(buyWindow(), "   剣                     40    2"), kRed);
+    EXPECT_EQ(colorOf(buyWindow(), paper), kGrey) << "nothing is short of a price of 0";
 
     press(SDLK_UP);
     decide();
@@ -124,7 +124,7 @@ TEST_F(Shop, SellingPaysAQuarterAndTheLastOfAllLeavesNoItems)
     EXPECT_EQ(rows(sellWindow()), (Rows{"   小石                    1    1", "   羽                      1    1",
                                         "   貝                      1    1", "   紙切れ                       1",
                                         "   剣                     10    1"}));
-    EXPECT_EQ(colourOf(sellWindow(), "   紙切れ                       1"), 0xff010101u);
+    EXPECT_EQ(colorOf(sellWindow(), "   紙切れ                       1"), 0xff010101u);
     decide();
     EXPECT_EQ(score(), 1);
     EXPECT_EQ(state->bag().count(tool("小石")), 0);

@@ -57,7 +57,7 @@ protected:
 
 };
 
-void expectCorners(const Batch& quad, const float (*expected)[4], float z, float nz, uint32_t colour)
+void expectCorners(const Batch& quad, const float (*expected)[4], float z, float nz, uint32_t color)
 {
     Batch& unlocked = const_cast<Batch&>(quad);
     Tarvik::Graphics::Vertex* v = unlocked.geometry.vertices.lock();
@@ -69,7 +69,7 @@ void expectCorners(const Batch& quad, const float (*expected)[4], float z, float
         EXPECT_FLOAT_EQ(v[i].u, expected[i][2]) << i;
         EXPECT_FLOAT_EQ(v[i].v, expected[i][3]) << i;
         EXPECT_EQ(v[i].nz, nz);
-        EXPECT_EQ(v[i].color, colour);
+        EXPECT_EQ(v[i].color, color);
     }
     unlocked.geometry.vertices.unlock(&v);
 }

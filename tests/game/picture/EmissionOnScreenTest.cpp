@@ -18,7 +18,7 @@ class EmissionOnScreen : public PictureOnScreen {
 protected:
     // The colour at the centre of the manager's screen quad, drawn at once
     // over the whole screen with the state.
-    std::uint32_t drawnColour(Picture::DrawState state)
+    std::uint32_t drawnColor(Picture::DrawState state)
     {
         Picture::Transform cover;
         cover.scale.set(1024, 1024, 1);
@@ -39,7 +39,7 @@ int channel(std::uint32_t pixel, int shift)
 
 // Gauges fill and frames pulse by emission: it must show whether surfaces
 // are lit per vertex or per pixel, and change nothing where it is 0.
-TEST_F(EmissionOnScreen, EmissionAddsToTheColourInBothLightingModes)
+TEST_F(EmissionOnScreen, EmissionAddsToTheColorInBothLightingModes)
 {
     start(16, 12);
     FakeDrawServices::reset();
@@ -69,7 +69,7 @@ TEST_F(EmissionOnScreen, EmissionAddsToTheColourInBothLightingModes)
             state.surface.ambient = c.ambient;
             state.surface.emission = c.emission;
             state.surface.diffuse = c.diffuse;
-            std::uint32_t pixel = drawnColour(state);
+            std::uint32_t pixel = drawnColor(state);
             EXPECT_NEAR(channel(pixel, 16), c.red, 2);
             EXPECT_NEAR(channel(pixel, 8), c.green, 2);
             EXPECT_NEAR(channel(pixel, 0), c.blue, 2);

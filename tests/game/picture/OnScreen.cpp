@@ -52,7 +52,7 @@ Image readImage(const std::string& path)
     return image;
 }
 
-void writeColourImage(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height)
+void writeColorImage(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height)
 {
     std::ofstream out(path);
     out << "P3\n" << width << ' ' << height << "\n255\n";
@@ -125,7 +125,7 @@ void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, 
     }
     EXPECT_LE(wrong, allowed) << "channels more than " << tolerance << " away from " << name;
     if (!same || wrong > allowed) {
-        writeColourImage(name + ".actual.ppm", pixels, w, h);
+        writeColorImage(name + ".actual.ppm", pixels, w, h);
     }
 }
 

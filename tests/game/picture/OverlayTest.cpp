@@ -68,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(Overlay, ColourOverlayIsTheAmbientColourBlendedByItsAlphaOverTheScreen)
+TEST_F(Overlay, ColorOverlayIsTheAmbientColorBlendedByItsAlphaOverTheScreen)
 {
     manager->drawColorOverlay(Color(0.5f, 1.0f, 0.25f, 0.0f));
     std::vector<std::string> calls = takeCalls();

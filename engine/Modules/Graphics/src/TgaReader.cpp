@@ -47,7 +47,7 @@ bool checkPackets(const unsigned char* data, std::size_t size, std::size_t pos, 
 class PixelConverter {
 public:
     std::size_t bytesPerPixel;
-    bool colourMapped;
+    bool colorMapped;
     const unsigned char* palette;
     std::size_t mapLength;
     std::size_t entryBytes;
@@ -66,7 +66,7 @@ public:
             *texel = packTexel(p[0], p[0], p[0], p[1]);
             return true;
         case 1:
-            if (!colourMapped) {
+            if (!colorMapped) {
                 *texel = packTexel(255, 255, 255, p[0]);
                 return true;
             }
@@ -132,11 +132,11 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     }
     unsigned idLength = data[0];
     unsigned type = data[2];
-    bool colourMapped = (type & 7) == 1;
+    bool colorMapped = (type & 7) == 1;
     // A true-colour image may carry a colour map it does not use: it is
     // skipped all the same, entries taking whole bytes (15 bits in two), so
     // that the pixels are read from where they start.
-    bool mapStored = colourMapped || data[1] == 1;
+    bool mapStored = colorMapped || data[1] == 1;
     std::size_t mapLength = mapStored ? littleShort(data + 5) : 0;
     std::size_t entryBytes = mapStored ? (data[7] + 7u) / 8u : 0;
     std::size_t width = littleShort(data + 12);
@@ -181,7 +181,7 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     if (pixelCount == 0) {
         return ReadResult::Image;
     }
-    const PixelConverter converter{bytesPerPixel, colourMapped, data + mapStart, mapLength, entryBytes};
+    const PixelConverter converter{bytesPerPixel, colorMapped, data + mapStart, mapLength, entryBytes};
     PixelCursor cursor(surface, width, height, topFirst);
     const unsigned char* p = data + imageStart;
     if (!runLength) {

@@ -192,14 +192,14 @@ TEST_F(TerrainTest, BakedLightsAndShadowsFromTheLightLayer)
         MapTerrain& terrain =
             loadMap(mapSource(5, 1, {{5, std::string(". . ") + c.code + " . .\n"}}), c.code);
         const Vector3 centre = terrain.cell(2, 0)->centre();
-        Color colour;
-        terrain.lightAt(centre, colour);
-        EXPECT_NEAR(colour.rgb().x, c.atCentre, 1e-5f);
-        EXPECT_FLOAT_EQ(colour.alpha(), 1.f);
-        terrain.lightAt(Vector3(centre.x + 48.f, centre.y, centre.z), colour);
-        EXPECT_NEAR(colour.rgb().y, c.at48, 1e-5f);
-        terrain.lightAt(Vector3(centre.x + 300.f, centre.y, centre.z), colour);
-        EXPECT_NEAR(colour.rgb().z, c.at300, 1e-5f);
+        Color color;
+        terrain.lightAt(centre, color);
+        EXPECT_NEAR(color.rgb().x, c.atCentre, 1e-5f);
+        EXPECT_FLOAT_EQ(color.alpha(), 1.f);
+        terrain.lightAt(Vector3(centre.x + 48.f, centre.y, centre.z), color);
+        EXPECT_NEAR(color.rgb().y, c.at48, 1e-5f);
+        terrain.lightAt(Vector3(centre.x + 300.f, centre.y, centre.z), color);
+        EXPECT_NEAR(color.rgb().z, c.at300, 1e-5f);
     }
 }
 

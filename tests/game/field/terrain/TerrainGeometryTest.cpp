@@ -117,7 +117,7 @@ TEST_F(TerrainGeometry, AFlatSquareHasNineFloorQuadsAndSidesOnlyAtItsEdge)
     EXPECT_FLOAT_EQ(q[2].uv.x, 32.f);
     EXPECT_FLOAT_EQ(q[2].uv.y, -32.f);
     for (const ShapeBuilder::Vertex& v : f.vertices) {
-        EXPECT_EQ(v.colour.toARGB(), 0xffffffffu);
+        EXPECT_EQ(v.color.toARGB(), 0xffffffffu);
     }
     // Inside, the floor faces up; at the map's edge it rolls off outward.
     for (int32_t k = 0; k < 4; ++k) {
@@ -143,8 +143,8 @@ TEST_F(TerrainGeometry, AFlatSquareHasNineFloorQuadsAndSidesOnlyAtItsEdge)
         EXPECT_FLOAT_EQ(top->v[k].uv.x, uv[k][0]);
         EXPECT_FLOAT_EQ(top->v[k].uv.y, uv[k][1]);
     }
-    EXPECT_EQ(top->v[0].colour.toARGB(), 0xffffffffu);
-    EXPECT_EQ(top->v[2].colour.toARGB(), 0xff404040u) << "the wall's bottom colour";
+    EXPECT_EQ(top->v[0].color.toARGB(), 0xffffffffu);
+    EXPECT_EQ(top->v[2].color.toARGB(), 0xff404040u) << "the wall's bottom colour";
     expectNear(top->v[0].normal, 0.f, 1.f, 0.f);
     expectNear(top->v[3].normal, 0.f, 0.f, -1.f);
     const std::vector<int32_t>& indices = mSideChunks[0].chunks[0].indices;
@@ -198,7 +198,7 @@ TEST_F(TerrainGeometry, AFloatingChipIsASlabAndItsNeighboursShowTheirSides)
     ASSERT_NE(north, nullptr);
     EXPECT_FLOAT_EQ(north->v[0].position.z, 20.f);
     EXPECT_FLOAT_EQ(north->v[2].position.z, -28.f);
-    EXPECT_EQ(north->v[2].colour.toARGB(), 0xff808080u);
+    EXPECT_EQ(north->v[2].color.toARGB(), 0xff808080u);
     const std::vector<Side> ground = sides("土");
     const Side* under = sideOf(ground, *terrain.cell(2, 0), 3);
     ASSERT_NE(under, nullptr) << "a cell beside a floating chip shows its side";
@@ -248,8 +248,8 @@ TEST_F(TerrainGeometry, WallBlocksShowSidesTowardTheGroundButNotAtTheEdge)
     const Side* face = sideOf(wallSides, *terrain.cell(0, 0), 1);
     ASSERT_NE(face, nullptr);
     EXPECT_FLOAT_EQ(face->v[0].position.z, 1280.f);
-    EXPECT_EQ(face->v[0].colour.toARGB(), 0xff202020u) << "the wall's bottom colour at the top";
-    EXPECT_EQ(face->v[3].colour.toARGB(), 0xffffffffu);
+    EXPECT_EQ(face->v[0].color.toARGB(), 0xff202020u) << "the wall's bottom colour at the top";
+    EXPECT_EQ(face->v[3].color.toARGB(), 0xffffffffu);
     const std::vector<Side> ground = sides("土");
     EXPECT_NE(sideOf(ground, *terrain.cell(1, 0), 3), nullptr) << "the ground meets a wall block";
     EXPECT_EQ(ground.size(), 4u);
@@ -266,11 +266,11 @@ TEST_F(TerrainGeometry, CornersOfARaisedCellAndItsNeighbours)
     Vector3 lean(-0.70710678f, 0.70710678f, 1.f);
     lean.normalize();
     expectNear(raised[0].normal, lean.x, lean.y, lean.z);
-    EXPECT_EQ(raised[0].colour.toARGB(), 0xffffffffu);
+    EXPECT_EQ(raised[0].color.toARGB(), 0xffffffffu);
     // Cell (0, 0)'s corner 1 lies under the raised cell's corner 3: grey.
     const ShapeBuilder::Vertex* low = &floor.chunks[0].vertices[0];
-    EXPECT_EQ(low[1].colour.toARGB(), 0xff808080u);
-    EXPECT_EQ(low[3].colour.toARGB(), 0xffffffffu);
+    EXPECT_EQ(low[1].color.toARGB(), 0xff808080u);
+    EXPECT_EQ(low[3].color.toARGB(), 0xffffffffu);
     (void)terrain;
 }
 
@@ -279,10 +279,10 @@ TEST_F(TerrainGeometry, BakedLightsDarkenWhatTheyDoNotReach)
     MapTerrain& terrain = loadMap(mapSource(9, 1, {{5, "0x000 . . . . . . . .\n"}}));
     const Chunks floor = collect(chip(kGrass), nullptr);
     const ShapeBuilder::Vertex* far = &floor.chunks[0].vertices[8 * 4];
-    EXPECT_NEAR(far[0].colour.rgb().x, 0.1f, 1e-5f) << "no 0.2 floor in baked colours";
-    EXPECT_FLOAT_EQ(far[0].colour.alpha(), 1.f);
+    EXPECT_NEAR(far[0].color.rgb().x, 0.1f, 1e-5f) << "no 0.2 floor in baked colours";
+    EXPECT_FLOAT_EQ(far[0].color.alpha(), 1.f);
     const ShapeBuilder::Vertex* near = &floor.chunks[0].vertices[0];
-    EXPECT_GT(near[0].colour.rgb().x, 0.5f);
+    EXPECT_GT(near[0].color.rgb().x, 0.5f);
     (void)terrain;
 }
 
@@ -335,7 +335,7 @@ TEST_F(TerrainGeometry, APieceBuiltInSharesIsThePieceBuiltWhole)
         }
     }
     const Chunks floor = collect(chip(kGrass), nullptr);
-    EXPECT_NE(floor.chunks[0].vertices[0].colour.toARGB(), floor.chunks[0].vertices[4 * (24 * 48 + 24)].colour.toARGB())
+    EXPECT_NE(floor.chunks[0].vertices[0].color.toARGB(), floor.chunks[0].vertices[4 * (24 * 48 + 24)].color.toARGB())
         << "the light reaches only the middle";
 
     // The queue takes the same pieces a share per step: the floor is not

@@ -445,9 +445,9 @@ TEST_F(PlayStateTest, AFrameGivesTheFourLightsTheirRolesBack)
     const float pointLevel = pictures.light(2).level();
     ASSERT_LT(pointLevel, 1.0f) << "the point light has begun fading";
     const Vector3 pointPosition(1.0f, 2.0f, 3.0f);
-    const Vector3 pointColour(0.25f, 0.5f, 0.75f);
+    const Vector3 pointColor(0.25f, 0.5f, 0.75f);
     pictures.light(2).setPosition(Vector3(400.0f, 800.0f, 1200.0f));
-    pictures.light(2).setColor(pointColour);
+    pictures.light(2).setColor(pointColor);
     pictures.light(2).setTargetLevel(1.0f);
     for (int32_t i : {0, 1, 3}) {
         pictures.light(i).setColor(Vector3(1.0f, 0.0f, 0.0f));
@@ -465,13 +465,13 @@ TEST_F(PlayStateTest, AFrameGivesTheFourLightsTheirRolesBack)
     const struct {
         Vector3 position;
         float intensity;
-        Vector3 colour;
+        Vector3 color;
         float level;
         float target;
     } expected[] = {
         {Vector3(-5000.0f, -10000.0f, 10000.0f), 15000.0f, Vector3(1.0f), 1.0f, 1.0f},
         {Vector3(2500.0f, 5000.0f, -10000.0f), 0.8f * std::sqrt(131250000.0f), Vector3(1.0f, 0.5f, 0.0f), 1.0f, 1.0f},
-        {pointPosition, 0.32f, pointColour, pointLevel, 0.0f},
+        {pointPosition, 0.32f, pointColor, pointLevel, 0.0f},
         {back, 64.0f, Vector3(1.0f), 1.0f, 1.0f},
     };
     for (int32_t i = 0; i < Picture::Manager::kLightCount; ++i) {
@@ -481,9 +481,9 @@ TEST_F(PlayStateTest, AFrameGivesTheFourLightsTheirRolesBack)
         EXPECT_NEAR(light.position().y, e.position.y, 1e-3f) << "light " << i;
         EXPECT_NEAR(light.position().z, e.position.z, 1e-3f) << "light " << i;
         EXPECT_FLOAT_EQ(light.intensity(), e.intensity) << "light " << i;
-        EXPECT_FLOAT_EQ(light.color().x, e.colour.x) << "light " << i;
-        EXPECT_FLOAT_EQ(light.color().y, e.colour.y) << "light " << i;
-        EXPECT_FLOAT_EQ(light.color().z, e.colour.z) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().x, e.color.x) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().y, e.color.y) << "light " << i;
+        EXPECT_FLOAT_EQ(light.color().z, e.color.z) << "light " << i;
         EXPECT_FLOAT_EQ(light.level(), e.level) << "light " << i;
         EXPECT_FLOAT_EQ(light.targetLevel(), e.target) << "light " << i;
     }

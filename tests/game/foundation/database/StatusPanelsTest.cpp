@@ -83,7 +83,7 @@ protected:
     }
 };
 
-TEST_F(StatusPanelsTest, ElementValuesShowTheirSignInColour)
+TEST_F(StatusPanelsTest, ElementValuesShowTheirSignInColor)
 {
     ElementValues values;
     const int32_t cells[] = {5, 0, -3, 12, 0, 1, -1, 99};
@@ -94,9 +94,9 @@ TEST_F(StatusPanelsTest, ElementValuesShowTheirSignInColour)
     std::vector<Text> expected;
     addColumn(expected, {"斬撃", "打撃", "射撃", "衝撃", "熱", "冷", "天", "地"}, -100, 50);
     const char* printed[] = {" 5", " 0", "-3", "12", " 0", " 1", "-1", "99"};
-    const uint32_t colours[] = {kValue, kZero, kNegative, kValue, kZero, kValue, kNegative, kValue};
+    const uint32_t colors[] = {kValue, kZero, kNegative, kValue, kZero, kValue, kNegative, kValue};
     for (int32_t i = 0; i < 8; ++i) {
-        expected.push_back({printed[i], -36, 50 - 20 * i, colours[i]});
+        expected.push_back({printed[i], -36, 50 - 20 * i, colors[i]});
     }
     EXPECT_EQ(queued(), expected);
 }

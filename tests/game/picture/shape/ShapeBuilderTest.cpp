@@ -22,7 +22,7 @@ void expectVector(const Vector3& v, float x, float y, float z, const char* what)
     EXPECT_NEAR(v.z, z, kNear) << what;
 }
 
-void expectColour(const Color& c, float a, float r, float g, float b, const char* what)
+void expectColor(const Color& c, float a, float r, float g, float b, const char* what)
 {
     EXPECT_NEAR(c.alpha(), a, kNear) << what;
     EXPECT_NEAR(c.rgb().x, r, kNear) << what;
@@ -59,7 +59,7 @@ TEST(ShapeBuilderTest, QuadCornersTextureAndNormals)
         EXPECT_EQ(v.uv.x, corners[i][2]);
         EXPECT_EQ(v.uv.y, corners[i][3]);
         expectVector(v.normal, 0.f, 0.f, 1.f, "normal");
-        expectColour(v.colour, 1.f, 1.f, 1.f, 1.f, "a new vertex is white");
+        expectColor(v.color, 1.f, 1.f, 1.f, 1.f, "a new vertex is white");
     }
     const int32_t indices[6] = {0, 2, 1, 0, 3, 2};
     for (int32_t i = 0; i < 6; ++i) {
@@ -185,11 +185,11 @@ TEST(ShapeBuilderTest, TransformScalesThenTurnsThenMovesAndCanReverse)
     transform.scale.set(2.f, 4.f, 1.f);
     transform.rotation.set(0.f, 0.f, 90.f);
     transform.position.set(10.f, 0.f, 0.f);
-    transform.colour.set(0.5f, 1.f, 0.5f, 0.25f);
+    transform.color.set(0.5f, 1.f, 0.5f, 0.25f);
     builder.applyTransform(transform);
     // (-0.5, 0.5) scaled to (-1, 2), turned to (-2, -1), moved to (8, -1).
     expectVector(builder.vertex(0).position, 8.f, -1.f, 0.f, "order of the steps");
-    expectColour(builder.vertex(0).colour, 0.5f, 1.f, 0.5f, 0.25f, "transform colour");
+    expectColor(builder.vertex(0).color, 0.5f, 1.f, 0.5f, 0.25f, "transform colour");
 }
 
 TEST(ShapeBuilderTest, LinearGradationRunsAlongItsDirection)
@@ -197,15 +197,15 @@ TEST(ShapeBuilderTest, LinearGradationRunsAlongItsDirection)
     ShapeBuilder builder(4, 6);
     builder.addQuad(sized(10.f, 10.f, 1.f));
     builder.gradateLinear(Color(1.f, 1.f, 0.f, 0.f), Color(0.f, 0.f, 0.f, 1.f), Vector3(1.f, 0.f, 0.f));
-    expectColour(builder.vertex(0).colour, 1.f, 1.f, 0.f, 0.f, "least far along x");
-    expectColour(builder.vertex(1).colour, 0.f, 0.f, 0.f, 1.f, "farthest along x");
+    expectColor(builder.vertex(0).color, 1.f, 1.f, 0.f, 0.f, "least far along x");
+    expectColor(builder.vertex(1).color, 0.f, 0.f, 0.f, 1.f, "farthest along x");
 
     // Every vertex projects to one point: all take the first colour.
     ShapeBuilder flat(4, 6);
     flat.addQuad(sized(10.f, 10.f, 1.f));
     flat.gradateLinear(Color(0.5f, 1.f, 1.f, 1.f), Color(0.f, 0.f, 0.f, 0.f), Vector3(0.f, 0.f, 1.f));
     for (int32_t i = 0; i < 4; ++i) {
-        expectColour(flat.vertex(i).colour, 0.5f, 1.f, 1.f, 1.f, "flat");
+        expectColor(flat.vertex(i).color, 0.5f, 1.f, 1.f, 1.f, "flat");
     }
 }
 
@@ -215,8 +215,8 @@ TEST(ShapeBuilderTest, RadialGradationIsABakedLight)
     builder.addPolygon(sized(20.f, 20.f, 1.f), 4);
     builder.gradateRadial(Color(1.f, 0.5f, 0.f, 0.f), Color(1.f, 0.f, 0.f, 1.f), Vector3(0.f, 0.f, 0.f));
     // Above the dim base of a light: (1, 0.1, 0.1, 0.1) plus the lerp.
-    expectColour(builder.vertex(0).colour, 1.f, 0.6f, 0.1f, 0.1f, "centre");
-    expectColour(builder.vertex(1).colour, 1.f, 0.1f, 0.1f, 1.f, "rim");
+    expectColor(builder.vertex(0).color, 1.f, 0.6f, 0.1f, 0.1f, "centre");
+    expectColor(builder.vertex(1).color, 1.f, 0.1f, 0.1f, 1.f, "rim");
 }
 
 TEST(ShapeBuilderTest, ABuilderNeverWritesPastItsRoom)
@@ -244,15 +244,15 @@ TEST(ShapeBuilderTest, ABuilderNeverWritesPastItsRoom)
     EXPECT_FALSE(target.overflowed());
 }
 
-TEST(BakedLightTest, LightShadesFromInnerToOuterColour)
+TEST(BakedLightTest, LightShadesFromInnerToOuterColor)
 {
     const Picture::BakedLight light(Vector3(0.f, 0.f, 0.f), Color(1.f, 1.f, 0.f, 0.f), Color(0.f, 0.f, 0.f, 1.f),
                                     100.f, 0.5f);
-    expectColour(light.shade(Vector3(0.f, 0.f, 0.f)), 1.f, 1.f, 0.f, 0.f, "at the light");
-    expectColour(light.shade(Vector3(40.f, 0.f, 0.f)), 1.f, 1.f, 0.f, 0.f, "inside the inner ratio");
-    expectColour(light.shade(Vector3(0.f, 75.f, 0.f)), 0.5f, 0.5f, 0.f, 0.5f, "half way out");
-    expectColour(light.shade(Vector3(0.f, 0.f, 100.f)), 0.f, 0.f, 0.f, 1.f, "at the radius");
-    expectColour(light.shade(Vector3(0.f, 0.f, 500.f)), 0.f, 0.f, 0.f, 1.f, "beyond");
+    expectColor(light.shade(Vector3(0.f, 0.f, 0.f)), 1.f, 1.f, 0.f, 0.f, "at the light");
+    expectColor(light.shade(Vector3(40.f, 0.f, 0.f)), 1.f, 1.f, 0.f, 0.f, "inside the inner ratio");
+    expectColor(light.shade(Vector3(0.f, 75.f, 0.f)), 0.5f, 0.5f, 0.f, 0.5f, "half way out");
+    expectColor(light.shade(Vector3(0.f, 0.f, 100.f)), 0.f, 0.f, 0.f, 1.f, "at the radius");
+    expectColor(light.shade(Vector3(0.f, 0.f, 500.f)), 0.f, 0.f, 0.f, 1.f, "beyond");
 }
 
 TEST(BakedLightTest, SetAddsLightsTakesShadesAndKeepsTheFloor)
@@ -262,32 +262,32 @@ TEST(BakedLightTest, SetAddsLightsTakesShadesAndKeepsTheFloor)
     const Color black(0.f, 0.f, 0.f, 0.f);
     Color out;
     set.shade(out, Vector3(0.f, 0.f, 0.f), floor);
-    expectColour(out, 1.f, 1.f, 1.f, 1.f, "no lights: white");
+    expectColor(out, 1.f, 1.f, 1.f, 1.f, "no lights: white");
 
     set.addShade(Vector3(0.f, 0.f, 0.f), Color(1.f, 1.f, 1.f, 1.f), black, 10.f, 0.f);
     set.shade(out, Vector3(0.f, 0.f, 0.f), floor);
-    expectColour(out, 0.f, 0.2f, 0.f, 0.f, "a full shade, raised to the floor");
+    expectColor(out, 0.f, 0.2f, 0.f, 0.f, "a full shade, raised to the floor");
 
     set.clear();
     set.addLight(Vector3(0.f, 0.f, 0.f), black, black, 10.f, 0.f);
     set.shade(out, Vector3(0.f, 0.f, 0.f), black);
-    expectColour(out, 1.f, 0.1f, 0.1f, 0.1f, "a black light leaves the dim base");
+    expectColor(out, 1.f, 0.1f, 0.1f, 0.1f, "a black light leaves the dim base");
 
     set.addLight(Vector3(0.f, 0.f, 0.f), Color(0.f, 1.f, 0.5f, 0.f), black, 10.f, 0.f);
     set.addLight(Vector3(0.f, 0.f, 0.f), Color(0.f, 1.f, 0.5f, 0.f), black, 10.f, 0.f);
     set.addShade(Vector3(0.f, 0.f, 0.f), Color(0.f, 0.5f, 0.f, 0.f), black, 10.f, 0.f);
     set.shade(out, Vector3(0.f, 0.f, 0.f), black);
-    expectColour(out, 1.f, 0.5f, 1.f, 0.1f, "clamped after every light");
+    expectColor(out, 1.f, 0.5f, 1.f, 0.1f, "clamped after every light");
 }
 
 TEST(BakedLightTest, BakeMultipliesWithAFloorOfNothing)
 {
     ShapeBuilder builder(4, 6);
     builder.addQuad(sized(20.f, 20.f, 1.f));
-    builder.applyColour(Color(0.5f, 1.f, 1.f, 1.f));
+    builder.applyColor(Color(0.5f, 1.f, 1.f, 1.f));
     Picture::BakedLightSet set;
     set.addShade(Vector3(-10.f, 10.f, 0.f), Color(1.f, 1.f, 1.f, 1.f), Color(0.f, 0.f, 0.f, 0.f), 1.f, 0.f);
     builder.bake(set);
-    expectColour(builder.vertex(0).colour, 0.f, 0.f, 0.f, 0.f, "shaded to nothing");
-    expectColour(builder.vertex(2).colour, 0.5f, 1.f, 1.f, 1.f, "out of the shade's reach");
+    expectColor(builder.vertex(0).color, 0.f, 0.f, 0.f, 0.f, "shaded to nothing");
+    expectColor(builder.vertex(2).color, 0.5f, 1.f, 1.f, 1.f, "out of the shade's reach");
 }

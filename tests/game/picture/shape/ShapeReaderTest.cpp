@@ -72,7 +72,7 @@ TEST(ShapeReaderTest, AnElementWithoutTypeIsAQuadAsLargeAsItsRectangle)
     EXPECT_EQ(sized.highest(1), 5.f);
 }
 
-TEST(ShapeReaderTest, PartsTakeTheOuterTransformAndColour)
+TEST(ShapeReaderTest, PartsTakeTheOuterTransformAndColor)
 {
     Shape shape("type none; position 100,0,0; scale 50; color x80ff0000;"
                 "parts{ position 0,0,10; color xff00ff00; } parts{ rect 0,0,4,4; }");
@@ -84,11 +84,11 @@ TEST(ShapeReaderTest, PartsTakeTheOuterTransformAndColour)
     EXPECT_FLOAT_EQ(shape.vertex(4).position.x, 100.f - 1.f);
     EXPECT_EQ(shape.builder.index(6), 4);
     // x80ff0000 on the outside, xff00ff00 on the first part: both multiply.
-    EXPECT_NEAR(shape.vertex(0).colour.alpha(), 128.f / 255.f, 1e-6f);
-    EXPECT_EQ(shape.vertex(0).colour.rgb().x, 0.f);
-    EXPECT_EQ(shape.vertex(0).colour.rgb().y, 0.f);
-    EXPECT_EQ(shape.vertex(4).colour.rgb().x, 1.f);
-    EXPECT_EQ(shape.vertex(4).colour.rgb().y, 0.f);
+    EXPECT_NEAR(shape.vertex(0).color.alpha(), 128.f / 255.f, 1e-6f);
+    EXPECT_EQ(shape.vertex(0).color.rgb().x, 0.f);
+    EXPECT_EQ(shape.vertex(0).color.rgb().y, 0.f);
+    EXPECT_EQ(shape.vertex(4).color.rgb().x, 1.f);
+    EXPECT_EQ(shape.vertex(4).color.rgb().y, 0.f);
 }
 
 TEST(ShapeReaderTest, GradationsLinearRadialOrNone)
@@ -98,11 +98,11 @@ TEST(ShapeReaderTest, GradationsLinearRadialOrNone)
                 "gradation{ color1 x80ffffff; color2 xffffffff; center 5,5,0; }"
                 "gradation{ color1 x00000000; color2 x00000000; }");
     // Vertex 1 is farthest along x and the farthest from (5, 5) is vertex 3.
-    EXPECT_EQ(shape.vertex(1).colour.rgb().x, 0.f);
-    EXPECT_EQ(shape.vertex(1).colour.rgb().z, 1.f);
-    EXPECT_NEAR(shape.vertex(1).colour.alpha(), 1.f, 1e-6f);
-    EXPECT_NEAR(shape.vertex(3).colour.alpha(), 1.f, 1e-6f);
-    EXPECT_EQ(shape.vertex(3).colour.rgb().x, 1.f);
+    EXPECT_EQ(shape.vertex(1).color.rgb().x, 0.f);
+    EXPECT_EQ(shape.vertex(1).color.rgb().z, 1.f);
+    EXPECT_NEAR(shape.vertex(1).color.alpha(), 1.f, 1e-6f);
+    EXPECT_NEAR(shape.vertex(3).color.alpha(), 1.f, 1e-6f);
+    EXPECT_EQ(shape.vertex(3).color.rgb().x, 1.f);
 }
 
 TEST(ShapeReaderTest, CylinderProportionNarrowsOneEnd)
@@ -186,10 +186,10 @@ TEST(ShapeReaderTest, RibbonSamples)
                " z{ a{ value 0; } } } transparency{ a{ value 50; } }"
                " color{ all{ a{ value 20; } } } color{ all{ a{ value 80; } } } }");
     ASSERT_GE(belt.builder.vertexCount(), 4);
-    EXPECT_FLOAT_EQ(belt.vertex(0).colour.alpha(), 0.5f);
-    EXPECT_FLOAT_EQ(belt.vertex(1).colour.alpha(), 0.5f);
-    EXPECT_FLOAT_EQ(belt.vertex(0).colour.rgb().x, 0.2f);
-    EXPECT_FLOAT_EQ(belt.vertex(1).colour.rgb().x, 0.8f);
+    EXPECT_FLOAT_EQ(belt.vertex(0).color.alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(belt.vertex(1).color.alpha(), 0.5f);
+    EXPECT_FLOAT_EQ(belt.vertex(0).color.rgb().x, 0.2f);
+    EXPECT_FLOAT_EQ(belt.vertex(1).color.rgb().x, 0.8f);
     // 64 wide across the path; the last sample ends the span.
     EXPECT_FLOAT_EQ(belt.vertex(0).position.y, -32.f);
     EXPECT_FLOAT_EQ(belt.vertex(belt.builder.vertexCount() - 1).position.x, 100.f);
