@@ -2,6 +2,7 @@
 
 #include "flow/destination/SiteVariables.h"
 #include "flow/play/PlayState.h"
+#include "foundation/configuration/Buttons.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
 #include "interface/gui/Gui.h"
@@ -13,11 +14,22 @@
 namespace {
 
 constexpr int32_t kRightSide = 1;
+// What the list reads: its cursor, its pages and the decision.
+constexpr int32_t kListButtons[] = {Buttons::kUp,     Buttons::kRight,        Buttons::kDown,    Buttons::kLeft,
+                                    Buttons::kDecide, Buttons::kPagePrevious, Buttons::kPageNext};
 
 } // namespace
 
-DestinationChoice::DestinationChoice(PlayState& state) : mPlayState(state), mSite(nullptr), mCounter(0)
+DestinationChoice::DestinationChoice(PlayState& state)
+    : mPlayState(state), mSite(nullptr), mCounter(0), mCarried(0)
 {
+    // The walk onto the map's edge or the x of the talk before it is still
+    // held: held on, it would move the cursor off the first row or choose it.
+    for (int32_t button : kListButtons) {
+        if (Buttons::isOn(button)) {
+            mCarried |= 1u << button;
+        }
+    }
     mMenu.setTitle(kTitle, ScreenLayout::kFont, Palette::kLabel);
     const Database::SiteTable& sites = Database::instance()->sites();
     for (int32_t i = 0; i < sites.count(); ++i) {
@@ -39,6 +51,16 @@ DestinationChoice::DestinationChoice(PlayState& state) : mPlayState(state), mSit
 DestinationChoice::~DestinationChoice()
 {
     delete mSite;
+}
+
+bool DestinationChoice::pressCarriedOver()
+{
+    for (int32_t button : kListButtons) {
+        if (!Buttons::isOn(button)) {
+            mCarried &= ~(1u << button);
+        }
+    }
+    return mCarried != 0;
 }
 
 void DestinationChoice::draw()
@@ -78,6 +100,9 @@ int32_t DestinationChoice::update()
     }
     // With no site open the list is empty and nothing can be chosen: the
     // data must open one before a transition leads here.
+    if (pressCarriedOver()) {
+        return 0;
+    }
     if (mMenu.update() == MenuWindow::kDecided && mMenu.cursorId() >= 0) {
         if (PlayModes::FieldSiteMaker maker = PlayModes::fieldSiteMaker()) {
             mSite = maker(mPlayState);

@@ -43,10 +43,16 @@ public:
 
 private:
     void draw();
+    // True while a button the list reads is still held from before the list
+    // opened.
+    bool pressCarriedOver();
 
     PlayState& mPlayState;
     PlayModes::FieldSite* mSite;
     int32_t mCounter;
     MenuWindow mMenu;
     TalkWindow mTalk;
+    // The list's buttons that were held when it opened and have not been let
+    // go since, one bit per logical button.
+    uint32_t mCarried;
 };

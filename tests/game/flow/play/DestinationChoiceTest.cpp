@@ -213,3 +213,35 @@ TEST_F(DestinationChoiceTest, DeletedBeforeTheHandOverItDeletesItsSite)
 }
 
 } // namespace
+
+namespace {
+
+// The arrow of the walk onto the map's edge and the x of the talk before it
+// are still held when the list opens: neither moves the cursor off the first
+// row nor chooses it, however long they stay held. Let go, the list reads
+// them as ever.
+TEST_F(DestinationChoiceTest, ButtonsHeldFromBeforeTheListDoNotActUntilLetGo)
+{
+    open("クルメラ");
+    open("地1");
+    open("地2");
+    pushKeyEvent(SDL_KEYDOWN, SDLK_DOWN);
+    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    step();
+    DestinationChoice& choice = start();
+    for (int i = 0; i < 80; ++i) {
+        frame();
+    }
+    EXPECT_EQ(choice.site(), nullptr);
+    EXPECT_EQ(choice.menu().cursor(), 0) << "the first row, クルメラ";
+    pushKeyEvent(SDL_KEYUP, SDLK_DOWN);
+    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    frame();
+    frame(SDLK_DOWN);
+    frame();
+    EXPECT_EQ(choice.menu().cursor(), 1);
+    frame(SDLK_x);
+    EXPECT_NE(choice.site(), nullptr);
+}
+
+} // namespace
