@@ -411,6 +411,39 @@ TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
     expectShotsLookRight(driver, player);
 }
 
+// A new player's first minutes: every camp screen in the waking clearing,
+// the formation changed, a walk, then the village's elder. The process once
+// died in the village after these steps; the game must go on.
+TEST(StoryRun, EveryCampScreenInTheClearingThenTheVillage)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_DIR "/village-crash.txt");
+    ASSERT_EQ(player.failure(), "");
+    bool inTheVillage = false;
+    player.on("after", [&] { inTheVillage = site() && std::string(site()->mapFile().text()) == "world/town"; });
+    play(driver, player);
+    EXPECT_TRUE(inTheVillage);
+}
+
+// The README's route, word for word, from the title through the village and
+// its inn to 風見の原's watcher, whose fight begins.
+TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_DIR "/readme.txt");
+    ASSERT_EQ(player.failure(), "");
+    std::string innMap;
+    std::string fieldMap;
+    player.on("inn", [&] { innMap = site() ? site()->mapFile().text() : ""; });
+    player.on("field", [&] { fieldMap = site() ? site()->mapFile().text() : ""; });
+    bool fighting = false;
+    player.on("watcher", [&] { fighting = playState() && playState()->battle(); });
+    play(driver, player);
+    EXPECT_EQ(innMap, "world/inn");
+    EXPECT_EQ(fieldMap, "world/field");
+    EXPECT_TRUE(fighting);
+}
+
 // A new game saves in the inn, goes out to 風見の原 and loses its first
 // fight there, the heroine only catching her breath: the game over returns
 // to the title, whose load brings back the inn as it was saved.
