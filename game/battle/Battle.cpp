@@ -29,13 +29,14 @@ Battle::Battle(PlayState* state)
     bgm.assign("通常戦闘");
 }
 
-Battle::Battle(PlayState* state, const char* sceneName, Array2D<BattleEvent>* commandEvents, int32_t opening)
+Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held, int32_t opening)
     : Battle(state)
 {
     defeats.load();
-    if (commandEvents) {
-        for (int32_t i = 0; i < commandEvents->count(); ++i) {
-            events.push_back(commandEvents->element(i));
+    commandEvents = held;
+    if (Array2D<BattleEvent>* entries = commandEvents.get()) {
+        for (int32_t i = 0; i < entries->count(); ++i) {
+            events.push_back(entries->element(i));
         }
     }
     if (playState) {

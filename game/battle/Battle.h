@@ -1,7 +1,8 @@
 #pragma once
 
-#include "battle/DefeatAnimations.h"
+#include "battle/BattleEvent.h"
 #include "battle/BattleMessage.h"
+#include "battle/DefeatAnimations.h"
 #include "battle/Member.h"
 #include "battle/Spoils.h"
 #include "battle/SlidingNotice.h"
@@ -23,7 +24,6 @@
 
 class BattleAction;
 class PlayState;
-struct BattleEvent;
 namespace Effect {
 class Cast;
 }
@@ -56,10 +56,10 @@ public:
 
     // A fight of the play state's party (not owned) in the scene of that
     // name, or, with none, the scene of the field's encounter table; the
-    // events (not owned) are the battle command's, and the situation says
-    // who strikes first. The opening and the first scripts are queued, and
-    // "battleCount" counts the battle.
-    Battle(PlayState* playState, const char* sceneName, Array2D<BattleEvent>* events, int32_t situation);
+    // events (none when unset) are the battle command's, held until the
+    // fight ends, and the situation says who strikes first. The opening and
+    // the first scripts are queued, and "battleCount" counts the battle.
+    Battle(PlayState* playState, const char* sceneName, const BattleEvents& events, int32_t situation);
     // The units and their rules alone: no scene, scripts, phases or count.
     // The play state, when there is one, gives the encounter level and shows
     // the message windows.
@@ -190,8 +190,9 @@ public:
     Color flashColor;
     int32_t flashFrames;
     int32_t frame;
-    // The battle command's events (not owned); a used one-shot event's slot
-    // is null.
+    // The battle command's events, held so that they outlive the command.
+    BattleEvents commandEvents;
+    // One per command event, in order; a used one-shot event's slot is null.
     std::vector<BattleEvent*> events;
     // Every fight's own script: it decides when the fight ends.
     Script script;

@@ -124,7 +124,7 @@ void BattleCommands::registerAll()
 
 void BattleCommands::startEncounter(PlayState& state, const FieldEncounter::BattleStart& start)
 {
-    ::Battle* battle = new ::Battle(&state, start.scene, nullptr, start.situation);
+    ::Battle* battle = new ::Battle(&state, start.scene, BattleEvents(), start.situation);
     handOver(state, battle);
     battle->bgm.assign(FieldEncounter::kBattleMusic);
     if (!start.group) {
@@ -187,9 +187,11 @@ Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state
     const Nml::Element* start = element.findChild("start");
     const Nml::Element* script = element.findChild("script");
     const int32_t eventCount = element.childCount("event");
-    mEvents.setSize(1 + eventCount + (script ? 1 : 0));
+    mEvents.reset(new Array2D<BattleEvent>());
+    Array2D<BattleEvent>& events = *mEvents.get();
+    events.setSize(1 + eventCount + (script ? 1 : 0));
 
-    BattleEvent& first = *mEvents.element(0);
+    BattleEvent& first = *events.element(0);
     first.condition.compile("1", '\0');
     if (start) {
         first.block.load(*start, state);
@@ -199,7 +201,7 @@ Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state
     }
     for (int32_t i = 0; i < eventCount; ++i) {
         const Nml::Element& child = *element.findChild("event", i);
-        BattleEvent& event = *mEvents.element(1 + i);
+        BattleEvent& event = *events.element(1 + i);
         const Nml::Attribute* condition = child.attribute(0);
         if (!condition) {
             ScriptLoad::report(child, "event without a condition", "");
@@ -208,7 +210,7 @@ Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state
         event.block.load(child, state);
     }
     if (script) {
-        BattleEvent& repeated = *mEvents.element(1 + eventCount);
+        BattleEvent& repeated = *events.element(1 + eventCount);
         repeated.condition.compile("1", '\0');
         repeated.block.load(*script, state);
         repeated.persistent = true;
@@ -227,7 +229,7 @@ int32_t Script::Battle::execute(ScriptHost::PlayState& state)
         ScriptLog::line("Script : battle: a battle is already in progress");
         return kNextAndYield;
     }
-    ::Battle* battle = new ::Battle(play, isEmpty(mScene) ? nullptr : mScene.text(), &mEvents, mSituation);
+    ::Battle* battle = new ::Battle(play, isEmpty(mScene) ? nullptr : mScene.text(), mEvents, mSituation);
     battle->bgm.assign(mBgm);
     battle->escapeAllowed = mEscape;
     handOver(*play, battle);

@@ -60,8 +60,9 @@ private:
 // A fight with its scene, music, escape permission and opening situation,
 // and the scripted events it runs: the start block first, one entry per
 // "event" child, then the "script" block that runs at every check. The
-// battle refers to the entries, so a second fight from the same command
-// starts with all of them again. On a field the fight begins after the
+// fights share the entries with the command, so a fight outlives the script
+// that started it and a second fight from the same command starts with all
+// of them again. On a field the fight begins after the
 // encounter transition; without one at once. The script goes on after the
 // fight, with its result in "battleResult".
 class Script::Battle : public Script::Command {
@@ -70,7 +71,7 @@ public:
     int32_t execute(ScriptHost::PlayState& state) override;
 
 private:
-    Array2D<BattleEvent> mEvents;
+    BattleEvents mEvents;
     String mScene;
     String mBgm;
     bool mEscape;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The game's counted shared pointer (picture animations). The object and its
@@ -13,6 +14,7 @@ public:
     };
 
     SharedPtr() : mCounter(nullptr) {}
+    SharedPtr(std::nullptr_t) : mCounter(nullptr) {}
 
     SharedPtr(const SharedPtr& other) : mCounter(other.mCounter)
     {

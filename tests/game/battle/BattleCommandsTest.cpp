@@ -205,6 +205,30 @@ TEST_F(BattleCommandsTest, StartThenOneEventPerCheckWithTheScriptBlockAtEveryChe
     EXPECT_EQ(integer("trace"), 142434);
 }
 
+// The script that built a fight may go before the fight runs its blocks: a
+// new game's start script after its first call, an item's script when the
+// camp closes while the field's encounter transition still holds the fight.
+TEST_F(BattleCommandsTest, AFightOutlivesTheScriptThatBuiltIt)
+{
+    for (const bool onField : {false, true}) {
+        integer("trace") = 0;
+        EncounterSite* site = onField ? new EncounterSite() : nullptr;
+        state->setSite(site);
+        run("battle{ scene 野原; event{ 1; let{ name trace; value int(trace)*10+2; } }"
+            " start{ let{ name trace; value int(trace)*10+1; } } }");
+        scripts.clear();
+        if (site) {
+            ASSERT_NE(site->battle, nullptr);
+            state->setBattle(site->battle);
+            site->battle = nullptr;
+        }
+        ASSERT_TRUE(playUntil([&] { return integer("trace") >= 12; })) << onField;
+        EXPECT_EQ(integer("trace"), 12) << onField;
+        state->setBattle(nullptr);
+        state->setSite(nullptr);
+    }
+}
+
 TEST_F(BattleCommandsTest, ABattleWithoutStartOpensWithNothingScripted)
 {
     const std::string log = run("battle{ scene 野原; script{ let{ name trace; value 7; } } }");

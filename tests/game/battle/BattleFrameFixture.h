@@ -66,7 +66,7 @@ protected:
             event.condition.compile(conditions[i].c_str(), '\0');
             event.persistent = lastPersistent && i + 1 == events.count();
         }
-        battle = std::make_unique<Battle>(state.get(), "野原", events.count() > 0 ? &events : nullptr, situation);
+        battle = std::make_unique<Battle>(state.get(), "野原", events.count() > 0 ? sharedEvents : nullptr, situation);
         return *battle;
     }
 
@@ -91,6 +91,15 @@ protected:
         return false;
     }
 
-    Array2D<BattleEvent> events;
+    static BattleEvents newEvents()
+    {
+        BattleEvents made;
+        made.reset(new Array2D<BattleEvent>());
+        return made;
+    }
+
+    // Shared with the fights, as a battle command shares its own.
+    BattleEvents sharedEvents = newEvents();
+    Array2D<BattleEvent>& events = *sharedEvents.get();
     bool finished = false;
 };

@@ -13,8 +13,10 @@
 #include "foundation/configuration/Buttons.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/SiteTable.h"
+#include "foundation/database/ToolTable.h"
 #include "foundation/variables/VariableStore.h"
 #include "interface/talk/FaceManager.h"
+#include "menu/CampMenu.h"
 #include "picture/container/Texture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,86 @@ TEST(BattleGame, APlayerWalksIntoAFightWinsItWithTheKeyboardAndWalksOn)
     EXPECT_TRUE(damageShot);
     expectShotLooksLike(driver, "command-menu", BATTLE_REFERENCE_DIR, "command-menu");
     expectShotLooksLike(driver, "damage", BATTLE_REFERENCE_DIR, "damage");
+}
+
+// The fight's start block sets "answer"; the meadow's scene, as no field's
+// encounter table names one for these fights.
+constexpr const char* kOutlivingFight = "battle{ scene 草原; start{ let{ name answer; value 7; } } }\n";
+
+struct FightSeen {
+    bool fought = false;
+    int32_t answer = -1;
+};
+
+void watchTheFight(GameDriver& driver, FightSeen& seen)
+{
+    driver.everyFrame([&](int) {
+        seen.fought = seen.fought || battle() != nullptr;
+        if (PlayState* state = playState()) {
+            seen.answer = state->variables().integerValue("answer");
+        }
+    });
+}
+
+// A new game's start script is thrown away after its one call; a fight it
+// began runs its blocks after that.
+TEST(BattleGame, AFightBegunByTheStartScriptOutlivesIt)
+{
+    GameDriver driver;
+    const std::string start = driver.readFile(PlayState::kStartScriptPath);
+    driver.writeFile(PlayState::kStartScriptPath, start + "\n" + kOutlivingFight);
+    TitlePlayer title(driver);
+    title.choose(0);
+    FightSeen seen;
+    watchTheFight(driver, seen);
+    driver.setFrameLimit(title.next() + 120);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(seen.fought);
+    EXPECT_EQ(seen.answer, 7) << "the fight ran the start block";
+}
+
+// An item used from the camp on the field begins a fight, which waits for
+// the field's encounter transition; the item screen deletes the item's
+// script when it ends, and the camp is closed before the fight runs.
+TEST(BattleGame, AFightBegunByAnItemInTheCampOutlivesTheItemsScript)
+{
+    GameDriver driver;
+    // File names on disk are UTF-8.
+    driver.writeFile(reinterpret_cast<const char*>(u8"src/data/tool/薬草.txt"), kOutlivingFight);
+    TitlePlayer title(driver);
+    title.chooseVillageStart();
+    driver.at(title.next() + 2, [] {
+        PlayState* state = playState();
+        state->bag().clear();
+        state->bag().add(Database::instance()->tools().find("薬草"));
+    });
+    TitlePlayer camp(driver, title.next() + 30);
+    camp.press(Buttons::kSkip);
+    camp.wait(TitlePlayer::kMenuInputDelay);
+    camp.down(2);
+    camp.decide(); // 所持品
+    camp.wait(TitlePlayer::kMenuInputDelay);
+    camp.decide(); // 薬草
+    camp.wait(TitlePlayer::kMenuInputDelay);
+    camp.decide(); // はい
+    bool waiting = false;
+    bool itemScreenClosed = false;
+    driver.at(camp.next() + 4, [&] {
+        const auto* site = static_cast<const FieldSite*>(playState()->site());
+        const auto* menu = dynamic_cast<const CampMenu*>(playState()->campMenu());
+        itemScreenClosed = menu && !menu->screen();
+        waiting = site && site->encounterTransition() && !battle();
+    });
+    camp.wait(6);
+    camp.press(Buttons::kCancel);
+    FightSeen seen;
+    watchTheFight(driver, seen);
+    driver.setFrameLimit(camp.next() + 200);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_TRUE(itemScreenClosed) << "the item's script ended";
+    EXPECT_TRUE(waiting) << "the fight waits for the encounter transition";
+    EXPECT_TRUE(seen.fought);
+    EXPECT_EQ(seen.answer, 7) << "the fight ran the start block";
 }
 
 } // namespace
