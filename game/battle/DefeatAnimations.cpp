@@ -32,6 +32,9 @@ void playSound(const char* name)
 void releaseUnits(List<Unit>& units)
 {
     for (List<Unit>::Iterator i(units); !i.atEnd(); i.next()) {
+        if (Picture::Instance* instance = i.current()->instance) {
+            instance->setHeld(false);
+        }
         i.current()->instance = nullptr;
     }
     units.clear();

@@ -90,6 +90,7 @@ void Unit::ensureInstance()
 {
     if (!instance) {
         instance = battle->pool.create(nullptr, 0);
+        instance->setHeld(true);
     }
 }
 

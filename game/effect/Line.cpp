@@ -11,6 +11,9 @@ Line::Line(Picture::Model* model, Unit& from, Unit& to)
     : instance(model ? from.battle->pool.create(model, 0) : nullptr), serial(instance ? instance->serial() : 0),
       from(&from), to(&to)
 {
+    if (instance) {
+        instance->setHeld(true);
+    }
 }
 
 int32_t Line::step()

@@ -65,7 +65,9 @@ void Needle::throwNeedle()
 {
     Picture::Model* model = pictures.model(0);
     if (model) {
+        // Released by this cast when they strike.
         Picture::Instance* needle = pool().create(model, 0);
+        needle->setHeld(true);
         needle->position.setValue(casterPosition());
         Vector3 offset;
         GameRandom::instance()->pointInDisc(offset, kSpread);

@@ -53,6 +53,7 @@ FieldSymbol::~FieldSymbol()
 {
     if (mInstance) {
         // The pool lets the instance go once "destroy" has played.
+        mInstance->setHeld(false);
         if (!mInstance->play(kDestroyModel, false)) {
             mInstance->release();
         }
@@ -90,6 +91,7 @@ void FieldSymbol::setModel(const char* typeName, const char* modelName)
     mType = Database::instance()->symbols().find(typeName);
     mModel.assign(modelName);
     mInstance = mSite->pool().create(mType->model(modelName), 0);
+    mInstance->setHeld(true);
     if (placed) {
         mInstance->position.setValue(position);
         mInstance->rotation.setValue(rotation);

@@ -40,6 +40,7 @@ Instance::Instance()
       mWorldCurrent(false),
       mSerial(0),
       mAlive(false),
+      mHeld(false),
       mLifetime(-1),
       mUpdateCount(0),
       mParent(nullptr),
@@ -62,6 +63,7 @@ void Instance::init(Model* model)
 {
     baseState.reset();
     mAlive = true;
+    mHeld = false;
     mVisible = true;
     mParent = nullptr;
     mOwner = this;
@@ -94,6 +96,7 @@ void Instance::release()
         return;
     }
     mAlive = false;
+    mHeld = false;
     mAttachments.clear();
     if (mPool && mPool->mHighWater == mIndex && mIndex > 0) {
         --mPool->mHighWater;
@@ -131,6 +134,8 @@ void Instance::cloneFrom(const Instance& source)
     if (&source != this) {
         mWorldCurrent = source.mWorldCurrent;
         mAlive = source.mAlive;
+        // Whoever holds the source knows nothing of the copy.
+        mHeld = false;
         mLifetime = source.mLifetime;
         mUpdateCount = source.mUpdateCount;
         mParent = source.mParent;

@@ -69,6 +69,12 @@ public:
     int32_t updateCount() const { return mUpdateCount; }
 
     bool isAlive() const { return mAlive; }
+    // A user that goes on driving the instance through its pointer (a
+    // battle unit's model, a field symbol, a beam or needle of a live
+    // effect) holds it, and a full pool never takes a held instance over.
+    // Released or restarted, the slot is free of its holder.
+    void setHeld(bool held) { mHeld = held; }
+    bool isHeld() const { return mHeld; }
     // Visible and started.
     bool isShown() const { return mVisible && mTime >= 0.0f; }
     bool isVisible() const { return mVisible; }
@@ -142,6 +148,7 @@ private:
     bool mWorldCurrent;
     int32_t mSerial;
     bool mAlive;
+    bool mHeld;
     int32_t mLifetime;
     int32_t mUpdateCount;
     Instance* mParent;

@@ -69,7 +69,16 @@ Instance& InstancePool::takeSlot(int32_t start, const Instance* keep)
         }
     }
     if (taken < 0) {
+        // A held instance is still driven through its pointer: restarted
+        // under its user, it would show the new picture where the user puts
+        // it and be released with the user.
         taken = n - 1;
+        for (int32_t i = n - 1; i >= 0; --i) {
+            if (!mInstances.element(i)->mHeld) {
+                taken = i;
+                break;
+            }
+        }
         Instance& occupant = *mInstances.element(taken);
         if (&occupant == keep) {
             occupant.releaseChildren();

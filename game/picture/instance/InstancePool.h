@@ -29,7 +29,8 @@ public:
     InstancePool& operator=(const InstancePool&) = delete;
 
     // A fresh instance playing the model (which may be null), in the first
-    // free slot from startIndex on. A full pool takes over its last slot.
+    // free slot from startIndex on. A full pool takes over its last slot
+    // that no user holds.
     Instance* create(Model* model, int32_t startIndex);
     // A copy of the source in the first free slot.
     Instance* clone(const Instance& source);
@@ -67,10 +68,11 @@ private:
     friend class Instance;
 
     // The first slot that is not alive from start on, wrapping once. When
-    // every slot is alive the last one is taken: its occupant (and the
-    // children that follow it) is released first, so that nothing keeps
-    // pointing at the instance that is restarted there; a kept occupant
-    // (the source of a clone) loses only its children. Raises the mark.
+    // every slot is alive the last one whose instance is not held is taken
+    // (the very last when all are held): its occupant (and the children
+    // that follow it) is released first, so that nothing keeps pointing at
+    // the instance that is restarted there; a kept occupant (the source of
+    // a clone) loses only its children. Raises the mark.
     Instance& takeSlot(int32_t start, const Instance* keep);
 
     int32_t mHighWater;

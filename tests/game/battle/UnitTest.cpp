@@ -241,6 +241,27 @@ TEST_F(UnitTest, AnotherUnitsStateThreeHundredTwoHoldsTheOthersStill)
     EXPECT_TRUE(holder.canAct());
 }
 
+// Effects that fill the pool never take over a unit's model: an enemy made
+// into the last free slot keeps it while more effects come, and going, it
+// releases its own instance alone.
+TEST_F(UnitTest, AFullPoolLeavesTheUnitsInstancesAlone)
+{
+    Picture::InstancePool& pool = battle->pool;
+    while (pool.instance(pool.count() - 2).isAlive() == false) {
+        pool.create(nullptr, 0);
+    }
+    Unit& unit = enemyUnit(0, 0);
+    ASSERT_TRUE(pool.isFull());
+    Picture::Instance* own = unit.instance;
+    const int32_t serial = own->serial();
+    Picture::Instance* effect = pool.create(nullptr, 0);
+    EXPECT_NE(effect, own);
+    EXPECT_EQ(own->serial(), serial);
+    battle->units.remove(&unit);
+    EXPECT_FALSE(own->isAlive());
+    EXPECT_TRUE(effect->isAlive());
+}
+
 TEST_F(UnitTest, AFallenUnitRevivesOnceWithStateTwoHundredFour)
 {
     Unit& unit = partyUnit(0, 0);

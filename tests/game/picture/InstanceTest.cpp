@@ -180,6 +180,34 @@ TEST_F(Instances, AFullPoolReleasesTheLastOccupantAndItsChildrenBeforeReusingThe
     EXPECT_FALSE(pool.instance(1).isAlive());
 }
 
+// What a user holds it drives through its pointer: a full pool takes over
+// the last slot that nobody holds, and the very last only when all are
+// held. Releasing or restarting a slot frees it of its holder; a copy of a
+// held instance is nobody's.
+TEST_F(Instances, AFullPoolPassesOverHeldInstances)
+{
+    InstancePool pool(4);
+    for (int i = 0; i < 4; ++i) {
+        pool.create(nullptr, 0);
+    }
+    pool.instance(3).setHeld(true);
+    pool.instance(2).setHeld(true);
+    EXPECT_EQ(pool.create(nullptr, 0)->index(), 1);
+    EXPECT_TRUE(pool.instance(3).isHeld());
+    EXPECT_FALSE(pool.instance(1).isHeld());
+
+    Instance* copy = pool.clone(pool.instance(3));
+    EXPECT_EQ(copy->index(), 1);
+    EXPECT_FALSE(copy->isHeld());
+
+    pool.instance(0).setHeld(true);
+    pool.instance(1).setHeld(true);
+    EXPECT_EQ(pool.create(nullptr, 0)->index(), 3) << "all held: the last slot";
+    EXPECT_FALSE(pool.instance(3).isHeld());
+    pool.instance(2).release();
+    EXPECT_FALSE(pool.instance(2).isHeld());
+}
+
 TEST_F(Instances, SerialsAreConsecutiveAcrossPoolsAndClones)
 {
     InstancePool first(4);

@@ -11,6 +11,7 @@
 #include "foundation/values/TermTable.h"
 #include "foundation/Nml/Document.h"
 #include "interface/talk/TalkWindow.h"
+#include "picture/container/Container.h"
 #include "picture/manager/Manager.h"
 #include "picture/model/Model.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -147,6 +149,46 @@ TEST_F(DemoDataTest, NoTalkLineWrapsWithAClosingMarkAtALineStart)
     EXPECT_GT(lines, 50);
     Picture::Manager::destroy();
     EXPECT_EQ(found, "");
+}
+
+// The effects a fight spawns into its pool and leaves there: each instance
+// ends when its model has played, so a model that never ends (no delay)
+// would stay in the fight for good, holding its slot, and shown when it
+// does not fade (the revival's flames, the status marks). The needles are
+// let go by their cast; the state icons are drawn over units, not spawned.
+TEST_F(DemoDataTest, EveryEffectTheBattleSpawnsEnds)
+{
+    const char* const documents[] = {
+        "src/picture/battle/status.txt",         "src/picture/battle/状態異常.txt",
+        "src/picture/battle/スペル.txt",         "src/picture/battle/caution.txt",
+        "src/picture/battle/技.txt",             "src/picture/battle/術.txt",
+        "src/picture/battle/destroy.txt",        "src/picture/animation/common/hit.txt",
+        "src/picture/animation/common/hitparticle.txt", "src/picture/animation/common/土煙.txt",
+        "src/picture/animation/common/炎.txt",   "src/picture/animation/common/destroy.txt",
+        "src/picture/animation/SP回復.txt",      "src/picture/animation/レーザー.txt",
+        "src/picture/animation/bank/小爆発.txt", "src/picture/animation/bank/斬る.txt",
+    };
+    std::string endless;
+    for (const char* path : documents) {
+        Picture::Container pictures;
+        pictures.load(path);
+        EXPECT_GT(pictures.modelCount(), 0) << path;
+        // A part is drawn as long as the model it belongs to.
+        std::set<const Picture::Model*> parts;
+        for (int32_t i = 0; i < pictures.modelCount(); ++i) {
+            const Picture::Model& model = *pictures.model(i);
+            for (int32_t j = 0; j < model.subModels.count(); ++j) {
+                parts.insert(*model.subModels.element(j));
+            }
+        }
+        for (int32_t i = 0; i < pictures.modelCount(); ++i) {
+            const Picture::Model* model = pictures.model(i);
+            if (parts.count(model) == 0 && model->isFinished(100000.0f) == 0) {
+                endless += std::string(path) + " " + model->name.text() + "\n";
+            }
+        }
+    }
+    EXPECT_EQ(endless, "");
 }
 
 } // namespace
