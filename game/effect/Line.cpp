@@ -4,6 +4,10 @@
 #include "battle/Unit.h"
 #include "picture/instance/Instance.h"
 
+#include "Tarvik/Base/DebugStream.h"
+
+#include <string>
+
 namespace Effect {
 namespace Module {
 
@@ -19,6 +23,12 @@ Line::Line(Picture::Model* model, Unit& from, Unit& to)
 int32_t Line::step()
 {
     if (!instance || !instance->isAlive() || instance->serial() != serial) {
+        return kFinished;
+    }
+    if (++frames > kFrameLimit) {
+        gDebugStream << "Effect : a beam still plays after " << std::to_string(kFrameLimit)
+                     << " frames; its model never ends, and it is cut" << Tarvik::endl;
+        instance->release();
         return kFinished;
     }
     const Tarvik::Math::Vector3 start = from->position();

@@ -6,6 +6,7 @@
 #include "effect/Move.h"
 
 #include <cstring>
+#include <string>
 
 using Tarvik::Math::Vector3;
 
@@ -29,6 +30,21 @@ protected:
         }
         return n;
     }
+
+    // A member and a foe on their cells for a beam from the one to the
+    // other, with the beam's picture.
+    Unit& beamFrom()
+    {
+        Unit& actor = partyUnit(1, 2);
+        beamTo = &enemyUnit(0, 0);
+        stand(actor);
+        stand(*beamTo);
+        beam.load("src/picture/animation/beam.txt");
+        return actor;
+    }
+
+    Unit* beamTo = nullptr;
+    Picture::Container beam;
 
     // The slot of the instance given to a new instance.
     Picture::Instance* reuse(Picture::Instance& instance)
@@ -166,12 +182,8 @@ TEST_F(ModuleTest, BringEndsAtOnceWhenItsSlotHoldsAnotherInstance)
 
 TEST_F(ModuleTest, TheLineStretchesFromUnitToUnitUntilItsBeamIsGone)
 {
-    Unit& actor = partyUnit(1, 2);
-    Unit& foe = enemyUnit(0, 0);
-    stand(actor);
-    stand(foe);
-    Picture::Container beam;
-    beam.load("src/picture/animation/beam.txt");
+    Unit& actor = beamFrom();
+    Unit& foe = *beamTo;
     for (const bool released : {true, false}) {
         SCOPED_TRACE(released);
         Effect::Module::Line line(beam.model(0), actor, foe);
@@ -206,6 +218,27 @@ TEST_F(ModuleTest, TheLineStretchesFromUnitToUnitUntilItsBeamIsGone)
     Effect::Module::Line none(nullptr, actor, foe);
     EXPECT_EQ(liveInstances(), before);
     EXPECT_EQ(none.step(), 2);
+}
+
+// A beam whose model never ends is cut after the frame limit, so that its
+// cast can end.
+TEST_F(ModuleTest, ABeamThatNeverEndsIsCutAfterItsFrameLimit)
+{
+    Unit& actor = beamFrom();
+    Unit& foe = *beamTo;
+    ASSERT_EQ(beam.model(0)->isFinished(100000.0f), 0);
+    Effect::Module::Line line(beam.model(0), actor, foe);
+    Picture::Instance* instance = line.instance;
+    for (int32_t call = 1; call <= Effect::Module::Line::kFrameLimit; ++call) {
+        ASSERT_EQ(line.step(), 0) << call;
+        battle->pool.update(0);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(line.step(), 2);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("its model never ends"), std::string::npos) << log;
+    EXPECT_FALSE(instance->isAlive());
+    EXPECT_EQ(line.step(), 2);
 }
 
 } // namespace
