@@ -15,7 +15,8 @@ Bring::Bring(Picture::Instance& instance, int32_t duration, const Tarvik::Math::
 
 int32_t Bring::step()
 {
-    if (instance->serial() != serial || frame > duration) {
+    // A flight of no frames is over at once, where the instance stands.
+    if (duration <= 0 || instance->serial() != serial || frame > duration) {
         return kFinished;
     }
     const float t = static_cast<float>(frame) / static_cast<float>(duration);

@@ -17,7 +17,8 @@ Step::Step(Unit& unit, float height, float distance, int32_t duration)
 // the unit lands where it took off.
 int32_t Step::step()
 {
-    if (frame > duration) {
+    // A hop of no frames has no speeds to divide out: it is over at once.
+    if (duration <= 0 || frame > duration) {
         return kFinished;
     }
     Picture::Instance& instance = *unit->instance;

@@ -1,5 +1,6 @@
 #include "EffectFixture.h"
 
+#include "effect/Bring.h"
 #include "effect/Step.h"
 
 #include <cmath>
@@ -8,15 +9,23 @@ using Tarvik::Math::Vector3;
 
 namespace {
 
-class StepTest : public EffectTest {};
+class StepTest : public EffectTest {
+protected:
+    // A rat on its cell, and where its instance stands.
+    Unit& standingRat(Vector3& start)
+    {
+        Unit& unit = enemyUnit(1, 3, "鼠");
+        stand(unit);
+        unit.instance->position.value(start);
+        return unit;
+    }
+};
 
 TEST_F(StepTest, AHopMovesOnDurationPlusOneFramesAndLandsAtItsStartHeight)
 {
-    Unit& unit = enemyUnit(1, 3, "鼠");
-    stand(unit);
-    Picture::Instance& instance = *unit.instance;
     Vector3 start;
-    instance.position.value(start);
+    Unit& unit = standingRat(start);
+    Picture::Instance& instance = *unit.instance;
     Effect::Module::Step hop(unit, 16.0f, 16.0f, 8);
     Vector3 last = start;
     float highest = start.z;
@@ -41,6 +50,26 @@ TEST_F(StepTest, AHopMovesOnDurationPlusOneFramesAndLandsAtItsStartHeight)
     Vector3 travelled = end;
     travelled -= start;
     EXPECT_NEAR(std::sqrt(travelled.squareLength()), 18.0f * instance.scale.x.value(), 1e-2f);
+}
+
+// A hop or a flight of no frames would divide by nothing: each is over at
+// its first call, leaving the instance where it stood.
+TEST_F(StepTest, AHopOrAFlightOfNoFramesIsOverAtOnce)
+{
+    Vector3 start;
+    Unit& unit = standingRat(start);
+    Picture::Instance& instance = *unit.instance;
+    for (const int32_t duration : {0, -4}) {
+        Effect::Module::Step hop(unit, 16.0f, 16.0f, duration);
+        EXPECT_EQ(hop.step(), 2) << duration;
+        Effect::Module::Bring flight(instance, duration, Vector3(50.0f, 0.0f, 0.0f), 8.0f);
+        EXPECT_EQ(flight.step(), 2) << duration;
+        Vector3 now;
+        instance.position.value(now);
+        EXPECT_EQ(now.x, start.x) << duration;
+        EXPECT_EQ(now.y, start.y) << duration;
+        EXPECT_EQ(now.z, start.z) << duration;
+    }
 }
 
 } // namespace
