@@ -22,6 +22,17 @@ void StateSet::clear()
     }
 }
 
+void StateSet::clearAllBut(int32_t ID)
+{
+    const int32_t kept = table().indexOf(ID, -1);
+    for (int32_t i = 0; i < kCount; ++i) {
+        if (i != kept) {
+            mLevels[i] = 0;
+            mTurns[i] = 0;
+        }
+    }
+}
+
 int32_t StateSet::level(int32_t ID, int32_t parameter) const
 {
     return mLevels[table().indexOf(ID, parameter)];

@@ -17,6 +17,9 @@ public:
     StateSet();
 
     void clear();
+    // Every state cleared but the first of that ID (any parameter), which
+    // keeps its level and turns.
+    void clearAllBut(int32_t ID);
 
     int32_t level(int32_t ID, int32_t parameter) const;
     // One level used up; callers check that the level is positive first.

@@ -23,16 +23,20 @@ void Unit::setUpAsEnemy(const Database::Enemy& enemy, float grade)
     battle->flashWhite();
 }
 
+// A revival uses one level of its state, and the levels left serve the
+// next falls: every other state goes with the fall, the revival's stays. A
+// unit that came back does not also become another enemy type.
 void Unit::onDefeated()
 {
     hp = 0;
-    if (states.level(kRevival, -1) > 0) {
+    const bool revived = states.level(kRevival, -1) > 0;
+    if (revived) {
         BattleEffects::playRevival(*this);
         hp = member->status.HP;
         states.consume(kRevival, -1);
         addDamageMessage(hp, Palette::kHeal, false, 0.0f);
     }
-    const Database::Enemy* enemy = member->enemyType();
+    const Database::Enemy* enemy = revived ? nullptr : member->enemyType();
     if (enemy && enemy->metamorphoses.count() > 0) {
         if (const Database::Enemy* next = enemy->metamorphoseTarget()) {
             setUpAsEnemy(*next, 1.0f);
@@ -43,6 +47,6 @@ void Unit::onDefeated()
     recoilTurns = 0;
     weaponSlot = -1;
     reserved.clear();
-    states.clear();
+    states.clearAllBut(kRevival);
     modifiers.clear();
 }

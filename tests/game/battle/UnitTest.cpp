@@ -293,6 +293,37 @@ TEST_F(UnitTest, AFallenUnitRevivesOnceWithStateTwoHundredFour)
     EXPECT_FALSE(battle->turnEndRequested);
 }
 
+// Each fall uses one level of revival, and the fall clears every other
+// state: a level-2 revival brings the unit back twice. An enemy that comes
+// back does not also change into its metamorphosis.
+TEST_F(UnitTest, ALevelTwoRevivalBringsTheUnitBackFromTwoFalls)
+{
+    for (const char* type : {"", "蛹"}) {
+        SCOPED_TRACE(type);
+        Unit& unit = *type ? enemyUnit(1, 1, type) : partyUnit(0, 0);
+        unit.states.apply(stateNamed("再起"), 2);
+        for (int32_t fall = 1; fall <= 2; ++fall) {
+            unit.states.apply(stateNamed("毒"), 1);
+            unit.hp = 0;
+            unit.onDefeated();
+            EXPECT_EQ(unit.hp, unit.member->status.HP) << fall;
+            EXPECT_EQ(unit.states.level(204, -1), 2 - fall) << fall;
+            EXPECT_EQ(unit.states.level101(), 0) << fall;
+            if (*type) {
+                EXPECT_EQ(unit.member->enemyType(), &enemy(type)) << fall;
+                EXPECT_FALSE(battle->turnEndRequested) << fall;
+            }
+        }
+        EXPECT_EQ(BattleDoubles::revivals(), std::vector<const Unit*>({&unit, &unit}));
+        BattleDoubles::revivals().clear();
+        if (!*type) {
+            unit.hp = 0;
+            unit.onDefeated();
+            EXPECT_EQ(unit.hp, 0) << "no level left";
+        }
+    }
+}
+
 TEST_F(UnitTest, AFallenEnemyWithAMetamorphosisBecomesTheNewType)
 {
     Unit& unit = enemyUnit(1, 1, "蛹");
