@@ -15,6 +15,8 @@ public:
     // The resting centre on the virtual screen (y up).
     static constexpr int32_t kRestX = 0;
     static constexpr int32_t kRestY = 252;
+    // Between the frames of notices that rest one under the other.
+    static constexpr int32_t kRowGap = 12;
 
     // In the party's cyan for side 0, the enemies' red for side 1; the
     // direction is drawn here.

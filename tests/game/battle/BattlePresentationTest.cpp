@@ -126,6 +126,17 @@ TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
     EXPECT_STREQ(textOf(*battle->notices.first())->text().text(), "力を溜めている");
     EXPECT_EQ(textOf(*battle->notices.first())->color(), 0xfff8888fu);
     EXPECT_EQ(textOf(*battle->notices.last())->color(), 0xff00ffffu);
+    // The two rest one under the other, apart by more than a window's height;
+    // a third, once the first is gone, takes the top row again.
+    const SlidingNotice& upper = *battle->notices.first();
+    const SlidingNotice& lower = *battle->notices.last();
+    EXPECT_EQ(upper.centre[1], SlidingNotice::kRestY);
+    EXPECT_GE(upper.centre[1] - lower.centre[1], upper.window.totalHeight() + 8);
+    while (battle->notices.count() == 2) {
+        battle->updateNotices();
+    }
+    battle->addNotice("構えた", 0);
+    EXPECT_EQ(battle->notices.last()->centre[1], SlidingNotice::kRestY);
     // Each frame asked the camera to look at the speaker.
     camera().update(0);
     EXPECT_GT(camera().focusWeight(), 0.0f);
