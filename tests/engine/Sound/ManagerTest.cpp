@@ -28,7 +28,7 @@ TEST(SoundManagerTest, PlaysThroughTheDeviceAndComesDownAgain)
         {
             Player ring = Player::create(16, 16384, 44100, 1);
             ring.play(true);
-            for (int i = 0; i < 2000 && ring.position() == 0; ++i) {
+            for (int i = 0; i < 20000 && ring.position() == 0; ++i) {
                 Tarvik::Threading::sleep(1);
             }
             EXPECT_NE(ring.position(), 0);

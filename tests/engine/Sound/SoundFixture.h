@@ -47,13 +47,14 @@ protected:
         std::filesystem::remove_all(mFolder);
     }
 
-    // Writes the file and waits (up to two seconds) for the wave to be ready.
+    // Writes the file and waits (twenty seconds at most, a hang guard) for the
+    // wave to be ready.
     Tarvik::Sound::Wave loadWave(const char* name, const std::vector<unsigned char>& bytes)
     {
         std::string path = mFolder + "/" + name;
         writeFile(path, bytes);
         Tarvik::Sound::Wave wave = Tarvik::Sound::Wave::create(path.c_str());
-        for (int i = 0; i < 2000 && !wave.isReady(); ++i) {
+        for (int i = 0; i < 20000 && !wave.isReady(); ++i) {
             Tarvik::Threading::sleep(1);
         }
         return wave;

@@ -143,10 +143,13 @@ TEST(WorkerPool, ALongTaskKeepsOneWorkerAndShutDownWaitsForIt)
 {
     Manager::create(0, 0b1);
     std::atomic<int> shortDone{0};
+    std::atomic<bool> released{false};
     std::atomic<bool> longDone{false};
-    // Like the load thread: runs until its own end signal, here the short tasks' completion.
+    // Like the load thread: runs until its own end signal, given here once
+    // the short tasks have run beside it; it still works a while after the
+    // signal, so a shut-down that did not wait for it would return first.
     FunctionTask longTask([&] {
-        eventually([&] { return shortDone == 5; });
+        eventually([&] { return released.load(); });
         sleep(50);
         longDone = true;
     });
@@ -159,8 +162,10 @@ TEST(WorkerPool, ALongTaskKeepsOneWorkerAndShutDownWaitsForIt)
     for (auto& task : shortTasks) {
         task->wait();
     }
+    EXPECT_EQ(shortDone, 5);
     EXPECT_FALSE(longDone);
 
+    released = true;
     Manager::destroy();
     EXPECT_TRUE(longDone);
     longTask.wait();

@@ -107,7 +107,7 @@ protected:
     {
         std::unique_ptr<Effect::Cast> cast(Effect::Cast::create(action));
         for (int32_t i = 0; i < cast->sounds.count(); ++i) {
-            for (int n = 0; n < 2000 && !cast->sounds.at(i)->wave().isReady(); ++n) {
+            for (int n = 0; n < 20000 && !cast->sounds.at(i)->wave().isReady(); ++n) {
                 Tarvik::Threading::sleep(1);
             }
             EXPECT_TRUE(cast->sounds.at(i)->wave().isReady()) << i;

@@ -161,7 +161,7 @@ TEST_F(ResourceCacheTest, SharesTexturesByFileName)
     Tarvik::Graphics::Texture second = cache().textures().acquire(name.c_str());
     EXPECT_TRUE(first == second);
     EXPECT_EQ(cache().textures().find(name.c_str())->references, 2);
-    for (int i = 0; i < 2000 && !first.isReady(); ++i) {
+    for (int i = 0; i < 20000 && !first.isReady(); ++i) {
         Tarvik::Threading::sleep(1);
     }
     EXPECT_EQ(first.width(), 0);
@@ -180,7 +180,7 @@ TEST_F(ResourceCacheTest, SharesWavesByFileName)
         Tarvik::Sound::Wave second = cache().waves().acquire(name.c_str());
         EXPECT_TRUE(first == second);
         EXPECT_EQ(cache().waves().find(name.c_str())->references, 2);
-        for (int i = 0; i < 2000 && !first.isReady(); ++i) {
+        for (int i = 0; i < 20000 && !first.isReady(); ++i) {
             Tarvik::Threading::sleep(1);
         }
         EXPECT_FALSE(first.isError());

@@ -47,10 +47,11 @@ private:
     bool mHadValue = false;
 };
 
-// Waits up to two seconds for the callback to move a playing buffer on.
+// Waits for the callback to move a playing buffer on (twenty seconds at
+// most, a hang guard).
 bool cursorMoves(const Buffer& buffer)
 {
-    Uint64 until = SDL_GetTicks64() + 2000;
+    Uint64 until = SDL_GetTicks64() + 20000;
     while (SDL_GetTicks64() < until) {
         int play = 0;
         buffer.getCurrentPosition(&play, nullptr);

@@ -4,6 +4,8 @@
 
 #include "OggWriter.h"
 
+#include "platform/system/Clock.h"
+
 #include "Tarvik/Threading/Sleep.h"
 
 #include <SDL.h>
@@ -23,8 +25,23 @@ using test_interface_sound::SoundTest;
 
 namespace {
 
+std::string gCapture;
+
+// The time of what has been mixed: the frames the driver has written, 16-bit
+// mono at 44 100 a second. The driver keeps the wall clock's pace only while
+// it gets the processor when it asks; on a busy machine it falls behind. On
+// this clock the fade's second is a second of what is heard, however busy
+// the machine.
+std::uint32_t mixedClock()
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(gCapture, error);
+    return error ? 0u : static_cast<std::uint32_t>(bytes / 2 * 1000 / 44100);
+}
+
 // The music task on the worker pool, heard through SDL's disk driver, which
-// writes what is mixed, in real time, to a file the test follows.
+// writes what is mixed, at the pace of a sound card, to a file the test
+// follows.
 class DiskDriverTest : public SoundTest {
 protected:
     void SetUp() override
@@ -36,10 +53,13 @@ protected:
         useDevice();
         mIn.open(mCapture, std::ios::binary);
         ASSERT_TRUE(mIn.is_open());
+        gCapture = mCapture;
+        platform::setClockSource(mixedClock);
     }
 
     void TearDown() override
     {
+        platform::setClockSource(nullptr);
         mIn.close();
         SoundTest::TearDown();
         setenv("SDL_AUDIODRIVER", "dummy", 1);

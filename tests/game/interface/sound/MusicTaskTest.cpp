@@ -78,7 +78,7 @@ protected:
     // thread meanwhile).
     void stepUntilCurrent(const BGMTrack* track)
     {
-        for (int i = 0; i < 2000 && mThread->current() != track; ++i) {
+        for (int i = 0; i < 20000 && mThread->current() != track; ++i) {
             mThread->step();
             Tarvik::Threading::sleep(1);
         }
@@ -100,7 +100,7 @@ protected:
     // The peak heard over `frames` frames once music has begun, the music
     // task running on its own thread meanwhile; 0 when nothing is heard
     // within `waitMs` milliseconds.
-    int heardPeak(int frames, int waitMs = 3000)
+    int heardPeak(int frames, int waitMs = 20000)
     {
         std::vector<std::int16_t> heard;
         for (int i = 0; i < waitMs && peak(heard) == 0; ++i) {

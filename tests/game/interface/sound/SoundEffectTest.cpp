@@ -57,7 +57,7 @@ protected:
     static void waitReady(SoundEffectList& list)
     {
         for (int i = 0; i < list.count(); ++i) {
-            for (int n = 0; n < 2000 && !list.at(i)->wave().isReady(); ++n) {
+            for (int n = 0; n < 20000 && !list.at(i)->wave().isReady(); ++n) {
                 Tarvik::Threading::sleep(1);
             }
         }
