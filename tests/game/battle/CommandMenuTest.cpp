@@ -299,6 +299,14 @@ TEST_F(CommandMenuTest, TargetsOfASupportAbilityAndOfAnAttack)
     TargetSelection attack(*battle, alto, ability("近撃"));
     EXPECT_EQ(attack.candidates(), TargetMap::Units({&rat, &butterfly}));
     EXPECT_EQ(rows(attack), std::vector<Row>({{"鼠", true, 0}, {"蛹", false, -1}, {"蝶", true, 1}}));
+    // The rows in reach in grey, the one out of reach near black.
+    std::vector<uint32_t> colors;
+    for (int32_t i = 0; i < attack.widgetCount(); ++i) {
+        if (const auto* text = dynamic_cast<const Widget::Text*>(attack.widget(i))) {
+            colors.push_back(text->color());
+        }
+    }
+    EXPECT_EQ(colors, (std::vector<uint32_t>{0xffc0c0c0u, 0xff010101u, 0xffc0c0c0u}));
     // The cursor passes over the dark row.
     idle(attack);
     EXPECT_EQ(attack.targetUnit(), &rat);

@@ -225,6 +225,15 @@ TEST_F(EnemyCreationTest, AGroupEndsAtFifteenEnemies)
     EXPECT_EQ(battle->units.count(), Battle::kMaxEnemies);
 }
 
+TEST_F(EnemyCreationTest, AHugeSurplusBringsFourteenFollowersAndNoMore)
+{
+    // Rank 20 draws 十二's last member with a surplus of (20.25 - 1.1) x 2:
+    // still above 0.25 after thirteen decays, so every follower is certain.
+    setLevelRatio(25);
+    ASSERT_NE(battle->createRace(race("十二"), 20.0f, true, 1.0f), nullptr);
+    EXPECT_EQ(enemies().size(), 15u);
+}
+
 TEST_F(EnemyCreationTest, RacesTheTablesNeverHoldEndSafely)
 {
     setLevelRatio(25);
