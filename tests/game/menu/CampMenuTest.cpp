@@ -306,4 +306,36 @@ TEST_F(Camp, TheLogShowsItsLinesOldestFirstSixteenInSight)
     EXPECT_EQ(log.window().visibleSelectableCount(), 16);
 }
 
+TEST_F(Camp, AHeldDirectionMovesTheFormationCursorEveryFourFramesAfterAPause)
+{
+    join("剣士アルト");
+    open(false, false);
+    down(3);
+    decide();
+    auto* formation = dynamic_cast<Intermission::Formation*>(menu->screen());
+    ASSERT_NE(formation, nullptr);
+    press(SDLK_DOWN);
+    press(SDLK_DOWN);
+    ASSERT_EQ(formation->cursorColumn(), 0);
+    std::vector<int32_t> movedAt;
+    int32_t column = 0;
+    pushKeyEvent(SDL_KEYDOWN, SDLK_UP);
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        step();
+        if (formation->cursorColumn() != column) {
+            column = formation->cursorColumn();
+            movedAt.push_back(frame);
+        }
+    }
+    pushKeyEvent(SDL_KEYUP, SDLK_UP);
+    step();
+    ASSERT_EQ(movedAt.size(), 4u) << "it stops at the edge";
+    EXPECT_EQ(formation->cursorColumn(), 4);
+    EXPECT_EQ(movedAt[0], 0);
+    EXPECT_GE(movedAt[1], 30);
+    EXPECT_EQ(movedAt[2] - movedAt[1], 4);
+    EXPECT_EQ(movedAt[3] - movedAt[2], 4);
+}
+
 } // namespace
+
