@@ -278,5 +278,24 @@ TEST_F(TurnOrderRules, AnEscapeDrainsTheFightsLossesOnTopOfItsShare)
     }
 }
 
+TEST_F(TurnOrderRules, TheLeadInPosesTheUnitsSixteenFramesBeforeItEnds)
+{
+    join("剣士アルト", 0, 1);
+    fight();
+    Unit& alto = *battle->units.first();
+    Battle::Command command(*battle);
+    alto.playDamage();
+    ASSERT_STREQ(alto.instance->model()->name.text(), "damage");
+    int32_t posedAt = -1;
+    for (int32_t i = 0; i < Battle::Command::kLeadIn && posedAt < 0; ++i) {
+        command.update();
+        if (std::string(alto.instance->model()->name.text()) != "damage") {
+            posedAt = i + 1;
+        }
+    }
+    EXPECT_EQ(posedAt, Battle::Command::kLeadIn - 15);
+    EXPECT_STREQ(alto.instance->model()->name.text(), "stand");
+}
+
 } // namespace
 

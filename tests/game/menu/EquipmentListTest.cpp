@@ -49,6 +49,17 @@ TEST_F(EquipmentList, EachSlotOffersOnlyTheToolsThatFitIt)
         frameWork = nullptr;
     }
 
+    // "はずす" stands in a lighter grey than the tools.
+    ToolList helmets;
+    helmets.build(*state, ToolList::kEquip, &marika, EquipmentSlotList::slotMask(3));
+    std::vector<uint32_t> colors;
+    for (int32_t i = 0; i < helmets.widgetCount(); ++i) {
+        if (const auto* text = dynamic_cast<const Widget::Text*>(helmets.widget(i))) {
+            colors.push_back(text->color());
+        }
+    }
+    EXPECT_EQ(colors, (std::vector<uint32_t>{0xffa0a0a0u, 0xffc0c0c0u}));
+
     // The same bag for use offers every item, the equipment included, in
     // the bag's order.
     ToolList all;
