@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -111,18 +112,31 @@ private:
     unsigned mExtent = 0;
 };
 
+// A pixel shader may name a range of its constant registers with the line
+// "#pragma tvk_zero_variant first last" and, under #ifdef TVK_ZERO_VARIANT,
+// give a shorter body that computes the same while those registers are all
+// zero (lights that are off, say); the device then runs that build while
+// they are. A software rasteriser pays per pixel for every term of a shader.
+struct ZeroVariant {
+    GLuint name = 0; // 0: the shader has none
+    unsigned first = 0;
+    unsigned count = 0;
+};
+
 class GLShader final : public Shader {
 public:
-    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel);
+    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, ZeroVariant zero = {});
     ~GLShader() override;
 
     GLuint name() const { return mName; }
     bool isPixelShader() const { return mPixel; }
+    const ZeroVariant& zeroVariant() const { return mZero; }
 
 private:
     std::shared_ptr<DeviceLink> mLink;
     GLuint mName;
     bool mPixel;
+    ZeroVariant mZero;
 };
 
 // A vertex shader linked with a pixel shader or with the fixed stage, and what
@@ -196,12 +210,17 @@ private:
     void applyDefaults();
     void applyRenderState(RenderState state);
     void applySampler(unsigned sampler);
+    // Binds what the stage samples now; bindStages binds only the stages
+    // whose texture has changed since their last binding.
     void bindStage(unsigned stage);
+    void bindStages();
 
     Result compile(const std::uint32_t* code, std::size_t words, bool pixel, std::unique_ptr<Shader>* shader);
     // The program of the bound shaders, linked on first use; null when it
     // cannot be linked.
     Program* currentProgram();
+    // The bound pixel shader has a zero variant and its registers are zero.
+    bool zeroVariantApplies() const;
     void sendConstants(Program& program);
     // Everything a draw needs: a linked program with fresh constants and the
     // vertex layout of the bound stream. The count of vertices the stream
@@ -238,8 +257,13 @@ private:
     unsigned mSamplerStates[kStageCount][SAMP_COUNT] = {};
     unsigned mStageStates[kStageCount][TSS_COUNT] = {};
 
-    // Bindings.
+    // Bindings. A stage's texture reaches GL only at the next draw: the
+    // engine unbinds (the white texture) and binds its own white texture
+    // around every untextured draw, and each rebinding makes a software
+    // rasteriser copy its whole fragment state for the draw that follows.
     GLTexture* mTextures[kStageCount] = {};
+    // The texture name each stage's unit holds in GL; 0 until first bound.
+    GLuint mStageNames[kStageCount] = {};
     GLDeclaration* mDeclaration = nullptr;
     GLShader* mVertexShader = nullptr;
     GLShader* mPixelShader = nullptr;
@@ -259,7 +283,9 @@ private:
     // Alpha test, fixed stage and viewport: what the device's own uniforms hold.
     unsigned mFixedSerial = 1;
 
-    std::map<std::pair<const GLShader*, const GLShader*>, Program> mPrograms;
+    // Keyed by the vertex shader, the pixel shader and whether the pixel
+    // shader's zero variant is linked.
+    std::map<std::tuple<const GLShader*, const GLShader*, bool>, Program> mPrograms;
     GLuint mUsedProgram = 0;
 };
 

@@ -55,6 +55,7 @@ Result OpenGLDevice::prepareDraw(std::uint64_t* vertexCapacity)
         mUsedProgram = program->name;
     }
     sendConstants(*program);
+    bindStages();
 
     glBindVertexArray(mVertexArray);
     if (mLayoutStale) {

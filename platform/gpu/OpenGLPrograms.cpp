@@ -3,6 +3,7 @@
 #include "platform/system/Debug.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 // Shaders: the engine's GLSL is wrapped in a prelude that supplies the
@@ -16,7 +17,9 @@ namespace {
 // The constant registers are named c in shader code, but a program's two
 // stages may not declare one uniform with two sizes: each stage gets its own
 // name behind the macro.
-const char kVertexPrelude[] = R"(#version 330 core
+const char kVersion[] = "#version 330 core\n";
+
+const char kVertexPrelude[] = R"(
 layout(location = 0) in vec4 inPosition;
 layout(location = 1) in vec3 inNormal;
 layout(location = 2) in vec4 inColor;
@@ -58,7 +61,7 @@ void main()
 }
 )";
 
-const char kPixelPrelude[] = R"(#version 330 core
+const char kPixelPrelude[] = R"(
 uniform vec4 tvkPixelConstants[16];
 #define c tvkPixelConstants
 uniform sampler2D s0;
@@ -138,11 +141,15 @@ void shaderMain()
 static_assert(TOP_SELECTARG1 == 2 && TOP_SELECTARG2 == 3 && TOP_MODULATE == 4 && TA_TEXTURE == 2,
               "the fixed stage program numbers operations and arguments this way");
 
-GLuint compileText(const char* prelude, const std::string& code, const char* epilogue, bool pixel)
+const char kZeroVariantPragma[] = "#pragma tvk_zero_variant";
+const char kZeroVariantDefine[] = "#define TVK_ZERO_VARIANT 1\n";
+
+GLuint compileText(const char* prelude, const std::string& code, const char* epilogue, bool pixel,
+                   const char* defines = "")
 {
     GLuint shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const char* parts[] = {prelude, code.c_str(), epilogue};
-    glShaderSource(shader, 3, parts, nullptr);
+    const char* parts[] = {kVersion, defines, prelude, code.c_str(), epilogue};
+    glShaderSource(shader, 5, parts, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -180,8 +187,8 @@ GLuint compileFixedStage()
     return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true);
 }
 
-GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel)
-    : mLink(std::move(link)), mName(name), mPixel(pixel)
+GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, ZeroVariant zero)
+    : mLink(std::move(link)), mName(name), mPixel(pixel), mZero(zero)
 {
 }
 
@@ -190,6 +197,9 @@ GLShader::~GLShader()
     if (mLink->device != nullptr) {
         mLink->device->forget(this);
         glDeleteShader(mName);
+        if (mZero.name != 0) {
+            glDeleteShader(mZero.name);
+        }
     }
 }
 
@@ -206,7 +216,17 @@ Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool 
     if (name == 0) {
         return INVALID_CALL;
     }
-    *shader = std::make_unique<GLShader>(mLink, name, pixel);
+    ZeroVariant zero;
+    std::size_t pragma = pixel ? source.find(kZeroVariantPragma) : std::string::npos;
+    unsigned first = 0, last = 0;
+    if (pragma != std::string::npos &&
+        std::sscanf(source.c_str() + pragma + sizeof(kZeroVariantPragma) - 1, "%u %u", &first, &last) == 2 &&
+        first <= last && last < kPixelConstantCount) {
+        zero.name = compileText(kPixelPrelude, source, kPixelEpilogue, true, kZeroVariantDefine);
+        zero.first = first;
+        zero.count = last - first + 1;
+    }
+    *shader = std::make_unique<GLShader>(mLink, name, pixel, zero);
     return OK;
 }
 
@@ -271,7 +291,7 @@ Result OpenGLDevice::setPixelShaderConstantF(unsigned start, const float* data, 
 void OpenGLDevice::forget(const GLShader* shader)
 {
     for (auto entry = mPrograms.begin(); entry != mPrograms.end();) {
-        if (entry->first.first == shader || entry->first.second == shader) {
+        if (std::get<0>(entry->first) == shader || std::get<1>(entry->first) == shader) {
             if (mUsedProgram == entry->second.name) {
                 glUseProgram(0);
                 mUsedProgram = 0;
@@ -290,15 +310,30 @@ void OpenGLDevice::forget(const GLShader* shader)
     }
 }
 
+bool OpenGLDevice::zeroVariantApplies() const
+{
+    if (mPixelShader == nullptr || mPixelShader->zeroVariant().name == 0) {
+        return false;
+    }
+    const ZeroVariant& zero = mPixelShader->zeroVariant();
+    const float* registers = &mPixelConstants[zero.first][0];
+    return std::all_of(registers, registers + zero.count * 4, [](float value) { return value == 0.f; });
+}
+
 Program* OpenGLDevice::currentProgram()
 {
-    std::pair<const GLShader*, const GLShader*> key(mVertexShader, mPixelShader);
+    const bool zero = zeroVariantApplies();
+    std::tuple<const GLShader*, const GLShader*, bool> key(mVertexShader, mPixelShader, zero);
     auto found = mPrograms.find(key);
     if (found == mPrograms.end()) {
         Program program;
         program.name = glCreateProgram();
         glAttachShader(program.name, mVertexShader->name());
-        glAttachShader(program.name, mPixelShader != nullptr ? mPixelShader->name() : mFixedStage);
+        GLuint pixel = mFixedStage;
+        if (mPixelShader != nullptr) {
+            pixel = zero ? mPixelShader->zeroVariant().name : mPixelShader->name();
+        }
+        glAttachShader(program.name, pixel);
         glLinkProgram(program.name);
         GLint linked = GL_FALSE;
         glGetProgramiv(program.name, GL_LINK_STATUS, &linked);

@@ -247,14 +247,25 @@ Result OpenGLDevice::setTexture(unsigned stage, Texture* texture)
         return INVALID_CALL;
     }
     mTextures[stage] = static_cast<GLTexture*>(texture);
-    bindStage(stage);
     return OK;
 }
 
 void OpenGLDevice::bindStage(unsigned stage)
 {
+    GLuint name = mTextures[stage] != nullptr ? mTextures[stage]->name() : mWhiteTexture;
     glActiveTexture(GL_TEXTURE0 + stage);
-    glBindTexture(GL_TEXTURE_2D, mTextures[stage] != nullptr ? mTextures[stage]->name() : mWhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, name);
+    mStageNames[stage] = name;
+}
+
+void OpenGLDevice::bindStages()
+{
+    for (unsigned stage = 0; stage < kStageCount; ++stage) {
+        GLuint name = mTextures[stage] != nullptr ? mTextures[stage]->name() : mWhiteTexture;
+        if (name != mStageNames[stage]) {
+            bindStage(stage);
+        }
+    }
 }
 
 } // namespace platform::gpu::opengl

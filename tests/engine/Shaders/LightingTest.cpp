@@ -281,6 +281,7 @@ TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
         int mode;
         float sharpness;
         bool textured;
+        bool lightsOff = false;
     };
     const Case cases[] = {
         {"unlit", 0, 6.f, false},
@@ -292,15 +293,23 @@ TEST_F(Lighting, EachModeMatchesItsFormulasAtPixelProbes)
         {"unlit, textured", 0, 6.f, true},
         {"per vertex, textured", 1, 6.f, true},
         {"per pixel, textured", 2, 6.f, true},
+        // Every light colour zero: the device's short form of the pair, which
+        // must leave the ambient and the emission as the full one does.
+        {"per pixel, lights off, textured", 2, 6.f, true, true},
+        {"per pixel, after the lights were off", 2, 6.f, true},
     };
     // Inside each triangle, and each away from the texels' edges (x = 4 + 14k,
     // y = 2 + 10k).
     const int probes[][2] = {{12, 5}, {40, 8}, {55, 20}, {20, 30}, {8, 38}, {44, 38}, {30, 16}};
-    Scene scene;
-    Matrix transform = multiply(screenTransform(), scene.world);
+    const Scene lit;
+    Matrix transform = multiply(screenTransform(), lit.world);
     for (const Case& c : cases) {
         clear(0xff000000u);
+        Scene scene = lit;
         scene.sharpness = c.sharpness;
+        for (Light& light : scene.lights) {
+            light.intensity = c.lightsOff ? 0.f : light.intensity;
+        }
         const ShaderId vertexShaders[] = {SHADER_UNLIT_VERTEX, SHADER_PER_VERTEX_LIGHTING_VERTEX,
                                           SHADER_PER_PIXEL_LIGHTING_VERTEX};
         ASSERT_EQ(mDevice->setVertexShader(mShaders[vertexShaders[c.mode]].get()), gpu::OK);

@@ -79,10 +79,16 @@ void shaderMain()
 // the sharpness as 2^(sharpness * log2(base)). That form is NaN for a base
 // of 0 and a sharpness of 0; it is taken as 1 there (the limit of every
 // other base), and 0 is kept for a base of 0 otherwise.
+// With every light colour zero (c6-c9: lights off or black, as for most
+// glowing effects) both sums vanish and the device may run the short form.
 constexpr PaddedCode kPerPixelLightingPixel(R"(
+#pragma tvk_zero_variant 6 9
 void shaderMain()
 {
     vec4 base = texture(s0, t0.xy) * v0;
+#ifdef TVK_ZERO_VARIANT
+    oC0 = vec4(base.rgb * c[0].rgb + c[10].rgb, base.a);
+#else
     vec3 normal = normalize(t2.xyz);
     vec3 position = t1.xyz;
     vec3 toEye = c[4].xyz - position;
@@ -104,6 +110,7 @@ void shaderMain()
     vec3 highlight = c[5].rgb * (c[6].rgb * specular.x + c[7].rgb * specular.y + c[8].rgb * specular.z
                                + c[9].rgb * specular.w);
     oC0 = vec4(base.rgb * diffuseLight + highlight + c[10].rgb, base.a);
+#endif
 }
 )");
 
