@@ -6,7 +6,8 @@
 // logic alone (the battle's update and the casts' scripts and modules), and
 // the whole drawn frame. The references are the same frames of the same
 // battle with no effects playing, and an empty drawn frame. Prints each
-// figure as a share of a 16.7 ms frame and its ratio to its reference.
+// figure as a share of a 16.7 ms frame and its ratio to its reference, and
+// how much the heap grew per drawn frame while the pool was full.
 
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
@@ -37,6 +38,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <time.h>
@@ -190,6 +192,17 @@ double now()
 int32_t gLiveSum = 0;
 int32_t gLiveFrames = 0;
 
+// The bytes the process holds from the system for its heap, whoever
+// allocated them (the GL driver's per-draw records included).
+double heapBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.arena) + static_cast<double>(info.hblkhd);
+}
+
+double gHeapGrowth = 0.0;
+int32_t gHeapFrames = 0;
+
 // Times one frame of the timed stretch of a round, the round rebuilt when
 // it has run through.
 void timeFrames(benchmark::State& state, bool effects, bool drawn)
@@ -205,9 +218,14 @@ void timeFrames(benchmark::State& state, bool effects, bool drawn)
         }
         double elapsed = 0.0;
         if (drawn) {
+            const double heap = heapBytes();
             const double start = now();
             frame([&] { round->update(); });
             elapsed = now() - start;
+            if (effects) {
+                gHeapGrowth += heapBytes() - heap;
+                gHeapFrames += 1;
+            }
         } else {
             frame([&] {
                 const double start = now();
@@ -258,6 +276,10 @@ public:
         ConsoleReporter::Finalize();
         line("full pool, logic", "BM_FullPoolLogic", "empty pool", "BM_EmptyPoolLogicReference", kLogicFrames);
         line("full pool, drawn", "BM_FullPoolDrawn", "empty frame", "BM_EmptyFrameReference", kDrawnFrames);
+        if (gHeapFrames > 0) {
+            std::printf("heap growth while drawn with the pool full: %.0f bytes per frame over %d frames\n",
+                        gHeapGrowth / gHeapFrames, gHeapFrames);
+        }
         if (gLiveFrames > 0) {
             std::printf("live instances while timed: %.0f of %d\n",
                         static_cast<double>(gLiveSum) / gLiveFrames, Battle::kPoolSize);
