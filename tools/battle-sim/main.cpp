@@ -24,6 +24,11 @@
 // "result: unfinished" and exits 1; a damaged data set (no run tree, no
 // battle element or encounter group, a save that does not load, a fatal
 // data error) exits 2 with the reason.
+//
+// The game's generator takes its seed as one word of its state, so seeds a
+// few apart start it alike and give the same fight; the --seed N (default
+// 1) is mixed through a hash first, so that every N gives a fight of its
+// own. The same N always gives the same fight.
 
 #include "BattleSim.h"
 #include "SimGame.h"
@@ -35,6 +40,7 @@
 #include "platform/system/Text.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,8 +113,25 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
 
 int usage()
 {
-    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]\n", stderr);
+    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]\n"
+               "  --seed N is mixed before it seeds the game's generator: nearby seeds give different fights\n",
+               stderr);
     return BattleSim::kDamaged;
+}
+
+// The finaliser of MurmurHash3: every bit of the seed reaches every bit of
+// the result. The generator reads a seed of 0 or below as its reference
+// sequence, so the result stays positive.
+int32_t mixSeed(int32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(seed);
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    h &= 0x7fffffffu;
+    return h == 0 ? 1 : static_cast<int32_t>(h);
 }
 
 } // namespace
@@ -167,7 +190,7 @@ int main(int argc, char** argv)
     std::string problem;
     int32_t code = BattleSim::kDamaged;
     {
-        SimGame game(seed);
+        SimGame game(mixSeed(seed));
         if (!game.isReady()) {
             problem = "no window to draw on (SDL video)";
         } else if (slot < 0 || game.load(slot, problem)) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
-# party wins), unfinished (a fight that cannot end, every line well formed),
+# party wins, and differs from seed to seed), unfinished (a fight that cannot end, every line well formed),
 # demo (the boss fight of 古き祠, its talk read, with the party of a save,
 # and the demo's other fights: every kind of cast plays in them) or damaged
 # (input it refuses, exit 2 with the reason).
@@ -64,6 +64,14 @@ DOC
         fail "the heroine does not strike the mouse in the first turn"
     blows=$(grep -c '^turn [0-9]*: ロウネ 攻撃 -> 野ネズミ: ' "$work/lines" || true)
     ((blows >= 2)) || fail "the mouse fell to $blows blow(s)"
+    # Seeds next to each other give fights of their own: the simulator mixes
+    # the seed before the generator takes it as one word of its state.
+    for seed in 1 2 3 4 5 6 7; do
+        simulate "$tree" "$work/fight.txt" --seed "$seed"
+        md5sum <"$work/out"
+    done | sort -u >"$work/fights"
+    fights=$(wc -l <"$work/fights")
+    ((fights >= 5)) || fail "seeds 1 to 7 give only $fights different fight(s)"
     ;;
 unfinished)
     # A mouse a thousand times as hard as one, and the heroine made whole at
@@ -89,7 +97,7 @@ demo)
     # watcher with a new game's party. Each runs to its end, and between
     # them they play every kind of cast.
     treeWithSave
-    simulate "$work/tree" "$maps/world/shrine.txt" --seed 2 --load 0
+    simulate "$work/tree" "$maps/world/shrine.txt" --seed 11 --load 0
     [[ $code == 0 ]] || fail "the boss fight exits $code"
     last=$(tail -n 1 "$work/out")
     [[ $last =~ ^result:\ (win,\ battleResult\ 1|game\ over,\ battleResult\ -1),\ turns\ [1-9][0-9]*$ ]] ||
