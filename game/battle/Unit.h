@@ -114,9 +114,14 @@ public:
         int32_t ep;
     };
 
+    // However an enemy's behaviour draws or repeat states pile up, a unit
+    // holds no more reservations than this in a turn.
+    static constexpr int32_t kReservationLimit = 32;
+
     // Queues the ability repeatCount times at the cell, only the first entry
-    // paying; the first reservation of a turn also takes the weapon slot and
-    // starts the charge (none under state ID 302). Returns the entries made.
+    // paying, up to kReservationLimit entries in all; the first reservation
+    // of a turn also takes the weapon slot and starts the charge (none under
+    // state ID 302). Returns the entries made.
     int32_t reserve(int32_t slot, const Database::Ability& ability, int32_t targetSide, int32_t targetX,
                     int32_t targetY);
     // 術 is repeated by state ID 301, everything by state ID 302.

@@ -7,6 +7,7 @@
 #include "picture/random/GameRandom.h"
 #include "picture/random/WeightedChoice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -36,7 +37,7 @@ int32_t Unit::reserve(int32_t slot, const Database::Ability& ability, int32_t ta
     if (!ability.notice.equals("") && battle) {
         battle->queueMessage(*this, ability.notice.text());
     }
-    const int32_t n = repeatCount(ability);
+    const int32_t n = std::min(repeatCount(ability), kReservationLimit - reserved.count());
     for (int32_t i = 0; i < n; ++i) {
         ReservedAction* entry = new ReservedAction;
         entry->unit = this;
@@ -53,8 +54,10 @@ int32_t Unit::reserve(int32_t slot, const Database::Ability& ability, int32_t ta
 
 int32_t Unit::repeatCount(const Database::Ability& ability) const
 {
-    const int32_t arts = isArt(ability) ? states.level301() + 1 : 1;
-    return arts * (states.level302() + 1);
+    // Levels pile up without end; the product would overflow long before.
+    const int64_t arts = isArt(ability) ? static_cast<int64_t>(states.level301()) + 1 : 1;
+    const int64_t n = arts * (static_cast<int64_t>(states.level302()) + 1);
+    return static_cast<int32_t>(std::min<int64_t>(n, kReservationLimit));
 }
 
 Unit::Cost Unit::abilityCost(const Database::Ability& ability) const

@@ -40,6 +40,25 @@ TEST_F(UnitReservationTest, AReservationRepeatsByStateAndOnlyItsFirstEntryPays)
     EXPECT_EQ(battle->messages.count(), 0);
 }
 
+// Repeat levels pile up without end and enemies' draws multiply: a unit holds
+// no more than its limit in a turn, however they are asked for.
+TEST_F(UnitReservationTest, AUnitHoldsNoMoreReservationsThanItsLimit)
+{
+    Unit& unit = partyUnit(0, 0);
+    unit.states.apply(stateNamed("連唱"), 100000);
+    unit.states.apply(stateNamed("極意"), 100000);
+    EXPECT_EQ(unit.repeatCount(ability("連弾")), Unit::kReservationLimit);
+    EXPECT_EQ(unit.reserve(0, ability("連弾"), 1, 0, 0), Unit::kReservationLimit);
+    EXPECT_EQ(unit.reserve(0, ability("斬り"), 1, 0, 0), 0);
+    EXPECT_EQ(unit.reserved.count(), Unit::kReservationLimit);
+
+    Unit& other = partyUnit(0, 1);
+    for (int32_t i = 0; i < Unit::kReservationLimit + 5; ++i) {
+        other.reserve(0, ability("斬り"), 1, 0, 0);
+    }
+    EXPECT_EQ(other.reserved.count(), Unit::kReservationLimit);
+}
+
 TEST_F(UnitReservationTest, AFurtherReservationKeepsTheSlotAndChargeAndANoticeIsQueued)
 {
     Unit& unit = partyUnit(0, 0);
