@@ -20,6 +20,7 @@
 #include "foundation/database/ToolTable.h"
 #include "foundation/database/UnitPictureTable.h"
 #include "foundation/files/ResourceCache.h"
+#include "foundation/values/DataContext.h"
 #include "foundation/values/TermTable.h"
 #include "foundation/variables/VariableStore.h"
 #include "foundation/database/Tool.h"
@@ -153,6 +154,7 @@ std::string run()
 
     // Every expression the database compiles and every script loaded below.
     ScriptLoad::UseRecorder uses;
+    DataContext::clearWarnings();
     // The game's singletons in the game root's order, up to the database.
     Buttons::setDefaults();
     Configuration::instance().read();
@@ -184,6 +186,11 @@ std::string run()
     }
     if (missing.empty()) {
         missing = checkLaterLoads(database, uses);
+    }
+    // The game plays on past a value it replaces with a default; the data
+    // is still wrong.
+    if (missing.empty()) {
+        missing = DataContext::firstWarning();
     }
     if (missing.empty()) {
         printUses(uses);

@@ -9,7 +9,8 @@ namespace DataCheck {
 // framework would have started, and prints the counts of every table the
 // database loaded. Bad data ends the process where the game would stop,
 // with its document and record. Returns the first name the code looks up by
-// its fixed text that the data lacks, empty when every one is there.
+// its fixed text that the data lacks, or else the first value the loaders
+// replaced with a default; empty when there is none.
 std::string run();
 
 } // namespace DataCheck

@@ -6,7 +6,8 @@
 // every table. Prints each table's count and exits 0 when everything loads
 // and every name the code looks up by its fixed text is there. A missing file
 // or a bad record ends it as it would end the game, with the document and
-// the record; a missing fixed name is printed with who looks it up (exit 1).
+// the record; a missing fixed name is printed with who looks it up, and a
+// value the game would replace with a default with its record (exit 1).
 // Runs without a screen or a sound card (offscreen video, dummy audio).
 
 #include "DataCheck.h"

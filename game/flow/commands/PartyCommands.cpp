@@ -27,7 +27,13 @@ Script::GetTool::GetTool(const Nml::Element& element)
 {
     mTools.setSize(element.attributeCount("name"));
     for (int32_t i = 0; i < mTools.count(); ++i) {
-        *mTools.element(i) = findTool(element.findAttribute("name", i)->value(0));
+        const char* name = element.findAttribute("name", i)->value(0);
+        // The lookup gives no tool for an empty name, and the gain would
+        // silently be lost.
+        if (!name || !*name) {
+            ScriptLoad::report(element, "an empty tool name in the attribute", "name");
+        }
+        *mTools.element(i) = findTool(name);
     }
 }
 

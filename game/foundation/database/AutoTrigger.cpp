@@ -28,7 +28,13 @@ void Database::AutoTrigger::read(const Nml::Element& element)
         condition.active = child->findAttribute("active") != nullptr;
     }
     accuracy = DataContext::requireAttribute(element, "accuracy").intValue(0);
-    parry = DataContext::requireAttribute(element, "parry").intValue(0);
+    const Nml::Attribute& parryAttribute = DataContext::requireAttribute(element, "parry");
+    parry = parryAttribute.intValue(0);
+    // The share of the hit taken away: above 100 it would turn the hit
+    // into a heal, below 0 make it grow.
+    if (parry < 0 || parry > 100) {
+        DataContext::fail("a trigger's \"parry\" outside 0-100:", parryAttribute.value(0));
+    }
     targetFactors.readFlags(DataContext::requireAttribute(element, "target"));
 }
 

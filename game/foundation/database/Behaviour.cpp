@@ -4,15 +4,18 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/RecordServices.h"
+#include "foundation/values/DataContext.h"
+
+#include <string>
 
 namespace {
 
-void readNodes(const Nml::Element& element, const char* key, Array2D<Database::Behaviour>& out)
+void readNodes(const Nml::Element& element, const char* key, Array2D<Database::Behaviour>& out, const char* enemyName)
 {
     const int32_t n = element.childCount(key);
     out.setSize(n);
     for (int32_t k = 0; k < n; ++k) {
-        out.element(k)->read(*element.findChild(key, k));
+        out.element(k)->read(*element.findChild(key, k), enemyName);
     }
 }
 
@@ -29,10 +32,15 @@ bool Database::Behaviour::Condition::holds(int32_t atLevel, float hpRatio) const
     return hpLow <= hpRatio && hpRatio <= hpHigh;
 }
 
-void Database::Behaviour::read(const Nml::Element& element)
+void Database::Behaviour::read(const Nml::Element& element, const char* enemyName)
 {
     if (const Nml::Attribute* attribute = element.findAttribute("number")) {
         number = attribute->intValue(0);
+        if (number < 0 || number > kMaxNumber) {
+            const std::string problem =
+                "a behaviour \"number\" outside 0-" + std::to_string(kMaxNumber) + " in the enemy";
+            DataContext::fail(problem.c_str(), enemyName);
+        }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("priority")) {
         priority = attribute->intValue(0);
@@ -45,7 +53,13 @@ void Database::Behaviour::read(const Nml::Element& element)
     }
     if (const Nml::Attribute* hp = element.findAttribute("HP")) {
         condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
-        condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+        // Without its upper bound the range would end at 0 and the node
+        // would never be drawn: the bound keeps its default.
+        if (hp->valueCount() >= 2) {
+            condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+        } else {
+            DataContext::warn("a behaviour \"HP\" without its upper bound (100 is kept) in the enemy", enemyName);
+        }
     }
     // An enemy's own "level" is its level range, not a condition.
     if (element.name().equals("action")) {
@@ -56,11 +70,17 @@ void Database::Behaviour::read(const Nml::Element& element)
     if (const Nml::Attribute* attribute = element.findAttribute("expression")) {
         condition.expression.compile(attribute->value(0));
     }
-    readNodes(element, "action", actions);
-    readNodes(element, "next", next);
+    readNodes(element, "action", actions, enemyName);
+    readNodes(element, "next", next, enemyName);
 }
 
 void Database::Behaviour::choose(Abilities& out, int32_t level, float hpRatio) const
+{
+    int32_t budget = kDrawBudget;
+    walk(out, out.size() + kDrawLimit, level, hpRatio, budget);
+}
+
+void Database::Behaviour::walk(Abilities& out, size_t limit, int32_t level, float hpRatio, int32_t& budget) const
 {
     if (abilities.count() > 0 || actions.count() > 0) {
         // Candidates: the abilities first, then the actions that may run.
@@ -78,10 +98,11 @@ void Database::Behaviour::choose(Abilities& out, int32_t level, float hpRatio) c
             }
         }
         if (!weights.empty()) {
-            for (int32_t n = 0; n < number; ++n) {
+            for (int32_t n = 0; n < number && out.size() < limit && budget > 0; ++n) {
+                --budget;
                 const int32_t k = DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()));
                 if (nodes[k]) {
-                    nodes[k]->choose(out, level, hpRatio);
+                    nodes[k]->walk(out, limit, level, hpRatio, budget);
                 } else {
                     out.push_back(*abilities.element(k));
                 }
@@ -98,9 +119,10 @@ void Database::Behaviour::choose(Abilities& out, int32_t level, float hpRatio) c
                 nodes.push_back(&node);
             }
         }
-        if (!nodes.empty()) {
-            nodes[DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()))]->choose(
-                out, level, hpRatio);
+        if (!nodes.empty() && out.size() < limit && budget > 0) {
+            --budget;
+            nodes[DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()))]->walk(
+                out, limit, level, hpRatio, budget);
         }
     }
 }

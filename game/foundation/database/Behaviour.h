@@ -4,6 +4,7 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/OwnedExpression.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Nml {
@@ -28,11 +29,20 @@ public:
 
     using Abilities = std::vector<const Ability*>;
 
+    // A node draws "number" times, and nodes nest: the draws of a tree
+    // multiply. A node draws at most kMaxNumber times, and one choice
+    // appends at most kDrawLimit abilities and makes at most kDrawBudget
+    // draws in all, however deep the tree.
+    static constexpr int32_t kMaxNumber = 16;
+    static constexpr int32_t kDrawLimit = 32;
+    static constexpr int32_t kDrawBudget = 1024;
+
     Behaviour() = default;
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
 
-    void read(const Nml::Element& element);
+    // The enemy's name goes into the report of a node that cannot be used.
+    void read(const Nml::Element& element, const char* enemyName);
 
     // Appends the abilities used this turn at the level and HP ratio.
     void choose(Abilities& out, int32_t level, float hpRatio) const;
@@ -43,4 +53,9 @@ public:
     Array2D<Behaviour> next;
     int32_t priority = 100;
     Condition condition;
+
+private:
+    // choose on this node: the out list ends at limit entries, and every
+    // draw takes one from the budget.
+    void walk(Abilities& out, size_t limit, int32_t level, float hpRatio, int32_t& budget) const;
 };

@@ -8,6 +8,10 @@
 
 namespace {
 
+// The battle field of each side: its rows from the front, and its columns.
+constexpr int32_t kRows = 3;
+constexpr int32_t kColumns = 5;
+
 float readPercent(const Nml::Element& element, const char* key, float fallback)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
@@ -24,12 +28,23 @@ void EncounterTable::read(const Nml::Element& element)
     if (element.findAttribute("none")) {
         return;
     }
+    // A table without groups brings no battle whatever else it says: it is
+    // read as an empty one, as "none" is.
+    const int32_t n = element.childCount("group");
+    if (n == 0) {
+        return;
+    }
     scene.assign(DataContext::requireAttribute(element, "scene").value(0));
     frequency = DataContext::requireAttribute(element, "frequency").floatValue(0) / 100.0f;
-    const int32_t n = element.childCount("group");
     groups.setSize(n);
+    float weights = 0.0f;
     for (int32_t k = 0; k < n; ++k) {
         readGroup(*element.findChild("group", k), *groups.element(k));
+        weights += groups.element(k)->priority;
+    }
+    // The choice of a group needs some weight to draw by.
+    if (!(weights > 0.0f)) {
+        DataContext::fail("every group of the encounter has the priority", "0");
     }
 }
 
@@ -59,9 +74,15 @@ void EncounterTable::readGroup(const Nml::Element& element, EncounterGroup& out)
         }
         entry.first = member.intValue(1);
         entry.second = member.intValue(2);
+        if (entry.first < 0 || entry.first >= kRows || entry.second < 0 || entry.second >= kColumns) {
+            DataContext::fail("an encounter member stands outside the 3 x 5 field:", member.value(0));
+        }
     }
     if (const Nml::Attribute* priority = element.findAttribute("priority")) {
         out.priority = priority->floatValue(0);
+        if (out.priority < 0.0f) {
+            DataContext::fail("an encounter group has a priority below 0:", priority->value(0));
+        }
     }
     out.rank = readPercent(element, "rank", 0.0f);
     out.backAttack = readPercent(element, "backAttack", 1.0f);

@@ -42,9 +42,11 @@ public:
     EncounterTable(const EncounterTable&) = delete;
     EncounterTable& operator=(const EncounterTable&) = delete;
 
-    // Empties the table, then reads an "encounter" element: "none" leaves it
-    // empty; otherwise "scene" and "frequency" (a percentage) are required
-    // and each "group" child adds a group. Race and enemy names must exist.
+    // Empties the table, then reads an "encounter" element: "none", or no
+    // "group" child, leaves it empty; otherwise "scene" and "frequency" (a
+    // percentage) are required and each "group" child adds a group. Race and
+    // enemy names must exist, members stand on the 3 x 5 field, and the
+    // groups' priorities are not below 0 nor all 0.
     void read(const Nml::Element& element);
 
     Array2D<EncounterGroup> groups;

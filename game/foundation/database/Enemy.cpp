@@ -53,6 +53,10 @@ void Database::Enemy::read(const Nml::Element& element)
     }
 
     name.assign(DataContext::requireAttribute(element, "name").value(0));
+    // An enemy of no HP would stand beaten before it acts.
+    if (status.HP <= 0) {
+        DataContext::fail("a status HP of 0 or below for the enemy", name.text());
+    }
     const Nml::Attribute* attribute = element.findAttribute("fullName");
     fullName.assign(attribute ? attribute->value(0) : name.text());
     // Unlike a shell's, an enemy's model defaults to its full name.
@@ -67,7 +71,7 @@ void Database::Enemy::read(const Nml::Element& element)
     if (const Nml::Element* child = element.findChild("passive")) {
         passive.read(*child);
     }
-    behaviour.read(element);
+    behaviour.read(element, name.text());
 
     const ToolTable& tools = database.tools();
     const int32_t dropCount = element.attributeCount("drop");

@@ -20,5 +20,7 @@ public:
     int32_t indexOf(const char* name) const;
 
 private:
+    void checkMetamorphoses() const;
+
     Array2D<Enemy> mEnemies;
 };

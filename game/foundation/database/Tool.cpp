@@ -55,6 +55,10 @@ void Database::Tool::read(const Nml::Element& element)
     readText(element, "script", script);
     icon = DatabaseServices::findGuiIcon(DataContext::requireAttribute(element, "icon").value(0));
     price = DataContext::requireAttribute(element, "price").intValue(0);
+    // Buying a tool of a negative price would add to the money.
+    if (price < 0) {
+        DataContext::fail("a price below 0 for the tool", name.text());
+    }
 
     // The attribute "attack" and the child "attack" fill different fields,
     // as do the attribute and the child "defense".

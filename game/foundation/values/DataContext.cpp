@@ -12,6 +12,22 @@ namespace {
 
 const char* gDocument = nullptr;
 int32_t gRecord = -1;
+std::string gFirstWarning;
+
+// "<document> record <n>: <problem> "<name>"".
+std::string describe(const char* problem, const char* name)
+{
+    std::string message(gDocument ? gDocument : "(no document)");
+    if (gRecord >= 0) {
+        message += " record " + std::to_string(gRecord);
+    }
+    message += ": ";
+    message += problem;
+    message += " \"";
+    message += name ? name : "";
+    message += "\"";
+    return message;
+}
 
 } // namespace
 
@@ -34,16 +50,28 @@ void DataContext::clear()
 
 void DataContext::fail(const char* problem, const char* name)
 {
-    std::string message(gDocument ? gDocument : "(no document)");
-    if (gRecord >= 0) {
-        message += " record " + std::to_string(gRecord);
+    Tarvik::assertionFailed(__FILE__, __LINE__, describe(problem, name).c_str());
+}
+
+void DataContext::warn(const char* problem, const char* name)
+{
+    const std::string line = describe(problem, name);
+    if (gFirstWarning.empty()) {
+        gFirstWarning = line;
     }
-    message += ": ";
-    message += problem;
-    message += " \"";
-    message += name ? name : "";
-    message += "\"";
-    Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "Database : " << line << Tarvik::endl;
+    }
+}
+
+const std::string& DataContext::firstWarning()
+{
+    return gFirstWarning;
+}
+
+void DataContext::clearWarnings()
+{
+    gFirstWarning.clear();
 }
 
 void DataContext::noteMissing(const char* kind, const char* name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace Nml {
 class Attribute;
@@ -19,6 +20,14 @@ public:
 
     // Stops the program: "<document> record <n>: <problem> "<name>"".
     [[noreturn]] static void fail(const char* problem, const char* name);
+
+    // A problem the record gets past with a default: logged as
+    // "Database : <document> record <n>: <problem> "<name>"", and the first
+    // one kept, so that a checker refuses the data that the game plays on.
+    static void warn(const char* problem, const char* name);
+    // The first warning's line since the last clearWarnings; empty when none.
+    static const std::string& firstWarning();
+    static void clearWarnings();
 
     // Logs the record a missing name was looked up from, before the lookup
     // stops the program with its own assertion, so that a data author sees

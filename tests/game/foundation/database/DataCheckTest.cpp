@@ -166,4 +166,70 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
     }
 }
 
+// Values that load but that the game would then use against their sense,
+// each in a record added to the demo's document (or a map document of its
+// own): the tree is refused, naming the record.
+TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
+{
+    struct Case {
+        const char8_t* document;
+        bool append; // else the document is replaced
+        const char* text;
+        int status;
+        std::string message; // a report that stops the load is written out in UTF-8
+    };
+    const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    const Case cases[] = {
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ HP 0; } defense{ } ability 攻撃; }", 3,
+         utf8(u8"a status HP of 0 or below for the enemy \"壊れ\"")},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ }"
+         " number 1000; action{ number 1000; action{ number 1000; ability 攻撃; } } }",
+         3, utf8(u8"a behaviour \"number\" outside 0-16 in the enemy \"壊れ\"")},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } ability 攻撃;"
+         " metamorphose{ name 壊れ; expression 1; } }",
+         3, utf8(u8"metamorphoses lead back to the enemy itself: \"壊れ\"")},
+        // The game keeps the bound 100 and plays on; the checker refuses.
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; HP 50; } }", 1,
+         "a behaviour \"HP\" without its upper bound (100 is kept) in the enemy \"壊れ\""},
+        {u8"src/data/ability.txt", true,
+         "ability{ name 壊れ; power{ } attack{ } auto{ accuracy 100; parry 150; target 接触; } }", 3,
+         "a trigger's \"parry\" outside 0-100: \"150\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price -5; }", 3,
+         utf8(u8"a price below 0 for the tool \"壊れ\"")},
+        {u8"src/data/map/world/forest.txt", false,
+         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,9,9; } } script{ } start{ }", 3,
+         utf8(u8"src/data/map/world/forest.txt: an encounter member stands outside the 3 x 5 field: \"霧の羽虫\"")},
+        {u8"src/data/map/world/forest.txt", false,
+         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,-3,40; } } script{ } start{ }", 3,
+         "stands outside the 3 x 5 field"},
+        {u8"src/data/map/world/forest.txt", false,
+         "encounter{ scene 森; frequency 100; group{ race 虫; priority 0; } group{ race 影; priority 0; } }"
+         " script{ } start{ }",
+         3, "src/data/map/world/forest.txt: every group of the encounter has the priority \"0\""},
+        {u8"src/data/map/world/field.txt", false, "script{ getTool{ name; } } start{ }", 1,
+         "field.txt root/script/getTool: an empty tool name in the attribute \"name\""},
+        // A table with neither groups nor "none" is an empty one.
+        {u8"src/data/map/world/forest.txt", false, "encounter{ } script{ } start{ }", 0, "every table loads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TearDown();
+        SetUp();
+        std::ofstream out(file(c.document), c.append ? std::ios::binary | std::ios::app : std::ios::binary);
+        out << "\n" << c.text << "\n";
+        out.close();
+        const Outcome outcome = runDataCheck(mTree);
+        EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+        if (c.append) {
+            EXPECT_NE(outcome.output.find(std::string(reinterpret_cast<const char*>(c.document)) + " record "),
+                      std::string::npos)
+                << outcome.output;
+        }
+    }
+}
+
 } // namespace

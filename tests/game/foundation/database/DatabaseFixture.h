@@ -48,7 +48,7 @@ tool{
 	auto{ ability 斬り; trigger{ accuracy 100; parry 0; target 術; } }
 }
 tool{ name 薬草; icon 草; price 0; help 傷を治す; }
-tool{ name 兜; icon 兜; price -5; defense 4; slot あたま,そのた;
+tool{ name 兜; icon 兜; price 20; defense 4; slot あたま,そのた;
 	status{ HP 20; 腕力 -3; }
 	defense{ element{ 熱 10; } factor{ 音 5; } resist 毒; }
 	passive{ ability{ name 構え; level 1; } ability{ name 斬り; level 4; } } }

@@ -6,6 +6,7 @@
 #include "foundation/database/RaceTable.h"
 #include "foundation/database/ShellTable.h"
 #include "foundation/database/ToolTable.h"
+#include "foundation/values/DataContext.h"
 
 #include <gtest/gtest.h>
 
@@ -248,16 +249,91 @@ TEST_F(RecordTest, BehaviourActionsAndNextFollowTheirConditions)
 TEST_F(RecordTest, BehaviourWithNothingToChooseAddsNothing)
 {
     loadAll(kRaces, R"(
-enemy{ name 鼠; level 1; status{ } defense{ } }
-enemy{ name 大鼠; level 1; status{ } defense{ } action{ ability 斬り; HP 0,10; } next{ ability 斬り; HP 0,10; } }
-enemy{ name 狐; level 1; status{ } defense{ } }
-enemy{ name 狸; level 1; status{ } defense{ } }
+enemy{ name 鼠; level 1; status{ HP 10; } defense{ } }
+enemy{ name 大鼠; level 1; status{ HP 10; } defense{ } action{ ability 斬り; HP 0,10; } next{ ability 斬り; HP 0,10; } }
+enemy{ name 狐; level 1; status{ HP 10; } defense{ } }
+enemy{ name 狸; level 1; status{ HP 10; } defense{ } }
 )");
     Database::Behaviour::Abilities out;
     enemy("鼠").behaviour.choose(out, 1, 1.0f);
     enemy("大鼠").behaviour.choose(out, 1, 1.0f);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(FakeServices::floatDraws(), 0);
+}
+
+// Nodes nest, so their draws multiply: three nodes of 16 would ask for 4096
+// abilities. One choice stops at the draw limit, and a tree whose draws
+// add nothing stops at the draw budget.
+TEST_F(RecordTest, BehaviourDrawsAreBoundedHoweverTheNodesNest)
+{
+    const std::string enemies = std::string(kEnemies) + R"(
+enemy{ name 群れ; level 1; status{ HP 10; } defense{ }
+	number 16; action{ number 16; action{ number 16; ability 斬り; } } }
+enemy{ name 空; level 1; status{ HP 10; } defense{ }
+	number 16; action{ number 16; action{ number 16; action{ number 16; next{ ability 斬り; HP 0,0; } } } } }
+)";
+    loadAll(kRaces, enemies.c_str());
+    Database::Behaviour::Abilities out;
+    enemy("群れ").behaviour.choose(out, 1, 1.0f);
+    EXPECT_EQ(out.size(), static_cast<size_t>(Database::Behaviour::kDrawLimit));
+    out.clear();
+    FakeServices::setRandomFractions({});
+    enemy("空").behaviour.choose(out, 1, 1.0f);
+    EXPECT_TRUE(out.empty());
+    EXPECT_LE(FakeServices::floatDraws(), Database::Behaviour::kDrawBudget);
+}
+
+// An "HP" of one value has no upper bound: the node keeps the bound 100 %
+// rather than 0 (which no HP ratio but 0 meets), and the load says so.
+TEST_F(RecordTest, BehaviourHpOfOneValueKeepsItsUpperBound)
+{
+    DataContext::clearWarnings();
+    const std::string enemies =
+        std::string(kEnemies) + "enemy{ name 甲; level 1; status{ HP 10; } defense{ } action{ ability 火球; HP 20; } }";
+    loadAll(kRaces, enemies.c_str());
+    const Database::Behaviour::Condition& condition = enemy("甲").behaviour.actions.element(0)->condition;
+    EXPECT_FLOAT_EQ(condition.hpLow, 0.2f);
+    EXPECT_FLOAT_EQ(condition.hpHigh, 1.0f);
+    EXPECT_EQ(DataContext::firstWarning(), "src/data/enemy.txt record 4: a behaviour \"HP\" without its upper bound"
+                                           " (100 is kept) in the enemy \"甲\"");
+    DataContext::clearWarnings();
+    loadAll();
+    EXPECT_EQ(DataContext::firstWarning(), "");
+}
+
+// Values that a battle could not end with, or could not begin with, stop
+// the load naming the enemy.
+TEST_F(RecordTest, EnemyThatWouldSpoilAFightIsRefusedAtLoad)
+{
+    const struct {
+        const char* enemy;      // appended to the table as record 4
+        const char8_t* message; // as the report is written out: in UTF-8
+    } cases[] = {
+        {"enemy{ name 甲; level 1; status{ HP 0; } defense{ } }",
+         u8"enemy.txt record 4: a status HP of 0 or below for the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP -5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ 腕力 5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } number 17; ability 斬り; }",
+         u8"enemy.txt record 4: a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ }"
+         " action{ number 1000; action{ number 1000; ability 斬り; } } }",
+         u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } next{ number -1; ability 斬り; } }",
+         u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+        // Rising as itself, at once or by way of another, never ends.
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } metamorphose{ name 甲; expression 1; } }",
+         u8"enemy.txt record 4: metamorphoses lead back to the enemy itself: \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } metamorphose{ name 乙; expression 1; } }"
+         "enemy{ name 乙; level 1; status{ HP 5; } defense{ } metamorphose{ name 狐; expression 0; }"
+         " metamorphose{ name 甲; expression 1; } }",
+         u8"enemy.txt record 4: metamorphoses lead back to the enemy itself: \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } metamorphose{ name 猫; expression 1; } }",
+         u8"enemy.txt record 4: a metamorphose names no enemy: \"猫\""},
+    };
+    for (const auto& c : cases) {
+        const std::string enemies = std::string(kEnemies) + c.enemy;
+        EXPECT_DEATH(loadAll(kRaces, enemies.c_str()), reinterpret_cast<const char*>(c.message)) << c.enemy;
+    }
 }
 
 TEST_F(RecordTest, RingGivesEachRaceItselfAndTheNextTwo)

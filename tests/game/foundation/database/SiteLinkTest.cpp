@@ -19,7 +19,7 @@ constexpr const char* kRaces = "ring 獣; race{ name 獣; member 鼠; }";
 constexpr const char* kSites = R"(
 site{ name 町; file w/town; BGM 町; position 10; save 1; encounter{ none; } }
 site{ name 原; print 風の原; file w/field; BGM 草原; scene 丘; position 8; save 2; spot; angle 45;
-	encounter{ scene 草原; frequency 50; group{ race 獣; } group{ member 鼠,1,2; member 鼠,3,0; priority 25; rank 10; backAttack 50; forestall 150; } } }
+	encounter{ scene 草原; frequency 50; group{ race 獣; } group{ member 鼠,1,2; member 鼠,2,4; priority 25; rank 10; backAttack 50; forestall 150; } } }
 )";
 
 constexpr const char* kLinks = R"(
@@ -92,29 +92,61 @@ TEST_F(SiteLinkTest, SitesReadInOrderWithDefaultsAndEncounters)
     EXPECT_EQ(members.members.element(0)->enemy, 0);
     EXPECT_EQ(members.members.element(0)->first, 1);
     EXPECT_EQ(members.members.element(0)->second, 2);
-    EXPECT_EQ(members.members.element(1)->first, 3);
+    EXPECT_EQ(members.members.element(1)->first, 2);
+    EXPECT_EQ(members.members.element(1)->second, 4);
     EXPECT_FLOAT_EQ(members.priority, 25.0f);
     EXPECT_FLOAT_EQ(members.rank, 0.1f);
     EXPECT_FLOAT_EQ(members.backAttack, 0.5f);
     EXPECT_FLOAT_EQ(members.forestall, 1.5f);
 }
 
-TEST_F(SiteLinkTest, EncounterNamingNothingIsRefused)
+// A table without groups brings no battle, whatever else it says: it reads
+// as the empty table that "none" gives.
+TEST_F(SiteLinkTest, EncounterWithoutGroupsIsAnEmptyTable)
+{
+    loadWorld("site{ name 町; file w/town; BGM 町; position 10; save 1; encounter{ } }"
+              "site{ name 原; file w/field; BGM 草原; position 8; save 1; encounter{ frequency 50; } }");
+    for (const char* name : {"町", "原"}) {
+        EXPECT_EQ(site(name)->encounter.groups.count(), 0) << name;
+        EXPECT_FLOAT_EQ(site(name)->encounter.frequency, 1.0f) << name;
+    }
+}
+
+TEST_F(SiteLinkTest, EncounterNamingNothingOrDamagedIsRefused)
 {
     const struct {
         const char* sites;
-        const char* message;
+        const char8_t* message; // as the report is written out: in UTF-8
     } cases[] = {
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100; group{ race 鳥; } } }",
-         "list.txt record 0: an encounter names no race"},
-        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100; group{ member 猫,0,0; } } }",
-         "list.txt record 0: an encounter names no enemy"},
-        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; } }",
-         "list.txt record 0: missing attribute \"frequency\""},
-        {"site{ name 町; BGM b; position 1; save 1; encounter{ none; } }", "list.txt record 0: missing attribute \"file\""},
+         u8"list.txt record 0: an encounter names no race"},
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ member 猫,0,0; } } }",
+         u8"list.txt record 0: an encounter names no enemy"},
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; group{ race 獣; } } }",
+         u8"list.txt record 0: missing attribute \"frequency\""},
+        // The unit would be set down on another cell than the one written.
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ member 鼠,9,9; } } }",
+         u8"list.txt record 0: an encounter member stands outside the 3 x 5 field: \"鼠\""},
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ member 鼠,-3,40; } } }",
+         u8"list.txt record 0: an encounter member stands outside the 3 x 5 field: \"鼠\""},
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ member 鼠,0,5; } } }",
+         u8"outside the 3 x 5 field"},
+        // No group could be drawn.
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ race 獣; priority 0; } group{ member 鼠,0,0; priority 0; } } }",
+         u8"list.txt record 0: every group of the encounter has the priority \"0\""},
+        {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
+         " group{ race 獣; priority -50; } group{ member 鼠,0,0; } } }",
+         u8"list.txt record 0: an encounter group has a priority below 0: \"-50\""},
+        {"site{ name 町; BGM b; position 1; save 1; encounter{ none; } }",
+         u8"list.txt record 0: missing attribute \"file\""},
     };
     for (const auto& c : cases) {
-        EXPECT_DEATH(loadWorld(c.sites), c.message) << c.sites;
+        EXPECT_DEATH(loadWorld(c.sites), reinterpret_cast<const char*>(c.message)) << c.sites;
     }
 }
 
