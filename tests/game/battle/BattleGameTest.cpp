@@ -18,10 +18,12 @@
 #include "interface/talk/FaceManager.h"
 #include "menu/CampMenu.h"
 #include "picture/container/Texture.h"
+#include "picture/instance/Instance.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,84 @@ TEST(BattleGame, APlayerWalksIntoAFightWinsItWithTheKeyboardAndWalksOn)
     EXPECT_TRUE(damageShot);
     expectShotLooksLike(driver, "command-menu", BATTLE_REFERENCE_DIR, "command-menu");
     expectShotLooksLike(driver, "damage", BATTLE_REFERENCE_DIR, "damage");
+}
+
+// Fight after fight on 風見の原, the effects of a turn (hit marks and sparks,
+// dust, rings, numbers, marks) all end before the next turn's menu: the
+// battle's pool then holds nothing but what the units hold, as at the first
+// menu of the first fight, and the last menu of the last fight shows the
+// units and the menu alone.
+TEST(BattleGame, FightAfterFightEveryEffectEndsBeforeTheNextTurn)
+{
+    constexpr int kFights = 3;
+    GameDriver driver;
+    driver.setSeed(3);
+    TitlePlayer title(driver);
+    title.choose(0);
+    const int s = title.next();
+    auto nearAFight = [] { playState()->variables().integer("encounter") = 60; };
+    driver.at(s + 2, [&] {
+        static_cast<FieldSite*>(playState()->site())->enterSite(*Database::instance()->sites().find("風見の原"));
+        nearAFight();
+    });
+    int fights = 0;
+    int wins = 0;
+    bool inFight = false;
+    const Battle::Command* seenTurn = nullptr;
+    std::vector<int> leftOver;
+    driver.everyFrame([&](int frame) {
+        if (frame < s + 80 || fights == kFights) {
+            return;
+        }
+        Battle* fight = battle();
+        if (!fight) {
+            if (inFight) {
+                inFight = false;
+                ++fights;
+                PlayState* state = playState();
+                wins += state && state->variables().integerValue("battleResult") == 1 ? 1 : 0;
+                if (fights == kFights || !state) {
+                    driver.setFrameLimit(frame + 1);
+                    return;
+                }
+                nearAFight();
+            }
+            // Held, let go for a frame after each cell: a hold carried
+            // over from the fight is not taken.
+            if (frame % 20 != 0) {
+                driver.press((frame / 80) % 2 == 0 ? Buttons::kRight : Buttons::kLeft, frame + 1);
+            }
+            return;
+        }
+        inFight = true;
+        auto* command = dynamic_cast<Battle::Command*>(fight->phases.first());
+        if (command && command != seenTurn && command->leadIn == 0 && fight->prePhases.count() == 0 &&
+            fight->running.empty() && command->menus.count() > 0) {
+            seenTurn = command;
+            int effects = 0;
+            for (int32_t i = 0; i < fight->pool.count(); ++i) {
+                const Picture::Instance& instance = fight->pool.instance(i);
+                effects += instance.isAlive() && !instance.isHeld() ? 1 : 0;
+            }
+            leftOver.push_back(effects);
+            if (fights == kFights - 1) {
+                // The last such shot taken is the last menu's.
+                driver.screenshot(frame + 1, "last-menu.bmp");
+                driver.press(Buttons::kDecide, frame + 4);
+                return;
+            }
+        }
+        if (frame % 6 == 0) {
+            driver.press(Buttons::kDecide, frame + 1);
+        }
+    });
+    driver.setFrameLimit(s + 30000);
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(fights, kFights);
+    EXPECT_EQ(wins, kFights);
+    ASSERT_GT(leftOver.size(), static_cast<std::size_t>(kFights));
+    EXPECT_EQ(leftOver, std::vector<int>(leftOver.size(), 0)) << "effects alive at each turn's menu";
+    expectShotLooksLike(driver, "last-menu", BATTLE_REFERENCE_DIR, "last-menu");
 }
 
 // The fight's start block sets "answer"; the meadow's scene, as no field's
