@@ -16,8 +16,6 @@
 #include "foundation/database/ShellTable.h"
 #include "foundation/text/String.h"
 #include "foundation/values/TermTable.h"
-#include "interface/InterfaceServices.h"
-#include "picture/scene/SceneServices.h"
 #include "picture/random/GameRandom.h"
 
 #include "support/TimeReporter.h"
@@ -33,21 +31,6 @@
 #include <string>
 #include <vector>
 
-// Nothing is drawn here: no interface clock and no terrain of a scene set.
-int32_t InterfaceServices::sequenceCount()
-{
-    return 0;
-}
-
-int32_t SceneServices::sequenceCount()
-{
-    return 0;
-}
-
-SceneTerrain* SceneServices::createTerrain()
-{
-    return nullptr;
-}
 
 namespace {
 

@@ -20,11 +20,9 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/EnemyTable.h"
 #include "foundation/database/ShellTable.h"
-#include "interface/InterfaceServices.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
-#include "picture/scene/SceneServices.h"
 #include "platform/window/Window.h"
 
 #include "Tarvik/Base/DebugStream.h"
@@ -45,22 +43,6 @@
 #include <unistd.h>
 #include <vector>
 
-// No interface clock and no terrain of a scene set: the bare battle draws
-// its pool and units only.
-int32_t InterfaceServices::sequenceCount()
-{
-    return 0;
-}
-
-int32_t SceneServices::sequenceCount()
-{
-    return 0;
-}
-
-SceneTerrain* SceneServices::createTerrain()
-{
-    return nullptr;
-}
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "foundation/containers/List.h"
 #include "foundation/database/Defense.h"
 #include "foundation/database/PassiveList.h"
+#include "foundation/database/Services.h"
 #include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
 #include "foundation/values/BattleValues.h"
@@ -107,6 +108,12 @@ public:
     // Alive, not paralysed, not resting from a recoil, and not held still by
     // another unit's state ID 302.
     bool canAct() const;
+    // The unit as the database's automatic triggers hold it (UnitServices.cpp
+    // turns the handle back into the unit).
+    const DatabaseServices::UnitHandle& triggerHandle() const
+    {
+        return reinterpret_cast<const DatabaseServices::UnitHandle&>(*this);
+    }
 
     // What the ability costs this unit: nothing for 術 under state ID 104.
     struct Cost {

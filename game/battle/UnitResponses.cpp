@@ -31,7 +31,7 @@ BattleAction* Unit::tryAutomatic(BattleAction& action, int32_t slot, const Datab
     if (trigger.smart && result->kind != ActionResult::kDamage) {
         return nullptr;
     }
-    if (!trigger.fires(action.attack.factors, *this)) {
+    if (!trigger.fires(action.attack.factors, triggerHandle())) {
         return nullptr;
     }
     if (trigger.reaction != Database::AutoTrigger::kCounter) {
@@ -153,7 +153,7 @@ void Unit::collectPursuits(std::vector<const Database::Ability*>& out, const Fac
             const Database::AutoAbility& entry = *list->at(i);
             const Database::AutoTrigger* trigger = entry.trigger();
             if (trigger && entry.ability && trigger->reaction == Database::AutoTrigger::kFollowUp &&
-                trigger->fires(factors, *this)) {
+                trigger->fires(factors, triggerHandle())) {
                 out.push_back(entry.ability);
             }
         }

@@ -2,19 +2,29 @@
 #include "battle/Unit.h"
 #include "foundation/database/Services.h"
 
-// The units' answers to the automatic triggers of the database.
+// The units' answers to the automatic triggers of the database, which hold
+// a unit as the handle Unit::triggerHandle makes of it.
 
-float DatabaseServices::unitHpRatio(const Unit& unit)
+namespace {
+
+const Unit& unitOf(const DatabaseServices::UnitHandle& handle)
 {
-    return unit.hpRatio();
+    return reinterpret_cast<const Unit&>(handle);
 }
 
-bool DatabaseServices::unitIsActive(const Unit& unit)
+} // namespace
+
+float DatabaseServices::unitHpRatio(const UnitHandle& unit)
 {
-    return unit.canAct();
+    return unitOf(unit).hpRatio();
 }
 
-int32_t DatabaseServices::unitMemberLevel(const Unit& unit)
+bool DatabaseServices::unitIsActive(const UnitHandle& unit)
 {
-    return unit.member->level();
+    return unitOf(unit).canAct();
+}
+
+int32_t DatabaseServices::unitMemberLevel(const UnitHandle& unit)
+{
+    return unitOf(unit).member->level();
 }

@@ -1,5 +1,7 @@
-// The database's look-ups of faces and GUI icons, for the game. Kept out of
-// game_interface so that the database tests can link their own fakes.
+// The database's look-ups of faces and GUI icons, for the game and the tools.
+// Kept out of game_interface so that the database tests can link their own
+// doubles. A program that makes no face manager or GUI pictures (the map
+// viewer) finds no face or icon.
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/Services.h"
 
@@ -10,12 +12,14 @@ namespace DatabaseServices {
 
 const Face* findFace(const char* name)
 {
-    return FaceManager::instance()->find(name);
+    FaceManager* faces = FaceManager::instance();
+    return faces ? faces->find(name) : nullptr;
 }
 
 const Picture::Model* findGuiIcon(const char* name)
 {
-    return GuiPictures::instance()->icon().findModel(name);
+    GuiPictures* pictures = GuiPictures::instance();
+    return pictures ? pictures->icon().findModel(name) : nullptr;
 }
 
 } // namespace DatabaseServices

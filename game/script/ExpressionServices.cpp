@@ -6,19 +6,20 @@
 
 #include "foundation/database/Services.h"
 
-Expression* DatabaseServices::compileExpression(const char* text)
+// The handle is never defined: it is the expression itself, seen from below.
+DatabaseServices::ExpressionHandle* DatabaseServices::compileExpression(const char* text)
 {
     Expression* expression = new Expression();
     expression->compile(text ? text : "", '\0');
-    return expression;
+    return reinterpret_cast<ExpressionHandle*>(expression);
 }
 
-int32_t DatabaseServices::evaluateExpression(const Expression& expression)
+int32_t DatabaseServices::evaluateExpression(const ExpressionHandle& expression)
 {
-    return expression.evaluate();
+    return reinterpret_cast<const Expression&>(expression).evaluate();
 }
 
-void DatabaseServices::deleteExpression(Expression* expression)
+void DatabaseServices::deleteExpression(ExpressionHandle* expression)
 {
-    delete expression;
+    delete reinterpret_cast<Expression*>(expression);
 }

@@ -38,7 +38,7 @@ void Database::AutoTrigger::read(const Nml::Element& element)
     targetFactors.readFlags(DataContext::requireAttribute(element, "target"));
 }
 
-bool Database::AutoTrigger::fires(const FactorValues& factors, const Unit& unit) const
+bool Database::AutoTrigger::fires(const FactorValues& factors, const DatabaseServices::UnitHandle& unit) const
 {
     if (!targetFactors.anyShared(factors)) {
         return false;

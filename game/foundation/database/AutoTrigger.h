@@ -4,8 +4,6 @@
 #include "foundation/database/OwnedExpression.h"
 #include "foundation/values/FactorValues.h"
 
-class Unit;
-
 namespace Nml {
 class Element;
 }
@@ -31,7 +29,7 @@ public:
     void read(const Nml::Element& element);
     // The factors must meet the target factors, a draw of 0..99 must not be
     // above the accuracy, the expression must hold and so must the condition.
-    bool fires(const FactorValues& factors, const Unit& unit) const;
+    bool fires(const FactorValues& factors, const DatabaseServices::UnitHandle& unit) const;
 
     int32_t accuracy = 0;
     OwnedExpression expression;

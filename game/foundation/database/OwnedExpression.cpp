@@ -4,7 +4,7 @@
 
 void OwnedExpression::compile(const char* text)
 {
-    Expression* compiled = DatabaseServices::compileExpression(text ? text : "");
+    DatabaseServices::ExpressionHandle* compiled = DatabaseServices::compileExpression(text ? text : "");
     reset();
     mExpression = compiled;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include "foundation/database/Services.h"
 
-class Expression;
+#include <cstdint>
 
 // A record's optional compiled expression, created only when its document
 // has the expression attribute.
@@ -18,10 +18,10 @@ public:
     void reset();
 
     bool isSet() const { return mExpression != nullptr; }
-    const Expression* get() const { return mExpression; }
+    const DatabaseServices::ExpressionHandle* get() const { return mExpression; }
     // 0 when there is no expression.
     int32_t evaluate() const;
 
 private:
-    Expression* mExpression;
+    DatabaseServices::ExpressionHandle* mExpression;
 };

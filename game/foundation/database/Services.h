@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-class Expression;
-class Unit;
 namespace Picture {
 class Model;
 }
@@ -14,12 +12,20 @@ class Model;
 // and the GUI pictures, the battle for its units. Tests link small fakes.
 namespace DatabaseServices {
 
+// What the database holds of a compiled expression and of a battle unit:
+// handles of the seam's own, never defined here, that it only passes back.
+// The script layer's Expression and the battle's Unit stand behind them
+// (ExpressionServices.cpp and UnitServices.cpp turn a handle back into one);
+// a test double defines the handle itself.
+class ExpressionHandle;
+class UnitHandle;
+
 // A new expression compiled from the whole text (Expression::compile with
 // terminator 0); never null.
-Expression* compileExpression(const char* text);
+ExpressionHandle* compileExpression(const char* text);
 // Expression::evaluate.
-int32_t evaluateExpression(const Expression& expression);
-void deleteExpression(Expression* expression);
+int32_t evaluateExpression(const ExpressionHandle& expression);
+void deleteExpression(ExpressionHandle* expression);
 
 // GameRandom::getInt: 0 .. n - 1.
 int32_t randomInt(int32_t n);
@@ -28,8 +34,8 @@ int32_t randomInt(int32_t n);
 const Picture::Model* findGuiIcon(const char* name);
 
 // Unit::hpRatio, Unit::isActive and Member::level of the unit's member.
-float unitHpRatio(const Unit& unit);
-bool unitIsActive(const Unit& unit);
-int32_t unitMemberLevel(const Unit& unit);
+float unitHpRatio(const UnitHandle& unit);
+bool unitIsActive(const UnitHandle& unit);
+int32_t unitMemberLevel(const UnitHandle& unit);
 
 } // namespace DatabaseServices

@@ -1,10 +1,6 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleEffects.h"
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
-#include "interface/InterfaceServices.h"
-#include "picture/scene/SceneServices.h"
 
 std::vector<const Unit*>& BattleDoubles::revivals()
 {
@@ -28,34 +24,4 @@ std::vector<std::unique_ptr<Unit>>& BattleDoubles::fallen()
 void BattleEffects::playRevival(Unit& unit)
 {
     BattleDoubles::revivals().push_back(&unit);
-}
-
-// No faces or icons are drawn here, nor any terrain of a scene set.
-namespace DatabaseServices {
-
-const Picture::Model* findGuiIcon(const char*)
-{
-    return nullptr;
-}
-
-const Face* findFace(const char*)
-{
-    return nullptr;
-}
-
-} // namespace DatabaseServices
-
-int32_t InterfaceServices::sequenceCount()
-{
-    return 0;
-}
-
-int32_t SceneServices::sequenceCount()
-{
-    return 0;
-}
-
-SceneTerrain* SceneServices::createTerrain()
-{
-    return nullptr;
 }

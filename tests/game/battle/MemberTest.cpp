@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
-#include "FakeRecordServices.h"
+#include "SeamDoubles.h"
+#include "interface/talk/Face.h"
 
 #include "battle/Member.h"
 #include "foundation/database/Ability.h"

@@ -1,13 +1,11 @@
 #include "FakeSceneServices.h"
+#include "SeamDoubles.h"
 
 #include "picture/scene/SceneServices.h"
 #include "picture/scene/SceneTerrain.h"
 
-#include <cstdint>
-
 namespace {
 
-int gCount = 0;
 int gLive = 0;
 std::vector<std::string> gCalls;
 
@@ -24,23 +22,9 @@ public:
 
 } // namespace
 
-namespace SceneServices {
-
-int32_t sequenceCount()
-{
-    return gCount;
-}
-
-SceneTerrain* createTerrain()
+SceneTerrain* SceneServices::createTerrain()
 {
     return new FakeTerrain();
-}
-
-} // namespace SceneServices
-
-void FakeSceneServices::setSequenceCount(int count)
-{
-    gCount = count;
 }
 
 const std::vector<std::string>& FakeSceneServices::terrainCalls()
@@ -55,6 +39,6 @@ int FakeSceneServices::liveTerrains()
 
 void FakeSceneServices::reset()
 {
-    gCount = 0;
+    SeamDoubles::setSequenceCount(0);
     gCalls.clear();
 }

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-// The game's side of a scene set, as the tests set and watch it: the
-// sequence's frame counter and terrains that remember what they were asked.
+// The game's side of a scene set, as the tests set and watch it: terrains
+// that remember what they were asked (the sequence's frame counter is the
+// seams' double, SeamDoubles::setSequenceCount).
 namespace FakeSceneServices {
-
-void setSequenceCount(int count);
 
 // What every terrain made since the last reset was asked, in order:
 // "load <path>" and "draw <time>".

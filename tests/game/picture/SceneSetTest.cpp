@@ -1,5 +1,6 @@
 #include "DocumentFolder.h"
 #include "FakeSceneServices.h"
+#include "SeamDoubles.h"
 
 #include "picture/draw/DrawState.h"
 #include "picture/scene/SceneSet.h"
@@ -46,7 +47,7 @@ protected:
 TEST_F(SceneSets, AModelWithALimitEndsInTheFirstDrawAtItsLimit)
 {
     mScene.addContainer(put("p.txt", "model{name m;}").c_str(), "pictures");
-    FakeSceneServices::setSequenceCount(500);
+    SeamDoubles::setSequenceCount(500);
     SceneSet::PlacedModel* timed = mScene.addModelNow("pictures", "m", "spark", 120.0f);
     ASSERT_NE(timed, nullptr);
     EXPECT_EQ(timed->start, 500.0f);
@@ -63,7 +64,7 @@ TEST_F(SceneSets, AModelWithALimitEndsInTheFirstDrawAtItsLimit)
 
     // update draws at the sequence's own counter.
     mScene.addModelNow("pictures", "m", "spark", 10.0f);
-    FakeSceneServices::setSequenceCount(510);
+    SeamDoubles::setSequenceCount(510);
     mScene.update();
     EXPECT_EQ(mScene.findModel("spark"), nullptr);
 }

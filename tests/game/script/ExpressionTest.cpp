@@ -1,4 +1,5 @@
 #include "ScriptTestSupport.h"
+#include "SeamDoubles.h"
 
 #include "script/Expression.h"
 
@@ -49,7 +50,7 @@ TEST_F(ExpressionTest, ValuesOfTexts)
 {
     FakeGame game;
     furnish(game);
-    ScriptTestSupport::setRandom({4});
+    SeamDoubles::setRandom({4});
     const Case cases[] = {
         // Numbers and the operators, strictly left to right.
         {"", 0},
@@ -167,7 +168,7 @@ TEST_F(ExpressionTest, ValuesOfTexts)
         EXPECT_EQ(evaluate(c.text), c.value) << '"' << c.text << '"';
     }
     // rnd(6), rnd(1): no draw for a range that holds no number.
-    EXPECT_EQ(ScriptTestSupport::randomDraws(), (std::vector<int32_t>{6, 1}));
+    EXPECT_EQ(SeamDoubles::randomDraws(), (std::vector<int32_t>{6, 1}));
 }
 
 TEST_F(ExpressionTest, CompileReturnsTheBytesConsumed)

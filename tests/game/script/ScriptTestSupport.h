@@ -13,25 +13,29 @@
 #include <utility>
 #include <vector>
 
-// Stand-ins for the battle's units, the party's members and the field's
-// symbols: the scripts only pass them back to their owners.
-class Unit {
-public:
-    int32_t hp = 0;
-    float hpRatio = 0.0f;
-};
-class Member {};
-class FieldSymbol {};
-
 namespace ScriptTestSupport {
 
 // Documents served from memory by path (CP932 text, as the literals are).
 void setDocument(const char* path, const char* text);
-// The values every following rnd draw returns, in turn (modulo n); the list
-// repeats.
-void setRandom(std::vector<int32_t> values);
-// The n of every draw made since the last setRandom.
-const std::vector<int32_t>& randomDraws();
+
+// A battle unit as the scripts' battle answers for it. The scripts pass the
+// host's units, members and symbols back to their owners without looking
+// inside, so the doubles hand out objects of their own behind those
+// forward-declared types and turn them back here.
+struct FakeUnit {
+    int32_t hp = 0;
+    float hpRatio = 0.0f;
+};
+
+template <class Host, class Own> const Host* handOut(const Own& own)
+{
+    return reinterpret_cast<const Host*>(&own);
+}
+
+template <class Own, class Host> const Own& takeBack(const Host& host)
+{
+    return reinterpret_cast<const Own&>(host);
+}
 
 } // namespace ScriptTestSupport
 
@@ -74,14 +78,14 @@ public:
     public:
         const Member* memberByName(const char* name) const override
         {
-            return members.count(name) ? &mMember : nullptr;
+            return members.count(name) ? ScriptTestSupport::handOut<Member>(mMember) : nullptr;
         }
         int32_t memberCount() const override { return static_cast<int32_t>(members.size()); }
 
         std::set<std::string> members;
 
     private:
-        Member mMember;
+        char mMember = 0;
     };
 
     class Field : public ScriptHost::FieldSite {
@@ -92,7 +96,7 @@ public:
         }
         const FieldSymbol* findSymbol(const char* name) const override
         {
-            return symbols.count(name) ? &mSymbol : nullptr;
+            return symbols.count(name) ? ScriptTestSupport::handOut<FieldSymbol>(mSymbol) : nullptr;
         }
         bool isStandingOn(const char* name, int32_t cell) const override
         {
@@ -106,7 +110,7 @@ public:
         std::set<std::pair<std::string, int32_t>> stepping;
 
     private:
-        FieldSymbol mSymbol;
+        char mSymbol = 0;
     };
 
     class Fight : public ScriptHost::Battle {
@@ -124,20 +128,23 @@ public:
         const Unit* findUnit(const char* name) const override
         {
             const auto found = units.find(name);
-            return found == units.end() ? nullptr : &found->second;
+            return found == units.end() ? nullptr : ScriptTestSupport::handOut<Unit>(found->second);
         }
-        int32_t unitHp(const Unit& unit) const override { return unit.hp; }
-        float unitHpRatio(const Unit& unit) const override { return unit.hpRatio; }
+        int32_t unitHp(const Unit& unit) const override { return ScriptTestSupport::takeBack<ScriptTestSupport::FakeUnit>(unit).hp; }
+        float unitHpRatio(const Unit& unit) const override
+        {
+            return ScriptTestSupport::takeBack<ScriptTestSupport::FakeUnit>(unit).hpRatio;
+        }
         void aimCameraAt(const char* name) override { mEvents.push_back(std::string("battle.aim ") + name); }
 
         void addUnit(const char* name, int32_t side, int32_t hp, float ratio)
         {
-            units[name] = Unit{hp, ratio};
+            units[name] = ScriptTestSupport::FakeUnit{hp, ratio};
             sides[name] = side;
         }
 
         int32_t turnNumber = 0;
-        std::map<std::string, Unit> units;
+        std::map<std::string, ScriptTestSupport::FakeUnit> units;
         std::map<std::string, int32_t> sides;
 
     private:

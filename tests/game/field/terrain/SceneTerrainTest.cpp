@@ -1,13 +1,6 @@
 #include "TerrainFixture.h"
 
-#include "picture/scene/SceneServices.h"
 #include "picture/scene/SceneSet.h"
-
-// Scenes run on the sequence's clock, which this program does not have.
-int32_t SceneServices::sequenceCount()
-{
-    return 0;
-}
 
 using SceneTerrainTest = TerrainTest;
 

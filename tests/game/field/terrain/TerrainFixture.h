@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FakeServices.h"
+#include "FakeDocuments.h"
+#include "SeamDoubles.h"
 #include "FieldMapText.h"
 #include "RecordingManager.h"
 

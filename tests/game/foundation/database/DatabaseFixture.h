@@ -1,6 +1,7 @@
 #pragma once
 
-#include "FakeServices.h"
+#include "FakeDocuments.h"
+#include "SeamDoubles.h"
 
 #include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
@@ -71,7 +72,7 @@ protected:
         Database::destroy();
         TermTable::destroy();
         FakeDocuments::uninstall();
-        FakeServices::setRandom(0);
+        SeamDoubles::setRandom({0});
     }
 
     static void load(const char* states = Fixture::kStates, const char* abilities = Fixture::kAbilities,

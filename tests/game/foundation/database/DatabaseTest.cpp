@@ -7,6 +7,7 @@
 #include "foundation/database/StateTable.h"
 #include "foundation/database/Tool.h"
 #include "foundation/database/ToolTable.h"
+#include "picture/model/Model.h"
 
 #include <gtest/gtest.h>
 
@@ -284,11 +285,11 @@ TEST_F(DatabaseTest, FunctionsKeepTheirFirstDefinition)
 
 TEST_F(DatabaseTest, ExpressionsDieWithTheirRecords)
 {
-    const int32_t before = FakeServices::liveExpressions();
+    const int32_t before = SeamDoubles::liveExpressions();
     load();
-    EXPECT_GT(FakeServices::liveExpressions(), before);
+    EXPECT_GT(SeamDoubles::liveExpressions(), before);
     Database::destroy();
-    EXPECT_EQ(FakeServices::liveExpressions(), before);
+    EXPECT_EQ(SeamDoubles::liveExpressions(), before);
 }
 
 TEST_F(DatabaseTest, BadDataStopsWithTheDocumentAndRecord)

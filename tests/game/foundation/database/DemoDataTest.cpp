@@ -1,5 +1,6 @@
 #include "DemoDataFixture.h"
-#include "FakeServices.h"
+#include "FakeDocuments.h"
+#include "SeamDoubles.h"
 
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/Database.h"

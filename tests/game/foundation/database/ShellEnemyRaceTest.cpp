@@ -1,5 +1,6 @@
 #include "DatabaseFixture.h"
-#include "FakeRecordServices.h"
+#include "SeamDoubles.h"
+#include "interface/talk/Face.h"
 
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/EnemyTable.h"
@@ -60,7 +61,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        FakeServices::setRandomFractions({});
+        SeamDoubles::setRandomFractions({});
     }
 
     static void loadAll(const char* races = kRaces, const char* enemies = kEnemies, const char* shells = kShells)
@@ -194,12 +195,12 @@ TEST_F(RecordTest, BehaviourDrawsNumberTimesWithReplacement)
 {
     loadAll();
     // Weights 100 and 100: a fraction of 0.75 lands on the second ability.
-    FakeServices::setRandomFractions({0.75f});
+    SeamDoubles::setRandomFractions({0.75f});
     Database::Behaviour::Abilities out;
     enemy("狐").behaviour.choose(out, 1, 1.0f);
     EXPECT_EQ(out, (Database::Behaviour::Abilities{ability("火球"), ability("火球")}));
 
-    FakeServices::setRandomFractions({0.25f, 0.75f});
+    SeamDoubles::setRandomFractions({0.25f, 0.75f});
     out.clear();
     enemy("狐").behaviour.choose(out, 1, 1.0f);
     EXPECT_EQ(out, (Database::Behaviour::Abilities{ability("斬り"), ability("火球")}));
@@ -235,7 +236,7 @@ TEST_F(RecordTest, BehaviourActionsAndNextFollowTheirConditions)
         {30, 0.51f, 0.5f, {"護符", "鼓舞"}},
     };
     for (const Case& c : cases) {
-        FakeServices::setRandomFractions({c.fraction});
+        SeamDoubles::setRandomFractions({c.fraction});
         Database::Behaviour::Abilities out;
         root.choose(out, c.level, c.hp);
         Database::Behaviour::Abilities expected;
@@ -258,7 +259,7 @@ enemy{ name 狸; level 1; status{ HP 10; } defense{ } }
     enemy("鼠").behaviour.choose(out, 1, 1.0f);
     enemy("大鼠").behaviour.choose(out, 1, 1.0f);
     EXPECT_TRUE(out.empty());
-    EXPECT_EQ(FakeServices::floatDraws(), 0);
+    EXPECT_EQ(SeamDoubles::floatDraws(), 0);
 }
 
 // Nodes nest, so their draws multiply: three nodes of 16 would ask for 4096
@@ -277,10 +278,10 @@ enemy{ name 空; level 1; status{ HP 10; } defense{ }
     enemy("群れ").behaviour.choose(out, 1, 1.0f);
     EXPECT_EQ(out.size(), static_cast<size_t>(Database::Behaviour::kDrawLimit));
     out.clear();
-    FakeServices::setRandomFractions({});
+    SeamDoubles::setRandomFractions({});
     enemy("空").behaviour.choose(out, 1, 1.0f);
     EXPECT_TRUE(out.empty());
-    EXPECT_LE(FakeServices::floatDraws(), Database::Behaviour::kDrawBudget);
+    EXPECT_LE(SeamDoubles::floatDraws(), Database::Behaviour::kDrawBudget);
 }
 
 // An "HP" of one value has no upper bound: the node keeps the bound 100 %
@@ -351,7 +352,7 @@ TEST_F(RecordTest, RingGivesEachRaceItselfAndTheNextTwo)
             EXPECT_EQ(*r.ring.element(i), &race(c.ring[i])) << c.race << " " << i;
         }
     }
-    FakeServices::setRandom(2);
+    SeamDoubles::setRandom({2});
     EXPECT_EQ(race("鳥").randomRingRace(), &race("獣"));
 }
 
@@ -398,14 +399,14 @@ TEST_F(RecordTest, PickMemberSpreadsMembersOverTheStrength)
         {1.05f, 0.9f, "狐", -0.1f},  {2.0f, 0.0f, "狐", 1.8f},
     };
     for (const Case& c : cases) {
-        FakeServices::setRandomFractions({c.fraction});
+        SeamDoubles::setRandomFractions({c.fraction});
         float offset = 0.0f;
         float surplus = 0.0f;
         EXPECT_EQ(beasts.pickMember(c.x, &offset, &surplus), &enemy(c.member)) << c.x << " " << c.fraction;
         EXPECT_NEAR(offset, c.x - 0.55f, 1e-6f);
         EXPECT_NEAR(surplus, c.surplus, 1e-5f) << c.x << " " << c.fraction;
     }
-    FakeServices::setRandomFractions({0.6f});
+    SeamDoubles::setRandomFractions({0.6f});
     EXPECT_EQ(beasts.pickMember(0.5f), &enemy("大鼠"));
 }
 

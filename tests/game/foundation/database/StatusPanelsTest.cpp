@@ -14,12 +14,6 @@
 #include <string>
 #include <vector>
 
-// The game sequence's count, which only a pulsing frame reads.
-int32_t InterfaceServices::sequenceCount()
-{
-    return 0;
-}
-
 namespace {
 
 constexpr uint32_t kLabel = 0xffffff80u;

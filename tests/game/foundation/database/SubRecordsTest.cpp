@@ -163,8 +163,8 @@ TEST_F(SubRecordsTest, TriggersFireByFactorsAccuracyExpressionAndCondition)
         trigger.read(element(c.trigger));
         FactorValues factors;
         factors.readFlags(*element((std::string("a{ f ") + c.factor + "; }").c_str()).findAttribute("f"));
-        FakeServices::setRandom(c.draw);
-        Unit unit;
+        SeamDoubles::setRandom({c.draw});
+        DatabaseServices::UnitHandle unit;
         unit.hpRatio = c.hp;
         unit.memberLevel = c.level;
         unit.active = c.active;

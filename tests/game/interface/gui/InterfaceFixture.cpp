@@ -1,11 +1,11 @@
 #include "InterfaceFixture.h"
 
 #include "KeyEvent.h"
+#include "SeamDoubles.h"
 
 #include "battle/Member.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/files/ResourceCache.h"
-#include "interface/InterfaceServices.h"
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/FileIO/Manager.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-int32_t gSequenceCount = 0;
 std::vector<InterfaceDoubles::PanelCall> gPanelCalls;
 
 // The window's focus never arrives without a screen.
@@ -31,19 +30,9 @@ ActiveWindow gWindow;
 
 } // namespace
 
-int32_t InterfaceServices::sequenceCount()
-{
-    return gSequenceCount;
-}
-
 void Member::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
 {
     gPanelCalls.push_back({this, x, y, withFrame, focused});
-}
-
-void InterfaceDoubles::setSequenceCount(int32_t count)
-{
-    gSequenceCount = count;
 }
 
 std::vector<InterfaceDoubles::PanelCall>& InterfaceDoubles::panelCalls()
@@ -60,7 +49,7 @@ void InterfaceTest::SetUp()
     step();
     Buttons::create();
     ASSERT_NE(Picture::Manager::create(800, 600), nullptr);
-    gSequenceCount = 0;
+    SeamDoubles::setSequenceCount(0);
     gPanelCalls.clear();
 }
 

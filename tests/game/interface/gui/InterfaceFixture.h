@@ -36,11 +36,9 @@ private:
     std::string mPrevious;
 };
 
-// The doubles of what the layers above define.
+// The doubles of what the layers above define (the sequence's count is the
+// seams' double, SeamDoubles::setSequenceCount).
 namespace InterfaceDoubles {
-
-// The game sequence's count that the interface reads.
-void setSequenceCount(int32_t count);
 
 struct PanelCall {
     const Member* member;

@@ -3,7 +3,7 @@
 tarvik_add_fuzzer(fuzz-expression TARGET expressionFuzzOneInput
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus LABEL script
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/ExpressionFuzzTarget.cpp ${CMAKE_CURRENT_LIST_DIR}/IdleServices.cpp
-    LIBS game_script game_script_services)
+    LIBS double_random double_faces double_units game_script game_script_services)
 # Script documents loaded with every layer's command makers
 # (run-libfuzzer-document.sh), over a new game of the play state tests'
 # documents, with the play and menu tests' stand-ins for the member's panels.
@@ -14,5 +14,5 @@ tarvik_add_fuzzer(fuzz-script-document TARGET scriptDocumentFuzzOneInput SETUP s
             ${PROJECT_SOURCE_DIR}/tests/game/flow/play/PlayServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/menu/MenuServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
-    LIBS graphics_recording game_layers game_flow game_flow_saves game_script_services game_picture_services
+    LIBS double_faces double_units double_sequence double_terrain graphics_recording game_layers game_flow game_flow_saves game_script_services game_picture_services
     INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/foundation/database)

@@ -1,56 +1,22 @@
-// The database's services of the layers above, answering nothing: for the
-// programs that evaluate expressions with no game and no database made (the
-// fuzz build and the benchmark), which link the database sources only
-// because the expression functions refer to them. rnd draws 1 (0 for a
-// range of one), so that its branch is taken.
+// The layers above the database answering nothing, for the programs that
+// evaluate expressions with no game and no database made (the fuzz builds and
+// the benchmark), which link the database sources only because the
+// expression functions refer to them: the database's services are the seams'
+// doubles (tests/support/doubles), the picture layer's are here.
 
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
+#include "SeamDoubles.h"
+
 #include "picture/draw/DrawServices.h"
 
-namespace DatabaseServices {
+// rnd draws 1 (0 for a range of one), so that its branch is taken.
+namespace {
 
-int32_t randomInt(int32_t n)
-{
-    return n > 1 ? 1 : 0;
-}
+const bool gDrawsOne = [] {
+    SeamDoubles::setRandom({1});
+    return true;
+}();
 
-const Picture::Model* findGuiIcon(const char*)
-{
-    return nullptr;
-}
-
-float unitHpRatio(const Unit&)
-{
-    return 0.0f;
-}
-
-bool unitIsActive(const Unit&)
-{
-    return false;
-}
-
-int32_t unitMemberLevel(const Unit&)
-{
-    return 0;
-}
-
-float randomFloat(float)
-{
-    return 0.0f;
-}
-
-int32_t weightedPick(const float*, int32_t)
-{
-    return 0;
-}
-
-const Face* findFace(const char*)
-{
-    return nullptr;
-}
-
-} // namespace DatabaseServices
+} // namespace
 
 // The picture layer's services, for the database's picture tables: these
 // programs draw nothing and play no model.

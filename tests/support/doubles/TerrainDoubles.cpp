@@ -1,0 +1,6 @@
+#include "picture/scene/SceneServices.h"
+
+SceneTerrain* SceneServices::createTerrain()
+{
+    return nullptr;
+}
