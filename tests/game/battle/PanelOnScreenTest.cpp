@@ -22,12 +22,6 @@
 
 namespace {
 
-// The reference holds the screen shrunk by this factor.
-constexpr int kBlock = 4;
-constexpr int kTolerance = 24;
-// Glyphs rasterised a little differently may move a few blocks.
-constexpr int kAllowed = 20;
-
 // The battle's 2-D pictures (the member panels, the notices) on the OpenGL device of SDL's offscreen driver, over
 // the demo game's database, system pictures and unit pictures.
 class PanelOnScreen : public DemoOnScreen {

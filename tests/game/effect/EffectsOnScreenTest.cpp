@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr int kBlock = 4;
-constexpr int kTolerance = 24;
-constexpr int kAllowed = 20;
-
 // The skill effects drawn on the OpenGL device of SDL's offscreen driver
 // over the demo game's database and pictures.
 class EffectOnScreen : public DemoOnScreen {

@@ -16,12 +16,6 @@
 
 namespace {
 
-// The references hold the screen shrunk by this factor.
-constexpr int kBlock = 4;
-constexpr int kTolerance = 24;
-// Glyphs rasterised a little differently may move a few blocks.
-constexpr int kAllowed = 20;
-
 // The camp menu and the shop on screen, over the menu tests' database: a
 // party of two with some money, battles and energy.
 class CampOnScreen : public PlayOnScreen {

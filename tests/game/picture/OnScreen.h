@@ -13,6 +13,14 @@
 // presented and compared with a small reference image under reference/.
 class PictureOnScreen : public testing::Test {
 protected:
+    // The whole-screen references hold the screen shrunk by this factor,
+    // every channel within the tolerance, but for the few blocks that glyphs
+    // rasterised a little differently may move (a missing line of small text
+    // moves about 50 channels).
+    static constexpr int kBlock = 4;
+    static constexpr int kTolerance = 24;
+    static constexpr int kAllowed = 20;
+
     void TearDown() override;
 
     // A window, the graphics manager and the picture manager of that size.

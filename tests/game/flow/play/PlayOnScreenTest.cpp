@@ -8,13 +8,6 @@
 
 namespace {
 
-// The reference holds the screen shrunk by this factor.
-constexpr int kBlock = 4;
-constexpr int kTolerance = 24;
-// Glyphs rasterised a little differently may move a few blocks; a missing
-// line of small text moves about 50 channels.
-constexpr int kAllowed = 20;
-
 // A gains window in the middle; above it the energy box of a drain at 35 %
 // and the current energy, spent below 0, with its warning; under it the
 // record of a second loop (three lines) and the money.
