@@ -81,11 +81,15 @@ TEST_F(DemoDataTest, NoUnitMotionEnds)
     EXPECT_EQ(ended, "");
 }
 
-// Closing punctuation may not begin a shown line: a talk whose text wraps
-// just before one reads as a stray mark at the start of the next line.
+// Closing punctuation and small kana may not begin a shown line: a talk
+// whose text wraps just before one reads as a stray mark at the start of the
+// next line.
 bool beginsWithClosingMark(const char* line)
 {
-    static const char* const kMarks[] = {"。", "、", "，", "．", "！", "？", "」", "』", "）", "・", "ー"};
+    // Closing marks, the long-vowel mark, small kana and the ellipsis.
+    static const char* const kMarks[] = {"。", "、", "，", "．", "！", "？", "」", "』", "）", "・", "ー",
+                                         "っ", "ゃ", "ゅ", "ょ", "ッ", "ャ", "ュ", "ョ", "ぁ", "ぃ",
+                                         "ぅ", "ぇ", "ぉ", "ァ", "ィ", "ゥ", "ェ", "ォ", "…", "〜"};
     for (const char* mark : kMarks) {
         if (std::string(line).rfind(mark, 0) == 0) {
             return true;
@@ -122,7 +126,7 @@ void collectWrappedTalk(const Nml::Element& element, const std::string& document
 
 // Every document of the tree, so a talk in any map, script or record is
 // read as the talk window wraps it.
-TEST_F(DemoDataTest, NoTalkLineWrapsWithAClosingMarkAtALineStart)
+TEST_F(DemoDataTest, NoTalkLineWrapsBeforeAMarkThatCannotStartALine)
 {
     // The talk window wraps by the size of its font, which the picture
     // manager's text writer holds.
