@@ -562,6 +562,32 @@ TEST_F(Writes, WithoutAHandleAreWrittenUnseen)
     EXPECT_TRUE(eventually([&] { return readFile(path("ss00000.bmp")) == "BM.."; }));
 }
 
+// A screenshot taken in the last frame is still queued when the game ends:
+// the manager writes it on its way out rather than losing it.
+TEST_F(LoadThread, WritesWithoutAHandleStillQueuedAreWrittenAtTheEnd)
+{
+    createWithCountingSource();
+    ChunkProbe probe;
+    ManagerImpl* m = Tarvik::FileIO::gManagerImpl;
+    m->mMutex.lock();
+    m->mWriteProbe = &probe;
+    m->mMutex.unlock();
+    probe.holdNextWrite();
+    Tarvik::FileIO::Manager::write(path("ss00000.bmp").c_str(), "first", 5);
+    ASSERT_TRUE(probe.waitHeld());
+    Tarvik::FileIO::Manager::write(path("ss00001.bmp").c_str(), "second", 6);
+    // The load thread is let go only once the end is under way, so the
+    // second write is still queued then.
+    std::thread release([&] {
+        eventually([m] { return m->mEndEvent.isSet(); });
+        probe.letGo();
+    });
+    Tarvik::FileIO::Manager::destroy();
+    release.join();
+    EXPECT_EQ(readFile(path("ss00000.bmp")), "first");
+    EXPECT_EQ(readFile(path("ss00001.bmp")), "second");
+}
+
 TEST_F(Writes, ThatCannotOpenAreReportedAndTheGameGoesOn)
 {
     std::string target = path("savedata/0.sav");

@@ -110,12 +110,17 @@ void ManagerImpl::destroy()
             failWith("FileIO::Manager : you must wait all write request!");
         }
     }
-    m->mWriteQueue.clear();
     m->mMutex.unlock();
 
     m->mEndEvent.set();
     m->mWakeup.notify();
     m->mLoadThread.wait();
+    // A write nobody waits on (a screenshot taken in the last frames, say)
+    // is still written: dropped here, the file the player asked for would
+    // be lost whenever the program ends before the load thread reached it.
+    while (!m->mWriteQueue.empty()) {
+        m->serveWrite();
+    }
     delete m;
     gManagerImpl = nullptr;
 }
