@@ -56,6 +56,9 @@ OpenGLDevice::~OpenGLDevice()
     glDeleteSamplers(kStageCount, mSamplers);
     glDeleteTextures(1, &mWhiteTexture);
     glDeleteShader(mFixedStage);
+    if (mWhiteFixedStage != 0) {
+        glDeleteShader(mWhiteFixedStage);
+    }
     releaseTargets();
 }
 

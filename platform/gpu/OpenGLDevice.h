@@ -57,6 +57,8 @@ public:
     Result unlockRect(unsigned level) override;
 
     GLuint name() const { return mName; }
+    // One level of one texel, white: what sampling it gives is known.
+    bool isPlainWhite() const { return mPlainWhite; }
 
 private:
     struct Level {
@@ -70,6 +72,7 @@ private:
     std::shared_ptr<DeviceLink> mLink;
     GLuint mName = 0;
     std::vector<Level> mLevels;
+    bool mPlainWhite = false;
 };
 
 // A vertex or index buffer: a copy in memory, locked whole and uploaded at
@@ -116,27 +119,34 @@ private:
 // "#pragma tvk_zero_variant first last" and, under #ifdef TVK_ZERO_VARIANT,
 // give a shorter body that computes the same while those registers are all
 // zero (lights that are off, say); the device then runs that build while
-// they are. A software rasteriser pays per pixel for every term of a shader.
-struct ZeroVariant {
-    GLuint name = 0; // 0: the shader has none
-    unsigned first = 0;
-    unsigned count = 0;
-};
+// they are. Every pixel program also has a build for a stage 0 that holds a
+// single white texel (no texture, or the engine's white one), whose samples
+// are white without sampling. A software rasteriser pays per pixel for every
+// term of a shader and every texture read.
+enum PixelBuild : unsigned { BUILD_PLAIN = 0, BUILD_ZERO = 1, BUILD_WHITE = 2, BUILD_COUNT = 4 };
 
 class GLShader final : public Shader {
 public:
-    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, ZeroVariant zero = {});
+    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, std::string source = {});
     ~GLShader() override;
 
-    GLuint name() const { return mName; }
+    GLuint name() const { return mBuilds[BUILD_PLAIN]; }
     bool isPixelShader() const { return mPixel; }
-    const ZeroVariant& zeroVariant() const { return mZero; }
+    bool hasZeroVariant() const { return mZeroCount > 0; }
+    unsigned zeroFirst() const { return mZeroFirst; }
+    unsigned zeroCount() const { return mZeroCount; }
+    // The build (BUILD_ZERO and BUILD_WHITE or-ed), compiled when first
+    // asked for; 0 when it does not compile.
+    GLuint build(unsigned which);
 
 private:
     std::shared_ptr<DeviceLink> mLink;
-    GLuint mName;
     bool mPixel;
-    ZeroVariant mZero;
+    std::string mSource;
+    unsigned mZeroFirst = 0;
+    unsigned mZeroCount = 0;
+    GLuint mBuilds[BUILD_COUNT] = {};
+    bool mTried[BUILD_COUNT] = {};
 };
 
 // A vertex shader linked with a pixel shader or with the fixed stage, and what
@@ -219,8 +229,8 @@ private:
     // The program of the bound shaders, linked on first use; null when it
     // cannot be linked.
     Program* currentProgram();
-    // The bound pixel shader has a zero variant and its registers are zero.
-    bool zeroVariantApplies() const;
+    // The pixel build the bound state allows.
+    unsigned pixelBuild() const;
     void sendConstants(Program& program);
     // Everything a draw needs: a linked program with fresh constants and the
     // vertex layout of the bound stream. The count of vertices the stream
@@ -249,6 +259,8 @@ private:
     GLuint mSamplers[kStageCount] = {};
     GLuint mWhiteTexture = 0;
     GLuint mFixedStage = 0;
+    GLuint mWhiteFixedStage = 0; // compiled when first drawn with
+    bool mWhiteFixedStageTried = false;
     bool mAnisotropy = false;
     unsigned mMaxAnisotropy = 1;
 
@@ -283,9 +295,8 @@ private:
     // Alpha test, fixed stage and viewport: what the device's own uniforms hold.
     unsigned mFixedSerial = 1;
 
-    // Keyed by the vertex shader, the pixel shader and whether the pixel
-    // shader's zero variant is linked.
-    std::map<std::tuple<const GLShader*, const GLShader*, bool>, Program> mPrograms;
+    // Keyed by the vertex shader, the pixel shader and the pixel build.
+    std::map<std::tuple<const GLShader*, const GLShader*, unsigned>, Program> mPrograms;
     GLuint mUsedProgram = 0;
 };
 
@@ -298,7 +309,7 @@ void discardErrors();
 bool outOfMemory();
 
 // Compiles the fragment program of the fixed texture stage; 0 on failure.
-GLuint compileFixedStage();
+GLuint compileFixedStage(bool white = false);
 
 // Writes a GL object's info log through the debugger output after a line
 // naming what failed.

@@ -143,6 +143,20 @@ static_assert(TOP_SELECTARG1 == 2 && TOP_SELECTARG2 == 3 && TOP_MODULATE == 4 &&
 
 const char kZeroVariantPragma[] = "#pragma tvk_zero_variant";
 const char kZeroVariantDefine[] = "#define TVK_ZERO_VARIANT 1\n";
+// Any filter of one white texel gives exact white.
+const char kWhiteStageDefine[] = "#define texture(sampler, coordinates) vec4(1.0)\n";
+
+std::string buildDefines(unsigned which)
+{
+    std::string defines;
+    if (which & BUILD_ZERO) {
+        defines += kZeroVariantDefine;
+    }
+    if (which & BUILD_WHITE) {
+        defines += kWhiteStageDefine;
+    }
+    return defines;
+}
 
 GLuint compileText(const char* prelude, const std::string& code, const char* epilogue, bool pixel,
                    const char* defines = "")
@@ -182,25 +196,48 @@ void reportInfoLog(const char* what, GLuint object, bool program)
     platform::debugOutput((std::string(what) + "\n" + log + (log.empty() || log.back() != '\n' ? "\n" : "")).c_str());
 }
 
-GLuint compileFixedStage()
+GLuint compileFixedStage(bool white)
 {
-    return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true);
+    return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true, white ? kWhiteStageDefine : "");
 }
 
-GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, ZeroVariant zero)
-    : mLink(std::move(link)), mName(name), mPixel(pixel), mZero(zero)
+GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, std::string source)
+    : mLink(std::move(link)), mPixel(pixel), mSource(std::move(source))
 {
+    mBuilds[BUILD_PLAIN] = name;
+    mTried[BUILD_PLAIN] = true;
+    std::size_t pragma = pixel ? mSource.find(kZeroVariantPragma) : std::string::npos;
+    unsigned first = 0, last = 0;
+    if (pragma != std::string::npos &&
+        std::sscanf(mSource.c_str() + pragma + sizeof(kZeroVariantPragma) - 1, "%u %u", &first, &last) == 2 &&
+        first <= last && last < kPixelConstantCount) {
+        mZeroFirst = first;
+        mZeroCount = last - first + 1;
+    }
 }
 
 GLShader::~GLShader()
 {
     if (mLink->device != nullptr) {
         mLink->device->forget(this);
-        glDeleteShader(mName);
-        if (mZero.name != 0) {
-            glDeleteShader(mZero.name);
+        for (GLuint build : mBuilds) {
+            if (build != 0) {
+                glDeleteShader(build);
+            }
         }
     }
+}
+
+GLuint GLShader::build(unsigned which)
+{
+    if (which >= BUILD_COUNT || !mPixel) {
+        return 0;
+    }
+    if (!mTried[which]) {
+        mTried[which] = true;
+        mBuilds[which] = compileText(kPixelPrelude, mSource, kPixelEpilogue, true, buildDefines(which).c_str());
+    }
+    return mBuilds[which];
 }
 
 Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool pixel, std::unique_ptr<Shader>* shader)
@@ -216,17 +253,7 @@ Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool 
     if (name == 0) {
         return INVALID_CALL;
     }
-    ZeroVariant zero;
-    std::size_t pragma = pixel ? source.find(kZeroVariantPragma) : std::string::npos;
-    unsigned first = 0, last = 0;
-    if (pragma != std::string::npos &&
-        std::sscanf(source.c_str() + pragma + sizeof(kZeroVariantPragma) - 1, "%u %u", &first, &last) == 2 &&
-        first <= last && last < kPixelConstantCount) {
-        zero.name = compileText(kPixelPrelude, source, kPixelEpilogue, true, kZeroVariantDefine);
-        zero.first = first;
-        zero.count = last - first + 1;
-    }
-    *shader = std::make_unique<GLShader>(mLink, name, pixel, zero);
+    *shader = std::make_unique<GLShader>(mLink, name, pixel, pixel ? source : std::string());
     return OK;
 }
 
@@ -310,29 +337,49 @@ void OpenGLDevice::forget(const GLShader* shader)
     }
 }
 
-bool OpenGLDevice::zeroVariantApplies() const
+unsigned OpenGLDevice::pixelBuild() const
 {
-    if (mPixelShader == nullptr || mPixelShader->zeroVariant().name == 0) {
-        return false;
+    unsigned which = BUILD_PLAIN;
+    if (mTextures[0] == nullptr || mTextures[0]->isPlainWhite()) {
+        which |= BUILD_WHITE;
     }
-    const ZeroVariant& zero = mPixelShader->zeroVariant();
-    const float* registers = &mPixelConstants[zero.first][0];
-    return std::all_of(registers, registers + zero.count * 4, [](float value) { return value == 0.f; });
+    if (mPixelShader != nullptr && mPixelShader->hasZeroVariant()) {
+        const float* registers = &mPixelConstants[mPixelShader->zeroFirst()][0];
+        if (std::all_of(registers, registers + mPixelShader->zeroCount() * 4,
+                        [](float value) { return value == 0.f; })) {
+            which |= BUILD_ZERO;
+        }
+    }
+    return which;
 }
 
 Program* OpenGLDevice::currentProgram()
 {
-    const bool zero = zeroVariantApplies();
-    std::tuple<const GLShader*, const GLShader*, bool> key(mVertexShader, mPixelShader, zero);
+    unsigned which = pixelBuild();
+    // A build that does not compile leaves the plain one to run.
+    GLuint pixel = mFixedStage;
+    if (mPixelShader != nullptr) {
+        pixel = mPixelShader->build(which);
+        if (pixel == 0) {
+            which = BUILD_PLAIN;
+            pixel = mPixelShader->name();
+        }
+    } else if (which & BUILD_WHITE) {
+        if (!mWhiteFixedStageTried) {
+            mWhiteFixedStageTried = true;
+            mWhiteFixedStage = compileFixedStage(true);
+        }
+        which = mWhiteFixedStage != 0 ? BUILD_WHITE : BUILD_PLAIN;
+        pixel = mWhiteFixedStage != 0 ? mWhiteFixedStage : mFixedStage;
+    } else {
+        which = BUILD_PLAIN;
+    }
+    std::tuple<const GLShader*, const GLShader*, unsigned> key(mVertexShader, mPixelShader, which);
     auto found = mPrograms.find(key);
     if (found == mPrograms.end()) {
         Program program;
         program.name = glCreateProgram();
         glAttachShader(program.name, mVertexShader->name());
-        GLuint pixel = mFixedStage;
-        if (mPixelShader != nullptr) {
-            pixel = zero ? mPixelShader->zeroVariant().name : mPixelShader->name();
-        }
         glAttachShader(program.name, pixel);
         glLinkProgram(program.name);
         GLint linked = GL_FALSE;

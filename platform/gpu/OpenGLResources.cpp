@@ -110,6 +110,7 @@ Result GLTexture::unlockRect(unsigned level)
     }
     Level& l = mLevels[level];
     l.locked = false;
+    mPlainWhite = mLevels.size() == 1 && l.width == 1 && l.height == 1 && l.texels[0] == 0xffffffffu;
     const Rect& r = l.lockedRect;
     if (mLink->device == nullptr || r.left == r.right || r.top == r.bottom) {
         return OK;

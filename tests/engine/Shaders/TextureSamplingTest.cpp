@@ -106,6 +106,23 @@ TEST_F(Textures, TexelsLandTopRowFirstAndSurviveAReset)
 // Minified four times, a texture shows level 2 when mipmapped, the last level
 // it has when its chain is short, and level 0 with the mip filter NONE;
 // magnification filters point or linear.
+// A stage holding one white texel is drawn without sampling; one texel of
+// any other colour, or one that stops being white, is sampled.
+TEST_F(Textures, OneTexelTexturesGiveTheirTexel)
+{
+    std::unique_ptr<gpu::Texture> texel = makeTexture(1, 1, 1);
+    ASSERT_EQ(mDevice->setTexture(0, texel.get()), gpu::OK);
+    const std::uint32_t colours[] = {0xff336699u, 0xffffffffu, 0xffc02010u};
+    for (int i = 0; i < 3; ++i) {
+        fill(*texel, 0, nullptr, [&](int, int) { return colours[i]; });
+        drawRectangle(8 + 10 * i, 8, 12 + 10 * i, 12, 0.5f, 0xffffffffu);
+    }
+    std::vector<std::uint32_t> pixels = readBack();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(at(pixels, 9 + 10 * i, 9), colours[i]) << "draw " << i;
+    }
+}
+
 TEST_F(Textures, FiltersChooseLevelsAndBlend)
 {
     const std::uint32_t levelColors[] = {0xffff0000u, 0xff00ff00u, 0xff0000ffu};
