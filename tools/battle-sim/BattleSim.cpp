@@ -4,7 +4,6 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
-#include "battle/BattleCommands.h"
 #include "battle/BattleEndings.h"
 #include "battle/BattlePhases.h"
 #include "battle/CommandMenu.h"
@@ -43,6 +42,10 @@ using PlainPlayer::kHurt;
 using PlainPlayer::kWeaponSlots;
 
 constexpr const char* kSpRecovery = "ＳＰ回復";
+constexpr const char* kAttack = "攻撃";
+// Steps without a fight after which a table is taken to start none (a
+// party that avoids encounters where they are too weak for it).
+constexpr int32_t kStepLimit = 100000;
 
 std::string utf8(const String& text)
 {
@@ -64,13 +67,17 @@ const Database::Ability* findAbility(const char* fullName)
 // the most hurt member of the side while one is below half its HP; ＳＰ回復
 // on itself while none is and it lacks the SP for its heal; else the first
 // usable attack on the first enemy it may be aimed at, as the command menu
-// and its target list would offer them; else ＳＰ回復.
+// and its target list would offer them; else ＳＰ回復. The attack-only
+// player takes only the first of those attacks that is 攻撃.
 // False when not even that is in the data.
-bool chooseCommand(Battle& battle, Unit& unit)
+bool chooseCommand(Battle& battle, Unit& unit, Player player)
 {
     Member::Abilities abilities;
     bool healShort = false;
     for (const bool healing : {true, false}) {
+        if (healing && player == Player::kAttackOnly) {
+            continue;
+        }
         for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
             if (!unit.weaponInSlot(slot)) {
                 continue;
@@ -78,7 +85,8 @@ bool chooseCommand(Battle& battle, Unit& unit)
             abilities.clear();
             unit.member->slotAbilities(abilities, slot);
             for (const Database::Ability* ability : abilities) {
-                const bool attack = ability && ability->type == Database::Ability::kAttackType;
+                const bool attack = ability && ability->type == Database::Ability::kAttackType &&
+                                    (player == Player::kPlain || ability->fullName.equals(kAttack));
                 if (!ability || !(healing ? heals(*ability) : attack)) {
                     continue;
                 }
@@ -229,7 +237,7 @@ const char* resultName(int32_t battleResult, const Battle& battle)
 namespace {
 
 // The battle in the play state run to its end.
-int32_t run(SimGame& game, std::string& problem)
+int32_t run(SimGame& game, Player player, std::string& problem)
 {
     PlayState& state = game.playState();
     Battle* battle = dynamic_cast<Battle*>(state.battle());
@@ -268,7 +276,7 @@ int32_t run(SimGame& game, std::string& problem)
             // Each member the phase would ask takes its command now, so the
             // phase is left without a menu.
             for (List<CommandMenu>::Iterator i(turn->menus); !i.atEnd(); i.next()) {
-                if (!chooseCommand(*battle, *i.current()->unit)) {
+                if (!chooseCommand(*battle, *i.current()->unit, player)) {
                     problem = "the ability data has no ＳＰ回復";
                     return kDamaged;
                 }
@@ -307,7 +315,7 @@ int32_t run(SimGame& game, std::string& problem)
 
 } // namespace
 
-int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
+int32_t fight(SimGame& game, const Nml::Element& element, Player player, std::string& problem)
 {
     PlayState& state = game.playState();
     AutoPtr<Script::Command> command(Script::createCommand(element, state.scriptHost()));
@@ -316,10 +324,11 @@ int32_t fight(SimGame& game, const Nml::Element& element, std::string& problem)
         return kDamaged;
     }
     command->execute(state.scriptHost());
-    return run(game, problem);
+    return run(game, player, problem);
 }
 
-int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group, std::string& problem)
+int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group, Player player,
+                       std::string& problem)
 {
     EncounterTable table;
     table.read(element);
@@ -327,11 +336,23 @@ int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group
         problem = "the encounter table has no group " + std::to_string(group);
         return kDamaged;
     }
-    FieldEncounter::BattleStart start;
-    start.scene = table.scene.text() ? table.scene.text() : "";
-    start.group = table.groups.element(group);
-    BattleCommands::startEncounter(game.playState(), start);
-    return run(game, problem);
+    // Only the asked group can be drawn; the field's roll walks on from the
+    // last fight until it starts one, with the level bonus of the steps
+    // taken and the first strike it rolls.
+    for (int32_t k = 0; k < table.groups.count(); ++k) {
+        if (k != group) {
+            table.groups.element(k)->priority = 0.0f;
+        }
+    }
+    PlayState& state = game.playState();
+    for (int32_t step = 0; !state.battle(); ++step) {
+        if (step == kStepLimit) {
+            problem = "the encounter table starts no fight in " + std::to_string(kStepLimit) + " steps";
+            return kDamaged;
+        }
+        FieldEncounter::roll(table, state);
+    }
+    return run(game, player, problem);
 }
 
 } // namespace BattleSim

@@ -22,12 +22,21 @@ constexpr int32_t kFramesPerTurnLimit = 20000;
 // The exit codes.
 enum : int32_t { kEnded = 0, kUnfinished = 1, kDamaged = 2 };
 
+// Who gives the party's commands: the plain player heals, catches its
+// breath and attacks; the attack-only player, as a new player pressing
+// 攻撃 every turn, takes 攻撃 on the first enemy it may aim at (ＳＰ回復
+// when no weapon of its offers 攻撃).
+enum class Player { kPlain, kAttackOnly };
+
 // Runs the battle element (CP932 texts) and prints, in UTF-8, one line per
 // applied result, the casts line and the closing line. A problem of the data is written to
 // problem with kDamaged.
-int32_t fight(SimGame& game, const Nml::Element& battle, std::string& problem);
+int32_t fight(SimGame& game, const Nml::Element& battle, Player player, std::string& problem);
 // The same for a random battle of the encounter element: the group with
-// that index, begun as the field begins one (even, without a level bonus).
-int32_t fightEncounter(SimGame& game, const Nml::Element& encounter, int32_t group, std::string& problem);
+// that index, begun as the field begins one: the steps counted from the
+// play state's last fight until the roll starts it, with the level bonus of
+// those steps (and, after the party's first fight, the first strike).
+int32_t fightEncounter(SimGame& game, const Nml::Element& encounter, int32_t group, Player player,
+                       std::string& problem);
 
 } // namespace BattleSim

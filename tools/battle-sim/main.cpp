@@ -1,4 +1,4 @@
-// battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]
+// battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP] [--player plain|attack]
 //
 // Fights the first battle element of the document SCRIPT (UTF-8, as the
 // sources in data/ are written), or with --encounter a random battle of the
@@ -12,7 +12,9 @@
 // slots' lists that it can use while one is below half its HP, takes
 // ＳＰ回復 while none is and it lacks the SP for its heal, else takes the
 // first attack it can use on the first enemy it may aim at, else ＳＰ回復;
-// a talk is read with x as a player reads it. Prints, in
+// with --player attack every member takes 攻撃 on that enemy each turn,
+// as a new player pressing 攻撃 does (ＳＰ回復 when its weapons offer no
+// 攻撃). A talk is read with x as a player reads it. Prints, in
 // UTF-8, one line per result as it is applied,
 //   turn T: ACTOR ABILITY -> TARGET: N | +N | miss [+STATE LEVEL]...
 // then the kinds of cast the fight played (Dummy, ChargeSP, Kick, Blade,
@@ -113,7 +115,8 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
 
 int usage()
 {
-    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]\n"
+    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]"
+               " [--player plain|attack]\n"
                "  --seed N is mixed before it seeds the game's generator: nearby seeds give different fights\n",
                stderr);
     return BattleSim::kDamaged;
@@ -144,7 +147,16 @@ int main(int argc, char** argv)
     int32_t seed = kDefaultSeed;
     int32_t slot = -1;
     int32_t group = -1;
+    BattleSim::Player player = BattleSim::Player::kPlain;
     for (int i = 3; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--player") == 0) {
+            const bool attack = std::strcmp(argv[i + 1], "attack") == 0;
+            if (!attack && std::strcmp(argv[i + 1], "plain") != 0) {
+                return usage();
+            }
+            player = attack ? BattleSim::Player::kAttackOnly : BattleSim::Player::kPlain;
+            continue;
+        }
         char* end = nullptr;
         const long value = std::strtol(argv[i + 1], &end, 10);
         if (!*argv[i + 1] || *end) {
@@ -194,8 +206,8 @@ int main(int argc, char** argv)
         if (!game.isReady()) {
             problem = "no window to draw on (SDL video)";
         } else if (slot < 0 || game.load(slot, problem)) {
-            code = group < 0 ? BattleSim::fight(game, *fight, problem)
-                             : BattleSim::fightEncounter(game, *fight, group, problem);
+            code = group < 0 ? BattleSim::fight(game, *fight, player, problem)
+                             : BattleSim::fightEncounter(game, *fight, group, player, problem);
         }
     }
     if (code == BattleSim::kDamaged) {

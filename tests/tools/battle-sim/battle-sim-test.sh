@@ -2,8 +2,10 @@
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
 # party wins, and differs from seed to seed), unfinished (a fight that cannot end, every line well formed),
 # demo (the boss fight of 古き祠, its talk read, with the party of a save,
-# and the demo's other fights: every kind of cast plays in them) or damaged
-# (input it refuses, exit 2 with the reason).
+# and the demo's other fights: every kind of cast plays in them), balance (a
+# new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
+# fights, and with her arts its watcher) or damaged (input it refuses, exit 2
+# with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
@@ -126,6 +128,29 @@ demo)
     done
     ((${#missing[@]} == 0)) || fail "no fight of the demo plays the cast(s) ${missing[*]}"
     ;;
+balance)
+    # Over seeds 1 to 20, at least 16 wins of each group of 風見の原's table
+    # (list.txt's) for a player who only attacks, each fight begun by the
+    # field's roll from the first step; the watcher at least as often for
+    # the plain player, who heals with her arts.
+    # The wins over the 20 seeds, in $won.
+    wins() {
+        won=0
+        for seed in $(seq 1 20); do
+            simulate "$@" --seed "$seed"
+            [[ $code == 0 ]] || fail "\"$* --seed $seed\" exits $code"
+            if [[ $(tail -n 1 "$work/out") == "result: win,"* ]]; then
+                won=$((won + 1))
+            fi
+        done
+    }
+    for group in 0 1 2; do
+        wins "$tree" "$maps/list.txt" --encounter "$group" --player attack
+        ((won >= 16)) || fail "an attack-only heroine wins $won of 20 fights of 風見の原's group $group"
+    done
+    wins "$tree" "$maps/world/field.txt" --player plain
+    ((won >= 16)) || fail "the heroine wins $won of 20 fights against the watcher"
+    ;;
 damaged)
     # Exit 2 with the reason on standard error: RUNTREE, the document's text,
     # a text the reason holds.
@@ -142,6 +167,7 @@ damaged)
     refused "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
     refused "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
     refused "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
+    refused "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
     ;;
 *)
     fail "no case $case"

@@ -4,11 +4,16 @@
 
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/Defense.h"
+#include "foundation/database/Enemy.h"
+#include "foundation/database/EnemyTable.h"
 #include "foundation/database/StateTable.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/database/UnitPicture.h"
 #include "foundation/database/UnitPictureTable.h"
+#include "foundation/values/ElementValues.h"
 #include "foundation/values/StateFlags.h"
+#include "foundation/values/StatusValues.h"
 #include "foundation/values/TermTable.h"
 #include "foundation/Nml/Document.h"
 #include "interface/talk/TalkWindow.h"
@@ -39,6 +44,33 @@ TEST_F(DemoDataTest, EveryTableLoads)
     // Whether every tool's icon is among the GUI icon pictures is
     // data-check's to find, with the real pictures (DataCheckTest).
     EXPECT_GT(database.tools().count(), 0);
+}
+
+// A blow keeps 50 / (50 + total) of its damage, where the total is the
+// enemy's element value plus what its status gives, and a total below 0
+// counts as 0: a negative value there changes nothing. The demo writes its
+// weaknesses as elements left out, so every value counts at every level.
+TEST_F(DemoDataTest, EveryElementValueOfAnEnemyCounts)
+{
+    const Database::EnemyTable& enemies = Database::instance()->enemies();
+    ASSERT_GT(enemies.count(), 0);
+    std::string idle;
+    for (int32_t i = 0; i < enemies.count(); ++i) {
+        const Database::Enemy& enemy = *enemies.at(i);
+        for (const int32_t level : {enemy.minimumLevel, enemy.maximumLevel}) {
+            StatusValues status;
+            enemy.statusAt(level, status);
+            ElementValues total(enemy.defense.elements);
+            total.addStatusDefense(status);
+            for (int32_t e = 0; e < ElementValues::kCount; ++e) {
+                if (total[e] < 0) {
+                    idle += std::string(enemy.fullName.text()) + " at level " + std::to_string(level) + ": " +
+                            TermTable::instance()->elementName(e) + " " + std::to_string(total[e]) + "\n";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(idle, "");
 }
 
 TEST_F(DemoDataTest, TheBattleFindsEveryStateItKnowsById)
