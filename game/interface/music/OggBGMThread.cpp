@@ -154,6 +154,11 @@ void OggBGM::Thread::stepPlayback()
                 fill();
             }
             mLastStarted = mPending;
+            // The volume is the track's before it sounds: the mixer runs on
+            // its own thread, and would play the start at full volume until
+            // the pass below set it.
+            mCurrent = mPending;
+            applyVolume(mVolume.load());
             mPlayer.play(true);
         }
         mCurrent = mPending;
