@@ -64,11 +64,11 @@ protected:
         InterfaceTest::TearDown();
     }
 
-    static void save(int32_t slot, int32_t minute, const PlayState& state = PlayState())
+    static void save(int32_t slot, int32_t minute, const FakePlayState& state = FakePlayState())
     {
         gNow.minute = minute;
         SaveDocument document;
-        document.build(state);
+        document.build(*state.handle());
         ASSERT_TRUE(document.write(slot));
     }
 
@@ -136,14 +136,14 @@ TEST_F(SaveMenuTest, SavingRewritesTheChosenRowAndMovesTheCursorToIt)
     SaveMenu menu;
     const std::string before2 = row(menu, 2);
     const std::string before5 = row(menu, 5);
-    PlayState state;
+    FakePlayState state;
     state.time.set(216000 * 2);
     state.log = {"村に着いた"};
-    open(menu, &state);
-    EXPECT_EQ(pressOnce(menu, &state, SDLK_DOWN), SaveMenu::kOpen);
+    open(menu, state.handle());
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_DOWN), SaveMenu::kOpen);
     ASSERT_EQ(menu.selectedSlot(), 6);
     gNow.minute = 7;
-    EXPECT_EQ(pressOnce(menu, &state, SDLK_x), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
     EXPECT_TRUE(saveFileExists(6));
     EXPECT_EQ(menu.selectedSlot(), 6);
     EXPECT_NE(row(menu, 6).find("play    2"), std::string::npos) << row(menu, 6);
@@ -159,27 +159,27 @@ TEST_F(SaveMenuTest, AFailedSaveIsToldAndThePreviousFileStays)
     const std::string before = fileBytes("savedata/3.sav");
     SaveMenu menu;
     // More than a save file holds.
-    PlayState state;
+    FakePlayState state;
     for (int i = 0; i < 40000; ++i) {
         state.log.push_back("entry" + std::to_string(i) + std::string(16, 'x'));
     }
-    open(menu, &state);
-    EXPECT_EQ(pressOnce(menu, &state, SDLK_x), SaveMenu::kOpen);
+    open(menu, state.handle());
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
     EXPECT_TRUE(menu.isNoticeShown());
     EXPECT_EQ(fileBytes("savedata/3.sav"), before);
     // The notice takes the buttons until it is closed; cancel does not close
     // the dialog meanwhile.
     for (int32_t i = 0; i < MenuWindow::kInputDelay; ++i) {
-        menu.update(&state);
+        menu.update(state.handle());
     }
-    EXPECT_EQ(pressOnce(menu, &state, SDLK_z), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_z), SaveMenu::kOpen);
     EXPECT_FALSE(menu.isNoticeShown());
-    EXPECT_EQ(pressOnce(menu, &state, SDLK_z), SaveMenu::kClosed);
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_z), SaveMenu::kClosed);
 }
 
 TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
 {
-    PlayState saved;
+    FakePlayState saved;
     saved.time.set(1234);
     save(5, 6, saved);
     std::filesystem::create_directories("savedata");
@@ -188,7 +188,7 @@ TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
     open(menu, nullptr);
     EXPECT_EQ(menu.selectedSlot(), 5);
     EXPECT_EQ(pressOnce(menu, nullptr, SDLK_x), SaveMenu::kLoadChosen);
-    std::unique_ptr<PlayState> loaded(menu.loadSelected());
+    std::unique_ptr<FakePlayState> loaded = FakePlayState::loaded(menu.loadSelected());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->time.frames(), 1234);
 
@@ -208,7 +208,7 @@ TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
 TEST_F(SaveMenuTest, ASaveThePlayStateRefusesDoesNotLoad)
 {
     SaveDocument document;
-    document.build(PlayState());
+    document.build(*FakePlayState().handle());
     document.addAttribute("refused", 1);
     ASSERT_TRUE(document.write(8));
     SaveMenu menu;

@@ -6,8 +6,9 @@
 
 namespace SaveServices {
 
-void writePlayState(const PlayState& state, Nml::Element& root)
+void writePlayState(const PlayState& handle, Nml::Element& root)
 {
+    const FakePlayState& state = FakePlayState::of(handle);
     state.time.write(*root.addChild("system"), "count");
     Nml::Element* flag = root.addChild("flag");
     flag->addChild("integer")->addAttribute("loop", state.loop);
@@ -27,12 +28,12 @@ PlayState* newPlayState(const Nml::Element& root)
     if (root.findAttribute("refused")) {
         return nullptr;
     }
-    PlayState* state = new PlayState;
+    FakePlayState* state = new FakePlayState;
     const Nml::Element* system = root.findChild("system");
     if (system && system->findAttribute("count")) {
         state->time.read(*system->findAttribute("count"));
     }
-    return state;
+    return const_cast<PlayState*>(state->handle());
 }
 
 bool isPlayable(const Nml::Element& root)

@@ -61,10 +61,10 @@ protected:
         FileLayerTest::TearDown();
     }
 
-    bool save(int32_t slot, const PlayState& state)
+    bool save(int32_t slot, const FakePlayState& state)
     {
         SaveDocument document;
-        document.build(state);
+        document.build(*state.handle());
         return document.write(slot);
     }
 
@@ -86,12 +86,12 @@ TEST_F(SaveFileTest, TheFirstSaveMakesTheFolderAndReadsBack)
 {
     ASSERT_FALSE(std::filesystem::exists("savedata"));
     EXPECT_FALSE(anySaveExists());
-    PlayState state;
+    FakePlayState state;
     state.time.set(234000);
     state.loop = 1;
     state.log = {"森に入った", "村に着いた"};
     SaveDocument written;
-    written.build(state);
+    written.build(*state.handle());
     ASSERT_TRUE(written.write(3));
     EXPECT_TRUE(saveFileExists(3));
     EXPECT_FALSE(saveFileExists(2));
@@ -168,7 +168,7 @@ TEST_F(SaveFileTest, DamagedAndMissingSavesDoNotRead)
 
 TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousSaveWhole)
 {
-    PlayState state;
+    FakePlayState state;
     ASSERT_TRUE(save(4, state));
     const std::string before = contents("savedata/4.sav");
     // More than a packed file holds.
@@ -209,7 +209,7 @@ TEST_F(SaveFileTest, OnlyTheTwentyFourSlotNamesAreSaves)
 
 TEST_F(SaveFileTest, TheListPreselectsTheNewestSave)
 {
-    PlayState state;
+    FakePlayState state;
     ASSERT_TRUE(save(5, state));
     ASSERT_TRUE(save(2, state));
     Rows rows;
