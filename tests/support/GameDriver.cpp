@@ -5,7 +5,6 @@
 
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
-#include "Tarvik/Threading/Sleep.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
 #include "platform/gpu/Device.h"
 
@@ -90,7 +89,6 @@ struct GameDriverCallbacks {
         }
         if (frame >= driver.mFrameLimit && !framework.isEndRequested()) {
             driver.mHitLimit = true;
-            driver.awaitShotsBefore(frame);
             framework.requestEnd();
         }
         auto shot = driver.mShots.find(frame);
@@ -183,17 +181,6 @@ void GameDriver::everyFrame(std::function<void(int)> hook)
 void GameDriver::screenshot(int frame, const std::string& name)
 {
     mShots[frame] = name;
-}
-
-void GameDriver::awaitShotsBefore(int frame) const
-{
-    // Twenty seconds at most, a hang guard: a shot that never comes is
-    // found missing when the test reads it.
-    for (const auto& [at, name] : mShots) {
-        for (int i = 0; at < frame && i < 20000 && !fs::exists(mFolder / name); ++i) {
-            Tarvik::Threading::sleep(1);
-        }
-    }
 }
 
 void GameDriver::pressKeysFor(int frame)

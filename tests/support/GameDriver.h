@@ -96,10 +96,6 @@ private:
     friend struct GameDriverCallbacks;
 
     void pressKeysFor(int frame);
-    // The screenshots of the frames before this one are written on the load
-    // thread, which drops what is still queued when the game ends: the last
-    // frame waits until they are on the disk, however busy the machine.
-    void awaitShotsBefore(int frame) const;
 
     std::filesystem::path mFolder;
     std::filesystem::path mPrevious;
