@@ -20,7 +20,13 @@ void Database::AutoTrigger::read(const Nml::Element& element)
     if (const Nml::Element* child = element.findChild("condition")) {
         if (const Nml::Attribute* hp = child->findAttribute("HP")) {
             condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
-            condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+            // Without its upper bound the range would end at 0 and the
+            // trigger would never fire: the bound keeps its default.
+            if (hp->valueCount() >= 2) {
+                condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+            } else {
+                DataContext::warn("a trigger's \"HP\" without its upper bound (100 is kept):", hp->value(0));
+            }
         }
         if (const Nml::Attribute* level = child->findAttribute("level")) {
             condition.level = level->intValue(0);

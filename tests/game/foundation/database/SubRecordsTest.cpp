@@ -153,6 +153,9 @@ TEST_F(SubRecordsTest, TriggersFireByFactorsAccuracyExpressionAndCondition)
         {"t{ accuracy 100; parry 0; target 全; condition{ HP 25,50; } }", "射", 0, 0.5f, 0, true, true},
         {"t{ accuracy 100; parry 0; target 全; condition{ HP 25,50; } }", "射", 0, 0.51f, 0, true, false},
         {"t{ accuracy 100; parry 0; target 全; condition{ HP 25,50; } }", "射", 0, 0.2f, 0, true, false},
+        // One value is the lower bound alone: the upper one stays at full HP.
+        {"t{ accuracy 100; parry 0; target 全; condition{ HP 25; } }", "射", 0, 1.0f, 0, true, true},
+        {"t{ accuracy 100; parry 0; target 全; condition{ HP 25; } }", "射", 0, 0.2f, 0, true, false},
         {"t{ accuracy 100; parry 0; target 全; condition{ level 40; } }", "射", 0, 1.0f, 39, true, false},
         {"t{ accuracy 100; parry 0; target 全; condition{ level 40; } }", "射", 0, 1.0f, 40, true, true},
         {"t{ accuracy 100; parry 0; target 全; condition{ active; } }", "射", 0, 1.0f, 0, false, false},
