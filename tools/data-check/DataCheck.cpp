@@ -35,6 +35,7 @@
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
+#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +139,7 @@ void printUses(const ScriptLoad::UseRecorder& uses)
     }
     std::printf("%-22s %d of %d\n", "expression functions", used, ExpressionFunctions::count());
     for (const std::string& line : unused) {
-        std::puts(line.c_str());
+        std::puts(platform::cp932ToUtf8(line).c_str());
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "DataCheck.h"
 
+#include "platform/system/Text.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -35,7 +37,8 @@ int main(int argc, char** argv)
     }
     const std::string missing = DataCheck::run();
     if (!missing.empty()) {
-        std::fprintf(stderr, "data-check: %s\n", missing.c_str());
+        // Game text is CP932; the terminal, like the assertion texts, reads UTF-8.
+        std::fprintf(stderr, "data-check: %s\n", platform::cp932ToUtf8(missing).c_str());
         return 1;
     }
     std::puts("data-check: every table loads");

@@ -96,60 +96,60 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         const char8_t* document;
         const char* text; // null: the document is removed
         int status;
-        const char* message;
+        const char8_t* message; // data-check writes its reports out in UTF-8
     };
     const Case cases[] = {
-        {u8"src/picture/unit/list.txt", nullptr, 3, "can't open file! ( src/picture/unit/list.txt )"},
+        {u8"src/picture/unit/list.txt", nullptr, 3, u8"can't open file! ( src/picture/unit/list.txt )"},
         {u8"src/picture/symbol/list.txt", "symbol{ name a; file a; float 0; }", 3,
-         "src/picture/symbol/list.txt record 0: missing attribute \"reaction\""},
+         u8"src/picture/symbol/list.txt record 0: missing attribute \"reaction\""},
         {u8"src/picture/map/object/list.txt", "object{ number 3; file a; lighting 0; }", 3,
-         "object number outside the list: \"3\""},
-        {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, "no sound \"destroyBoss1\" in src/sound/"},
-        {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, "no model \"main\" in the battle picture"},
-        {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, "no sound \"cursorCancel\""},
-        {u8"src/picture/gui/アイコン.txt", "", 1, "names an icon the GUI icon pictures lack"},
+         u8"object number outside the list: \"3\""},
+        {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, u8"no sound \"destroyBoss1\" in src/sound/"},
+        {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, u8"no model \"main\" in the battle picture"},
+        {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, u8"no sound \"cursorCancel\""},
+        {u8"src/picture/gui/アイコン.txt", "", 1, u8"names an icon the GUI icon pictures lack"},
         {u8"src/picture/symbol/list.txt", "symbol{ name a; file; reaction 0; float 0; }", 3,
-         "src/picture/symbol/list.txt record 0: attribute without a value \"file\""},
+         u8"src/picture/symbol/list.txt record 0: attribute without a value \"file\""},
         // What the game would only load later.
-        {u8"bgm/title.ogg", nullptr, 1, "has no file bgm/title.ogg"},
-        {u8"bgm/title.ogg", "OggS and no more", 1, "bgm/title.ogg is no Ogg Vorbis stream"},
+        {u8"bgm/title.ogg", nullptr, 1, u8"has no file bgm/title.ogg"},
+        {u8"bgm/title.ogg", "OggS and no more", 1, u8"bgm/title.ogg is no Ogg Vorbis stream"},
         {u8"src/picture/map/object/list.txt",
          "object{ number 0; file tree; lighting 0; } object{ number 0; file tree; lighting 0; }", 1,
-         "two objects have the number 0"},
+         u8"two objects have the number 0"},
         {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link town,1,inm,0; }", 1,
-         "leads to the map world/inm, which does not exist"},
+         u8"leads to the map world/inm, which does not exist"},
         {u8"bgm/bgm.txt", "通常戦闘{ file battle; loop 0; crossFade 0; }", 1,
-         "bgm/bgm.txt has no track \"ファンファーレ\", which the battle plays"},
+         u8"bgm/bgm.txt has no track \"ファンファーレ\", which the battle plays"},
         {u8"src/picture/animation/common/destroy.txt", "model{ name main; }", 1,
-         "src/picture/animation/common/destroy.txt has no animation for the defeat animations"},
+         u8"src/picture/animation/common/destroy.txt has no animation for the defeat animations"},
         {u8"src/picture/scene/草原.txt", "container{ file meadow/meadow.txt; model ground; model castle; }", 1,
-         "meadow/meadow.txt has no model \"castle\""},
+         u8"meadow/meadow.txt has no model \"castle\""},
         {u8"src/data/map/world/field.txt",
          "script{ } start{ createSymbol{ name 道標; type 看板; position 99; angle 0; } }", 1,
-         "src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
+         u8"src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
         // Maps reached only through map documents are checked as well, with
         // the arrivals of their links and map changes, and a map's own
         // encounter table.
         {u8"src/data/map/world/forest.txt", "link 2,world/forest2,99; script{ } start{ }", 1,
-         "src/data/map/world/forest2.fmf: no cell carries the number 99 of the arrival from "
+         u8"src/data/map/world/forest2.fmf: no cell carries the number 99 of the arrival from "
          "src/data/map/world/forest.txt"},
         {u8"src/data/map/world/forest.txt", "scene src/picture/scene/霞.txt; script{ } start{ }", 1,
-         "src/data/map/world/forest.txt names the scene src/picture/scene/霞.txt, which does not exist"},
+         u8"src/data/map/world/forest.txt names the scene src/picture/scene/霞.txt, which does not exist"},
         {u8"src/data/map/world/forest.txt", "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }",
-         1, "src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
+         1, u8"src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
         {u8"src/data/map/world/forest.txt", "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
-         3, "an encounter names no race:"},
+         3, u8"an encounter names no race:"},
         {u8"src/data/map/world/field.txt", "script{ changeMap{ file world/inn; position 99; } } start{ }", 1,
-         "src/data/map/world/inn.fmf: no cell carries the number 99 of changeMap"},
+         u8"src/data/map/world/inn.fmf: no cell carries the number 99 of changeMap"},
         // Every script, made with every layer's commands.
-        {u8"src/data/map/world/field.txt", "script{ leap{ far 1; } } start{ }", 1, "unknown command"},
+        {u8"src/data/map/world/field.txt", "script{ leap{ far 1; } } start{ }", 1, u8"unknown command"},
         {u8"src/data/map/world/field.txt", "script{ increase{ name 未宣言; value 1; } } start{ }", 1,
-         "undeclared variable"},
-        {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, "unknown command"},
-        {u8"src/data/tool/薬草.txt", nullptr, 1, "src/data/tool/薬草.txt does not exist"},
+         u8"undeclared variable"},
+        {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, u8"unknown command"},
+        {u8"src/data/tool/薬草.txt", nullptr, 1, u8"src/data/tool/薬草.txt does not exist"},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
-         "the run of src/data/tool/none.txt does not exist"},
+         u8"the run of src/data/tool/none.txt does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());
@@ -162,7 +162,7 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         }
         const Outcome outcome = runDataCheck(mTree);
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
-        EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+        EXPECT_NE(outcome.output.find(reinterpret_cast<const char*>(c.message)), std::string::npos) << outcome.output;
     }
 }
 
@@ -176,7 +176,7 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         bool append; // else the document is replaced
         const char* text;
         int status;
-        std::string message; // a report that stops the load is written out in UTF-8
+        std::string message; // data-check writes its reports out in UTF-8
     };
     const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
     const Case cases[] = {
@@ -193,7 +193,7 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         // The game keeps the bound 100 and plays on; the checker refuses.
         {u8"src/data/enemy.txt", true,
          "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; HP 50; } }", 1,
-         "a behaviour \"HP\" without its upper bound (100 is kept) in the enemy \"壊れ\""},
+         utf8(u8"a behaviour \"HP\" without its upper bound (100 is kept) in the enemy \"壊れ\"")},
         {u8"src/data/ability.txt", true,
          "ability{ name 壊れ; power{ } attack{ } auto{ accuracy 100; parry 150; target 接触; } }", 3,
          "a trigger's \"parry\" outside 0-100: \"150\""},
