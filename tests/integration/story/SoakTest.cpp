@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "StoryPlayer.h"
 
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -36,6 +38,8 @@ namespace {
 class RandomPlayer {
 public:
     RandomPlayer(GameDriver& driver, uint32_t seed) : mDriver(driver), mRandom(seed) {}
+
+    void startAt(int frame) { mNext = frame + 1; }
 
     void frame(int now)
     {
@@ -100,8 +104,11 @@ void copySaves(GameDriver& driver)
 
 // Plays random keys for as many seconds as GAME_SOAK_SECONDS says, in runs
 // of GAME_SOAK_FRAMES frames (20000 unless given), each from the title with
-// a seed of its own; every run must last to its frame limit. Off unless
-// asked for: a soak is a long run of a busy machine.
+// a seed of its own; every run must last to its frame limit. GAME_SOAK_STORY
+// names a story file (as StoryPlayer reads them) that each run plays first,
+// so the random keys begin deep in the game, with all that the story left
+// behind in memory; the frames count from the story's end. Off unless asked
+// for: a soak is a long run of a busy machine.
 TEST(Soak, RandomKeysFromTheTitle)
 {
     const char* seconds = std::getenv("GAME_SOAK_SECONDS");
@@ -116,9 +123,28 @@ TEST(Soak, RandomKeysFromTheTitle)
         driver.setSeed(static_cast<int32_t>(seed));
         driver.setFrameLimit(frames);
         copySaves(driver);
+        const char* storyPath = std::getenv("GAME_SOAK_STORY");
+        std::unique_ptr<StoryPlayer> story;
+        if (storyPath && storyPath[0]) {
+            story = std::make_unique<StoryPlayer>(driver, storyPath);
+            ASSERT_EQ(story->failure(), "");
+            story->attach();
+            driver.setFrameLimit(60000);
+        }
+        // The random keys start in the frame after the story's last line.
+        int randomFrom = story ? -1 : 0;
         RandomPlayer player(driver, seed);
         std::set<std::string> seen;
         driver.everyFrame([&](int frame) {
+            if (randomFrom < 0) {
+                if (!story->finished()) {
+                    return;
+                }
+                ASSERT_EQ(story->failure(), "") << "seed " << seed;
+                randomFrom = frame;
+                driver.setFrameLimit(frame + frames);
+                player.startAt(frame);
+            }
             player.frame(frame);
             ::PlayState* state = soakPlayState();
             if (state && state->battle()) {
@@ -136,7 +162,8 @@ TEST(Soak, RandomKeysFromTheTitle)
         for (const std::string& mode : seen) {
             modes += " " + mode;
         }
-        std::fprintf(stderr, "Soak: seed %u, %d frames,%s\n", seed, driver.frames(), modes.c_str());
+        std::fprintf(stderr, "Soak: seed %u, %d frames (random keys from frame %d),%s\n", seed, driver.frames(),
+                     randomFrom, modes.c_str());
         ASSERT_EQ(code, 0) << "seed " << seed;
         ASSERT_TRUE(driver.hitFrameLimit()) << "seed " << seed << " ended the game at frame " << driver.frames();
     }

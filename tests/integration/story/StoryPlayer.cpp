@@ -33,7 +33,7 @@ constexpr int kRoamLimit = 3000;
 const std::map<std::string, int32_t> kButtons = {
     {"up", Buttons::kUp},         {"right", Buttons::kRight},   {"down", Buttons::kDown}, {"left", Buttons::kLeft},
     {"decide", Buttons::kDecide}, {"cancel", Buttons::kCancel}, {"camp", Buttons::kSkip},
-    {"title", Buttons::kReturnToTitle},
+    {"title", Buttons::kReturnToTitle}, {"previous", Buttons::kPagePrevious}, {"next", Buttons::kPageNext},
 };
 
 PlayState* playState()

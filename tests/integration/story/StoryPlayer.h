@@ -15,6 +15,8 @@
 //
 //   up right down left decide cancel [N]   N presses, two frames apart;
 //   camp, title        the camp menu's button, the back-to-title button
+//   previous, next     q and w: on the field the camera's turn, in a list
+//                      a page
 //   walk DIR [N]       N steps, each once the party stands free
 //   roam DIR DIR       a step one way and one back until a fight begins
 //   back               after a roam's fight, its step back if the fight

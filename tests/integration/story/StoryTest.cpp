@@ -23,6 +23,7 @@
 #include <set>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -412,16 +413,25 @@ TEST(StoryRun, TheWakingClearingShowsItsLightOnlyWhileItsStartScriptRuns)
 }
 
 // A new player's first minutes: every camp screen in the waking clearing,
-// the formation changed, a walk, then the village's elder. The process once
-// died in the village after these steps; the game must go on.
+// the formation changed, a walk into its corner, the camera turned and back,
+// the signpost read, then the village's elder. The process once died in the
+// village after these steps; the game must go on.
 TEST(StoryRun, EveryCampScreenInTheClearingThenTheVillage)
 {
     GameDriver driver;
     StoryPlayer player(driver, STORY_DIR "/village-crash.txt");
     ASSERT_EQ(player.failure(), "");
+    std::pair<int32_t, int32_t> corner;
+    player.on("corner", [&] { corner = {site()->player()->x(), site()->player()->y()}; });
+    std::pair<int32_t, int32_t> read;
+    player.on("read", [&] { read = {site()->player()->x(), site()->player()->y()}; });
     bool inTheVillage = false;
     player.on("after", [&] { inTheVillage = site() && std::string(site()->mapFile().text()) == "world/town"; });
     play(driver, player);
+    // The north edge and a tree stopped the walk in the clearing's corner;
+    // the signpost was read from the cell north of it.
+    EXPECT_EQ(corner, std::make_pair(3, 5));
+    EXPECT_EQ(read, std::make_pair(3, 2));
     EXPECT_TRUE(inTheVillage);
 }
 
