@@ -28,7 +28,7 @@ void appendCost(String& text, int32_t cost)
 {
     if (cost != 0) {
         String number(16);
-        number.formatInt(cost, 2, false);
+        number.formatIntInColumn(cost, 2, false);
         text.append(number.text());
     }
 }

@@ -29,7 +29,7 @@ int32_t& money(PlayState& playState)
 void appendNumber(String& text, int32_t value)
 {
     String number(16);
-    number.formatInt(value, 5, false);
+    number.formatIntInColumn(value, 5, false);
     text.append(number.text());
 }
 

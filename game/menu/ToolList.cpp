@@ -56,12 +56,12 @@ void ToolList::build(PlayState& playState, int32_t mode, const Member* member, i
                 color = Palette::kUnusable;
             } else {
                 String number(16);
-                number.formatInt(price, 5, false);
+                number.formatIntInColumn(price, 5, false);
                 text.append(number.text());
             }
         }
         String count(16);
-        count.formatInt(entry.count, 5, false);
+        count.formatIntInColumn(entry.count, 5, false);
         text.append(count.text());
         Widget::Text* row = addItem(text.text(), j, color, kFont);
         addWidget(new Widget::Picture(entry.tool->icon, Picture::DrawState()), row->cursorX(), row->cursorY(), false);

@@ -127,6 +127,14 @@ void String::formatInt(int32_t value, int32_t width, bool zeroFill)
     assign(result);
 }
 
+void String::formatIntInColumn(int32_t value, int32_t width, bool zeroFill)
+{
+    formatInt(value, 0, false);
+    if (length() < width) {
+        formatInt(value, width, zeroFill);
+    }
+}
+
 void String::append(const char* text)
 {
     if (text) {

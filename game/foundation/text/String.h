@@ -47,6 +47,10 @@ public:
     // The number right-aligned in width characters (0: as long as it is),
     // padded on the left, cut to its last width characters when longer.
     void formatInt(int32_t value, int32_t width, bool zeroFill);
+    // As formatInt for a number shown in a column of width characters: a
+    // longer number is kept whole and runs past the column, where formatInt
+    // keeps only its last digits (as stored names and fields need).
+    void formatIntInColumn(int32_t value, int32_t width, bool zeroFill);
 
     void append(const char* text);
     void append(const char* text, int32_t length);

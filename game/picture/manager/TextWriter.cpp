@@ -76,7 +76,7 @@ void TextWriter::print(const char* text)
 void TextWriter::printNumber(int32_t value, int32_t width, bool zeroFill)
 {
     String number(32);
-    number.formatInt(value, width, zeroFill);
+    number.formatIntInColumn(value, width, zeroFill);
     print(number.text());
 }
 

@@ -46,7 +46,8 @@ public:
     // black or darker, or for a null text; the pen moves all the same.
     void print(const char* text);
     // The decimal text of the value in width characters (0: all its digits),
-    // right-aligned and padded with '0' or spaces.
+    // right-aligned and padded with '0' or spaces; a longer number is
+    // printed whole, running past the width.
     void printNumber(int32_t value, int32_t width, bool zeroFill);
     void printNumber(int32_t value) { printNumber(value, 0, false); }
     // "value/maximum" on one line, the value right-aligned in width

@@ -54,6 +54,7 @@ ability{ name 一二三四五六七八九; cost 12,0; power{ } attack{ } }
 ability{ name 一二三四五六七八九十; cost 0,7; power{ } attack{ } }
 ability{ name 術,連弾; cost 5,3; power{ } attack{ factor 術; } }
 ability{ name 高い技; cost 99,0; power{ } attack{ } }
+ability{ name 重い技; cost 120,0; power{ } attack{ } }
 ability{ name ＳＰ回復; power{ } attack{ } }
 ability{ name 身を守る; power{ } attack{ } }
 ability{ name 逃げる; power{ } attack{ } }
@@ -80,15 +81,17 @@ TEST_F(AbilityListTest, CostsInColumnsForTheUnitAndUnusableRowsDimmed)
     Unit& unit = partyUnit(0, 0);
     unit.sp = 20;
     AbilityList list;
-    list.build(named({"一二三四五六七八九", "一二三四五六七八九十", "連弾", "高い技"}), &unit, true, 2);
+    list.build(named({"一二三四五六七八九", "一二三四五六七八九十", "連弾", "高い技", "重い技"}), &unit, true, 2);
     EXPECT_EQ(list.mode(), AbilityList::kColumns);
     // The name to byte 22, the SP cost to 25, the EP cost to 28 (a kanji
-    // takes two bytes); a cost of 0 leaves its column blank.
+    // takes two bytes); a cost of 0 leaves its column blank, a cost wider
+    // than its column is shown whole.
     const std::vector<Row> expected = {
         {"一二三四五六七八九" + std::string(4, ' ') + "12" + std::string(4, ' '), kUsable, 0},
         {"一二三四五六七八九..." + std::string(5, ' ') + "7 ", kUsable, 1},
         {"術「連弾」" + std::string(13, ' ') + "5  3 ", kUsable, 2},
         {"高い技" + std::string(16, ' ') + "99" + std::string(4, ' '), kUnusable, 3},
+        {"重い技" + std::string(16, ' ') + "120" + std::string(3, ' '), kUnusable, 4},
     };
     EXPECT_EQ(rows(list), expected);
     EXPECT_EQ(list.cursorId(), 2);

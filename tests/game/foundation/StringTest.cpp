@@ -109,6 +109,13 @@ TEST(StringTest, FormatInt)
         s.formatInt(c.value, c.width, c.zeroFill);
         EXPECT_STREQ(s.text(), c.text) << c.value << " " << c.width;
     }
+    // In a column a longer number is kept whole.
+    const Case columns[] = {{7, 3, true, "007"}, {123456, 5, false, "123456"}, {120, 2, false, "120"},
+                            {-42, 2, true, "-42"}, {-4, 3, true, "0-4"}};
+    for (const Case& c : columns) {
+        s.formatIntInColumn(c.value, c.width, c.zeroFill);
+        EXPECT_STREQ(s.text(), c.text) << c.value << " " << c.width;
+    }
     s.setInt(-3);
     EXPECT_STREQ(s.text(), "-3");
     EXPECT_EQ(s.toInt(), -3);

@@ -27,7 +27,8 @@ constexpr const char* kSites = "site{ name クルメラ; file w/town; BGM 町; p
                                " encounter{ none; } }";
 // Three characters, the swordsman wearing a sword and a helmet; tools priced
 // 0 to 3 for the selling price, one only the swordsman may wear, and one
-// whose name is longer than the shop's column.
+// whose name is longer than the shop's column, and one whose price is wider
+// than the price column.
 constexpr const char* kShells = R"(
 shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; } } startingStatus{ status{ HP 60; EP 10; } }
 	equip{ slot 0; name 鉄の剣; } equip{ slot 3; name 兜; } }
@@ -45,6 +46,7 @@ tool{ name 木刀; icon 剣; price 20; attack 4; }
 tool{ name 大剣; icon 剣; price 60; attack 12; shell アルト; }
 tool{ name 兜; icon 兜; price 30; slot あたま; defense 2; }
 tool{ name Xとても長い名前の銀の首飾り; icon 首; price 90; slot そのた; }
+tool{ name 金塊; icon 石; price 123456; }
 )";
 
 // The play state tests' documents with these characters and tools.

@@ -94,6 +94,13 @@ TEST_F(Shop, ANameLongerThanTheColumnIsCutBeforeATwoByteCharacter)
     EXPECT_EQ(rows(buyWindow()), (Rows{"   Xとても長い名前の銀    90    0"}));
 }
 
+TEST_F(Shop, APriceWiderThanItsColumnIsShownWhole)
+{
+    open({{"金塊", true}});
+    decide();
+    EXPECT_EQ(rows(buyWindow()), (Rows{"   金塊" + std::string(16, ' ') + "123456    0"}));
+}
+
 TEST_F(Shop, AShelfSoldOutCanOnlyBeLeftAndAnEmptyOneOnlySells)
 {
     open({{"薬草", false}, {"鉄の剣", false}});

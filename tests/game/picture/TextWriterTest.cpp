@@ -239,6 +239,8 @@ TEST_F(TextLayer, RatioPlacesValueSlashAndMaximumOnOneLine)
     EXPECT_EQ(queued()[3].text, "00042");
     text().printNumber(-3);
     EXPECT_EQ(queued()[4].text, "-3");
+    text().printNumber(123456, 5, false);
+    EXPECT_EQ(queued()[5].text, "123456") << "a longer number runs past its width";
 }
 
 TEST_F(TextLayer, MeasureCountsLinesAndBytesHalfAFontSizeWide)
