@@ -72,6 +72,10 @@ int32_t SaveMenu::update(const PlayState* playState)
     save.build(*playState);
     const bool written = save.write(slot);
     refresh();
+    // The stamp counts minutes, and of saves that tie the lowest slot counts
+    // as the newest: the cursor is put back on the slot just written, or a
+    // second save within the minute would go below an earlier one.
+    setCursorById(slot);
     if (!written) {
         showNotice("セーブできませんでした。");
     }

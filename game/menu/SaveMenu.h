@@ -21,10 +21,10 @@ public:
     // Lists the slots again and puts the cursor on the newest save.
     void refresh();
     // Once per step. With a play state, a chosen slot is saved into and the
-    // dialog stays open showing the new save; without one (loading), a chosen
-    // slot that has a file gives kLoadChosen. kClosed once cancelled. A save
-    // that could not be written, or a load that failed, is told in a notice
-    // the player closes.
+    // dialog stays open showing the new save, the cursor still on that slot;
+    // without one (loading), a chosen slot that has a file gives kLoadChosen.
+    // kClosed once cancelled. A save that could not be written, or a load
+    // that failed, is told in a notice the player closes.
     int32_t update(const PlayState* playState);
     int32_t selectedSlot() { return cursorId(); }
     // A new play state from the selected slot's save, which the caller takes

@@ -153,6 +153,30 @@ TEST_F(SaveMenuTest, SavingRewritesTheChosenRowAndMovesTheCursorToIt)
     EXPECT_FALSE(menu.isNoticeShown());
 }
 
+// Saves of one minute tie as the newest, the lowest slot first; the cursor
+// still stays on each slot just written, so x and down fill the slots in
+// order, one by one.
+TEST_F(SaveMenuTest, SavingIntoEverySlotWithinOneMinuteWalksDownTheList)
+{
+    save(3, 5);
+    SaveMenu menu;
+    FakePlayState state;
+    open(menu, state.handle());
+    ASSERT_EQ(menu.selectedSlot(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_UP), SaveMenu::kOpen);
+    }
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        ASSERT_EQ(menu.selectedSlot(), slot);
+        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+        EXPECT_EQ(menu.selectedSlot(), slot) << "after saving into " << slot;
+        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_DOWN), SaveMenu::kOpen);
+    }
+    for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
+        EXPECT_TRUE(saveFileExists(slot)) << slot;
+    }
+}
+
 TEST_F(SaveMenuTest, AFailedSaveIsToldAndThePreviousFileStays)
 {
     save(3, 5);
