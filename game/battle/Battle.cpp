@@ -9,6 +9,7 @@
 #include "flow/play/Party.h"
 #include "flow/play/PlayState.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/UnitPicture.h"
 #include "foundation/variables/VariableStore.h"
 #include "picture/manager/DrawQueue.h"
 #include "picture/manager/Manager.h"
@@ -53,6 +54,11 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
                 continue;
             }
             Unit* unit = new Unit(slot.member, this);
+            // The party's pictures are first shown when the fight begins,
+            // after the field's encounter: read their documents meanwhile.
+            if (const Database::UnitPicture* picture = unit->unitPicture()) {
+                picture->prefetch();
+            }
             unit->x = situation == 3 ? 2 - slot.row : slot.row;
             unit->y = slot.column;
             units.add(unit);

@@ -2,6 +2,8 @@
 
 #include "foundation/Nml/Attribute.h"
 
+#include "Tarvik/FileIO/Manager.h"
+
 #include <cstring>
 
 void Database::UnitPicture::read(const Nml::Attribute& attribute)
@@ -11,21 +13,41 @@ void Database::UnitPicture::read(const Nml::Attribute& attribute)
     number = float(attribute.intValue(1));
 }
 
+void Database::UnitPicture::documentPath(String& path) const
+{
+    path.reset(int32_t(std::strlen(kFolder) + file.length() + std::strlen(".txt")) + 1);
+    path.append(kFolder);
+    path.append(file.text());
+    path.append(".txt");
+}
+
+void Database::UnitPicture::prefetch() const
+{
+    if (mLoaded || mPrefetched || !Tarvik::FileIO::Manager::isCreated()) {
+        return;
+    }
+    String path;
+    documentPath(path);
+    if (Tarvik::FileIO::Manager::exists(path.text())) {
+        mPrefetched = Tarvik::FileIO::InFile::create(path.text());
+    }
+}
+
 void Database::UnitPicture::load() const
 {
     if (mLoaded) {
         return;
     }
-    String path(int32_t(std::strlen(kFolder) + file.length() + std::strlen(".txt")) + 1);
-    path.append(kFolder);
-    path.append(file.text());
-    path.append(".txt");
+    String path;
+    documentPath(path);
     mPicture.load(path.text());
     mLoaded = true;
+    mPrefetched.release();
 }
 
 void Database::UnitPicture::release() const
 {
+    mPrefetched.release();
     if (mLoaded) {
         mPicture.clear();
         mLoaded = false;

@@ -5,6 +5,8 @@
 #include "foundation/text/String.h"
 #include "picture/container/Container.h"
 
+#include "Tarvik/FileIO/InFile.h"
+
 namespace Nml {
 class Attribute;
 }
@@ -20,9 +22,15 @@ public:
     // name = the attribute's name, file = value 0, number = value 1.
     void read(const Nml::Attribute& attribute);
 
+    // Starts reading the picture's document on the load thread, held until
+    // the picture loads or is released, so that a load a while later finds
+    // it read instead of waiting in its frame. Nothing when the picture is
+    // loaded or its document does not exist (the load reports that).
+    void prefetch() const;
     // Loads the picture once.
     void load() const;
-    // Clears the picture when it was loaded; the next request loads it again.
+    // Clears the picture when it was loaded, and drops what prefetch holds;
+    // the next request loads it again.
     void release() const;
 
     // After loading: the model or animation of that name, null (empty) when
@@ -53,7 +61,10 @@ public:
 private:
     // The first of the names the picture has, else the fallback.
     Picture::Model* modelOr(const char* name, Picture::Model* fallback) const;
+    // "src/picture/unit/" + file + ".txt"
+    void documentPath(String& path) const;
 
     mutable Picture::Container mPicture;
     mutable bool mLoaded = false;
+    mutable Tarvik::FileIO::InFile mPrefetched;
 };
