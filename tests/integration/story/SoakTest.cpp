@@ -6,6 +6,8 @@
 
 #include "foundation/configuration/Buttons.h"
 
+#include "Tarvik/Base/MemoryManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -107,8 +109,9 @@ void copySaves(GameDriver& driver)
 // a seed of its own; every run must last to its frame limit. GAME_SOAK_STORY
 // names a story file (as StoryPlayer reads them) that each run plays first,
 // so the random keys begin deep in the game, with all that the story left
-// behind in memory; the frames count from the story's end. Off unless asked
-// for: a soak is a long run of a busy machine.
+// behind in memory (readme.txt, for one, leaves them in 風見の原's first
+// fight); the frames count from the story's end. Off unless asked for: a
+// soak is a long run of a busy machine.
 TEST(Soak, RandomKeysFromTheTitle)
 {
     const char* seconds = std::getenv("GAME_SOAK_SECONDS");
@@ -123,6 +126,11 @@ TEST(Soak, RandomKeysFromTheTitle)
         driver.setSeed(static_cast<int32_t>(seed));
         driver.setFrameLimit(frames);
         copySaves(driver);
+        // GAME_SOAK_DRAWN=1 draws every frame, as the game does, where the
+        // driver draws only its screenshots' frames: the slower soak also
+        // runs what the screens hand to the GL device.
+        const char* drawn = std::getenv("GAME_SOAK_DRAWN");
+        driver.setDrawnOnlyForShots(!drawn || drawn[0] != '1');
         const char* storyPath = std::getenv("GAME_SOAK_STORY");
         std::unique_ptr<StoryPlayer> story;
         if (storyPath && storyPath[0]) {
@@ -136,6 +144,13 @@ TEST(Soak, RandomKeysFromTheTitle)
         RandomPlayer player(driver, seed);
         std::set<std::string> seen;
         driver.everyFrame([&](int frame) {
+            // A build whose new and delete use the engine heaps (not the
+            // test preset's) has them looked over now and then: damage
+            // there escapes the sanitizers.
+            if (frame % 60 == 0) {
+                const char* damage = gMemoryManager.check();
+                ASSERT_EQ(std::string(damage ? damage : ""), "") << "seed " << seed << ", frame " << frame;
+            }
             if (randomFrom < 0) {
                 if (!story->finished()) {
                     return;
