@@ -4,7 +4,14 @@
 
 namespace Picture {
 
-DrawQueue::DrawQueue() : mCount(0), mDropped(0) {}
+DrawQueue::DrawQueue() : mBuilt(0), mCount(0), mDropped(0) {}
+
+DrawQueue::~DrawQueue()
+{
+    for (int32_t i = 0; i < mBuilt; ++i) {
+        slot(i).~Slot();
+    }
+}
 
 void DrawQueue::add(const Texture* texture, const Batch& batch, const DrawState& state)
 {
@@ -12,19 +19,25 @@ void DrawQueue::add(const Texture* texture, const Batch& batch, const DrawState&
         ++mDropped;
         return;
     }
-    *mTextures.element(mCount) = texture ? texture->engineTexture() : Tarvik::Graphics::Texture();
-    *mGeometries.element(mCount) = batch.geometry;
-    *mStates.element(mCount) = state;
+    if (mCount == mBuilt) {
+        new (mSlots[mBuilt]) Slot();
+        ++mBuilt;
+    }
+    Slot& entry = slot(mCount);
+    entry.texture = texture ? texture->engineTexture() : Tarvik::Graphics::Texture();
+    entry.geometry = batch.geometry;
+    entry.state = state;
     ++mCount;
 }
 
 void DrawQueue::flush()
 {
     for (int32_t i = 0; i < mCount; ++i) {
-        BatchGeometry& geometry = *mGeometries.element(i);
-        Tarvik::Graphics::Texture& texture = *mTextures.element(i);
+        Slot& entry = slot(i);
+        BatchGeometry& geometry = entry.geometry;
+        Tarvik::Graphics::Texture& texture = entry.texture;
         if (geometry.vertices) {
-            geometry.drawNow(texture, *mStates.element(i));
+            geometry.drawNow(texture, entry.state);
         }
         geometry.release();
         texture.release();

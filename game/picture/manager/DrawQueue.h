@@ -7,6 +7,7 @@
 #include "Tarvik/Graphics/Texture.h"
 
 #include <cstdint>
+#include <new>
 
 namespace Picture {
 
@@ -14,12 +15,15 @@ class Texture;
 
 // Draws waiting for their layer: a texture, the geometry of a batch and a
 // copy of its state, in fixed slots, drawn in order of insertion. Queuing
-// never allocates; while queued, the buffers and the texture are held.
+// never allocates; while queued, the buffers and the texture are held. A
+// slot is built the first time the queue reaches it: the four queues hold
+// some megabytes of slots, of which a frame uses a few hundred.
 class DrawQueue {
 public:
     static constexpr int32_t kCapacity = 4096;
 
     DrawQueue();
+    ~DrawQueue();
     DrawQueue(const DrawQueue&) = delete;
     DrawQueue& operator=(const DrawQueue&) = delete;
 
@@ -33,9 +37,16 @@ public:
     int32_t takeDropped();
 
 private:
-    FixedArray<Tarvik::Graphics::Texture, kCapacity> mTextures;
-    FixedArray<BatchGeometry, kCapacity> mGeometries;
-    FixedArray<DrawState, kCapacity> mStates;
+    struct Slot {
+        Tarvik::Graphics::Texture texture;
+        BatchGeometry geometry;
+        DrawState state;
+    };
+
+    Slot& slot(int32_t index) { return *std::launder(reinterpret_cast<Slot*>(mSlots[index])); }
+
+    alignas(Slot) unsigned char mSlots[kCapacity][sizeof(Slot)];
+    int32_t mBuilt; // slots 0 .. mBuilt - 1 are built
     int32_t mCount;
     int32_t mDropped;
 };
