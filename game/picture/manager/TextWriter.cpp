@@ -27,6 +27,9 @@ TextWriter::TextWriter(const Manager& owner, int32_t screenHeight)
     *mFontSizes.element(0) = 14;
     *mFontSizes.element(1) = 20;
     *mFontSizes.element(2) = 26;
+    for (int32_t i = 0; i < kFontCount; ++i) {
+        *mFontsSmooth.element(i) = -1;
+    }
     mRenderer = Tarvik::Scene::StringRenderer::create(4096, 1024);
     createFonts();
 }
@@ -35,12 +38,18 @@ void TextWriter::createFonts()
 {
     const bool antialias = Configuration::instance().textAntialias.value() != 0;
     for (int32_t i = 0; i < kFontCount; ++i) {
+        const int32_t pixels = mScreenHeight * *mFontSizes.element(i) / 600;
+        const int32_t smooth = antialias && pixels >= kSmallestAntialiasedSize ? 1 : 0;
+        // Each font costs a face and a glyph page: one the option leaves as
+        // it is stays, glyphs and all.
+        if (*mFontsSmooth.element(i) == smooth) {
+            continue;
+        }
         Tarvik::Scene::Font& font = *mFonts.element(i);
         font.release();
-        const int32_t pixels = mScreenHeight * *mFontSizes.element(i) / 600;
-        font = Tarvik::Scene::Font::create(kFaceName, pixels, false, false, false,
-                                           antialias && pixels >= kSmallestAntialiasedSize, kGlyphPageSize,
+        font = Tarvik::Scene::Font::create(kFaceName, pixels, false, false, false, smooth != 0, kGlyphPageSize,
                                            kGlyphPageSize);
+        *mFontsSmooth.element(i) = smooth;
     }
     // The renderer holds its own reference to the font it was given; text
     // printed after the options change must take the new one.

@@ -26,7 +26,8 @@ public:
     TextWriter& operator=(const TextWriter&) = delete;
 
     // (Re)creates the three fonts for the screen height and the
-    // textAntialias option; fonts under 15 pixels are never antialiased.
+    // textAntialias option; fonts under 15 pixels are never antialiased. A
+    // font already made as the option asks is kept.
     void createFonts();
 
     // Font 0 .. 2 for the following prints.
@@ -76,6 +77,8 @@ private:
     const Manager& mOwner;
     FixedArray<int32_t, kFontCount> mFontSizes;
     FixedArray<Tarvik::Scene::Font, kFontCount> mFonts;
+    // 1 for a font made antialiased, 0 for one made without; -1 before any.
+    FixedArray<int32_t, kFontCount> mFontsSmooth;
     Tarvik::Scene::StringRenderer mRenderer;
     int32_t mScreenHeight;
     int32_t mCurrentFont;

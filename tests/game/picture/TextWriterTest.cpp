@@ -198,9 +198,14 @@ TEST_F(TextLayer, ApplyingTheConfigurationRecreatesTheFontsForTheOption)
     start();
     text().setFont(2);
     ASSERT_TRUE(antialiased(text().font(2)));
+    const Tarvik::Scene::Font small = text().font(0);
     Configuration::instance().textAntialias.setValue(0);
     Configuration::instance().apply();
     EXPECT_FALSE(antialiased(text().font(2)));
+    EXPECT_TRUE(text().font(0) == small) << "the small font is never antialiased, so it stays";
+    const Tarvik::Scene::Font unchanged = text().font(2);
+    Configuration::instance().apply();
+    EXPECT_TRUE(text().font(2) == unchanged) << "an option left as it was keeps the font made for it";
     // The selected font is the new one at once, without choosing it again.
     text().print("a");
     ASSERT_EQ(queued().size(), 1u);
