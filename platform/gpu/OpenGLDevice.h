@@ -42,6 +42,10 @@ constexpr unsigned kPixelConstantCount = 16;
 // calls into a context that may be gone.
 struct DeviceLink {
     OpenGLDevice* device = nullptr;
+    // The context clears a texture level or a buffer's store itself, so a
+    // new one need not be uploaded from zeros in memory.
+    bool clearsTextures = false;
+    bool clearsBuffers = false;
 };
 
 class GLTexture final : public Texture {
@@ -52,7 +56,8 @@ public:
     int width() const override { return mLevels[0].width; }
     int height() const override { return mLevels[0].height; }
     unsigned levelCount() const override { return static_cast<unsigned>(mLevels.size()); }
-    // Locks into the level's copy in memory; unlocking uploads the rectangle.
+    // Locks into the level's copy in memory, made at its first lock (until
+    // then the level is all zero); unlocking uploads the rectangle.
     Result lockRect(unsigned level, const Rect* rect, LockedRect* locked) override;
     Result unlockRect(unsigned level) override;
 
@@ -75,24 +80,27 @@ private:
     bool mPlainWhite = false;
 };
 
-// A vertex or index buffer: a copy in memory, locked whole and uploaded at
-// unlock. Draws read the copy to keep every fetch inside the buffer.
+// A vertex or index buffer: a copy in memory, made at the first lock, locked
+// whole and uploaded at unlock. Draws read the copy to keep every fetch
+// inside the buffer.
 template <typename Interface>
 class GLBuffer final : public Interface {
 public:
     GLBuffer(std::shared_ptr<DeviceLink> link, unsigned bytes);
     ~GLBuffer() override;
 
-    unsigned size() const override { return static_cast<unsigned>(mBytes.size()); }
+    unsigned size() const override { return mSize; }
     Result lock(void** data) override;
     Result unlock() override;
 
     GLuint name() const { return mName; }
-    const unsigned char* bytes() const { return mBytes.data(); }
+    // Null while the buffer was never locked: every byte is 0.
+    const unsigned char* bytes() const { return mBytes.empty() ? nullptr : mBytes.data(); }
 
 private:
     std::shared_ptr<DeviceLink> mLink;
     GLuint mName = 0;
+    unsigned mSize;
     std::vector<unsigned char> mBytes;
     bool mLocked = false;
 };

@@ -131,11 +131,11 @@ Result OpenGLDevice::drawIndexedPrimitive(PrimitiveKind kind, int baseVertex, un
         return OK;
     }
     // The vertex range the caller states is only a hint; the indices decide.
-    const unsigned char* bytes = mIndices->bytes() + static_cast<std::size_t>(startIndex) * 2;
-    std::uint16_t lowest = 0xffff, highest = 0;
-    for (std::uint64_t i = 0; i < count; ++i) {
+    const unsigned char* bytes = mIndices->bytes();
+    std::uint16_t lowest = bytes != nullptr ? 0xffff : 0, highest = 0;
+    for (std::uint64_t i = 0; bytes != nullptr && i < count; ++i) {
         std::uint16_t index;
-        std::memcpy(&index, bytes + i * 2, 2);
+        std::memcpy(&index, bytes + (startIndex + i) * 2, 2);
         lowest = index < lowest ? index : lowest;
         highest = index > highest ? index : highest;
     }

@@ -56,10 +56,7 @@ GLTexture::GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, un
     : mLink(std::move(link))
 {
     for (unsigned level = 0; level < levels; ++level) {
-        int w = std::max(1, width >> level);
-        int h = std::max(1, height >> level);
-        mLevels.push_back({w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)),
-                           false, Rect{}});
+        mLevels.push_back({std::max(1, width >> level), std::max(1, height >> level), {}, false, Rect{}});
     }
     glGenTextures(1, &mName);
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
@@ -69,10 +66,17 @@ GLTexture::GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, un
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     // Texels start transparent black rather than whatever GL leaves.
+    std::vector<std::uint32_t> zeros;
+    if (!mLink->clearsTextures) {
+        zeros.resize(static_cast<std::size_t>(mLevels[0].width) * static_cast<std::size_t>(mLevels[0].height));
+    }
     for (unsigned level = 0; level < levels; ++level) {
         const Level& l = mLevels[level];
         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, l.width, l.height, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, l.texels.data());
+                     GL_UNSIGNED_INT_8_8_8_8_REV, zeros.empty() ? nullptr : zeros.data());
+        if (zeros.empty()) {
+            glClearTexImage(mName, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        }
     }
 }
 
@@ -94,6 +98,9 @@ Result GLTexture::lockRect(unsigned level, const Rect* rect, LockedRect* locked)
     const Rect& r = rect != nullptr ? *rect : whole;
     if (r.left < 0 || r.top < 0 || r.right > l.width || r.bottom > l.height || r.left > r.right || r.top > r.bottom) {
         return INVALID_CALL;
+    }
+    if (l.texels.empty()) {
+        l.texels.resize(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height));
     }
     l.locked = true;
     l.lockedRect = r;
@@ -128,12 +135,18 @@ Result GLTexture::unlockRect(unsigned level)
 }
 
 template <typename Interface>
-GLBuffer<Interface>::GLBuffer(std::shared_ptr<DeviceLink> link, unsigned bytes) : mLink(std::move(link)), mBytes(bytes)
+GLBuffer<Interface>::GLBuffer(std::shared_ptr<DeviceLink> link, unsigned bytes) : mLink(std::move(link)), mSize(bytes)
 {
     glGenBuffers(1, &mName);
     // Uploads go through the copy target, which no draw state depends on.
     glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mBytes.size()), mBytes.data(), GL_DYNAMIC_DRAW);
+    if (mLink->clearsBuffers) {
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mSize), nullptr, GL_DYNAMIC_DRAW);
+        glClearBufferData(GL_COPY_WRITE_BUFFER, GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        const std::vector<unsigned char> zeros(mSize);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mSize), zeros.data(), GL_DYNAMIC_DRAW);
+    }
 }
 
 template <typename Interface>
@@ -151,6 +164,9 @@ Result GLBuffer<Interface>::lock(void** data)
     if (mLocked) {
         return INVALID_CALL;
     }
+    if (mBytes.empty()) {
+        mBytes.resize(mSize);
+    }
     mLocked = true;
     *data = mBytes.data();
     return OK;
@@ -167,7 +183,7 @@ Result GLBuffer<Interface>::unlock()
         // The whole store is replaced, so GL need not wait for draws that
         // still read the old contents.
         glBindBuffer(GL_COPY_WRITE_BUFFER, mName);
-        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mBytes.size()), mBytes.data(), GL_DYNAMIC_DRAW);
+        glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(mSize), mBytes.data(), GL_DYNAMIC_DRAW);
     }
     return OK;
 }

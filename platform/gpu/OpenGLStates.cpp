@@ -73,6 +73,8 @@ Result OpenGLDevice::createObjects()
     discardErrors();
     glGenVertexArrays(1, &mVertexArray);
     glGenSamplers(kStageCount, mSamplers);
+    mLink->clearsTextures = epoxy_has_gl_extension("GL_ARB_clear_texture");
+    mLink->clearsBuffers = epoxy_has_gl_extension("GL_ARB_clear_buffer_object");
     mAnisotropy = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
                   epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic");
     if (mAnisotropy) {

@@ -104,6 +104,64 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
     window.destroy();
 }
 
+// Textures and buffers start all zero, in GL and in what a lock hands out, and
+// a lock of part of a level leaves the rest of it as it was. Creation and
+// unlocking leave the object bound for uploads (a texture on the unit after
+// the draw stages), where GL reads it back.
+TEST(OpenGLDevice, TexturesAndBuffersStartAtZero)
+{
+    namespace gpu = platform::gpu;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
+    ASSERT_TRUE(system);
+    std::unique_ptr<gpu::Device> device;
+    ASSERT_EQ(system->createDevice(true, smallFrame(), &device), gpu::OK);
+    constexpr unsigned kUploadUnit = 8;
+    auto glLevel = [](int level, std::size_t count) {
+        std::vector<std::uint32_t> texels(count, 0xdeadbeefu);
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+        return texels;
+    };
+
+    std::unique_ptr<gpu::Texture> texture;
+    ASSERT_EQ(device->createTexture(8, 4, 2, &texture), gpu::OK);
+    EXPECT_EQ(glLevel(0, 32), std::vector<std::uint32_t>(32, 0u));
+    EXPECT_EQ(glLevel(1, 8), std::vector<std::uint32_t>(8, 0u));
+    gpu::Rect part{2, 1, 4, 3};
+    gpu::LockedRect locked;
+    ASSERT_EQ(texture->lockRect(0, &part, &locked), gpu::OK);
+    auto* row = static_cast<std::uint32_t*>(locked.bits);
+    EXPECT_EQ(row[0], 0u);
+    EXPECT_EQ(row[1], 0u);
+    row[1] = 0xff112233u;
+    ASSERT_EQ(texture->unlockRect(0), gpu::OK);
+    std::vector<std::uint32_t> expected(32, 0u);
+    expected[1 * 8 + 3] = 0xff112233u;
+    EXPECT_EQ(glLevel(0, 32), expected);
+    ASSERT_EQ(texture->lockRect(0, nullptr, &locked), gpu::OK);
+    const auto* whole = static_cast<const std::uint32_t*>(locked.bits);
+    EXPECT_EQ(std::vector<std::uint32_t>(whole, whole + 32), expected) << "the copy a lock hands out";
+    ASSERT_EQ(texture->unlockRect(0), gpu::OK);
+
+    std::unique_ptr<gpu::VertexBuffer> buffer;
+    ASSERT_EQ(device->createVertexBuffer(48, &buffer), gpu::OK);
+    std::vector<unsigned char> stored(48, 0xee);
+    glGetBufferSubData(GL_COPY_WRITE_BUFFER, 0, 48, stored.data());
+    EXPECT_EQ(stored, std::vector<unsigned char>(48, 0));
+    void* bytes = nullptr;
+    ASSERT_EQ(buffer->lock(&bytes), gpu::OK);
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    EXPECT_EQ(std::vector<unsigned char>(first, first + 48), std::vector<unsigned char>(48, 0));
+    ASSERT_EQ(buffer->unlock(), gpu::OK);
+    buffer.reset();
+    texture.reset();
+    device.reset();
+    system.reset();
+    window.destroy();
+}
+
 // The back buffer stands for one without alpha: whatever alpha was drawn into
 // it, the window gets alpha 1, or a compositing desktop would show the game
 // translucent. The window's surface is asked for with alpha, as a compositing
