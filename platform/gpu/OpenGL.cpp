@@ -87,6 +87,13 @@ Result OpenGLDevice::build(const PresentParameters& parameters)
         releaseTargets();
         return OUT_OF_VIDEO_MEMORY;
     }
+    // Without alpha in the window's surface there is no alpha to mend.
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    discardErrors();
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+                                          &alphaBits);
+    mWindowHasAlpha = alphaBits > 0 || glGetError() != GL_NO_ERROR;
     glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
     glViewport(0, 0, width, height);
     glDepthRange(0.0, 1.0);
@@ -209,29 +216,50 @@ Result OpenGLDevice::present()
     mWindow.clientSize(&windowWidth, &windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    GLint scissorBox[4];
+    glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+    GLboolean colorMask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
     if (windowWidth > 0 && windowHeight > 0) {
         Viewport area = presentArea(windowWidth, windowHeight, width, height);
         int x = area.x, y = area.y, w = area.width, h = area.height;
+        // The picture covers all but the letterbox bars, which alone are
+        // cleared: left and right the window's height, below and above the
+        // picture's width (GL rows count from the bottom).
+        const int bars[4][4] = {{0, 0, x, windowHeight},
+                                {x + w, 0, windowWidth - x - w, windowHeight},
+                                {x, 0, w, y},
+                                {x, y + h, w, windowHeight - y - h}};
+        for (const auto& bar : bars) {
+            if (bar[2] > 0 && bar[3] > 0) {
+                glScissor(bar[0], bar[1], bar[2], bar[3]);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        }
+        // A blit is scissored too.
+        glScissor(x, y, w, h);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         bool exact = w == width && h == height;
         // Row 0 of the back buffer is the top: blit it to the window's top.
         glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
                           exact ? GL_NEAREST : GL_LINEAR);
+        // The back buffer stands for one without alpha, yet its alpha has
+        // come along with the blit: a compositing desktop would show the
+        // game translucent. The window always gets alpha 1 (the bars have
+        // it already).
+        if (mWindowHasAlpha) {
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     }
-    // The back buffer stands for one without alpha, yet its alpha has come
-    // along with the blit: a compositing desktop would show the game
-    // translucent. The window always gets alpha 1.
-    GLboolean colorMask[4];
-    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT);
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     SDL_GL_SwapWindow(mWindow.sdlWindow());
-    if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
+    if (!scissor) {
+        glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
     return OK;

@@ -261,6 +261,7 @@ private:
     GLuint mResolveRenderbuffers[1] = {0};
     bool mInScene = false;
     bool mLost = false;
+    bool mWindowHasAlpha = true;
 
     // Objects of the device's own.
     GLuint mVertexArray = 0;

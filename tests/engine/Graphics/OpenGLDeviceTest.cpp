@@ -203,6 +203,56 @@ TEST(OpenGLDevice, PresentsWithAlphaOne)
     EXPECT_EQ(pixel[0], 0x99) << "blue stays";
 }
 
+// A back buffer of another shape than the window's is shown letterboxed: the
+// bars are black whatever the window held before, the picture fills the rest.
+TEST(OpenGLDevice, LetterboxBarsAreBlack)
+{
+    namespace gpu = platform::gpu;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
+    ASSERT_TRUE(system);
+    struct Case {
+        int width, height;  // of the back buffer
+        int barX, barY;     // a point of a bar, GL rows from the bottom
+        int otherX, otherY; // of the bar on the other side
+    };
+    const Case cases[] = {
+        {32, 12, 30, 5, 30, 42},  // below and above a picture 64 x 24
+        {16, 48, 10, 20, 50, 20}, // left and right of one 16 x 48
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        gpu::PresentParameters parameters = smallFrame();
+        parameters.backBufferWidth = c.width;
+        parameters.backBufferHeight = c.height;
+        std::unique_ptr<gpu::Device> device;
+        ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+        for (int frame = 0; frame < 2; ++frame) {
+            // What the window held: red.
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glClearColor(1.f, 0.f, 0.f, 1.f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            ASSERT_EQ(device->beginScene(), gpu::OK);
+            ASSERT_EQ(device->setViewport({0, 0, c.width, c.height, 0.f, 1.f}), gpu::OK);
+            ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0xff0000ffu, 1.f, 0), gpu::OK);
+            ASSERT_EQ(device->endScene(), gpu::OK);
+            ASSERT_EQ(device->present(), gpu::OK);
+            auto pixel = [](int x, int y) {
+                std::uint8_t bgra[4] = {};
+                glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+                glReadPixels(x, y, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+                return static_cast<std::uint32_t>(bgra[0] | bgra[1] << 8 | bgra[2] << 16);
+            };
+            EXPECT_EQ(pixel(c.barX, c.barY), 0u) << "a bar";
+            EXPECT_EQ(pixel(c.otherX, c.otherY), 0u) << "the other bar";
+            EXPECT_EQ(pixel(32, 24), 0x0000ffu) << "the picture";
+        }
+    }
+    system.reset();
+    window.destroy();
+}
+
 // Without a window manager a window never takes the size a switch to full
 // screen asks for, while SDL reports that size; the offscreen driver's surface
 // keeps its size the same way. Present follows the size the surface really
