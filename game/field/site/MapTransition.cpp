@@ -5,6 +5,10 @@
 #include "flow/play/PlayState.h"
 #include "picture/manager/Manager.h"
 
+#include "Tarvik/FileIO/Manager.h"
+
+#include <cstring>
+
 namespace {
 
 MapTransition::DestinationMaker gDestinationMaker = nullptr;
@@ -29,6 +33,25 @@ void MapTransition::request(const Database::Site* target, const char* file, int3
     mFile.assign(file ? file : "");
     mPosition = position;
     mCounter = 0;
+    mTerrainFile = prefetched(".fmf");
+    mDocumentFile = prefetched(".txt");
+}
+
+Tarvik::FileIO::InFile MapTransition::prefetched(const char* extension) const
+{
+    if (mFile.length() == 0 || !Tarvik::FileIO::Manager::isCreated()) {
+        return Tarvik::FileIO::InFile();
+    }
+    String path(static_cast<int32_t>(std::strlen(FieldSite::kMapFolder) + std::strlen(extension)) + mFile.length() +
+                1);
+    path.append(FieldSite::kMapFolder);
+    path.append(mFile.text());
+    path.append(extension);
+    // A missing file is left to the change, which reports it as before.
+    if (!Tarvik::FileIO::Manager::exists(path.text())) {
+        return Tarvik::FileIO::InFile();
+    }
+    return Tarvik::FileIO::InFile::create(path.text());
 }
 
 bool MapTransition::step()
@@ -65,4 +88,6 @@ void MapTransition::change()
     }
     mOwner->loadMap(mTarget, mFile.text(), true);
     mOwner->placePlayerAt(mPosition);
+    mTerrainFile.release();
+    mDocumentFile.release();
 }

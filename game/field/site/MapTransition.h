@@ -3,6 +3,8 @@
 #include "foundation/database/Database.h"
 #include "foundation/text/String.h"
 
+#include "Tarvik/FileIO/InFile.h"
+
 #include <cstdint>
 
 class FieldSite;
@@ -16,7 +18,8 @@ class DestinationChoice;
 // change itself (the new map with its start, or the destination choice when
 // no file is given), then one idle frame. The fade back in is left to the
 // picture manager's easing. One change at a time: a later request replaces
-// a pending one.
+// a pending one. While the fade runs, the new map's terrain and document are
+// read on the load thread, so that the change finds them read.
 class MapTransition {
 public:
     static constexpr int32_t kIdle = -1;
@@ -50,10 +53,15 @@ public:
 
 private:
     void change();
+    // The file of the new map with that extension, requested when it exists.
+    Tarvik::FileIO::InFile prefetched(const char* extension) const;
 
     FieldSite* mOwner;
     const Database::Site* mTarget = nullptr;
     int32_t mCounter = kIdle;
     String mFile;
     int32_t mPosition = 0;
+    // Held from the request until the change is made.
+    Tarvik::FileIO::InFile mTerrainFile;
+    Tarvik::FileIO::InFile mDocumentFile;
 };
