@@ -10,17 +10,18 @@
 
 #include "GameDriver.h"
 
+#include "support/Forked.h"
 #include "support/TimeReporter.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -95,24 +96,12 @@ void runBareContext(int fd)
 // One measured process; false when it failed.
 bool measure(void (*child)(int), Figures* figures)
 {
-    int fds[2];
-    if (pipe(fds) != 0) {
+    std::string bytes;
+    if (!runForked(child, &bytes) || bytes.size() != sizeof *figures) {
         return false;
     }
-    std::fflush(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        child(fds[1]);
-    }
-    close(fds[1]);
-    const bool read_ = pid > 0 && read(fds[0], figures, sizeof *figures) == static_cast<ssize_t>(sizeof *figures);
-    close(fds[0]);
-    int status = 0;
-    if (pid > 0) {
-        waitpid(pid, &status, 0);
-    }
-    return read_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::memcpy(figures, bytes.data(), sizeof *figures);
+    return true;
 }
 
 double gPeak[2] = {0.0, 0.0};
