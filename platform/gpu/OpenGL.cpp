@@ -206,6 +206,7 @@ Result OpenGLDevice::present()
     }
     if (isDrawingSkipped()) {
         SDL_GL_SwapWindow(mWindow.sdlWindow());
+        ++mFrameNumber;
         return OK;
     }
     int width = mParameters.backBufferWidth;
@@ -258,6 +259,7 @@ Result OpenGLDevice::present()
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     SDL_GL_SwapWindow(mWindow.sdlWindow());
+    ++mFrameNumber;
     if (!scissor) {
         glDisable(GL_SCISSOR_TEST);
     }

@@ -64,8 +64,15 @@ public:
     GLuint name() const { return mName; }
     // One level of one texel, white: what sampling it gives is known.
     bool isPlainWhite() const { return mPlainWhite; }
+    // A draw of the device's frame numbered so samples the texture.
+    void markDrawn(std::uint64_t frame) { mDrawnInFrame = frame; }
 
 private:
+    // Gives the texture a new GL store holding its copy in memory, so that
+    // draws of this frame that still read the old store need not finish
+    // before the change.
+    void replaceStore();
+
     struct Level {
         int width;
         int height;
@@ -78,6 +85,8 @@ private:
     GLuint mName = 0;
     std::vector<Level> mLevels;
     bool mPlainWhite = false;
+    // The device's frame in which a draw last sampled the texture; 0: none.
+    std::uint64_t mDrawnInFrame = 0;
 };
 
 // A vertex or index buffer: a copy in memory, made at the first lock, locked
@@ -218,6 +227,11 @@ public:
 
     // A resource about to be destroyed: the device lets go of it.
     void forget(const GLTexture* texture);
+    // A texture's store was replaced and its old name deleted: no stage may
+    // keep that name as bound.
+    void forgetName(GLuint name);
+    // The frames presented so far, counted from 1.
+    std::uint64_t frameNumber() const { return mFrameNumber; }
     void forget(const VertexBuffer* buffer);
     void forget(const IndexBuffer* buffer);
     void forget(const GLDeclaration* declaration);
@@ -285,6 +299,8 @@ private:
     GLTexture* mTextures[kStageCount] = {};
     // The texture name each stage's unit holds in GL; 0 until first bound.
     GLuint mStageNames[kStageCount] = {};
+    // Counts presents: textures note the frame a draw sampled them in.
+    std::uint64_t mFrameNumber = 1;
     GLDeclaration* mDeclaration = nullptr;
     GLShader* mVertexShader = nullptr;
     GLShader* mPixelShader = nullptr;

@@ -122,6 +122,13 @@ Result GLTexture::unlockRect(unsigned level)
     if (mLink->device == nullptr || r.left == r.right || r.top == r.bottom) {
         return OK;
     }
+    // Writing into a store that this frame's draws sample makes a software
+    // rasteriser finish those draws first (a new glyph in a font page after
+    // a line of text from it): a store of one level is replaced instead.
+    if (mLevels.size() == 1 && mDrawnInFrame == mLink->device->frameNumber()) {
+        replaceStore();
+        return OK;
+    }
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, mName);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -132,6 +139,28 @@ Result GLTexture::unlockRect(unsigned level)
                         static_cast<std::size_t>(r.left));
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     return OK;
+}
+
+void GLTexture::replaceStore()
+{
+    const Level& l = mLevels[0];
+    GLuint fresh = 0;
+    glGenTextures(1, &fresh);
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, fresh);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, l.width, l.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 l.texels.data());
+    // The new name is taken before the old one is let go, so the two
+    // differ and every stage that samples the texture binds it anew.
+    const GLuint old = mName;
+    mName = fresh;
+    glDeleteTextures(1, &old);
+    mLink->device->forgetName(old);
+    mDrawnInFrame = 0;
 }
 
 template <typename Interface>
@@ -296,6 +325,15 @@ void OpenGLDevice::forget(const GLTexture* texture)
         }
         if (mStageNames[stage] == texture->name()) {
             bindStage(stage);
+        }
+    }
+}
+
+void OpenGLDevice::forgetName(GLuint name)
+{
+    for (GLuint& held : mStageNames) {
+        if (held == name) {
+            held = 0;
         }
     }
 }

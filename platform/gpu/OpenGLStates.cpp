@@ -267,6 +267,9 @@ void OpenGLDevice::bindStages()
         if (name != mStageNames[stage]) {
             bindStage(stage);
         }
+        if (mTextures[stage] != nullptr) {
+            mTextures[stage]->markDrawn(mFrameNumber);
+        }
     }
 }
 
