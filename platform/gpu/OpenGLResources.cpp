@@ -31,6 +31,21 @@ unsigned elementBytes(VertexElementType type)
     return 0;
 }
 
+// A new texture name with that many levels, bound on the upload unit with
+// tightly packed rows to upload.
+GLuint boundNewTexture(unsigned levels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    return name;
+}
+
 } // namespace
 
 void discardErrors()
@@ -58,13 +73,7 @@ GLTexture::GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, un
     for (unsigned level = 0; level < levels; ++level) {
         mLevels.push_back({std::max(1, width >> level), std::max(1, height >> level), {}, false, Rect{}});
     }
-    glGenTextures(1, &mName);
-    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, mName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    mName = boundNewTexture(levels);
     // Texels start transparent black rather than whatever GL leaves.
     std::vector<std::uint32_t> zeros;
     if (!mLink->clearsTextures) {
@@ -144,14 +153,7 @@ Result GLTexture::unlockRect(unsigned level)
 void GLTexture::replaceStore()
 {
     const Level& l = mLevels[0];
-    GLuint fresh = 0;
-    glGenTextures(1, &fresh);
-    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, fresh);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const GLuint fresh = boundNewTexture(1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, l.width, l.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  l.texels.data());
     // The new name is taken before the old one is let go, so the two
