@@ -227,14 +227,14 @@ public:
 
     // A resource about to be destroyed: the device lets go of it.
     void forget(const GLTexture* texture);
-    // A texture's store was replaced and its old name deleted: no stage may
-    // keep that name as bound.
-    void forgetName(GLuint name);
-    // The frames presented so far, counted from 1.
-    std::uint64_t frameNumber() const { return mFrameNumber; }
     void forget(const VertexBuffer* buffer);
     void forget(const IndexBuffer* buffer);
     void forget(const GLDeclaration* declaration);
+    // A texture name deleted or about to be (a texture's, or the store it
+    // replaced): no stage may keep that name as bound.
+    void forgetName(GLuint name);
+    // The frames presented so far, counted from 1.
+    std::uint64_t frameNumber() const { return mFrameNumber; }
     void forget(const GLShader* shader);
 
 private:

@@ -319,20 +319,19 @@ Result OpenGLDevice::setIndices(IndexBuffer* buffer)
 
 void OpenGLDevice::forget(const GLTexture* texture)
 {
-    // GL unbinds a deleted texture and may hand its name to the next one, so
-    // no stage may keep the name as bound, whatever it is to sample next.
-    for (unsigned stage = 0; stage < kStageCount; ++stage) {
-        if (mTextures[stage] == texture) {
-            mTextures[stage] = nullptr;
-        }
-        if (mStageNames[stage] == texture->name()) {
-            bindStage(stage);
+    for (GLTexture*& held : mTextures) {
+        if (held == texture) {
+            held = nullptr;
         }
     }
+    forgetName(texture->name());
 }
 
 void OpenGLDevice::forgetName(GLuint name)
 {
+    // GL unbinds a deleted texture and may hand its name to the next one, so
+    // no stage may keep the name as bound: the next draw binds each such
+    // stage anew, whatever it is to sample then.
     for (GLuint& held : mStageNames) {
         if (held == name) {
             held = 0;
