@@ -17,19 +17,34 @@ namespace {
 // The sample counts offered as quality levels 0, 1, ...
 constexpr int kSampleCounts[] = {2, 4};
 
-bool makeTarget(GLuint* framebuffer, GLuint* renderbuffers, int width, int height, int samples, bool depth)
+// A framebuffer whose colour is a texture, so that present and read-backs
+// can read it in a program; with `depth`, a depth-stencil buffer of the same
+// samples as well.
+bool makeTarget(GLuint* framebuffer, GLuint* color, GLuint* depthStencil, int width, int height, int samples)
 {
     glGenFramebuffers(1, framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, *framebuffer);
-    glGenRenderbuffers(depth ? 2 : 1, renderbuffers);
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    if (depth) {
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    glGenTextures(1, color);
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    if (samples > 1) {
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, *color);
+        glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, samples, GL_RGBA8, width, height, GL_TRUE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D_MULTISAMPLE, *color, 0);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, *color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+        // One level, complete whatever filter: a texel fetch reads it.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, *color, 0);
+    }
+    if (depthStencil != nullptr) {
+        glGenRenderbuffers(1, depthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, *depthStencil);
         glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH24_STENCIL8, width,
                                          height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, *depthStencil);
     }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
@@ -59,6 +74,8 @@ OpenGLDevice::~OpenGLDevice()
     if (mWhiteFixedStage != 0) {
         glDeleteShader(mWhiteFixedStage);
     }
+    glDeleteProgram(mPictureProgram);
+    glDeleteVertexArrays(1, &mPictureArray);
     releaseTargets();
 }
 
@@ -79,13 +96,33 @@ Result OpenGLDevice::build(const PresentParameters& parameters)
     if (width <= 0 || height <= 0) {
         return INVALID_CALL;
     }
-    if (!makeTarget(&mRenderFramebuffer, mRenderbuffers, width, height, samples, true)) {
+    if (!makeTarget(&mRenderFramebuffer, &mRenderColor, &mRenderDepthStencil, width, height, samples)) {
         releaseTargets();
         return OUT_OF_VIDEO_MEMORY;
     }
-    if (samples > 1 && !makeTarget(&mResolveFramebuffer, mResolveRenderbuffers, width, height, 0, false)) {
-        releaseTargets();
-        return OUT_OF_VIDEO_MEMORY;
+    if (samples > 1) {
+        // The driver may give more samples than asked for.
+        glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, mRenderColor);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &samples);
+    }
+    mSamples = samples > 1 ? samples : 1;
+    if (mPictureProgram == 0 || mPictureSamples != mSamples) {
+        glDeleteProgram(mPictureProgram);
+        mPictureProgram = linkPictureProgram(mSamples);
+        if (mPictureProgram == 0) {
+            releaseTargets();
+            return NOT_AVAILABLE;
+        }
+        mPictureSamples = mSamples;
+        glUseProgram(mPictureProgram);
+        glUniform1i(glGetUniformLocation(mPictureProgram, "picture"), static_cast<GLint>(kUploadUnit));
+        mPicturePlacement = glGetUniformLocation(mPictureProgram, "placement");
+        mPictureUpright = glGetUniformLocation(mPictureProgram, "upright");
+        mPictureOpaque = glGetUniformLocation(mPictureProgram, "opaque");
+        glUseProgram(mUsedProgram);
+    }
+    if (mPictureArray == 0) {
+        glGenVertexArrays(1, &mPictureArray);
     }
     // Without alpha in the window's surface there is no alpha to mend.
     GLint alphaBits = 0;
@@ -180,17 +217,52 @@ Result OpenGLDevice::clear(unsigned flags, std::uint32_t color, float z, std::ui
     return OK;
 }
 
-void OpenGLDevice::resolveInto(GLuint* source)
+void OpenGLDevice::drawPicture(GLuint framebuffer, int x, int y, bool upright)
+{
+    int width = mParameters.backBufferWidth;
+    int height = mParameters.backBufferHeight;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glViewport(x, y, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(mPictureProgram);
+    glUniform3i(mPicturePlacement, x, y, height);
+    glUniform1i(mPictureUpright, upright ? 1 : 0);
+    glUniform1i(mPictureOpaque, upright ? 1 : 0);
+    glBindVertexArray(mPictureArray);
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(mSamples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, mRenderColor);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // Back to the device's own.
+    glBindVertexArray(mVertexArray);
+    glUseProgram(mUsedProgram);
+    applyRenderState(RS_ZENABLE);
+    applyRenderState(RS_CULLMODE);
+    applyRenderState(RS_ALPHABLENDENABLE);
+    glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+}
+
+bool OpenGLDevice::resolveInto(GLuint* source)
 {
     *source = mRenderFramebuffer;
-    if (mResolveFramebuffer != 0) {
-        int width = mParameters.backBufferWidth;
-        int height = mParameters.backBufferHeight;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, mRenderFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mResolveFramebuffer);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        *source = mResolveFramebuffer;
+    if (mSamples == 1) {
+        return true;
     }
+    // Made when first needed: a window that shows the back buffer texel for
+    // pixel never needs it.
+    if (mResolveFramebuffer == 0 &&
+        !makeTarget(&mResolveFramebuffer, &mResolveColor, nullptr, mParameters.backBufferWidth,
+                    mParameters.backBufferHeight, 0)) {
+        GLuint names[] = {mResolveFramebuffer, mResolveColor};
+        glDeleteFramebuffers(1, &names[0]);
+        glDeleteTextures(1, &names[1]);
+        mResolveFramebuffer = mResolveColor = 0;
+        return false;
+    }
+    drawPicture(mResolveFramebuffer, 0, 0, false);
+    *source = mResolveFramebuffer;
+    return true;
 }
 
 Result OpenGLDevice::present()
@@ -211,10 +283,14 @@ Result OpenGLDevice::present()
     }
     int width = mParameters.backBufferWidth;
     int height = mParameters.backBufferHeight;
-    GLuint source;
-    resolveInto(&source);
     int windowWidth, windowHeight;
     mWindow.clientSize(&windowWidth, &windowHeight);
+    Viewport area = presentArea(windowWidth, windowHeight, width, height);
+    bool exact = area.width == width && area.height == height;
+    // Shown texel for pixel, the picture pass takes the back buffer into the
+    // window at once; scaled, it is resolved first and then filtered.
+    GLuint source = mRenderFramebuffer;
+    bool shown = exact || resolveInto(&source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     GLint scissorBox[4];
@@ -224,8 +300,7 @@ Result OpenGLDevice::present()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glEnable(GL_SCISSOR_TEST);
-    if (windowWidth > 0 && windowHeight > 0) {
-        Viewport area = presentArea(windowWidth, windowHeight, width, height);
+    if (windowWidth > 0 && windowHeight > 0 && shown) {
         int x = area.x, y = area.y, w = area.width, h = area.height;
         // The picture covers all but the letterbox bars, which alone are
         // cleared: left and right the window's height, below and above the
@@ -240,20 +315,21 @@ Result OpenGLDevice::present()
                 glClear(GL_COLOR_BUFFER_BIT);
             }
         }
-        // A blit is scissored too.
         glScissor(x, y, w, h);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        bool exact = w == width && h == height;
-        // Row 0 of the back buffer is the top: blit it to the window's top.
-        glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                          exact ? GL_NEAREST : GL_LINEAR);
-        // The back buffer stands for one without alpha, yet its alpha has
-        // come along with the blit: a compositing desktop would show the
-        // game translucent. The window always gets alpha 1 (the bars have
-        // it already).
-        if (mWindowHasAlpha) {
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-            glClear(GL_COLOR_BUFFER_BIT);
+        if (exact) {
+            // Row 0 of the back buffer is the top: it goes to the window's
+            // top, with alpha 1 (the back buffer stands for one without
+            // alpha: a compositing desktop would show the game translucent).
+            drawPicture(0, x, y, true);
+        } else {
+            // A blit is scissored too.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBlitFramebuffer(0, 0, width, height, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            // The alpha came along with the blit (the bars have alpha 1).
+            if (mWindowHasAlpha) {
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
         }
     }
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
@@ -278,7 +354,10 @@ Result OpenGLDevice::readBackBuffer(std::vector<std::uint32_t>* pixels)
     int height = mParameters.backBufferHeight;
     discardErrors();
     GLuint source;
-    resolveInto(&source);
+    if (!resolveInto(&source)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+        return OUT_OF_VIDEO_MEMORY;
+    }
     pixels->resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -306,10 +385,11 @@ void OpenGLDevice::releaseTargets()
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     GLuint framebuffers[] = {mRenderFramebuffer, mResolveFramebuffer};
     glDeleteFramebuffers(2, framebuffers);
-    glDeleteRenderbuffers(2, mRenderbuffers);
-    glDeleteRenderbuffers(1, mResolveRenderbuffers);
+    GLuint textures[] = {mRenderColor, mResolveColor};
+    glDeleteTextures(2, textures);
+    glDeleteRenderbuffers(1, &mRenderDepthStencil);
     mRenderFramebuffer = mResolveFramebuffer = 0;
-    mRenderbuffers[0] = mRenderbuffers[1] = mResolveRenderbuffers[0] = 0;
+    mRenderColor = mResolveColor = mRenderDepthStencil = 0;
 }
 
 namespace {

@@ -259,7 +259,14 @@ private:
     // holds for the declaration is returned in `vertexCapacity`.
     Result prepareDraw(std::uint64_t* vertexCapacity);
 
-    void resolveInto(GLuint* source);
+    // The picture pass: the back buffer drawn into a framebuffer (0: the
+    // window) with its texel (0, 0) at GL pixel (x, y), upright (row 0 at the
+    // top, alpha 1) or as it stands; its samples are resolved on the way.
+    // Leaves the device's states, program and viewport as they were.
+    void drawPicture(GLuint framebuffer, int x, int y, bool upright);
+    // The framebuffer holding the back buffer with one sample a pixel; false
+    // when it cannot be made.
+    bool resolveInto(GLuint* source);
     void releaseTargets();
 
     Window& mWindow;
@@ -270,9 +277,17 @@ private:
     PresentParameters mParameters;
     Viewport mViewport;
     GLuint mRenderFramebuffer = 0;
-    GLuint mRenderbuffers[2] = {0, 0};
-    GLuint mResolveFramebuffer = 0;
-    GLuint mResolveRenderbuffers[1] = {0};
+    GLuint mRenderColor = 0; // a multisampled texture when mSamples > 1
+    GLuint mRenderDepthStencil = 0;
+    int mSamples = 1;
+    GLuint mResolveFramebuffer = 0; // multisampled only, made when first needed
+    GLuint mResolveColor = 0;
+    GLuint mPictureProgram = 0;
+    int mPictureSamples = 0; // what the program was built for
+    GLint mPicturePlacement = -1;
+    GLint mPictureUpright = -1;
+    GLint mPictureOpaque = -1;
+    GLuint mPictureArray = 0;
     bool mInScene = false;
     bool mLost = false;
     bool mWindowHasAlpha = true;
@@ -335,6 +350,10 @@ bool outOfMemory();
 
 // Compiles the fragment program of the fixed texture stage; 0 on failure.
 GLuint compileFixedStage(bool white = false);
+
+// Links the program of the device's picture pass (OpenGLDevice::drawPicture)
+// for a back buffer of `samples` a pixel; 0 on failure.
+GLuint linkPictureProgram(int samples);
 
 // Writes a GL object's info log through the debugger output after a line
 // naming what failed.

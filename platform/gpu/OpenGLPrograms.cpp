@@ -141,6 +141,49 @@ void shaderMain()
 static_assert(TOP_SELECTARG1 == 2 && TOP_SELECTARG2 == 3 && TOP_MODULATE == 4 && TA_TEXTURE == 2,
               "the fixed stage program numbers operations and arguments this way");
 
+// The picture pass: one triangle over the viewport. Each pixel takes the
+// back buffer's texel at its place (the mean of its samples), upright into a
+// window or as it stands into the resolved copy.
+const char kPictureVertex[] = R"(
+void main()
+{
+    gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0);
+}
+)";
+
+const char kPictureFragment[] = R"(
+#if SAMPLES > 1
+uniform sampler2DMS picture;
+#else
+uniform sampler2D picture;
+#endif
+// The target pixel of the picture's texel (0, 0), and its height.
+uniform ivec3 placement;
+// 1: the picture's row 0 goes to the top; 0: to the bottom.
+uniform int upright;
+// 1: the target gets alpha 1.
+uniform int opaque;
+layout(location = 0) out vec4 target;
+
+void main()
+{
+    ivec2 texel = ivec2(gl_FragCoord.xy) - placement.xy;
+    if (upright != 0) {
+        texel.y = placement.z - 1 - texel.y;
+    }
+#if SAMPLES > 1
+    vec4 sum = vec4(0.0);
+    for (int i = 0; i < SAMPLES; ++i) {
+        sum += texelFetch(picture, texel, i);
+    }
+    vec4 color = sum / float(SAMPLES);
+#else
+    vec4 color = texelFetch(picture, texel, 0);
+#endif
+    target = opaque != 0 ? vec4(color.rgb, 1.0) : color;
+}
+)";
+
 const char kZeroVariantPragma[] = "#pragma tvk_zero_variant";
 const char kZeroVariantDefine[] = "#define TVK_ZERO_VARIANT 1\n";
 // Any filter of one white texel gives exact white.
@@ -199,6 +242,30 @@ void reportInfoLog(const char* what, GLuint object, bool program)
 GLuint compileFixedStage(bool white)
 {
     return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true, white ? kWhiteStageDefine : "");
+}
+
+GLuint linkPictureProgram(int samples)
+{
+    std::string defines = "#define SAMPLES " + std::to_string(samples) + "\n";
+    GLuint vertex = compileText("", kPictureVertex, "", false);
+    GLuint fragment = compileText("", kPictureFragment, "", true, defines.c_str());
+    GLuint program = 0;
+    if (vertex != 0 && fragment != 0) {
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            reportInfoLog("OpenGL : the picture pass does not link.", program, true);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    return program;
 }
 
 GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, std::string source)

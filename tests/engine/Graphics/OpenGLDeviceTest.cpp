@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using Tarvik::Graphics::Manager;
@@ -29,6 +30,24 @@ platform::gpu::PresentParameters smallFrame()
     parameters.vsync = false;
     return parameters;
 }
+
+// A 64 x 48 window with the OpenGL system on it; `system` is null when either
+// cannot be made. Devices made on it go first.
+struct SmallWindow {
+    platform::Window window;
+    std::unique_ptr<platform::gpu::System> system;
+    SmallWindow()
+    {
+        if (window.create("test", 64, 48, false, ignoreMessages)) {
+            system = platform::gpu::createOpenGLSystem(window);
+        }
+    }
+    ~SmallWindow()
+    {
+        system.reset();
+        window.destroy();
+    }
+};
 
 } // namespace
 
@@ -73,10 +92,9 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
 TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
 {
     namespace gpu = platform::gpu;
-    platform::Window window;
-    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
-    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
-    ASSERT_TRUE(system);
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::System>& system = small.system;
     for (bool multisample : {false, true}) {
         gpu::PresentParameters parameters = smallFrame();
         parameters.multisample = multisample;
@@ -100,8 +118,97 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
         ASSERT_EQ(device->endScene(), gpu::OK);
         EXPECT_EQ(device->present(), gpu::OK);
     }
-    system.reset();
-    window.destroy();
+}
+
+// Shown texel for pixel, the window gets the back buffer upright (its row 0 at
+// the top), and a multisampled pixel shows the mean of its samples, in the
+// window as in a read-back. Half the samples of the left half are drawn white
+// over black through a sample mask, which a clear cannot do.
+TEST(OpenGLDevice, PresentsUprightWithTheSamplesResolved)
+{
+    namespace gpu = platform::gpu;
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::System>& system = small.system;
+    auto stage = [](GLenum type, const char* code) {
+        GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &code, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    GLuint white = glCreateProgram();
+    glAttachShader(white, stage(GL_VERTEX_SHADER, "#version 330 core\nvoid main() { gl_Position = vec4(float("
+                                                  "(gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), "
+                                                  "0.0, 1.0); }\n"));
+    glAttachShader(white, stage(GL_FRAGMENT_SHADER, "#version 330 core\nout vec4 color;\n"
+                                                    "void main() { color = vec4(1.0); }\n"));
+    glLinkProgram(white);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(white, GL_LINK_STATUS, &linked);
+    ASSERT_EQ(linked, GL_TRUE);
+
+    for (bool multisample : {false, true}) {
+        SCOPED_TRACE(multisample ? "multisampled" : "one sample");
+        gpu::PresentParameters parameters = smallFrame();
+        parameters.multisample = multisample;
+        parameters.multisampleQuality = 1;
+        std::unique_ptr<gpu::Device> device;
+        ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
+        ASSERT_EQ(device->beginScene(), gpu::OK);
+        ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
+        ASSERT_EQ(device->clear(gpu::CLEAR_TARGET | gpu::CLEAR_ZBUFFER, 0xff000000u, 1.f, 0), gpu::OK);
+        ASSERT_EQ(device->setViewport({48, 0, 16, 12, 0.f, 1.f}), gpu::OK);
+        ASSERT_EQ(device->clear(gpu::CLEAR_TARGET, 0xff00ff00u, 1.f, 0), gpu::OK);
+        // Samples 0 and 1 of every pixel of columns 0 to 31.
+        GLint program = 0, samples = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        ASSERT_EQ(samples > 1, multisample);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glViewport(0, 0, 64, 48);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 32, 48);
+        glEnable(GL_SAMPLE_MASK);
+        glSampleMaski(0, 0x3u);
+        glUseProgram(white);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glUseProgram(static_cast<GLuint>(program));
+        glDisable(GL_SAMPLE_MASK);
+        glDisable(GL_SCISSOR_TEST);
+        ASSERT_EQ(device->setViewport({0, 0, 64, 48, 0.f, 1.f}), gpu::OK);
+        ASSERT_EQ(device->endScene(), gpu::OK);
+
+        // 4 samples: 2 of them white, 2 black.
+        const std::uint32_t half = multisample ? 0x80u : 0xffu;
+        auto near = [](std::uint32_t rgb, std::uint32_t level) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                int channel = static_cast<int>((rgb >> shift) & 0xffu);
+                if (std::abs(channel - static_cast<int>(level)) > 1) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        std::vector<std::uint32_t> pixels;
+        ASSERT_EQ(device->readBackBuffer(&pixels), gpu::OK);
+        EXPECT_TRUE(near(pixels[10 * 64 + 10] & 0xffffffu, half)) << std::hex << pixels[10 * 64 + 10];
+        EXPECT_EQ(pixels[10 * 64 + 40], 0xff000000u);
+        EXPECT_EQ(pixels[2 * 64 + 60], 0xff00ff00u);
+
+        ASSERT_EQ(device->present(), gpu::OK);
+        auto shown = [](int x, int row) {
+            std::uint8_t bgra[4] = {};
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            glReadPixels(x, 47 - row, 1, 1, GL_BGRA, GL_UNSIGNED_BYTE, bgra);
+            return static_cast<std::uint32_t>(bgra[0] | bgra[1] << 8 | bgra[2] << 16);
+        };
+        EXPECT_TRUE(near(shown(10, 10), half)) << std::hex << shown(10, 10);
+        EXPECT_EQ(shown(40, 10), 0u);
+        EXPECT_EQ(shown(60, 2), 0x00ff00u) << "the top-right corner";
+        EXPECT_EQ(shown(60, 40), 0u) << "the bottom-right corner";
+    }
+    glDeleteProgram(white);
 }
 
 // Textures and buffers start all zero, in GL and in what a lock hands out, and
@@ -111,10 +218,9 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
 TEST(OpenGLDevice, TexturesAndBuffersStartAtZero)
 {
     namespace gpu = platform::gpu;
-    platform::Window window;
-    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
-    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
-    ASSERT_TRUE(system);
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::System>& system = small.system;
     std::unique_ptr<gpu::Device> device;
     ASSERT_EQ(system->createDevice(true, smallFrame(), &device), gpu::OK);
     constexpr unsigned kUploadUnit = 8;
@@ -158,8 +264,6 @@ TEST(OpenGLDevice, TexturesAndBuffersStartAtZero)
     buffer.reset();
     texture.reset();
     device.reset();
-    system.reset();
-    window.destroy();
 }
 
 // The back buffer stands for one without alpha: whatever alpha was drawn into
@@ -208,10 +312,9 @@ TEST(OpenGLDevice, PresentsWithAlphaOne)
 TEST(OpenGLDevice, LetterboxBarsAreBlack)
 {
     namespace gpu = platform::gpu;
-    platform::Window window;
-    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
-    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
-    ASSERT_TRUE(system);
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::System>& system = small.system;
     struct Case {
         int width, height;  // of the back buffer
         int barX, barY;     // a point of a bar, GL rows from the bottom
@@ -249,8 +352,6 @@ TEST(OpenGLDevice, LetterboxBarsAreBlack)
             EXPECT_EQ(pixel(32, 24), 0x0000ffu) << "the picture";
         }
     }
-    system.reset();
-    window.destroy();
 }
 
 // Without a window manager a window never takes the size a switch to full
@@ -261,10 +362,10 @@ TEST(OpenGLDevice, LetterboxBarsAreBlack)
 TEST(OpenGLDevice, PresentsIntoTheSizeTheSurfaceReallyHas)
 {
     namespace gpu = platform::gpu;
-    platform::Window window;
-    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
-    std::unique_ptr<gpu::System> system = gpu::createOpenGLSystem(window);
-    ASSERT_TRUE(system);
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::System>& system = small.system;
+    platform::Window& window = small.window;
     gpu::PresentParameters parameters = smallFrame();
     std::unique_ptr<gpu::Device> device;
     ASSERT_EQ(system->createDevice(true, parameters, &device), gpu::OK);
@@ -300,6 +401,4 @@ TEST(OpenGLDevice, PresentsIntoTheSizeTheSurfaceReallyHas)
     EXPECT_EQ(topRight[0], 0x00);
     EXPECT_EQ(bottomLeft[0], 0xff) << "the bottom-left corner is blue";
     device.reset();
-    system.reset();
-    window.destroy();
 }
