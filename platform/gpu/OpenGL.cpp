@@ -106,6 +106,10 @@ Result OpenGLDevice::build(const PresentParameters& parameters)
         glGetTexLevelParameteriv(GL_TEXTURE_2D_MULTISAMPLE, 0, GL_TEXTURE_SAMPLES, &samples);
     }
     mSamples = samples > 1 ? samples : 1;
+    // What a new stencil holds is nothing to rely on: taken as all zero, as
+    // the software rasteriser makes it.
+    mStencilUniform = true;
+    mStencilValue = 0;
     if (mPictureProgram == 0 || mPictureSamples != mSamples) {
         glDeleteProgram(mPictureProgram);
         mPictureProgram = linkPictureProgram(mSamples);
@@ -192,6 +196,25 @@ Result OpenGLDevice::clear(unsigned flags, std::uint32_t color, float z, std::ui
     }
     if (isDrawingSkipped()) {
         return OK;
+    }
+    // Draws never test or write the stencil, so it holds what clears left in
+    // it. While that is one value over the whole back buffer, a depth clear
+    // clears the stencil as well, to that value: the software rasteriser
+    // clears the two together several times faster than depth alone, which
+    // it must mask to keep the stencil.
+    const std::uint8_t stencilValue = static_cast<std::uint8_t>(stencil);
+    if (flags & CLEAR_STENCIL) {
+        bool whole = mViewport.x == 0 && mViewport.y == 0 && mViewport.width == mParameters.backBufferWidth &&
+                     mViewport.height == mParameters.backBufferHeight;
+        if (whole) {
+            mStencilUniform = true;
+            mStencilValue = stencilValue;
+        } else if (stencilValue != mStencilValue) {
+            mStencilUniform = false;
+        }
+    } else if ((flags & CLEAR_ZBUFFER) && mStencilUniform) {
+        mask |= GL_STENCIL_BUFFER_BIT;
+        glClearStencil(mStencilValue);
     }
     // A clear covers the viewport only and writes every channel and the
     // depth whatever the write masks of drawing say.

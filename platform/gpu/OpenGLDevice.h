@@ -288,6 +288,9 @@ private:
     GLint mPictureUpright = -1;
     GLint mPictureOpaque = -1;
     GLuint mPictureArray = 0;
+    // The stencil holds one value over the whole back buffer, and which.
+    bool mStencilUniform = true;
+    std::uint8_t mStencilValue = 0;
     bool mInScene = false;
     bool mLost = false;
     bool mWindowHasAlpha = true;

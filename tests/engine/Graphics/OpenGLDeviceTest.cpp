@@ -120,6 +120,46 @@ TEST(OpenGLDevice, ClearsAViewportAndReadsItBackTopFirst)
     }
 }
 
+// A depth clear keeps the stencil, also where it clears the two together (the
+// stencil holding one value everywhere); a stencil cleared to another value in
+// part stays as it is.
+TEST(OpenGLDevice, ADepthClearKeepsTheStencil)
+{
+    namespace gpu = platform::gpu;
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::Device> device;
+    ASSERT_EQ(small.system->createDevice(true, smallFrame(), &device), gpu::OK);
+    auto stencilAt = [](int x, int y) {
+        std::uint8_t value = 0xee;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(x, y, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &value);
+        return static_cast<int>(value);
+    };
+    auto depthAt = [](int x, int y) {
+        float value = -1.f;
+        glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+        return value;
+    };
+    const gpu::Viewport whole{0, 0, 64, 48, 0.f, 1.f}, part{10, 20, 5, 3, 0.f, 1.f};
+    ASSERT_EQ(device->beginScene(), gpu::OK);
+    ASSERT_EQ(device->setViewport(whole), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_STENCIL, 0, 1.f, 5), gpu::OK);
+    ASSERT_EQ(device->setViewport(part), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_ZBUFFER, 0, 0.5f, 0), gpu::OK);
+    EXPECT_EQ(stencilAt(11, 21), 5);
+    EXPECT_EQ(stencilAt(0, 0), 5);
+    EXPECT_FLOAT_EQ(depthAt(11, 21), 0.5f);
+    ASSERT_EQ(device->clear(gpu::CLEAR_STENCIL, 0, 1.f, 7), gpu::OK);
+    ASSERT_EQ(device->setViewport(whole), gpu::OK);
+    ASSERT_EQ(device->clear(gpu::CLEAR_TARGET | gpu::CLEAR_ZBUFFER, 0, 1.f, 0), gpu::OK);
+    EXPECT_EQ(stencilAt(11, 21), 7);
+    EXPECT_EQ(stencilAt(0, 0), 5);
+    EXPECT_FLOAT_EQ(depthAt(11, 21), 1.f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_EQ(device->endScene(), gpu::OK);
+}
+
 // Shown texel for pixel, the window gets the back buffer upright (its row 0 at
 // the top), and a multisampled pixel shows the mean of its samples, in the
 // window as in a read-back. Half the samples of the left half are drawn white
