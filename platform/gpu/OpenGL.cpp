@@ -1,6 +1,7 @@
 #include "platform/gpu/OpenGLDevice.h"
 
 #include "platform/gpu/DriverPinning.h"
+#include "platform/gpu/ProgramCache.h"
 
 #include "platform/window/Window.h"
 
@@ -61,6 +62,11 @@ OpenGLDevice::~OpenGLDevice()
 {
     // Resources still alive now are their owner's fault; they keep their GL
     // names, which go with the context.
+    if (mProgramCache != nullptr) {
+        mProgramCache->save();
+    }
+    // The fixed stage goes while it may still delete its GL shaders.
+    mFixedStage.reset();
     mLink->device = nullptr;
     glBindVertexArray(0);
     glUseProgram(0);
@@ -70,10 +76,6 @@ OpenGLDevice::~OpenGLDevice()
     glDeleteVertexArrays(1, &mVertexArray);
     glDeleteSamplers(kStageCount, mSamplers);
     glDeleteTextures(1, &mWhiteTexture);
-    glDeleteShader(mFixedStage);
-    if (mWhiteFixedStage != 0) {
-        glDeleteShader(mWhiteFixedStage);
-    }
     glDeleteProgram(mPictureProgram);
     glDeleteVertexArrays(1, &mPictureArray);
     releaseTargets();
@@ -112,7 +114,7 @@ Result OpenGLDevice::build(const PresentParameters& parameters)
     mStencilValue = 0;
     if (mPictureProgram == 0 || mPictureSamples != mSamples) {
         glDeleteProgram(mPictureProgram);
-        mPictureProgram = linkPictureProgram(mSamples);
+        mPictureProgram = linkPictureProgram(mSamples, programCache());
         if (mPictureProgram == 0) {
             releaseTargets();
             return NOT_AVAILABLE;
@@ -302,6 +304,9 @@ Result OpenGLDevice::present()
     if (isDrawingSkipped()) {
         SDL_GL_SwapWindow(mWindow.sdlWindow());
         ++mFrameNumber;
+        if (mProgramCache != nullptr) {
+            mProgramCache->save();
+        }
         return OK;
     }
     int width = mParameters.backBufferWidth;
@@ -359,6 +364,11 @@ Result OpenGLDevice::present()
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
     SDL_GL_SwapWindow(mWindow.sdlWindow());
     ++mFrameNumber;
+    // Programs linked in the frame are kept for the next run at once: a run
+    // may end without destroying its device.
+    if (mProgramCache != nullptr) {
+        mProgramCache->save();
+    }
     if (!scissor) {
         glDisable(GL_SCISSOR_TEST);
     }

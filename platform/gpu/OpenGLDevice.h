@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -142,21 +144,32 @@ private:
 // term of a shader and every texture read.
 enum PixelBuild : unsigned { BUILD_PLAIN = 0, BUILD_ZERO = 1, BUILD_WHITE = 2, BUILD_COUNT = 4 };
 
+class ProgramCache;
+
 class GLShader final : public Shader {
 public:
-    GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, std::string source = {});
+    // `source` is the engine's shader text, compiled for each build when a
+    // program needs it.
+    GLShader(std::shared_ptr<DeviceLink> link, bool pixel, std::string source);
     ~GLShader() override;
 
-    GLuint name() const { return mBuilds[BUILD_PLAIN]; }
     bool isPixelShader() const { return mPixel; }
     bool hasZeroVariant() const { return mZeroCount > 0; }
     unsigned zeroFirst() const { return mZeroFirst; }
     unsigned zeroCount() const { return mZeroCount; }
-    // The build (BUILD_ZERO and BUILD_WHITE or-ed), compiled when first
-    // asked for; 0 when it does not compile.
+    // Whether the build compiles: known from the cache, else found by
+    // compiling it (which the cache then notes).
+    bool compiles(unsigned which, ProgramCache* cache);
+    // The build (BUILD_ZERO and BUILD_WHITE or-ed; a vertex shader has the
+    // plain one only), compiled when first asked for; 0 when it does not
+    // compile.
     GLuint build(unsigned which);
+    // The cache's key of the build's whole text.
+    std::uint64_t key(unsigned which);
 
 private:
+    std::string text(unsigned which) const;
+
     std::shared_ptr<DeviceLink> mLink;
     bool mPixel;
     std::string mSource;
@@ -164,6 +177,8 @@ private:
     unsigned mZeroCount = 0;
     GLuint mBuilds[BUILD_COUNT] = {};
     bool mTried[BUILD_COUNT] = {};
+    std::uint64_t mKeys[BUILD_COUNT] = {};
+    bool mKeyed[BUILD_COUNT] = {};
 };
 
 // A vertex shader linked with a pixel shader or with the fixed stage, and what
@@ -268,6 +283,8 @@ private:
     // when it cannot be made.
     bool resolveInto(GLuint* source);
     void releaseTargets();
+    // The cache, made when first needed once the context is current.
+    ProgramCache* programCache();
 
     Window& mWindow;
     SDL_GLContext mContext;
@@ -299,9 +316,11 @@ private:
     GLuint mVertexArray = 0;
     GLuint mSamplers[kStageCount] = {};
     GLuint mWhiteTexture = 0;
-    GLuint mFixedStage = 0;
-    GLuint mWhiteFixedStage = 0; // compiled when first drawn with
-    bool mWhiteFixedStageTried = false;
+    // The pixel program that stands for the fixed texture stage.
+    std::unique_ptr<GLShader> mFixedStage;
+    // Linked programs kept between runs; null where the driver keeps none.
+    std::unique_ptr<ProgramCache> mProgramCache;
+    bool mProgramCacheMade = false;
     bool mAnisotropy = false;
     unsigned mMaxAnisotropy = 1;
 
@@ -351,12 +370,30 @@ void discardErrors();
 // GL_OUT_OF_MEMORY, false when there were none or others.
 bool outOfMemory();
 
-// Compiles the fragment program of the fixed texture stage; 0 on failure.
-GLuint compileFixedStage(bool white = false);
+// Where devices keep their program cache; empty: the user's cache folder.
+std::string programCacheFolder();
+
+// The engine's shader text of the fixed texture stage, as a pixel shader.
+const char* fixedStageSource();
+
+// One stage of a program to link: the cache's key of its whole text, and
+// what compiles it (0 on failure), a shader the linker deletes afterwards
+// when `temporary`.
+struct StageSource {
+    std::uint64_t key;
+    std::function<GLuint()> compile;
+    bool temporary;
+};
+StageSource stageOf(GLShader& shader, unsigned which);
+
+// Links a program, from the cache's binary of the two texts when it has one
+// (then nothing is compiled), else compiling them and keeping the binary in
+// the cache; 0 when they do not link, reported with `failure`.
+GLuint linkStages(ProgramCache* cache, const StageSource& vertex, const StageSource& pixel, const char* failure);
 
 // Links the program of the device's picture pass (OpenGLDevice::drawPicture)
 // for a back buffer of `samples` a pixel; 0 on failure.
-GLuint linkPictureProgram(int samples);
+GLuint linkPictureProgram(int samples, ProgramCache* cache);
 
 // Writes a GL object's info log through the debugger output after a line
 // naming what failed.

@@ -1,5 +1,7 @@
 #include "platform/gpu/OpenGLDevice.h"
 
+#include "platform/gpu/ProgramCache.h"
+
 #include "platform/system/Debug.h"
 
 #include <algorithm>
@@ -201,12 +203,17 @@ std::string buildDefines(unsigned which)
     return defines;
 }
 
-GLuint compileText(const char* prelude, const std::string& code, const char* epilogue, bool pixel,
-                   const char* defines = "")
+// A stage's whole text.
+std::string stageText(const char* prelude, const std::string& code, const char* epilogue, const std::string& defines)
+{
+    return std::string(kVersion) + defines + prelude + code + epilogue;
+}
+
+GLuint compileStage(const std::string& text, bool pixel)
 {
     GLuint shader = glCreateShader(pixel ? GL_FRAGMENT_SHADER : GL_VERTEX_SHADER);
-    const char* parts[] = {kVersion, defines, prelude, code.c_str(), epilogue};
-    glShaderSource(shader, 5, parts, nullptr);
+    const char* part = text.c_str();
+    glShaderSource(shader, 1, &part, nullptr);
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
@@ -217,6 +224,13 @@ GLuint compileText(const char* prelude, const std::string& code, const char* epi
         return 0;
     }
     return shader;
+}
+
+bool linked(GLuint program)
+{
+    GLint status = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &status);
+    return status == GL_TRUE;
 }
 
 } // namespace
@@ -239,40 +253,98 @@ void reportInfoLog(const char* what, GLuint object, bool program)
     platform::debugOutput((std::string(what) + "\n" + log + (log.empty() || log.back() != '\n' ? "\n" : "")).c_str());
 }
 
-GLuint compileFixedStage(bool white)
+namespace {
+
+std::string& cacheFolder()
 {
-    return compileText(kPixelPrelude, kFixedStage, kPixelEpilogue, true, white ? kWhiteStageDefine : "");
+    static std::string folder;
+    return folder;
 }
 
-GLuint linkPictureProgram(int samples)
+} // namespace
+
+std::string programCacheFolder()
 {
-    std::string defines = "#define SAMPLES " + std::to_string(samples) + "\n";
-    GLuint vertex = compileText("", kPictureVertex, "", false);
-    GLuint fragment = compileText("", kPictureFragment, "", true, defines.c_str());
+    return cacheFolder();
+}
+
+const char* fixedStageSource()
+{
+    return kFixedStage;
+}
+
+StageSource stageOf(GLShader& shader, unsigned which)
+{
+    return {shader.key(which), [&shader, which] { return shader.build(which); }, false};
+}
+
+GLuint linkStages(ProgramCache* cache, const StageSource& vertex, const StageSource& pixel, const char* failure)
+{
+    const std::uint64_t key = ProgramCache::combine(vertex.key, pixel.key);
+    if (const ProgramCache::Binary* binary = cache != nullptr ? cache->find(key) : nullptr) {
+        GLuint program = glCreateProgram();
+        glProgramBinary(program, binary->format, binary->bytes.data(), static_cast<GLsizei>(binary->bytes.size()));
+        if (linked(program)) {
+            return program;
+        }
+        // Another build of the driver, say: compiled again below.
+        glDeleteProgram(program);
+        cache->forget(key);
+        discardErrors();
+    }
+    GLuint vertexStage = vertex.compile();
+    GLuint pixelStage = pixel.compile();
     GLuint program = 0;
-    if (vertex != 0 && fragment != 0) {
+    if (vertexStage != 0 && pixelStage != 0) {
         program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
+        glAttachShader(program, vertexStage);
+        glAttachShader(program, pixelStage);
+        if (cache != nullptr) {
+            glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+        }
         glLinkProgram(program);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (linked != GL_TRUE) {
-            reportInfoLog("OpenGL : the picture pass does not link.", program, true);
+        if (!linked(program)) {
+            reportInfoLog(failure, program, true);
             glDeleteProgram(program);
             program = 0;
         }
     }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    if (program != 0 && cache != nullptr) {
+        GLint length = 0;
+        glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+        ProgramCache::Binary binary;
+        binary.bytes.resize(static_cast<std::size_t>(std::max(length, 0)));
+        GLsizei written = 0;
+        GLenum format = 0;
+        if (length > 0) {
+            glGetProgramBinary(program, length, &written, &format, binary.bytes.data());
+        }
+        if (length > 0 && written == length) {
+            binary.format = format;
+            cache->store(key, std::move(binary));
+        }
+    }
+    for (const StageSource* stage : {&vertex, &pixel}) {
+        GLuint name = stage == &vertex ? vertexStage : pixelStage;
+        if (stage->temporary && name != 0) {
+            glDeleteShader(name);
+        }
+    }
     return program;
 }
 
-GLShader::GLShader(std::shared_ptr<DeviceLink> link, GLuint name, bool pixel, std::string source)
+GLuint linkPictureProgram(int samples, ProgramCache* cache)
+{
+    const std::string vertexText = stageText("", kPictureVertex, "", "");
+    const std::string pixelText = stageText("", kPictureFragment, "", "#define SAMPLES " + std::to_string(samples) + "\n");
+    StageSource vertex{ProgramCache::key(vertexText), [&vertexText] { return compileStage(vertexText, false); }, true};
+    StageSource pixel{ProgramCache::key(pixelText), [&pixelText] { return compileStage(pixelText, true); }, true};
+    return linkStages(cache, vertex, pixel, "OpenGL : the picture pass does not link.");
+}
+
+GLShader::GLShader(std::shared_ptr<DeviceLink> link, bool pixel, std::string source)
     : mLink(std::move(link)), mPixel(pixel), mSource(std::move(source))
 {
-    mBuilds[BUILD_PLAIN] = name;
-    mTried[BUILD_PLAIN] = true;
     std::size_t pragma = pixel ? mSource.find(kZeroVariantPragma) : std::string::npos;
     unsigned first = 0, last = 0;
     if (pragma != std::string::npos &&
@@ -295,16 +367,54 @@ GLShader::~GLShader()
     }
 }
 
+std::string GLShader::text(unsigned which) const
+{
+    return mPixel ? stageText(kPixelPrelude, mSource, kPixelEpilogue, buildDefines(which))
+                  : stageText(kVertexPrelude, mSource, kVertexEpilogue, "");
+}
+
+std::uint64_t GLShader::key(unsigned which)
+{
+    if (which >= BUILD_COUNT) {
+        return 0;
+    }
+    if (!mKeyed[which]) {
+        mKeyed[which] = true;
+        mKeys[which] = ProgramCache::key(text(which));
+    }
+    return mKeys[which];
+}
+
 GLuint GLShader::build(unsigned which)
 {
-    if (which >= BUILD_COUNT || !mPixel) {
+    if (which >= BUILD_COUNT || (!mPixel && which != BUILD_PLAIN)) {
         return 0;
     }
     if (!mTried[which]) {
         mTried[which] = true;
-        mBuilds[which] = compileText(kPixelPrelude, mSource, kPixelEpilogue, true, buildDefines(which).c_str());
+        mBuilds[which] = compileStage(text(which), mPixel);
     }
     return mBuilds[which];
+}
+
+bool GLShader::compiles(unsigned which, ProgramCache* cache)
+{
+    if (which >= BUILD_COUNT || (!mPixel && which != BUILD_PLAIN)) {
+        return false;
+    }
+    if (mTried[which]) {
+        return mBuilds[which] != 0;
+    }
+    if (cache != nullptr && cache->compiles(key(which))) {
+        return true;
+    }
+    if (build(which) == 0) {
+        return false;
+    }
+    if (cache != nullptr) {
+        cache->markCompiles(key(which));
+    }
+    return true;
 }
 
 Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool pixel, std::unique_ptr<Shader>* shader)
@@ -315,12 +425,13 @@ Result OpenGLDevice::compile(const std::uint32_t* code, std::size_t words, bool 
     // The code is text padded with NULs to whole words.
     const char* text = reinterpret_cast<const char*>(code);
     std::string source(text, std::find(text, text + words * 4, '\0'));
-    GLuint name = pixel ? compileText(kPixelPrelude, source, kPixelEpilogue, true)
-                        : compileText(kVertexPrelude, source, kVertexEpilogue, false);
-    if (name == 0) {
+    auto made = std::make_unique<GLShader>(mLink, pixel, std::move(source));
+    // A text the cache knows to compile is compiled only if a program needs
+    // it and the cache has no binary of that program.
+    if (!made->compiles(BUILD_PLAIN, programCache())) {
         return INVALID_CALL;
     }
-    *shader = std::make_unique<GLShader>(mLink, name, pixel, pixel ? source : std::string());
+    *shader = std::move(made);
     return OK;
 }
 
@@ -424,36 +535,19 @@ Program* OpenGLDevice::currentProgram()
 {
     unsigned which = pixelBuild();
     // A build that does not compile leaves the plain one to run.
-    GLuint pixel = mFixedStage;
-    if (mPixelShader != nullptr) {
-        pixel = mPixelShader->build(which);
-        if (pixel == 0) {
-            which = BUILD_PLAIN;
-            pixel = mPixelShader->name();
-        }
-    } else if (which & BUILD_WHITE) {
-        if (!mWhiteFixedStageTried) {
-            mWhiteFixedStageTried = true;
-            mWhiteFixedStage = compileFixedStage(true);
-        }
-        which = mWhiteFixedStage != 0 ? BUILD_WHITE : BUILD_PLAIN;
-        pixel = mWhiteFixedStage != 0 ? mWhiteFixedStage : mFixedStage;
-    } else {
+    GLShader& pixel = mPixelShader != nullptr ? *mPixelShader : *mFixedStage;
+    if (which != BUILD_PLAIN && !pixel.compiles(which, programCache())) {
         which = BUILD_PLAIN;
     }
     std::tuple<const GLShader*, const GLShader*, unsigned> key(mVertexShader, mPixelShader, which);
     auto found = mPrograms.find(key);
     if (found == mPrograms.end()) {
-        Program program;
-        program.name = glCreateProgram();
-        glAttachShader(program.name, mVertexShader->name());
-        glAttachShader(program.name, pixel);
-        glLinkProgram(program.name);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(program.name, GL_LINK_STATUS, &linked);
         // A pair that does not link stays in the cache as such, so that it
         // is reported once rather than at every draw.
-        program.linked = linked == GL_TRUE;
+        Program program;
+        program.name = linkStages(programCache(), stageOf(*mVertexShader, BUILD_PLAIN), stageOf(pixel, which),
+                                  "OpenGL : a vertex and a pixel shader do not link.");
+        program.linked = program.name != 0;
         if (program.linked) {
             program.vertexConstants = glGetUniformLocation(program.name, "tvkVertexConstants");
             program.pixelConstants = glGetUniformLocation(program.name, "tvkPixelConstants");
@@ -463,12 +557,29 @@ Program* OpenGLDevice::currentProgram()
             glUseProgram(program.name);
             mUsedProgram = program.name;
             glUniform1i(glGetUniformLocation(program.name, "s0"), 0);
-        } else {
-            reportInfoLog("OpenGL : a vertex and a pixel shader do not link.", program.name, true);
         }
         found = mPrograms.emplace(key, program).first;
     }
     return found->second.linked ? &found->second : nullptr;
+}
+
+ProgramCache* OpenGLDevice::programCache()
+{
+    if (!mProgramCacheMade) {
+        mProgramCacheMade = true;
+        GLint formats = 0;
+        glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+        if (formats > 0) {
+            std::string identity;
+            for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+                const char* text = reinterpret_cast<const char*>(glGetString(name));
+                identity += text != nullptr ? text : "";
+                identity += '\n';
+            }
+            mProgramCache = std::make_unique<ProgramCache>(identity, programCacheFolder());
+        }
+    }
+    return mProgramCache.get();
 }
 
 void OpenGLDevice::sendConstants(Program& program)
@@ -493,3 +604,12 @@ void OpenGLDevice::sendConstants(Program& program)
 }
 
 } // namespace platform::gpu::opengl
+
+namespace platform::gpu {
+
+void setProgramCacheFolder(const std::string& folder)
+{
+    opengl::cacheFolder() = folder;
+}
+
+} // namespace platform::gpu

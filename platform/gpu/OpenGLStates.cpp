@@ -93,8 +93,8 @@ Result OpenGLDevice::createObjects()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 
-    mFixedStage = compileFixedStage();
-    if (mFixedStage == 0) {
+    mFixedStage = std::make_unique<GLShader>(mLink, true, fixedStageSource());
+    if (!mFixedStage->compiles(BUILD_PLAIN, programCache())) {
         return INVALID_CALL;
     }
     applyDefaults();
