@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -48,11 +49,16 @@ Figures ownFigures()
 }
 
 // The child's own start: what it spent before the part that is measured
-// (the driver copying its run folder) is taken off.
-void report(int fd, Figures before)
+// (the driver copying its run folder) is taken off. The process ends at once,
+// so the driver's copy of the run folder, when given, goes here.
+void report(int fd, Figures before, const std::filesystem::path& folder = {})
 {
     Figures figures = ownFigures();
     figures.seconds -= before.seconds;
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    }
     ssize_t written = write(fd, &figures, sizeof figures);
     _exit(written == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
 }
@@ -63,7 +69,7 @@ void runGame(int fd)
     driver.setDrawnOnlyForShots(false);
     driver.setFrameLimit(kFrames + 1);
     const Figures before = ownFigures();
-    driver.at(kFrames, [fd, before] { report(fd, before); });
+    driver.at(kFrames, [fd, before, &driver] { report(fd, before, driver.folder()); });
     driver.run();
     _exit(2);
 }
