@@ -83,8 +83,17 @@ private:
         Rect lockedRect;
     };
 
+    // Stores let go by replaceStore, with the device's frame they went in,
+    // oldest first, to be filled again once no draw reads them.
+    struct Retired {
+        GLuint name;
+        std::uint64_t frame;
+    };
+    static constexpr std::size_t kRetiredStores = 3;
+
     std::shared_ptr<DeviceLink> mLink;
     GLuint mName = 0;
+    std::vector<Retired> mRetired;
     std::vector<Level> mLevels;
     bool mPlainWhite = false;
     // The device's frame in which a draw last sampled the texture; 0: none.

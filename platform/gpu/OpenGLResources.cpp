@@ -94,6 +94,9 @@ GLTexture::~GLTexture()
     if (mLink->device != nullptr) {
         mLink->device->forget(this);
         glDeleteTextures(1, &mName);
+        for (const Retired& retired : mRetired) {
+            glDeleteTextures(1, &retired.name);
+        }
     }
 }
 
@@ -153,14 +156,39 @@ Result GLTexture::unlockRect(unsigned level)
 void GLTexture::replaceStore()
 {
     const Level& l = mLevels[0];
-    const GLuint fresh = boundNewTexture(1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, l.width, l.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 l.texels.data());
-    // The new name is taken before the old one is let go, so the two
-    // differ and every stage that samples the texture binds it anew.
+    const std::uint64_t frame = mLink->device->frameNumber();
+    // A store let go two frames ago or more has no draw left to read it:
+    // filled again, it costs a copy, where a new one costs the driver's
+    // allocation of fresh memory.
+    GLuint fresh = 0;
+    for (auto retired = mRetired.begin(); retired != mRetired.end(); ++retired) {
+        if (retired->frame + 2 <= frame) {
+            fresh = retired->name;
+            mRetired.erase(retired);
+            break;
+        }
+    }
+    if (fresh != 0) {
+        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, fresh);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, l.width, l.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                        l.texels.data());
+    } else {
+        fresh = boundNewTexture(1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, l.width, l.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     l.texels.data());
+    }
+    // The new name differs from the old one, so every stage that samples
+    // the texture binds it anew.
     const GLuint old = mName;
     mName = fresh;
-    glDeleteTextures(1, &old);
+    mRetired.push_back({old, frame});
+    if (mRetired.size() > kRetiredStores) {
+        glDeleteTextures(1, &mRetired.front().name);
+        mRetired.erase(mRetired.begin());
+    }
     mLink->device->forgetName(old);
     mDrawnInFrame = 0;
 }

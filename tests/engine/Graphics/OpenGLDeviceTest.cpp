@@ -4,12 +4,14 @@
 #include "platform/window/Window.h"
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/OpenGLDevice.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -304,6 +306,48 @@ TEST(OpenGLDevice, TexturesAndBuffersStartAtZero)
     buffer.reset();
     texture.reset();
     device.reset();
+}
+
+// A texture written after a draw of the frame sampled it gets another store,
+// new or one let go frames before and filled again: either holds the whole of
+// the texture, every earlier write included.
+TEST(OpenGLDevice, AStoreReplacedInTheFrameHoldsTheWholeTexture)
+{
+    namespace gpu = platform::gpu;
+    namespace opengl = platform::gpu::opengl;
+    SmallWindow small;
+    ASSERT_TRUE(small.system);
+    std::unique_ptr<gpu::Device> device;
+    ASSERT_EQ(small.system->createDevice(true, smallFrame(), &device), gpu::OK);
+    std::unique_ptr<gpu::Texture> texture;
+    ASSERT_EQ(device->createTexture(8, 2, 1, &texture), gpu::OK);
+    auto* glDevice = static_cast<opengl::OpenGLDevice*>(device.get());
+    auto* glTexture = static_cast<opengl::GLTexture*>(texture.get());
+    std::vector<std::uint32_t> expected(16, 0u);
+    std::vector<GLuint> names = {glTexture->name()};
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        glTexture->markDrawn(glDevice->frameNumber());
+        gpu::Rect texel{round, round % 2, round + 1, round % 2 + 1};
+        gpu::LockedRect locked;
+        ASSERT_EQ(texture->lockRect(0, &texel, &locked), gpu::OK);
+        *static_cast<std::uint32_t*>(locked.bits) = 0xff000001u + static_cast<std::uint32_t>(round);
+        ASSERT_EQ(texture->unlockRect(0), gpu::OK);
+        expected[static_cast<std::size_t>((round % 2) * 8 + round)] = 0xff000001u + static_cast<std::uint32_t>(round);
+        EXPECT_NE(glTexture->name(), names.back()) << "another store";
+        names.push_back(glTexture->name());
+        std::vector<std::uint32_t> stored(16, 0xdeadbeefu);
+        glActiveTexture(GL_TEXTURE0 + opengl::kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, glTexture->name());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, stored.data());
+        EXPECT_EQ(stored, expected);
+        ASSERT_EQ(device->beginScene(), gpu::OK);
+        ASSERT_EQ(device->endScene(), gpu::OK);
+        ASSERT_EQ(device->present(), gpu::OK);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_LT(std::unique(names.begin(), names.end()) - names.begin(), 9) << "stores are filled again";
+    texture.reset();
 }
 
 // The back buffer stands for one without alpha: whatever alpha was drawn into
