@@ -9,13 +9,39 @@ namespace {
 // What stands for a byte that does not convert.
 enum class Mark { question, hex };
 
-std::string convert(const char* to, const char* from, std::string_view input, Mark mark = Mark::question)
+// A conversion opened once for its thread: opening one looks its modules up
+// every time, and a path is converted at every file the engine opens.
+class Conversion {
+public:
+    Conversion(const char* to, const char* from) : mDescriptor(iconv_open(to, from)) {}
+    ~Conversion()
+    {
+        if (valid()) {
+            iconv_close(mDescriptor);
+        }
+    }
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+
+    bool valid() const { return mDescriptor != reinterpret_cast<iconv_t>(-1); }
+    // The descriptor, back in its initial state.
+    iconv_t reset()
+    {
+        iconv(mDescriptor, nullptr, nullptr, nullptr, nullptr);
+        return mDescriptor;
+    }
+
+private:
+    iconv_t mDescriptor;
+};
+
+std::string convert(Conversion& conversion, std::string_view input, Mark mark = Mark::question)
 {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (!conversion.valid()) {
         return std::string(input);
     }
+    iconv_t cd = conversion.reset();
     out.reserve(input.size() * 3 / 2 + 4);
     char* in = const_cast<char*>(input.data());
     size_t inLeft = input.size();
@@ -43,25 +69,36 @@ std::string convert(const char* to, const char* from, std::string_view input, Ma
             --inLeft;
         }
     }
-    iconv_close(cd);
     return out;
+}
+
+Conversion& fromCp932()
+{
+    thread_local Conversion conversion("UTF-8", "CP932");
+    return conversion;
+}
+
+Conversion& toCp932()
+{
+    thread_local Conversion conversion("CP932", "UTF-8");
+    return conversion;
 }
 
 } // namespace
 
 std::string cp932ToUtf8(std::string_view cp932)
 {
-    return convert("UTF-8", "CP932", cp932);
+    return convert(fromCp932(), cp932);
 }
 
 std::string cp932ToUtf8Escaped(std::string_view cp932)
 {
-    return convert("UTF-8", "CP932", cp932, Mark::hex);
+    return convert(fromCp932(), cp932, Mark::hex);
 }
 
 std::string utf8ToCp932(std::string_view utf8)
 {
-    return convert("CP932", "UTF-8", utf8);
+    return convert(toCp932(), utf8);
 }
 
 } // namespace platform
