@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace platform {
@@ -160,11 +159,6 @@ public:
 // The OpenGL 3.3 core system over the window's SDL GL context; null when no
 // such context can be made.
 std::unique_ptr<System> createOpenGLSystem(Window& window);
-
-// The folder where OpenGL devices made from now on keep the programs they
-// link, between runs (see ProgramCache.h); empty, the default, takes the
-// user's cache folder.
-void setProgramCacheFolder(const std::string& folder);
 
 // Whether the OpenGL devices of this process rasterise. While they do not,
 // every draw and clear is checked and reports as before, and presenting

@@ -19,8 +19,8 @@ namespace {
 constexpr int kSampleCounts[] = {2, 4};
 
 // A framebuffer whose colour is a texture, so that present and read-backs
-// can read it in a program; with `depth`, a depth-stencil buffer of the same
-// samples as well.
+// can read it in a program; given `depthStencil`, a depth-stencil buffer of
+// the same samples as well.
 bool makeTarget(GLuint* framebuffer, GLuint* color, GLuint* depthStencil, int width, int height, int samples)
 {
     glGenFramebuffers(1, framebuffer);
@@ -124,7 +124,6 @@ Result OpenGLDevice::build(const PresentParameters& parameters)
         glUniform1i(glGetUniformLocation(mPictureProgram, "picture"), static_cast<GLint>(kUploadUnit));
         mPicturePlacement = glGetUniformLocation(mPictureProgram, "placement");
         mPictureUpright = glGetUniformLocation(mPictureProgram, "upright");
-        mPictureOpaque = glGetUniformLocation(mPictureProgram, "opaque");
         glUseProgram(mUsedProgram);
     }
     if (mPictureArray == 0) {
@@ -254,7 +253,6 @@ void OpenGLDevice::drawPicture(GLuint framebuffer, int x, int y, bool upright)
     glUseProgram(mPictureProgram);
     glUniform3i(mPicturePlacement, x, y, height);
     glUniform1i(mPictureUpright, upright ? 1 : 0);
-    glUniform1i(mPictureOpaque, upright ? 1 : 0);
     glBindVertexArray(mPictureArray);
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(mSamples > 1 ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D, mRenderColor);
@@ -302,11 +300,7 @@ Result OpenGLDevice::present()
         return DEVICE_LOST;
     }
     if (isDrawingSkipped()) {
-        SDL_GL_SwapWindow(mWindow.sdlWindow());
-        ++mFrameNumber;
-        if (mProgramCache != nullptr) {
-            mProgramCache->save();
-        }
+        swap();
         return OK;
     }
     int width = mParameters.backBufferWidth;
@@ -362,6 +356,16 @@ Result OpenGLDevice::present()
     }
     glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
     glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+    swap();
+    if (!scissor) {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
+    return OK;
+}
+
+void OpenGLDevice::swap()
+{
     SDL_GL_SwapWindow(mWindow.sdlWindow());
     ++mFrameNumber;
     // Programs linked in the frame are kept for the next run at once: a run
@@ -369,11 +373,6 @@ Result OpenGLDevice::present()
     if (mProgramCache != nullptr) {
         mProgramCache->save();
     }
-    if (!scissor) {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, mRenderFramebuffer);
-    return OK;
 }
 
 Result OpenGLDevice::testCooperativeLevel()

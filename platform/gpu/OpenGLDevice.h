@@ -292,6 +292,8 @@ private:
     // when it cannot be made.
     bool resolveInto(GLuint* source);
     void releaseTargets();
+    // Shows the window's frame and ends the device's.
+    void swap();
     // The cache, made when first needed once the context is current.
     ProgramCache* programCache();
 
@@ -312,7 +314,6 @@ private:
     int mPictureSamples = 0; // what the program was built for
     GLint mPicturePlacement = -1;
     GLint mPictureUpright = -1;
-    GLint mPictureOpaque = -1;
     GLuint mPictureArray = 0;
     // The stencil holds one value over the whole back buffer, and which.
     bool mStencilUniform = true;
@@ -378,9 +379,6 @@ void discardErrors();
 // The error flags raised since the last read; true when one of them was
 // GL_OUT_OF_MEMORY, false when there were none or others.
 bool outOfMemory();
-
-// Where devices keep their program cache; empty: the user's cache folder.
-std::string programCacheFolder();
 
 // The engine's shader text of the fixed texture stage, as a pixel shader.
 const char* fixedStageSource();

@@ -161,10 +161,9 @@ uniform sampler2D picture;
 #endif
 // The target pixel of the picture's texel (0, 0), and its height.
 uniform ivec3 placement;
-// 1: the picture's row 0 goes to the top; 0: to the bottom.
+// 1, into a window: the picture's row 0 goes to the top and alpha is 1;
+// 0, into the resolved copy: row 0 to the bottom, alpha as it stands.
 uniform int upright;
-// 1: the target gets alpha 1.
-uniform int opaque;
 layout(location = 0) out vec4 target;
 
 void main()
@@ -182,7 +181,7 @@ void main()
 #else
     vec4 color = texelFetch(picture, texel, 0);
 #endif
-    target = opaque != 0 ? vec4(color.rgb, 1.0) : color;
+    target = upright != 0 ? vec4(color.rgb, 1.0) : color;
 }
 )";
 
@@ -253,21 +252,6 @@ void reportInfoLog(const char* what, GLuint object, bool program)
     platform::debugOutput((std::string(what) + "\n" + log + (log.empty() || log.back() != '\n' ? "\n" : "")).c_str());
 }
 
-namespace {
-
-std::string& cacheFolder()
-{
-    static std::string folder;
-    return folder;
-}
-
-} // namespace
-
-std::string programCacheFolder()
-{
-    return cacheFolder();
-}
-
 const char* fixedStageSource()
 {
     return kFixedStage;
@@ -324,11 +308,11 @@ GLuint linkStages(ProgramCache* cache, const StageSource& vertex, const StageSou
             cache->store(key, std::move(binary));
         }
     }
-    for (const StageSource* stage : {&vertex, &pixel}) {
-        GLuint name = stage == &vertex ? vertexStage : pixelStage;
-        if (stage->temporary && name != 0) {
-            glDeleteShader(name);
-        }
+    if (vertex.temporary) {
+        glDeleteShader(vertexStage);
+    }
+    if (pixel.temporary) {
+        glDeleteShader(pixelStage);
     }
     return program;
 }
@@ -576,7 +560,7 @@ ProgramCache* OpenGLDevice::programCache()
                 identity += text != nullptr ? text : "";
                 identity += '\n';
             }
-            mProgramCache = std::make_unique<ProgramCache>(identity, programCacheFolder());
+            mProgramCache = std::make_unique<ProgramCache>(identity);
         }
     }
     return mProgramCache.get();
@@ -604,12 +588,3 @@ void OpenGLDevice::sendConstants(Program& program)
 }
 
 } // namespace platform::gpu::opengl
-
-namespace platform::gpu {
-
-void setProgramCacheFolder(const std::string& folder)
-{
-    opengl::cacheFolder() = folder;
-}
-
-} // namespace platform::gpu

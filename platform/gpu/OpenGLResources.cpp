@@ -31,16 +31,21 @@ unsigned elementBytes(VertexElementType type)
     return 0;
 }
 
-// A new texture name with that many levels, bound on the upload unit with
-// tightly packed rows to upload.
-GLuint boundNewTexture(unsigned levels)
+// Binds the texture on the upload unit, with tightly packed rows to upload.
+void bindForUpload(GLuint name)
 {
-    GLuint name = 0;
-    glGenTextures(1, &name);
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+// A new texture name with that many levels, bound for uploads.
+GLuint boundNewTexture(unsigned levels)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    bindForUpload(name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     return name;
@@ -141,9 +146,7 @@ Result GLTexture::unlockRect(unsigned level)
         replaceStore();
         return OK;
     }
-    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-    glBindTexture(GL_TEXTURE_2D, mName);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    bindForUpload(mName);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, l.width);
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), r.left, r.top, r.right - r.left, r.bottom - r.top,
                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -169,10 +172,7 @@ void GLTexture::replaceStore()
         }
     }
     if (fresh != 0) {
-        glActiveTexture(GL_TEXTURE0 + kUploadUnit);
-        glBindTexture(GL_TEXTURE_2D, fresh);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        bindForUpload(fresh);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, l.width, l.height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                         l.texels.data());
     } else {
