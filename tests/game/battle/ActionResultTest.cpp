@@ -228,6 +228,40 @@ TEST_F(ActionResultTest, StatesLandByTheirChanceAndTheResistanceOverCharisma)
     EXPECT_EQ(sure.stateChanges.size(), 2u);
 }
 
+// A damaging addition of accuracy 100 or less lands when a draw falls below
+// p = 10 / (n + 10), n the resistance over the charisma: pinned by draws
+// just either side of p.
+TEST_F(ActionResultTest, AStateLandsByADrawJustBelowItsChance)
+{
+    struct Case {
+        int32_t resist, charisma;
+        float p;
+        bool below;
+    };
+    const Case cases[] = {{30, 20, 0.5f, true}, {30, 20, 0.5f, false}, {50, 20, 0.25f, true}, {50, 20, 0.25f, false}};
+    const Database::Ability& fangs = ability("毒牙");
+    for (const Case& c : cases) {
+        Fighters f = fighters(1, 45);
+        f.actor.battleValues.Charisma = c.charisma;
+        f.target.battleValues.Resist = c.resist;
+        reseedSoThat([&](Tarvik::Random& mirror) {
+            // The hit roll, 毒's roll below its 60, then the landing draw.
+            mirror.getInt(100);
+            if (mirror.getInt(100) >= 60) {
+                return false;
+            }
+            const float draw = mirror.getFloat(1.0f);
+            return c.below ? draw < c.p && draw >= c.p - 0.01f : draw >= c.p && draw < c.p + 0.01f;
+        });
+        const ActionResult result(f.target, f.actor, fangs, fangs.attack);
+        bool poisoned = false;
+        for (const StateChange& change : result.stateChanges) {
+            poisoned = poisoned || change.state == &stateNamed("毒");
+        }
+        EXPECT_EQ(poisoned, c.below) << "p " << c.p << (c.below ? ", a draw below" : ", a draw above");
+    }
+}
+
 TEST_F(ActionResultTest, ADownTargetLosesEnergyInsteadAndTakesNoState)
 {
     Fighters f = fighters(1, 45);

@@ -1,6 +1,8 @@
 #include "BattleFrameFixture.h"
 
 #include "battle/BattleEndings.h"
+#include "battle/Spoils.h"
+#include "picture/instance/Instance.h"
 #include "flow/play/GainList.h"
 #include "interface/menu/Widget.h"
 #include "script/ScriptHost.h"
@@ -78,6 +80,44 @@ TEST_F(BattleEndingTest, AVictoryPaysTheSpoilsAndTheGrowth)
     EXPECT_EQ(state->gains().money(), 0);
 }
 
+// The spoils sum the money and the technique points of the fallen and keep,
+// value by value, the highest among them, whichever member brought it.
+TEST_F(BattleEndingTest, TheSpoilsKeepTheHighestOfEachValue)
+{
+    Member rich;
+    Member poor;
+    rich.setUpFromEnemy(enemy("宝鼠"), 20, 1.0f);
+    poor.setUpFromEnemy(enemy("小判鼠"), 20, 1.0f);
+    const int32_t richValues[] = {100, 0, 7, 20, 10, 3, 50, 1};
+    const int32_t poorValues[] = {60, 4, 2, 25, 9, 30, 5, 8};
+    const int32_t highest[] = {100, 4, 7, 25, 10, 30, 50, 8};
+    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
+        rich.status[i] = richValues[i];
+        poor.status[i] = poorValues[i];
+    }
+    Spoils spoils;
+    spoils.add(rich);
+    spoils.add(poor);
+    EXPECT_EQ(spoils.money, 30 + 5);
+    EXPECT_EQ(spoils.techniquePoints, rich.status.rating() + poor.status.rating());
+    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
+        EXPECT_EQ(spoils.highest[i], highest[i]) << "value " << i;
+    }
+}
+
+// A drop of chance 30 comes on a roll of 29, not on 30.
+TEST_F(BattleEndingTest, ADropComesOnARollBelowItsChance)
+{
+    Member fallen;
+    fallen.setUpFromEnemy(enemy("小判鼠"), 20, 1.0f);
+    for (const int32_t roll : {29, 30}) {
+        reseedSoThat([roll](Tarvik::Random& mirror) { return mirror.getInt(100) == roll; });
+        Spoils spoils;
+        spoils.add(fallen);
+        EXPECT_EQ(spoils.drops.size(), roll < 30 ? 1u : 0u) << "roll " << roll;
+    }
+}
+
 TEST_F(BattleEndingTest, AnEscapeCostsEnergyAndEndsAfterTheDrain)
 {
     join("剣士アルト", 0, 1);
@@ -125,6 +165,45 @@ TEST_F(BattleEndingTest, AGameOverAsksForTheTitleAfterItsHundredAndTwentySecondU
     EXPECT_EQ(battle->ending->update(), 0);
     EXPECT_EQ(watch.requests, 1);
     ScriptHost::setSequence(previous);
+}
+
+// An ordinary defeat gives the fallen model the length of the defeat
+// picture's animation to live; a boss flashes white for 2 frames at its
+// 26th and 86th frame and is hidden from its 121st.
+TEST_F(BattleEndingTest, DefeatsLiveTheirAnimationAndABossFlashesTwice)
+{
+    FakeDocuments::set(DefeatAnimations::kPicturePath, "animation{ name down; time 37; }");
+    fight();
+    Unit& rat = enemyInFight(0, 0);
+    Unit& boss = enemyInFight(1, 1);
+    boss.destroyEffect = 1;
+    Picture::Instance* fallen = rat.instance;
+    Picture::Instance* bossModel = boss.instance;
+    rat.hp = 0;
+    boss.hp = 0;
+    battle->removeFallen();
+    battle->defeats.update();
+    EXPECT_EQ(fallen->lifetime(), 37);
+    for (int32_t i = 1; i < DefeatAnimations::kNormalFrames; ++i) {
+        battle->defeats.update();
+    }
+    ASSERT_EQ(battle->defeats.normal.count(), 0);
+
+    std::vector<int32_t> flashes;
+    int32_t hiddenFrom = 0;
+    for (int32_t frame = 1; battle->defeats.update() == 0 && frame < 1000; ++frame) {
+        if (battle->flashFrames != 0) {
+            EXPECT_EQ(battle->flashFrames, 2) << frame;
+            EXPECT_EQ(battle->flashColor.toARGB(), 0x80ffffffu) << frame;
+            flashes.push_back(frame);
+            battle->flashFrames = 0;
+        }
+        if (hiddenFrom == 0 && battle->defeats.boss.count() > 0 && !bossModel->isVisible()) {
+            hiddenFrom = frame;
+        }
+    }
+    EXPECT_EQ(flashes, (std::vector<int32_t>{26, 86}));
+    EXPECT_EQ(hiddenFrom, 121);
 }
 
 TEST_F(BattleEndingTest, OrdinaryDefeatsPlayBeforeBossesAndOthersStayWhereTheyFell)

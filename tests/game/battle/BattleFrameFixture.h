@@ -22,6 +22,8 @@ protected:
     static constexpr const char* kRichRat =
         "enemy{ name 宝鼠; level 1,100; score 30; drop 木の剣,100; drop 兜,0;"
         " status{ HP 100; 腕力 20; 敏捷 10; 体力 10; 知力 5; 精神 5; } defense{ } }"
+        // One whose helmet drops on a roll below 30.
+        "enemy{ name 小判鼠; level 1,100; score 5; drop 兜,30; status{ HP 50; } defense{ } }"
         // One that strikes at range every turn.
         "enemy{ name 弓鼠; level 1,100; status{ HP 100; 腕力 20; } defense{ } number 1; ability 遠撃; }";
 

@@ -55,6 +55,18 @@ TEST_F(UnitStatesTest, AStateLastsItsTimerThenVanishesByChance)
         set.decay();
     }
     EXPECT_EQ(set.level(401, -1), 1);
+
+    // Once its timer has run out, 毒 (vanish 40) goes on a roll below 40.
+    for (const int32_t roll : {39, 40}) {
+        StateSet poisoned;
+        poisoned.apply(stateNamed("毒"), 1);
+        for (int32_t i = 0; i < 3; ++i) {
+            poisoned.decay();
+        }
+        reseedSoThat([roll](Tarvik::Random& mirror) { return mirror.getInt(100) == roll; });
+        poisoned.decay();
+        EXPECT_EQ(poisoned.level101(), roll < 40 ? 0 : 1) << "roll " << roll;
+    }
 }
 
 TEST_F(UnitStatesTest, HarmfulStatesAndTheDamageFactor)
@@ -167,6 +179,8 @@ TEST_F(UnitStatesTest, AutomaticRecoveryByThePassiveAndTheResist)
         {0, 16, 100, 50, 0},
         // f = 1.16 x 0.01: 1.16 of 100 truncated, then at least 1.
         {1, 16, 100, 50, 1},
+        // 0.58 of 50 truncates to 0: the floor lifts it to 1.
+        {1, 16, 50, 25, 1},
         {30, 16, 100, 50, 34},
         {100, 900, 900, 50, 999},
         {30, 16, 100, 0, 0},
