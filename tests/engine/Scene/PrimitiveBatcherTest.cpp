@@ -229,6 +229,25 @@ TEST_F(PrimitiveBatcherTest, AFrameStartsAtTheDefaultStates)
     EXPECT_TRUE(device.log.empty()) << "an empty queue draws nothing";
 }
 
+// A batch opened by a state change that no primitive followed sends neither
+// its states nor a draw.
+TEST_F(PrimitiveBatcherTest, ABatchWithNoPrimitiveSendsNothing)
+{
+    batcher.setBlendMode(2);
+    RecordingDevice alone;
+    batcher.drawBatches(alone, 800, 600);
+    EXPECT_TRUE(alone.log.empty());
+
+    batcher.restart(vertices.data());
+    rectangle();
+    batcher.setCullMode(1);
+    batcher.setBlendMode(3);
+    ASSERT_EQ(batcher.batchCount(), 2);
+    RecordingDevice after;
+    batcher.drawBatches(after, 800, 600);
+    EXPECT_EQ(after.log, (std::vector<std::string>{"projection pixels", "draw 0 2 0"}));
+}
+
 TEST_F(PrimitiveBatcherTest, PrimitivesBeyondTheVertexBufferAreDroppedAndLoggedOnce)
 {
     testing::internal::CaptureStderr();

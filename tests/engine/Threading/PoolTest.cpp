@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -169,6 +170,36 @@ TEST(WorkerPool, ALongTaskKeepsOneWorkerAndShutDownWaitsForIt)
     Manager::destroy();
     EXPECT_TRUE(longDone);
     longTask.wait();
+}
+
+// A task still queued when the pool shuts down never runs, though the busy
+// workers come free before they end.
+TEST(WorkerPool, ATaskStillQueuedAtShutDownNeverRuns)
+{
+    Manager::create(0, 0b1);
+    ASSERT_EQ(Manager::workerNumber(), 2);
+    Gate gate;
+    FunctionTask first(gate.blocker());
+    FunctionTask second(gate.blocker());
+    first.start();
+    second.start();
+    ASSERT_TRUE(eventually([&] { return gate.arrived == 2; }));
+    std::atomic<bool> ran{false};
+    // Its run stays pending for good, and a task is not to be destroyed so:
+    // it is kept for the rest of the program.
+    static FunctionTask* queued = nullptr;
+    queued = new FunctionTask([&ran] { ran = true; });
+    queued->start();
+    // The end is asked for at once; the workers come free well after it.
+    std::thread opener([&gate] {
+        sleep(200);
+        gate.open = true;
+    });
+    Manager::destroy();
+    opener.join();
+    first.wait();
+    second.wait();
+    EXPECT_FALSE(ran);
 }
 
 TEST(WorkerPoolDeathTest, DestroyingATaskWithARunPendingFails)

@@ -134,6 +134,10 @@ TEST(StringTest, KeepDirectory)
     s.assign("a/\x83/b");
     s.keepDirectory();
     EXPECT_STREQ(s.text(), "a/");
+    // A half-width katakana is one byte of its own: the '/' after it counts.
+    s.assign("a/\xB1/b");
+    s.keepDirectory();
+    EXPECT_STREQ(s.text(), "a/\xB1/");
 }
 
 TEST(StringTest, Ellipsize)
@@ -148,6 +152,10 @@ TEST(StringTest, Ellipsize)
     s.assign("\x83\x41\x83\x42\x83\x43");
     s.ellipsize(2);
     EXPECT_STREQ(s.text(), "\x83\x41\x83\x42...");
+    // Half-width katakana are one character each.
+    s.assign("\xB1\xB2\xDF\xA1");
+    s.ellipsize(3);
+    EXPECT_STREQ(s.text(), "\xB1\xB2\xDF...");
     // A small buffer: the dots and the terminator always fit.
     String small(8);
     small.assign("abcdefg");
@@ -168,6 +176,10 @@ TEST(StringTest, Wrap)
     s.assign("a\x83\x41\x83\x42");
     s.wrap(1);
     EXPECT_STREQ(s.text(), "a\x83\x41\n\x83\x42");
+    // A half-width katakana takes one column.
+    s.assign("\xB1\xB2\xB3\xB4\xB5");
+    s.wrap(2);
+    EXPECT_STREQ(s.text(), "\xB1\xB2\xB3\n\xB4\xB5");
 }
 
 TEST(StringTest, MeasureFields)
@@ -181,6 +193,10 @@ TEST(StringTest, MeasureFields)
     EXPECT_EQ(longest, 0);
     measureFields(&count, nullptr, "\x83\x41\x83\x42\na", '\n');
     EXPECT_EQ(count, 2);
+    // A half-width katakana is one byte: the separator after it counts.
+    measureFields(&count, &longest, "\xB1\n\xB2\xB3", '\n');
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(longest, 2);
 }
 
 TEST(NumberTest, ReadsTermsLeftToRight)
@@ -200,6 +216,8 @@ TEST(NumberTest, ReadsTermsLeftToRight)
         // Overflow wraps in 32 bits.
         {"4294967295", -1, -1.f}, {"2147483647+1", INT32_MIN, 2147483648.f},
         {"0-2147483647-1/4294967295", INT32_MIN, 2147483648.f},
+        // A term of 4294967295 is -1: division negates, the remainder is 0.
+        {"10/4294967295", -10, -10.f}, {"7%4294967295", 0, 7.f},
         // A two-byte character is skipped whole: its trail bytes 'b' and 'x'
         // switch no base.
         {"1\x83\x62" "1", 11, 11.f}, {"2\x83\x78" "3", 23, 23.f},

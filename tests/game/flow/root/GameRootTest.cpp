@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "TitlePlayer.h"
 
 #include "field/terrain/MapBuildQueue.h"
 #include "flow/GameRoot.h"
@@ -118,6 +119,46 @@ TEST(GameRoot, RunsTwoSubStepsAFrameFromTheFrameAfterFastForwardIsSeen)
     EXPECT_EQ(driver.run(), 0);
     // Frames 8 .. 16; the button is held in frames 10 .. 13.
     EXPECT_THAT(subSteps, ElementsAre(1, 1, 1, 2, 2, 2, 2, 1, 1));
+}
+
+// Leaving the title in the first of two sub-steps ends that sub-step at
+// once: no second one, no screenshot for the button held with the choice;
+// and the frame is still drawn, though the sub-step was one to skip. (The
+// engine keeps one capture a frame, so the frame is captured in a run of
+// its own.)
+TEST(GameRoot, LeavingTheTitleEndsTheSubStepAndStillDrawsTheFrame)
+{
+    for (const bool captured : {false, true}) {
+        GameDriver driver;
+        driver.hold(Buttons::kFastForward, 2, 200);
+        TitlePlayer player(driver, 4);
+        player.choose(2);
+        const int last = player.next() - 2;
+        int countBefore = -1;
+        driver.at(last - 1, [&] { countBefore = GameRoot::instance()->frameCounter(); });
+        if (captured) {
+            driver.screenshot(last, "last.bmp");
+        } else {
+            driver.hold(Buttons::kScreenshot, last);
+        }
+        driver.setFrameLimit(200);
+        EXPECT_EQ(driver.run(), 0);
+        EXPECT_EQ(driver.frames(), last);
+        EXPECT_GT(countBefore, last) << "the frames before ran two sub-steps";
+        if (!captured) {
+            EXPECT_TRUE(shotsIn(driver).empty());
+            continue;
+        }
+        const GameDriver::Image shot = driver.readImage("last.bmp");
+        ASSERT_FALSE(shot.empty());
+        int lit = 0;
+        for (int y = 0; y < shot.height; y += 4) {
+            for (int x = 0; x < shot.width; x += 4) {
+                lit += shot.at(x, y) != shot.at(0, 0) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lit, 100) << "the title is on the screen";
+    }
 }
 
 // One press gives one screenshot, in a frame of two sub-steps too; holding

@@ -153,6 +153,23 @@ TEST(ShapeReaderTest, PrismDensityAndProportion)
     EXPECT_EQ(pointed.highest(2), 1.f);
 }
 
+// The bullet's bottom cap stays only for exactly 1, where every other flag
+// is on for any value but 0.
+TEST(ShapeReaderTest, BulletBottomOnlyForOne)
+{
+    const int32_t capped = Shape("type bullet; size 10;").builder.vertexCount();
+    const int32_t open = Shape("type bullet; size 10; parameter{ bottom 0; }").builder.vertexCount();
+    ASSERT_GT(capped, open);
+    const struct {
+        const char* parameter;
+        bool bottom;
+    } cases[] = {{"bottom 1;", true}, {"bottom 2;", false}, {"bottom -1;", false}, {"", true}};
+    for (const auto& c : cases) {
+        Shape bullet(std::string("type bullet; size 10; parameter{ ") + c.parameter + " }");
+        EXPECT_EQ(bullet.builder.vertexCount(), c.bottom ? capped : open) << c.parameter;
+    }
+}
+
 TEST(ShapeReaderTest, RockAndDice)
 {
     Shape rock("type rock; size 2;");
