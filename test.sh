@@ -14,4 +14,9 @@ export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# What the game and the GL driver cache (linked programs, compiled shaders)
+# goes to a folder of the build tree, emptied for every run, never the user's
+# own cache folder; the test preset names the same folder.
+rm -rf build/test/cache
+export XDG_CACHE_HOME="$PWD/build/test/cache"
 ctest --preset test -j "$(nproc)" "$@"

@@ -1,9 +1,14 @@
 #include "platform/gpu/ProgramCache.h"
 
+#include "platform/system/Debug.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,10 +17,13 @@ namespace platform::gpu::opengl {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'V', 'K', 'P', 'R', 'O', 'G', '1'};
-// Bounds a damaged file cannot make us exceed.
-constexpr std::uint32_t kMaxEntries = 4096;
-constexpr std::uint32_t kMaxBinary = 16u << 20;
-constexpr long kMaxFile = 64l << 20;
+constexpr char kFilePrefix[] = "gl-programs-";
+constexpr char kTemporarySuffix[] = ".tmp";
+// A temporary file this old was left by a writer that died: a live one
+// renames its own within milliseconds.
+constexpr std::time_t kStaleSeconds = 60;
+// Program, format and length before an entry's bytes.
+constexpr std::size_t kEntryHead = 16;
 
 std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull)
 {
@@ -53,6 +61,41 @@ bool makeFolders(const std::string& folder)
     }
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void report(const std::string& path, const char* what)
+{
+    platform::debugOutput(("ProgramCache: " + path + ": " + what + "\n").c_str());
+}
+
+bool endsWith(const char* name, const char* suffix)
+{
+    const std::size_t length = std::strlen(name);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(name + length - suffixLength, suffix) == 0;
+}
+
+// Removes the temporary files of every driver's cache that writers which
+// died left in the folder.
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* found = readdir(listing)) {
+        if (std::strncmp(found->d_name, kFilePrefix, sizeof kFilePrefix - 1) != 0 ||
+            !endsWith(found->d_name, kTemporarySuffix)) {
+            continue;
+        }
+        struct stat info;
+        if (fstatat(dirfd(listing), found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            info.st_mtime + kStaleSeconds < now) {
+            unlinkat(dirfd(listing), found->d_name, 0);
+        }
+    }
+    closedir(listing);
 }
 
 class Reader {
@@ -93,7 +136,7 @@ ProgramCache::ProgramCache(std::string identity, std::string folder) : mIdentity
     }
     if (!folder.empty()) {
         char name[40];
-        std::snprintf(name, sizeof name, "/gl-programs-%016llx",
+        std::snprintf(name, sizeof name, "/%s%016llx", kFilePrefix,
                       static_cast<unsigned long long>(key(mIdentity)));
         mPath = folder + name;
         load();
@@ -110,31 +153,51 @@ std::uint64_t ProgramCache::combine(std::uint64_t first, std::uint64_t second)
     return fnv(&second, sizeof second, fnv(&first, sizeof first));
 }
 
-bool ProgramCache::compiles(std::uint64_t shader) const
+void ProgramCache::use(Entry& entry)
 {
-    return mEntries.count(shader) != 0;
+    if (entry.used == 0) {
+        entry.used = ++mUses;
+    }
+}
+
+bool ProgramCache::compiles(std::uint64_t shader)
+{
+    auto found = mEntries.find(shader);
+    if (found == mEntries.end()) {
+        return false;
+    }
+    use(found->second);
+    return true;
 }
 
 void ProgramCache::markCompiles(std::uint64_t shader)
 {
-    if (!mPath.empty() && mEntries.emplace(shader, Binary{}).second) {
-        mChanged = true;
+    if (mPath.empty()) {
+        return;
     }
+    auto [entry, added] = mEntries.try_emplace(shader);
+    use(entry->second);
+    mChanged = mChanged || added;
 }
 
-const ProgramCache::Binary* ProgramCache::find(std::uint64_t program) const
+const ProgramCache::Binary* ProgramCache::find(std::uint64_t program)
 {
     auto found = mEntries.find(program);
-    return found != mEntries.end() && !found->second.bytes.empty() ? &found->second : nullptr;
+    if (found == mEntries.end() || found->second.binary.bytes.empty()) {
+        return nullptr;
+    }
+    use(found->second);
+    return &found->second.binary;
 }
 
 void ProgramCache::store(std::uint64_t program, Binary binary)
 {
-    if (mPath.empty() || binary.bytes.empty() || binary.bytes.size() > kMaxBinary ||
-        mEntries.size() >= kMaxEntries) {
+    if (mPath.empty() || binary.bytes.empty() || binary.bytes.size() > kMaxBinary) {
         return;
     }
-    mEntries[program] = std::move(binary);
+    Entry& entry = mEntries[program];
+    entry.binary = std::move(binary);
+    use(entry);
     mChanged = true;
 }
 
@@ -147,21 +210,46 @@ void ProgramCache::forget(std::uint64_t program)
 
 void ProgramCache::load()
 {
-    FILE* file = std::fopen(mPath.c_str(), "rb");
-    if (file == nullptr) {
+    // Without blocking: a named pipe at the path would wait for a writer for
+    // good. What is read is what was checked, through the one descriptor.
+    int fd = open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            report(mPath, std::strerror(errno));
+        }
         return;
     }
     std::vector<std::uint8_t> bytes;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size > 0 && size <= kMaxFile && std::fseek(file, 0, SEEK_SET) == 0) {
-            bytes.resize(static_cast<std::size_t>(size));
-            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-                bytes.clear();
+    struct stat info;
+    if (fstat(fd, &info) != 0) {
+        report(mPath, std::strerror(errno));
+    } else if (S_ISDIR(info.st_mode)) {
+        // A rename cannot replace a folder: nothing would ever be kept.
+        report(mPath, "a folder, not a file: the linked programs are not kept");
+        mSaving = false;
+    } else if (!S_ISREG(info.st_mode)) {
+        report(mPath, "not a regular file: read as empty, replaced at the next save");
+    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxFile) {
+        report(mPath, "larger than a cache file: read as empty, replaced at the next save");
+    } else {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
             }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        if (done != bytes.size()) {
+            report(mPath, "cannot be read whole: read as empty");
+            bytes.clear();
         }
     }
-    std::fclose(file);
+    close(fd);
     // Magic, identity, entries, then the hash of all before it.
     std::uint64_t sum = 0;
     if (bytes.size() < sizeof kMagic + sizeof sum || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
@@ -183,7 +271,7 @@ void ProgramCache::load()
         count > kMaxEntries) {
         return;
     }
-    std::map<std::uint64_t, Binary> entries;
+    std::map<std::uint64_t, Entry> entries;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint64_t program = 0;
         Binary binary;
@@ -195,38 +283,81 @@ void ProgramCache::load()
         if (!reader.take(binary.bytes.data(), length)) {
             return;
         }
-        entries[program] = std::move(binary);
+        entries[program].binary = std::move(binary);
     }
     if (reader.at() == bytes.size()) {
         mEntries = std::move(entries);
     }
 }
 
-void ProgramCache::save()
+std::vector<std::uint8_t> ProgramCache::serialise() const
 {
-    if (!mChanged || mPath.empty()) {
-        return;
+    // What this run used, in the order of first use, before what it did not.
+    std::vector<std::map<std::uint64_t, Entry>::const_iterator> order;
+    order.reserve(mEntries.size());
+    for (auto entry = mEntries.begin(); entry != mEntries.end(); ++entry) {
+        order.push_back(entry);
     }
-    mChanged = false;
+    auto rank = [](const Entry& entry) { return entry.used != 0 ? entry.used : UINT64_MAX; };
+    std::stable_sort(order.begin(), order.end(),
+                     [&rank](const auto& a, const auto& b) { return rank(a->second) < rank(b->second); });
+
+    std::size_t size = sizeof kMagic + 4 + mIdentity.size() + 4 + 8;
+    if (size > kMaxFile) {
+        return {};
+    }
+    std::vector<std::map<std::uint64_t, Entry>::const_iterator> kept;
+    for (const auto& entry : order) {
+        const std::size_t entrySize = kEntryHead + entry->second.binary.bytes.size();
+        if (kept.size() == kMaxEntries) {
+            break;
+        }
+        if (size + entrySize <= kMaxFile) {
+            kept.push_back(entry);
+            size += entrySize;
+        }
+    }
+
     std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
+    out.reserve(size);
     put(out, static_cast<std::uint32_t>(mIdentity.size()));
     out.insert(out.end(), mIdentity.begin(), mIdentity.end());
-    put(out, static_cast<std::uint32_t>(mEntries.size()));
-    for (const auto& [program, binary] : mEntries) {
-        put(out, program);
+    put(out, static_cast<std::uint32_t>(kept.size()));
+    for (const auto& entry : kept) {
+        const Binary& binary = entry->second.binary;
+        put(out, entry->first);
         put(out, binary.format);
         put(out, static_cast<std::uint32_t>(binary.bytes.size()));
         out.insert(out.end(), binary.bytes.begin(), binary.bytes.end());
     }
     put(out, fnv(out.data(), out.size()));
+    return out;
+}
 
-    const std::string folder = mPath.substr(0, mPath.rfind('/'));
-    if (!makeFolders(folder)) {
+void ProgramCache::save()
+{
+    if (!mChanged || mPath.empty() || !mSaving) {
         return;
     }
-    const std::string temporary = mPath + "." + std::to_string(getpid()) + ".tmp";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    mChanged = false;
+    const std::vector<std::uint8_t> out = serialise();
+    if (out.empty()) {
+        return;
+    }
+    const std::string folder = mPath.substr(0, mPath.rfind('/'));
+    if (!makeFolders(folder)) {
+        report(folder, "not a folder and cannot be made one: the linked programs are not kept");
+        mSaving = false;
+        return;
+    }
+    removeStaleTemporaries(folder);
+    // A name of its own, made by this call: nothing planted at a name we
+    // chose (a link to another file, say) is opened or followed.
+    std::string temporary = mPath + ".XXXXXX" + kTemporarySuffix;
+    int fd = mkostemps(temporary.data(), sizeof kTemporarySuffix - 1, O_CLOEXEC);
     if (fd < 0) {
+        report(folder, "no temporary file can be made: the linked programs are not kept");
+        mSaving = false;
         return;
     }
     std::size_t written = 0;
@@ -246,6 +377,8 @@ void ProgramCache::save()
     }
     if (!whole || std::rename(temporary.c_str(), mPath.c_str()) != 0) {
         unlink(temporary.c_str());
+        report(mPath, "cannot be written: the linked programs are not kept");
+        mSaving = false;
     }
 }
 

@@ -14,9 +14,15 @@
 //
 // The file lives in the user's cache folder ($XDG_CACHE_HOME, else
 // ~/.cache), under tarvik/, one per driver; it is written whole into a
-// temporary file that then takes its place, so a reader never sees half of
-// it. Several processes may share it: the last to write wins.
+// temporary file of its own that then takes its place, so a reader never
+// sees half of it. Several processes may share it: the last to write wins.
+// The folder is outside input: anything at the path but a regular file of
+// at most the size a save writes counts as empty, with one log line, and is
+// never waited on (a named pipe). A save keeps at most kMaxEntries entries
+// and kMaxFile bytes, which a load accepts, dropping first the entries this
+// run did not use, then those it used last.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -40,10 +46,16 @@ public:
     static std::uint64_t key(const std::string& text);
     static std::uint64_t combine(std::uint64_t first, std::uint64_t second);
 
-    bool compiles(std::uint64_t shader) const;
+    // Bounds of a file, which a save keeps to and a load refuses beyond.
+    static constexpr std::uint32_t kMaxEntries = 4096;
+    static constexpr std::uint32_t kMaxBinary = 16u << 20;
+    static constexpr std::size_t kMaxFile = std::size_t{64} << 20;
+
+    // An entry found or stored counts as used by this run.
+    bool compiles(std::uint64_t shader);
     void markCompiles(std::uint64_t shader);
     // Null when the program is not cached.
-    const Binary* find(std::uint64_t program) const;
+    const Binary* find(std::uint64_t program);
     void store(std::uint64_t program, Binary binary);
     // Drops a binary the driver refused.
     void forget(std::uint64_t program);
@@ -54,13 +66,25 @@ public:
     const std::string& path() const { return mPath; }
 
 private:
+    struct Entry {
+        // Shaders known to compile hold no binary.
+        Binary binary;
+        // The order of this run's first use; 0 while unused.
+        std::uint64_t used = 0;
+    };
+
     void load();
+    void use(Entry& entry);
+    // The file's bytes, within the bounds.
+    std::vector<std::uint8_t> serialise() const;
 
     std::string mIdentity;
     std::string mPath;
-    // Shaders known to compile hold no binary.
-    std::map<std::uint64_t, Binary> mEntries;
+    std::map<std::uint64_t, Entry> mEntries;
+    std::uint64_t mUses = 0;
     bool mChanged = false;
+    // Off for the rest of the run once the file cannot be written.
+    bool mSaving = true;
 };
 
 } // namespace platform::gpu::opengl

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 // Every test program runs without message boxes, and without a screen or a
-// sound card unless the caller chose drivers of its own.
+// sound card unless the caller chose drivers of its own. What the game and
+// the GL driver cache goes to the build tree's folder, never to the user's
+// cache folder, however the program was started.
 //
 // The software rasteriser under the offscreen device draws in the test's own
 // thread unless the caller asks otherwise: ctest runs several programs at once
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("LP_NUM_THREADS", "0", 0);
+    setenv("XDG_CACHE_HOME", TARVIK_TEST_CACHE_HOME, 1);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

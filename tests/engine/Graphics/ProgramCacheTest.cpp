@@ -6,11 +6,18 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <string>
-#include <unistd.h>
+#include <thread>
 #include <vector>
 
 using platform::gpu::opengl::ProgramCache;
@@ -39,6 +46,44 @@ std::vector<char> fileBytes(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A cache file laid out as a save writes it, by hand: the magic, the
+// identity, the count, each entry's program, format, length and bytes, then
+// the FNV-1a hash of all before it, computed over whatever the file holds.
+struct CacheFile {
+    std::string bytes = "TVKPROG1";
+
+    CacheFile& word(std::uint32_t value) { return raw(&value, sizeof value); }
+    CacheFile& wide(std::uint64_t value) { return raw(&value, sizeof value); }
+    CacheFile& text(const std::string& value) { return raw(value.data(), value.size()); }
+    CacheFile& raw(const void* data, std::size_t size)
+    {
+        bytes.append(static_cast<const char*>(data), size);
+        return *this;
+    }
+    CacheFile& entry(std::uint64_t program, std::uint32_t length, std::size_t present)
+    {
+        wide(program).word(7).word(length);
+        bytes.append(present, '\x5a');
+        return *this;
+    }
+    std::string sealed() const
+    {
+        std::uint64_t hash = 1469598103934665603ull;
+        for (char c : bytes) {
+            hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+        }
+        std::string out = bytes;
+        out.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+        return out;
+    }
+};
 
 void skipMessages(platform::Window&, const platform::Message&)
 {
@@ -130,6 +175,222 @@ TEST(ProgramCache, ADamagedFileCountsAsEmpty)
         ASSERT_NE(again.find(program), nullptr);
         EXPECT_EQ(again.find(program)->bytes, (std::vector<std::uint8_t>{9}));
     }
+}
+
+// A file whose checksum holds over the damage is refused by the parser's own
+// bounds, each alone: a count above the cap (with every entry present), a
+// length past the end, a length above the binary bound (with its bytes
+// present), an identity of the right length but other text, bytes left over.
+TEST(ProgramCache, ParsesOnlyWithinItsBounds)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    fs::create_directories(folder.path);
+    auto header = [&identity](const std::string& named, std::uint32_t count) {
+        CacheFile file;
+        file.word(static_cast<std::uint32_t>(named.size())).text(named).word(count);
+        return file;
+    };
+    // The layout is the reader's: sound, the file loads.
+    writeFile(path, header(identity, 1).entry(1, 3, 3).sealed());
+    ASSERT_NE(ProgramCache(identity, folder.path.string()).find(1), nullptr);
+
+    CacheFile overCount = header(identity, ProgramCache::kMaxEntries + 1);
+    for (std::uint32_t i = 1; i <= ProgramCache::kMaxEntries + 1; ++i) {
+        overCount.entry(i, 1, 1);
+    }
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    const Damage damages[] = {
+        {"a count above the cap", overCount.sealed()},
+        {"a length past the end", header(identity, 1).entry(1, 1000, 10).sealed()},
+        {"a length above the binary bound",
+         header(identity, 1).entry(1, ProgramCache::kMaxBinary + 1, ProgramCache::kMaxBinary + 1).sealed()},
+        {"another identity of the same length", header("drivex\n", 1).entry(1, 3, 3).sealed()},
+        {"bytes left at the end", header(identity, 1).entry(1, 3, 3).text("?").sealed()},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        writeFile(path, damage.bytes);
+        ProgramCache cache(identity, folder.path.string());
+        EXPECT_EQ(cache.find(1), nullptr);
+        EXPECT_FALSE(cache.compiles(1));
+    }
+}
+
+// Whatever stands at the path instead of a cache file is read as empty,
+// with one line in the log and without waiting for anything: a named pipe
+// (which no writer opens), a file larger than a save writes, a folder. A
+// save replaces what it can; a folder switches the cache off for the run.
+TEST(ProgramCache, AnythingButACacheFileAtThePathReadsAsEmpty)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    struct Case {
+        const char* what;
+        void (*plant)(const std::string& path);
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a file too large",
+         [](const std::string& at) {
+             writeFile(at, "TVKPROG1");
+             fs::resize_file(at, ProgramCache::kMaxFile + 1);
+         },
+         true},
+        {"a folder", [](const std::string& at) { fs::create_directories(at + "/inside"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder.path);
+        fs::create_directories(folder.path);
+        c.plant(path);
+
+        // Should the open wait for a writer, one comes after a while, so
+        // that the test ends and fails.
+        std::mutex mutex;
+        std::condition_variable done;
+        bool constructed = false;
+        bool waited = false;
+        std::thread writer([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!done.wait_for(lock, std::chrono::seconds(5), [&] { return constructed; })) {
+                waited = true;
+                int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    close(fd);
+                }
+            }
+        });
+        testing::internal::CaptureStderr();
+        {
+            ProgramCache cache(identity, folder.path.string());
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                constructed = true;
+            }
+            done.notify_one();
+            writer.join();
+            EXPECT_FALSE(waited) << "the open waited for a writer";
+            EXPECT_EQ(cache.find(1), nullptr);
+            cache.store(1, binaryOf({4, 5}));
+            cache.save();
+            cache.store(2, binaryOf({6}));
+            cache.save();
+        }
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find(path), std::string::npos) << log;
+        ProgramCache again(identity, folder.path.string());
+        EXPECT_EQ(again.find(1) != nullptr, c.replaced);
+        EXPECT_EQ(again.find(2) != nullptr, c.replaced);
+    }
+}
+
+// A save keeps what a load accepts, in entries and in bytes, so that a full
+// cache still reads at the next start; what this run did not use goes
+// first, so that a full cache still takes what is new.
+TEST(ProgramCache, ASaveKeepsWithinTheBoundsDroppingWhatThisRunDidNotUseFirst)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::uint64_t first = 1;
+    {
+        ProgramCache cache(identity, folder.path.string());
+        for (std::uint64_t i = first; i < first + ProgramCache::kMaxEntries + 50; ++i) {
+            if (i % 2 == 0) {
+                cache.markCompiles(i);
+            } else {
+                cache.store(i, binaryOf({static_cast<std::uint8_t>(i)}));
+            }
+        }
+        cache.save();
+    }
+    auto count = [&](ProgramCache& cache, std::uint64_t from, std::uint64_t to) {
+        int found = 0;
+        for (std::uint64_t i = from; i < to; ++i) {
+            found += cache.compiles(i) ? 1 : 0;
+        }
+        return found;
+    };
+    const std::uint64_t fresh = 100000;
+    const std::uint64_t end = first + ProgramCache::kMaxEntries + 50;
+    {
+        ProgramCache cache(identity, folder.path.string());
+        EXPECT_EQ(count(cache, first, first + 200), 200) << "the first stored are kept";
+        EXPECT_EQ(count(cache, end - 50, end), 0) << "the last stored are not";
+        for (std::uint64_t i = fresh; i < fresh + 100; ++i) {
+            cache.store(i, binaryOf({1}));
+        }
+        cache.save();
+    }
+    ProgramCache cache(identity, folder.path.string());
+    EXPECT_EQ(count(cache, fresh, fresh + 100), 100) << "what is new is kept";
+    EXPECT_EQ(count(cache, first, first + 200), 200) << "what the run used is kept";
+    EXPECT_EQ(count(cache, first + 200, end), ProgramCache::kMaxEntries - 300) << "what it did not use makes room";
+
+    // In bytes: five binaries of the largest size make more than a file holds.
+    {
+        ProgramCache large("large driver\n", folder.path.string());
+        for (std::uint64_t i = 1; i <= 5; ++i) {
+            large.store(i, binaryOf(std::vector<std::uint8_t>(ProgramCache::kMaxBinary, 1)));
+        }
+        large.save();
+        EXPECT_LE(fs::file_size(large.path()), ProgramCache::kMaxFile);
+    }
+    ProgramCache large("large driver\n", folder.path.string());
+    EXPECT_EQ(count(large, 1, 6), 3) << "the first three stored fit";
+    EXPECT_NE(large.find(1), nullptr);
+}
+
+// The temporary file is the save's own: a link planted at a name it might
+// take is not followed, and the temporaries that a writer which died left
+// are removed, while a live writer's are not.
+TEST(ProgramCache, SavesThroughATemporaryOfItsOwnAndRemovesStaleOnes)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    fs::create_directories(folder.path);
+    const fs::path victim = folder.path / "victim";
+    writeFile(victim.string(), "not the cache's");
+    const std::string planted = path + "." + std::to_string(getpid()) + ".tmp";
+    fs::create_symlink(victim, planted);
+    const fs::path stale = folder.path / "gl-programs-0123456789abcdef.a1b2c3.tmp";
+    const fs::path staleLink = folder.path / "gl-programs-0123456789abcdef.12345.tmp";
+    const fs::path live = folder.path / "gl-programs-0123456789abcdef.d4e5f6.tmp";
+    writeFile(stale.string(), "left by a crash");
+    fs::create_symlink(victim, staleLink);
+    writeFile(live.string(), "being written");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    fs::last_write_time(stale, old);
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, staleLink.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    {
+        ProgramCache cache(identity, folder.path.string());
+        cache.store(1, binaryOf({1, 2}));
+        cache.save();
+    }
+    EXPECT_EQ(std::string(fileBytes(victim).data(), fileBytes(victim).size()), "not the cache's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    ASSERT_NE(ProgramCache(identity, folder.path.string()).find(1), nullptr);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(staleLink)));
+    EXPECT_TRUE(fs::exists(live));
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = {fs::path(path).filename().string(), fs::path(planted).filename().string(),
+                                         live.filename().string(), "victim"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 // A program is linked from its binary without compiling anything once the

@@ -14,7 +14,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +255,76 @@ TEST(TitleScreen, LooksLikeTheTitle)
     EXPECT_EQ(driver.run(), 0);
 
     expectScreenLike(driver, "title.bmp", "title-menu");
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The linked programs are kept between starts in the cache folder: a start
+// that finds them there compiles nothing and writes nothing, and shows the
+// title as the start that compiled them did; so does a start that finds a
+// named pipe or a folder where the cache file should be, which it neither
+// waits on nor stops at.
+TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
+{
+    const fs::path cache = fs::temp_directory_path() / ("title-cache-" + std::to_string(getpid()));
+    fs::remove_all(cache);
+    const char* caller = std::getenv("XDG_CACHE_HOME");
+    const std::string callerCache = caller != nullptr ? caller : "";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    auto start = [] {
+        GameDriver driver;
+        // Without the frame rate in the corner, which differs from run to run.
+        driver.writeFile("config.ini", "FPS 0;\n");
+        TitlePlayer player(driver);
+        player.showMenu();
+        player.wait(10);
+        driver.screenshot(player.next(), "title.bmp");
+        driver.setFrameLimit(player.next() + 2);
+        EXPECT_EQ(driver.run(), 0);
+        return driver.readImage("title.bmp");
+    };
+    auto cacheFiles = [&cache] {
+        std::vector<fs::path> files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(cache / "tarvik")) {
+            files.push_back(entry.path());
+        }
+        return files;
+    };
+    auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+
+    const GameDriver::Image compiled = start();
+    ASSERT_FALSE(compiled.empty());
+    const std::vector<fs::path> files = cacheFiles();
+    ASSERT_EQ(files.size(), 1u) << "the cache file alone";
+    const fs::path file = files[0];
+    const std::string kept = bytesOf(file);
+    EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "taken from the cache";
+    EXPECT_EQ(bytesOf(file), kept) << "nothing new linked";
+
+    fs::remove(file);
+    ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "a named pipe at the path";
+    EXPECT_TRUE(fs::is_regular_file(file)) << "replaced by the cache file";
+    EXPECT_EQ(cacheFiles().size(), 1u);
+
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+    EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "a folder at the path";
+    EXPECT_TRUE(fs::is_directory(file / "inside"));
+
+    if (caller != nullptr) {
+        setenv("XDG_CACHE_HOME", callerCache.c_str(), 1);
+    } else {
+        unsetenv("XDG_CACHE_HOME");
+    }
+    fs::remove_all(cache);
 }
 
 } // namespace
