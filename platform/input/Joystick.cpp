@@ -33,7 +33,39 @@ std::uint32_t povOfHat(Uint8 hat)
     }
 }
 
+// The events that report presses: SDL sends a device's events while it
+// updates the device, and only those of the types switched on. Axis motion
+// stays off: a flood of it would only be dropped.
+constexpr Uint32 kPressEvents[] = {SDL_JOYBUTTONDOWN, SDL_JOYHATMOTION};
+
 } // namespace
+
+int Joystick::watch(void* joystick, SDL_Event* event)
+{
+    Joystick* self = static_cast<Joystick*>(joystick);
+    if (event->type == SDL_JOYBUTTONDOWN) {
+        if (event->jbutton.which == self->mInstance.load(std::memory_order_relaxed) &&
+            event->jbutton.button < JoystickState::kButtonCount) {
+            self->mWentDown[event->jbutton.button].store(1, std::memory_order_relaxed);
+        }
+    } else if (event->type == SDL_JOYHATMOTION) {
+        if (event->jhat.which == self->mInstance.load(std::memory_order_relaxed) &&
+            event->jhat.hat < JoystickState::kPovCount && event->jhat.value != SDL_HAT_CENTERED) {
+            self->mHatPushed[event->jhat.hat].store(event->jhat.value, std::memory_order_relaxed);
+        }
+    }
+    return 1;
+}
+
+void Joystick::forgetPresses()
+{
+    for (std::atomic<std::uint8_t>& button : mWentDown) {
+        button.store(0, std::memory_order_relaxed);
+    }
+    for (std::atomic<std::uint8_t>& hat : mHatPushed) {
+        hat.store(0, std::memory_order_relaxed);
+    }
+}
 
 Result Joystick::open(int deviceIndex)
 {
@@ -48,16 +80,30 @@ Result Joystick::open(int deviceIndex)
     SDL_JoystickGUID guid = SDL_JoystickGetGUID(mJoystick);
     static_assert(sizeof(guid.data) == sizeof(mGuid));
     std::memcpy(mGuid, guid.data, sizeof(mGuid));
+    forgetPresses();
+    mInstance.store(SDL_JoystickInstanceID(mJoystick), std::memory_order_relaxed);
+    for (Uint32 type : kPressEvents) {
+        SDL_EventState(type, SDL_ENABLE);
+    }
+    SDL_AddEventWatch(&Joystick::watch, this);
     return Result::ok;
 }
 
 void Joystick::close()
 {
     if (mJoystick != nullptr) {
+        SDL_DelEventWatch(&Joystick::watch, this);
+        mInstance.store(-1, std::memory_order_relaxed);
         SDL_JoystickClose(mJoystick);
         mJoystick = nullptr;
     }
     mAcquired = false;
+}
+
+void Joystick::unacquire()
+{
+    mAcquired = false;
+    forgetPresses();
 }
 
 // A device that comes back gets a new SDL instance. Take the first attached
@@ -77,6 +123,8 @@ bool Joystick::reattach()
         if (joystick != nullptr) {
             SDL_JoystickClose(mJoystick);
             mJoystick = joystick;
+            forgetPresses();
+            mInstance.store(SDL_JoystickInstanceID(mJoystick), std::memory_order_relaxed);
             return true;
         }
     }
@@ -89,11 +137,11 @@ Result Joystick::acquire(bool foreground)
         return Result::notInitialized;
     }
     if (!foreground) {
-        mAcquired = false;
+        unacquire();
         return Result::otherAppHasPriority;
     }
     if (!SDL_JoystickGetAttached(mJoystick) && !reattach()) {
-        mAcquired = false;
+        unacquire();
         return Result::unplugged;
     }
     mAcquired = true;
@@ -109,7 +157,7 @@ Result Joystick::getState(JoystickState* state)
         return Result::notAcquired;
     }
     if (!SDL_JoystickGetAttached(mJoystick)) {
-        mAcquired = false;
+        unacquire();
         return Result::inputLost;
     }
 
@@ -120,11 +168,16 @@ Result Joystick::getState(JoystickState* state)
     }
     int hatCount = SDL_JoystickNumHats(mJoystick);
     for (int i = 0; i < JoystickState::kPovCount; ++i) {
-        state->povs[i] = i < hatCount ? povOfHat(SDL_JoystickGetHat(mJoystick, i)) : JoystickState::kPovCentred;
+        // A hat pushed and let go since the read before reads as pushed.
+        Uint8 hat = i < hatCount ? SDL_JoystickGetHat(mJoystick, i) : SDL_HAT_CENTERED;
+        Uint8 pushed = mHatPushed[i].exchange(0, std::memory_order_relaxed);
+        state->povs[i] = povOfHat(hat != SDL_HAT_CENTERED ? hat : pushed);
     }
     int buttonCount = SDL_JoystickNumButtons(mJoystick);
     for (int i = 0; i < JoystickState::kButtonCount; ++i) {
-        state->buttons[i] = i < buttonCount && SDL_JoystickGetButton(mJoystick, i) != 0 ? 0x80 : 0;
+        bool wentDown = mWentDown[i].exchange(0, std::memory_order_relaxed) != 0;
+        bool held = i < buttonCount && SDL_JoystickGetButton(mJoystick, i) != 0;
+        state->buttons[i] = held || wentDown ? 0x80 : 0;
     }
     return Result::ok;
 }

@@ -2,9 +2,11 @@
 
 #include "platform/input/Result.h"
 
+#include <atomic>
 #include <cstdint>
 
 struct _SDL_Joystick;
+union SDL_Event;
 
 namespace platform {
 namespace input {
@@ -23,14 +25,17 @@ struct JoystickState {
     // Hundredths of a degree clockwise from straight up; kPovCentred when
     // centred or absent.
     std::uint32_t povs[kPovCount];
-    // 0x80 while held.
+    // 0x80 while held, or when it went down since the read before.
     std::uint8_t buttons[kButtonCount];
 };
 
 // A joystick device over an SDL joystick. It reads only while acquired, and
 // an acquisition holds only while its window is in the foreground. A device
-// that was unplugged is found again by its GUID when it comes back. Main
-// thread only.
+// that was unplugged is found again by its GUID when it comes back. Like the
+// keyboard, a read also holds every button that went down since the read
+// before, and a hat's last direction since then, so a press that began and
+// ended between two reads is seen in one; what went down while it was not
+// acquired is never seen. Main thread only.
 class Joystick {
 public:
     Joystick() = default;
@@ -46,15 +51,23 @@ public:
     // The window's owner says whether the window is in the foreground: the
     // system's focus never arrives without a screen.
     Result acquire(bool foreground);
-    void unacquire() { mAcquired = false; }
+    void unacquire();
     Result getState(JoystickState* state);
 
 private:
+    static int watch(void* joystick, SDL_Event* event);
     bool reattach();
+    void forgetPresses();
 
     _SDL_Joystick* mJoystick = nullptr;
     std::uint8_t mGuid[16] = {};
     bool mAcquired = false;
+    // The SDL instance the events of the device name; -1 while closed.
+    std::atomic<std::int32_t> mInstance{-1};
+    // Set by the events SDL sends while it updates the device.
+    std::atomic<std::uint8_t> mWentDown[JoystickState::kButtonCount] = {};
+    // SDL's hat value; 0 (centred) when the hat was not pushed.
+    std::atomic<std::uint8_t> mHatPushed[JoystickState::kPovCount] = {};
 };
 
 } // namespace input

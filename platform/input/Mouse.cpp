@@ -7,6 +7,29 @@
 namespace platform {
 namespace input {
 
+namespace {
+
+// The button's place in the latch and its mask in SDL's state; -1 for a key
+// that is no mouse button.
+int buttonOf(int virtualKey, Uint32* mask)
+{
+    switch (virtualKey) {
+    case vk::lButton:
+        *mask = SDL_BUTTON_LMASK;
+        return 0;
+    case vk::rButton:
+        *mask = SDL_BUTTON_RMASK;
+        return 1;
+    case vk::mButton:
+        *mask = SDL_BUTTON_MMASK;
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
 void getCursorPosition(SDL_Window* window, int* x, int* y)
 {
     *x = 0;
@@ -16,23 +39,60 @@ void getCursorPosition(SDL_Window* window, int* x, int* y)
     }
 }
 
-std::uint16_t getAsyncKeyState(int virtualKey)
+void MouseButtons::open()
 {
-    Uint32 mask = 0;
-    switch (virtualKey) {
-    case vk::lButton:
-        mask = SDL_BUTTON_LMASK;
+    if (!mOpen) {
+        for (std::atomic<std::uint8_t>& button : mWentDown) {
+            button.store(0, std::memory_order_relaxed);
+        }
+        // SDL keeps its button state either way; the event is what tells of
+        // a press already over.
+        SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+        SDL_AddEventWatch(&MouseButtons::watch, this);
+        mOpen = true;
+    }
+}
+
+void MouseButtons::close()
+{
+    if (mOpen) {
+        SDL_DelEventWatch(&MouseButtons::watch, this);
+        mOpen = false;
+    }
+}
+
+int MouseButtons::watch(void* buttons, SDL_Event* event)
+{
+    if (event->type != SDL_MOUSEBUTTONDOWN) {
+        return 1;
+    }
+    MouseButtons* self = static_cast<MouseButtons*>(buttons);
+    switch (event->button.button) {
+    case SDL_BUTTON_LEFT:
+        self->mWentDown[0].store(1, std::memory_order_relaxed);
         break;
-    case vk::rButton:
-        mask = SDL_BUTTON_RMASK;
+    case SDL_BUTTON_RIGHT:
+        self->mWentDown[1].store(1, std::memory_order_relaxed);
         break;
-    case vk::mButton:
-        mask = SDL_BUTTON_MMASK;
+    case SDL_BUTTON_MIDDLE:
+        self->mWentDown[2].store(1, std::memory_order_relaxed);
         break;
     default:
+        break;
+    }
+    return 1;
+}
+
+std::uint16_t MouseButtons::getAsyncKeyState(int virtualKey)
+{
+    Uint32 mask = 0;
+    int button = buttonOf(virtualKey, &mask);
+    if (button < 0) {
         return 0;
     }
-    return (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 ? 0x8000u : 0u;
+    bool wentDown = mWentDown[button].exchange(0, std::memory_order_relaxed) != 0;
+    bool held = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
+    return held || wentDown ? 0x8000u : 0u;
 }
 
 } // namespace input

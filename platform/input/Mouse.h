@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 namespace input {
@@ -11,10 +13,33 @@ namespace input {
 // pointer over it. (0, 0) without a window.
 void getCursorPosition(SDL_Window* window, int* x, int* y);
 
-// Like the system's asynchronous key state for the mouse buttons (vk::lButton,
-// vk::rButton, vk::mButton): bit 15 set while the button is held, 0 for any
-// other key.
-std::uint16_t getAsyncKeyState(int virtualKey);
+// The mouse buttons, like the system's asynchronous key state for them
+// (vk::lButton, vk::rButton, vk::mButton). Like the keyboard, a read also
+// holds a button that went down since the read of it before, so a click
+// that began and ended between two reads is seen in one. Needs SDL's video
+// subsystem.
+class MouseButtons {
+public:
+    MouseButtons() = default;
+    MouseButtons(const MouseButtons&) = delete;
+    MouseButtons& operator=(const MouseButtons&) = delete;
+    ~MouseButtons() { close(); }
+
+    // Starts watching button events. Presses before open are not seen.
+    void open();
+    void close();
+
+    // Bit 15 set while the button is held, or when it went down since the
+    // last call for it; 0 for any other key.
+    std::uint16_t getAsyncKeyState(int virtualKey);
+
+private:
+    static int watch(void* buttons, SDL_Event* event);
+
+    bool mOpen = false;
+    // Left, right, middle; written from whichever thread pushes an event.
+    std::atomic<std::uint8_t> mWentDown[3] = {};
+};
 
 } // namespace input
 } // namespace platform

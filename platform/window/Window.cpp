@@ -10,18 +10,17 @@ namespace {
 
 // Events the window never turns into messages. Their state (keys, pointer,
 // joysticks) is still kept by SDL and polled by the input layer; switched off,
-// a flood of them cannot back up behind the one-message-per-pass loop.
+// a flood of them cannot back up behind the one-message-per-pass loop. The
+// presses of mouse buttons, joystick buttons and hats stay on: the input
+// layer watches them, so that a press over between two frames is seen.
 constexpr Uint32 kIgnoredEvents[] = {
     SDL_MOUSEMOTION,
-    SDL_MOUSEBUTTONDOWN,
     SDL_MOUSEBUTTONUP,
     SDL_KEYUP,
     SDL_TEXTINPUT,
     SDL_TEXTEDITING,
     SDL_JOYAXISMOTION,
     SDL_JOYBALLMOTION,
-    SDL_JOYHATMOTION,
-    SDL_JOYBUTTONDOWN,
     SDL_JOYBUTTONUP,
     SDL_CONTROLLERAXISMOTION,
     SDL_CONTROLLERBUTTONDOWN,

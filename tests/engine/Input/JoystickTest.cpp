@@ -145,6 +145,51 @@ TEST_F(JoystickTest, PressesArriveWhileAWindowExistsWithoutTheSystemFocus)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A press over between two updates, as a driver reports one: the button or
+// the hat goes down and up again while SDL updates the device twice. The
+// next update sees it, the one after does not; a press made while the window
+// is inactive is never seen.
+TEST_F(JoystickTest, APressBetweenTwoUpdatesIsSeenOnce)
+{
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    create();
+    Joystick joystick = Manager::instance().joystick(0);
+    auto tapButton = [driver] {
+        SDL_JoystickSetVirtualButton(driver, 2, SDL_PRESSED);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualButton(driver, 2, SDL_RELEASED);
+        SDL_JoystickUpdate();
+    };
+    auto tapHat = [driver] {
+        SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_LEFTDOWN);
+        SDL_JoystickUpdate();
+        SDL_JoystickSetVirtualHat(driver, 0, SDL_HAT_CENTERED);
+        SDL_JoystickUpdate();
+    };
+    update();
+    tapButton();
+    tapHat();
+    update();
+    EXPECT_TRUE(joystick.isOn(2));
+    EXPECT_FALSE(joystick.isOn(1));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatLeft));
+    EXPECT_TRUE(joystick.isOn(Joystick::kHatDown));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatUp));
+    update();
+    EXPECT_FALSE(joystick.isOn(2));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatLeft));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatDown));
+
+    window.active = false;
+    tapButton();
+    tapHat();
+    update();
+    window.active = true;
+    update();
+    EXPECT_FALSE(joystick.isOn(2));
+    EXPECT_FALSE(joystick.isOn(Joystick::kHatLeft));
+}
+
 TEST_F(JoystickTest, NumbersOutsideTheRangesReadReleasedAndZero)
 {
     SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_UNKNOWN, 8, 128, 1);

@@ -112,6 +112,20 @@ TEST_F(KeyboardTest, AnInactiveWindowReadsEveryKeyReleased)
     EXPECT_TRUE(isOn(Key::kReturn));
 }
 
+// A press made and let go while the window is inactive is never seen, not
+// even by the first update once it is active again.
+TEST_F(KeyboardTest, APressWhileInactiveIsNotSeenOnceActiveAgain)
+{
+    window.active = false;
+    pushKeyEvent(SDL_KEYDOWN, SDLK_a);
+    pushKeyEvent(SDL_KEYUP, SDLK_a);
+    update();
+    EXPECT_FALSE(isOn('A'));
+    window.active = true;
+    update();
+    EXPECT_FALSE(isOn('A'));
+}
+
 TEST_F(KeyboardTest, ASecondManagerIsAnError)
 {
     EXPECT_EXIT(Manager::create(&window), testing::ExitedWithCode(Tarvik::kAssertionExitCode), "!gManagerImpl");

@@ -28,6 +28,20 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
+    // A click pushed into SDL's queue, down and up, as the system's mouse
+    // reports one; SDL's own button state only the system's mouse changes.
+    static void click(Uint8 button)
+    {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            SDL_PushEvent(&event);
+        }
+    }
+
     void pointAt(int x, int y)
     {
         SDL_WarpMouseInWindow(sdlWindow, x, y);
@@ -80,6 +94,31 @@ TEST_F(MouseTest, TheWheelIsTakenFromTheWindowOnlyWhileItIsActive)
     for (int button = -1; button <= 3; ++button) {
         EXPECT_FALSE(manager.isMouseOn(button)) << button;
     }
+}
+
+// A click over between two updates holds its button in the next update and
+// not in the one after; one made while the window is inactive is never seen.
+TEST_F(MouseTest, AClickBetweenTwoUpdatesIsSeenOnce)
+{
+    Manager manager = Manager::instance();
+    const Uint8 buttons[] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE};
+    manager.update(1.f, Vector2(0.f, 0.f));
+    for (int b = 0; b < 3; ++b) {
+        click(buttons[b]);
+        manager.update(1.f, Vector2(0.f, 0.f));
+        for (int other = 0; other < 3; ++other) {
+            EXPECT_EQ(manager.isMouseOn(other), other == b) << "click " << b << ", button " << other;
+        }
+        manager.update(1.f, Vector2(0.f, 0.f));
+        EXPECT_FALSE(manager.isMouseOn(b)) << b;
+    }
+
+    window.active = false;
+    click(SDL_BUTTON_LEFT);
+    manager.update(1.f, Vector2(0.f, 0.f));
+    window.active = true;
+    manager.update(1.f, Vector2(0.f, 0.f));
+    EXPECT_FALSE(manager.isMouseOn(0));
 }
 
 } // namespace

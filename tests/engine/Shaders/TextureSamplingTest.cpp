@@ -1,5 +1,10 @@
 #include "GLDrawing.h"
 
+#include <epoxy/gl.h>
+
+#include <map>
+#include <vector>
+
 namespace drawing {
 namespace {
 
@@ -195,6 +200,99 @@ TEST_F(Textures, ClampedAddressingKeepsTheOppositeEdgeOut)
     ASSERT_EQ(mDevice->setSamplerState(0, gpu::SAMP_MAGFILTER, gpu::TEXF_LINEAR), gpu::OK);
     drawRectangle(0, 30, 1, 46, 0.5f, 0xffffffffu);
     EXPECT_NEAR(green(at(readBack(), 0, 30)), 143, 3) << "after the reset";
+}
+
+// While it lives, the driver hands the name of a deleted texture to the next
+// texture made, as drivers may (this one never does): the device sees names
+// of this stand-in's, each for a name of the driver's own.
+class RecycledTextureNames {
+public:
+    RecycledTextureNames()
+    {
+        sRecycled = 0;
+        sGenerate = epoxy_glGenTextures;
+        sDelete = epoxy_glDeleteTextures;
+        sBind = epoxy_glBindTexture;
+        sClear = epoxy_glClearTexImage;
+        epoxy_glGenTextures = generate;
+        epoxy_glDeleteTextures = remove;
+        epoxy_glBindTexture = bind;
+        epoxy_glClearTexImage = clear;
+    }
+    ~RecycledTextureNames()
+    {
+        epoxy_glGenTextures = sGenerate;
+        epoxy_glDeleteTextures = sDelete;
+        epoxy_glBindTexture = sBind;
+        epoxy_glClearTexImage = sClear;
+        sDriverName.clear();
+        sFree.clear();
+    }
+    static inline int sRecycled = 0;
+
+private:
+    static GLuint driverName(GLuint name)
+    {
+        auto found = sDriverName.find(name);
+        return found != sDriverName.end() ? found->second : name;
+    }
+    static void GLAPIENTRY generate(GLsizei count, GLuint* names)
+    {
+        sGenerate(count, names);
+        for (GLsizei i = 0; i < count && !sFree.empty(); ++i) {
+            sDriverName[sFree.back()] = names[i];
+            names[i] = sFree.back();
+            sFree.pop_back();
+            ++sRecycled;
+        }
+    }
+    static void GLAPIENTRY remove(GLsizei count, const GLuint* names)
+    {
+        for (GLsizei i = 0; i < count; ++i) {
+            GLuint name = driverName(names[i]);
+            sDelete(1, &name);
+            sDriverName.erase(names[i]);
+            if (names[i] != 0) {
+                sFree.push_back(names[i]);
+            }
+        }
+    }
+    static void GLAPIENTRY bind(GLenum target, GLuint name) { sBind(target, driverName(name)); }
+    static void GLAPIENTRY clear(GLuint texture, GLint level, GLenum format, GLenum type, const void* data)
+    {
+        sClear(driverName(texture), level, format, type, data);
+    }
+
+    static inline decltype(epoxy_glGenTextures) sGenerate = nullptr;
+    static inline decltype(epoxy_glDeleteTextures) sDelete = nullptr;
+    static inline decltype(epoxy_glBindTexture) sBind = nullptr;
+    static inline decltype(epoxy_glClearTexImage) sClear = nullptr;
+    static inline std::map<GLuint, GLuint> sDriverName;
+    static inline std::vector<GLuint> sFree;
+};
+
+// A texture deleted while a stage holds it leaves nothing of its name at the
+// stage: the next texture made may get that name, and the stage then samples
+// it, not what the driver left bound in the deleted one's place (nothing,
+// which samples black), as a new glyph page made for a deleted one would.
+TEST_F(Textures, ATextureUnderADeletedOnesNameIsSampled)
+{
+    RecycledTextureNames recycled;
+    auto first = makeTexture(2, 2, 1);
+    fill(*first, 0, nullptr, [](int, int) { return 0xff336699u; });
+    ASSERT_EQ(mDevice->setTexture(0, first.get()), gpu::OK);
+    drawRectangle(8, 8, 12, 12, 0.5f, 0xffffffffu);
+    first.reset();
+    auto second = makeTexture(2, 2, 1);
+    EXPECT_EQ(RecycledTextureNames::sRecycled, 1) << "the deleted texture's name";
+    fill(*second, 0, nullptr, [](int, int) { return 0xffc02010u; });
+    ASSERT_EQ(mDevice->setTexture(0, second.get()), gpu::OK);
+    drawRectangle(20, 8, 24, 12, 0.5f, 0xffffffffu);
+    const std::vector<std::uint32_t> pixels = readBack();
+    EXPECT_EQ(at(pixels, 9, 9), 0xff336699u);
+    EXPECT_EQ(at(pixels, 21, 9), 0xffc02010u);
+    ASSERT_EQ(mDevice->setTexture(0, nullptr), gpu::OK);
+    second.reset();
 }
 
 } // namespace

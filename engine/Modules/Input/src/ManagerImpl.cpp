@@ -45,10 +45,12 @@ ManagerImpl::ManagerImpl(WindowLink* window) : mWindow(window)
         }
     }
     mKeyboard.open();
+    mMouse.open();
 }
 
 ManagerImpl::~ManagerImpl()
 {
+    mMouse.close();
     mKeyboard.close();
     mJoysticks.setSize(0);
     mSystem.destroy();
@@ -89,8 +91,16 @@ void ManagerImpl::sampleKeysAndMouse(bool active)
     std::uint8_t* mouseButtons = mMouseButtons[mBufferIndex];
     std::uint8_t state[platform::input::kVirtualKeyCount];
     static_assert(platform::input::kVirtualKeyCount == kKeyNumber);
-    // Read while inactive too, so that a press made then is not seen later.
+    // Read while inactive too: each read also holds the presses made since
+    // the one before, which must not be seen later.
     mKeyboard.getState(state);
+    const int buttonKeys[kMouseButtonNumber] = {platform::input::vk::lButton, platform::input::vk::rButton,
+                                                platform::input::vk::mButton};
+    std::uint8_t buttons[kMouseButtonNumber];
+    for (int i = 0; i < kMouseButtonNumber; ++i) {
+        std::uint16_t async = mMouse.getAsyncKeyState(buttonKeys[i]);
+        buttons[i] = async > 0x0FFF ? 1 : 0;
+    }
     if (!active) {
         std::memset(keys, 0, kKeyNumber);
         std::memset(mouseButtons, 0, kMouseButtonNumber);
@@ -101,12 +111,7 @@ void ManagerImpl::sampleKeysAndMouse(bool active)
     for (int k = 0; k < kKeyNumber; ++k) {
         keys[k] = (state[k] >> 7) & 1;
     }
-    const int buttonKeys[kMouseButtonNumber] = {platform::input::vk::lButton, platform::input::vk::rButton,
-                                                platform::input::vk::mButton};
-    for (int i = 0; i < kMouseButtonNumber; ++i) {
-        std::uint16_t async = platform::input::getAsyncKeyState(buttonKeys[i]);
-        mouseButtons[i] = async > 0x0FFF ? 1 : 0;
-    }
+    std::memcpy(mouseButtons, buttons, kMouseButtonNumber);
     mWheel = mWindow->mouseWheel();
 }
 

@@ -5,6 +5,7 @@
 #include "Tarvik/Input/WindowLink.h"
 #include "Tarvik/Math/Vector.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 #include "platform/input/System.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     // before and goes down after the devices.
     platform::input::System mSystem;
     platform::input::Keyboard mKeyboard;
+    platform::input::MouseButtons mMouse;
     int mJoystickNumber = 0;
     Array<Joystick::Impl> mJoysticks;
     int mCursorX = 0;

@@ -19,8 +19,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -294,9 +292,11 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
         }
         return files;
     };
-    auto bytesOf = [](const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A save writes a new file in the old one's place.
+    auto fileNumber = [](const fs::path& path) {
+        struct stat info {};
+        stat(path.c_str(), &info);
+        return info.st_ino;
     };
 
     const GameDriver::Image compiled = start();
@@ -304,9 +304,9 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
     const std::vector<fs::path> files = cacheFiles();
     ASSERT_EQ(files.size(), 1u) << "the cache file alone";
     const fs::path file = files[0];
-    const std::string kept = bytesOf(file);
+    const ino_t kept = fileNumber(file);
     EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "taken from the cache";
-    EXPECT_EQ(bytesOf(file), kept) << "nothing new linked";
+    EXPECT_EQ(fileNumber(file), kept) << "nothing linked anew, nothing saved";
 
     fs::remove(file);
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,13 +92,15 @@ TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
     EXPECT_EQ(Buttons::count(Buttons::kDecide), 1);
 }
 
-// Key events arrive at any time; a frame takes those that came since the
-// frame before, then samples the keys and steps the buttons. Whatever the
-// press's length, where it falls in the frame and the frame rate, decide
-// (read as pressed) triggers once, and quit (read as held, as the game root
-// reads it) is on in one unbroken run: one frame for a press between two
-// frames, else every frame that began while the key was down.
-TEST_F(ButtonsTest, APressIsSeenOnceWhateverItsLengthAndTheFrameRate)
+// Presses arrive at any time; a frame takes those that came since the frame
+// before, then samples the devices and steps the buttons. Whatever the
+// press's length, where it falls in the frame and the frame rate, the
+// triggered button (read as pressed) triggers once, and the held one (read
+// as held, as the game root reads quit) is on in one unbroken run: one frame
+// for a press between two frames, else every frame that began while the
+// press lasted. `press(true)` begins the press, `press(false)` ends it.
+void expectEveryPressSeenOnce(const std::function<void(bool)>& press, void (*step)(), int32_t triggered,
+                              int32_t held)
 {
     for (const int perSecond : {20, 60}) {
         const double frameMs = 1000.0 / perSecond;
@@ -115,19 +118,17 @@ TEST_F(ButtonsTest, APressIsSeenOnceWhateverItsLengthAndTheFrameRate)
                 for (int frame = 1; frame * frameMs < up + 4 * frameMs; ++frame) {
                     const double now = frame * frameMs;
                     if (!pressed && down <= now) {
-                        press(SDLK_x);
-                        press(SDLK_ESCAPE);
+                        press(true);
                         pressed = true;
                     }
                     if (!released && up <= now) {
-                        release(SDLK_x);
-                        release(SDLK_ESCAPE);
+                        press(false);
                         released = true;
                     }
                     framesDown += pressed && !released ? 1 : 0;
                     step();
-                    const bool on = Buttons::isOn(Buttons::kQuit);
-                    triggers += Buttons::isTriggered(Buttons::kDecide) ? 1 : 0;
+                    const bool on = Buttons::isOn(held);
+                    triggers += Buttons::isTriggered(triggered) ? 1 : 0;
                     runs += on && !wasOn ? 1 : 0;
                     onFrames += on ? 1 : 0;
                     wasOn = on;
@@ -140,6 +141,16 @@ TEST_F(ButtonsTest, APressIsSeenOnceWhateverItsLengthAndTheFrameRate)
             }
         }
     }
+}
+
+TEST_F(ButtonsTest, AKeyPressIsSeenOnceWhateverItsLengthAndTheFrameRate)
+{
+    expectEveryPressSeenOnce(
+        [](bool down) {
+            pushKeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDLK_x);
+            pushKeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDLK_ESCAPE);
+        },
+        step, Buttons::kDecide, Buttons::kQuit);
 }
 
 TEST_F(ButtonsTest, EveryDefaultKeyDrivesItsButton)
@@ -346,6 +357,27 @@ TEST_F(ButtonsJoystickTest, ButtonsHatAndStickDriveTheLogicalButtons)
     SDL_JoystickSetVirtualButton(driver, 11, SDL_PRESSED);
     step();
     EXPECT_TRUE(Buttons::isOn(Buttons::kDecide));
+}
+
+// A pad's button and hat as the keyboard's keys: the driver reports each
+// change when SDL next updates the device, at any time between two frames.
+TEST_F(ButtonsJoystickTest, APadPressIsSeenOnceWhateverItsLengthAndTheFrameRate)
+{
+    Buttons::create();
+    ASSERT_EQ(Buttons::joystickButton(Buttons::kDecide), 1);
+    for (const bool hat : {false, true}) {
+        SCOPED_TRACE(hat ? "the hat" : "a button");
+        expectEveryPressSeenOnce(
+            [this, hat](bool down) {
+                if (hat) {
+                    SDL_JoystickSetVirtualHat(driver, 0, down ? SDL_HAT_UP : SDL_HAT_CENTERED);
+                } else {
+                    SDL_JoystickSetVirtualButton(driver, 1, down ? SDL_PRESSED : SDL_RELEASED);
+                }
+                SDL_JoystickUpdate();
+            },
+            step, hat ? Buttons::kUp : Buttons::kDecide, hat ? Buttons::kUp : Buttons::kDecide);
+    }
 }
 
 TEST_F(ButtonsJoystickTest, WithThePadOptionOffTheJoystickIsIgnored)
