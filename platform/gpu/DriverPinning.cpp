@@ -21,6 +21,18 @@ void keepDriverLoaded()
 
 } // namespace platform::gpu
 
+// The options below are read by the sanitizer runtime of sanitizer builds
+// alone; elsewhere the product defines no function of the runtime's.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARVIK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARVIK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(TARVIK_ADDRESS_SANITIZER)
+
 // Read by AddressSanitizer at start-up, before the environment's options.
 // The GL driver's libraries are loaded with the context and keep
 // thread-local storage of their own, which glibc allocates with malloc on a
@@ -49,3 +61,5 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:/dri/\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libdbus-1\n"
            "leak:libfontconfig\n";
 }
+
+#endif
