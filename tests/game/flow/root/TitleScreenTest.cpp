@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -265,7 +266,7 @@ namespace fs = std::filesystem;
 // that finds them there compiles nothing and writes nothing, and shows the
 // title as the start that compiled them did; so does a start that finds a
 // named pipe or a folder where the cache file should be, which it neither
-// waits on nor stops at.
+// waits on nor stops at, or a link where its temporary file could be.
 TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
 {
     const fs::path cache = fs::temp_directory_path() / ("title-cache-" + std::to_string(getpid()));
@@ -313,6 +314,19 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
     EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "a named pipe at the path";
     EXPECT_TRUE(fs::is_regular_file(file)) << "replaced by the cache file";
     EXPECT_EQ(cacheFiles().size(), 1u);
+
+    // A link planted where a save's temporary file once was, to a file of
+    // someone else's, is neither followed nor in the way.
+    fs::remove(file);
+    const fs::path victim = cache / "victim";
+    std::FILE* out = std::fopen(victim.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("not the cache's", out);
+    std::fclose(out);
+    fs::create_symlink(victim, file.string() + "." + std::to_string(getpid()) + ".tmp");
+    EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "a link at a temporary file's name";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(fs::file_size(victim), 15u);
 
     fs::remove(file);
     fs::create_directories(file / "inside");
