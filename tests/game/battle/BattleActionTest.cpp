@@ -106,7 +106,11 @@ TEST_F(BattleActionTest, ApplyingTheResultsDrainsRecoilsAndCountsTheFactorsUsed)
     Unit& a = enemyUnit(0, 0);
     const int32_t hp = a.hp;
     actor.hp = 50;
-    // 吸血 recoils 痺れ always and 衰弱 never.
+    // 吸血 recoils 痺れ always and 衰弱 never: at the rolls of the edges, 99
+    // against 100 and 0 against 0 (after the hit roll).
+    reseedSoThat([](Tarvik::Random& mirror) {
+        return mirror.getInt(100) < 90 && mirror.getInt(100) == 99 && mirror.getInt(100) == 0;
+    });
     BattleAction action(actor, ability("吸血"), -2, 1, 0, 0, "吸血", false, false);
     action.addDrain();
     ASSERT_EQ(action.selfStates.size(), 1u);

@@ -3,6 +3,8 @@
 #include "battle/BattleEndings.h"
 #include "battle/Spoils.h"
 #include "picture/instance/Instance.h"
+#include "picture/manager/Camera.h"
+#include "picture/manager/Manager.h"
 #include "flow/play/GainList.h"
 #include "interface/menu/Widget.h"
 #include "script/ScriptHost.h"
@@ -158,8 +160,14 @@ TEST_F(BattleEndingTest, AGameOverAsksForTheTitleAfterItsHundredAndTwentySecondU
     fight();
     battle->over(-1);
     EXPECT_EQ(integer("battleResult"), -1);
-    for (int32_t i = 0; i < 121; ++i) {
+    // Its 91st update zooms the camera out to half and starts the fade.
+    Picture::Manager& manager = *Picture::Manager::instance();
+    for (int32_t i = 1; i <= 121; ++i) {
         EXPECT_EQ(battle->ending->update(), 0);
+        if (i == 90 || i == 91) {
+            EXPECT_EQ(manager.camera().fieldOfViewScale.target() == 0.5f, i == 91) << i;
+            EXPECT_EQ(manager.fadeTarget() == 255, i == 91) << i;
+        }
     }
     EXPECT_EQ(watch.requests, 0);
     EXPECT_EQ(battle->ending->update(), 0);

@@ -84,6 +84,7 @@ TEST_F(BattleFrameRules, EachFrameRunsOnlyTheFirstBusyStepInItsOrder)
         battle->update();
         EXPECT_EQ(battle->running.size(), 1u) << i;
     }
+    EXPECT_EQ(battle->prePhases.count(), 0) << "a pause of 3 lasts 3 frames";
     // Then a message.
     battle->queueMessage(alto, "構えている");
     battle->update();
@@ -174,8 +175,8 @@ TEST_F(BattleFrameRules, WhoChoosesDependsOnTheFirstStrike)
         Battle::Command command(*battle);
         EXPECT_EQ(command.menus.count(), situation == 2 ? 0 : 1) << situation;
         if (situation == 2) {
-            // The lead-in plays out, then only the enemies choose.
-            for (int32_t i = 0; i < Battle::Command::kLeadIn; ++i) {
+            // The lead-in's 60 frames play out, then only the enemies choose.
+            for (int32_t i = 0; i < 60; ++i) {
                 EXPECT_EQ(command.update(), 0);
             }
             EXPECT_EQ(command.update(), 1);
@@ -226,7 +227,7 @@ TEST_F(BattleFrameRules, AnActorsActionIsCastThenItsResultsAreWritten)
     EXPECT_EQ(cast->update(), 0);
     ASSERT_EQ(cast->actions.count(), 1);
     ASSERT_EQ(cast->casts.count(), 1);
-    EXPECT_EQ(cast->leadIn, Battle::Cast::kLeadIn);
+    EXPECT_EQ(cast->leadIn, 16);
     // The lead-in, the cast itself, then the results.
     ASSERT_TRUE(runUntil([&] { return cast->casts.count() == 0; }, 400));
     EXPECT_EQ(rat.hp, hp);

@@ -93,7 +93,7 @@ TEST_F(BattlePresentationTest, ANoticeSlidesInRestsAndSlidesOut)
 
     // The battle drops it once its 256 frames are over.
     battle->addNotice("力を溜めている", 0);
-    for (int32_t frame = 1; frame < SlidingNotice::kLifetime; ++frame) {
+    for (int32_t frame = 1; frame < 256; ++frame) {
         battle->updateNotices();
     }
     EXPECT_EQ(battle->notices.count(), 1);
@@ -113,7 +113,7 @@ TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
 
     // 121 frames each; the second's notice goes up while the first's still
     // shows, each in its side's colour.
-    const int32_t each = BattleMessage::kFrames + 1;
+    const int32_t each = 121;
     for (int32_t frame = 1; frame <= 2 * each; ++frame) {
         ASSERT_TRUE(battle->updateMessages()) << frame;
         ASSERT_EQ(battle->messages.count(), frame < each ? 2 : frame < 2 * each ? 1 : 0) << frame;

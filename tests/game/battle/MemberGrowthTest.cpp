@@ -98,6 +98,14 @@ TEST_F(MemberGrowthTest, HpRisesByUpToThirtyOneButNeverPast999)
         members.clear();
     }
     EXPECT_TRUE(reachedTop);
+
+    // The rise is 1 plus a draw of 0 to 30.
+    for (const int32_t draw : {0, 30}) {
+        Member& member = shellMember("見習い育成");
+        member.status.HP = 900;
+        reseedSoThat([draw](Tarvik::Random& mirror) { return mirror.getFloat(1.0f) < 0.1f && mirror.getInt(31) == draw; });
+        EXPECT_EQ(grow(member, enemies).status.HP, 1 + draw) << "draw " << draw;
+    }
 }
 
 TEST_F(MemberGrowthTest, ExperienceStopsAtLevelOneHundredAndSkillsGrowOnlyByUse)

@@ -293,7 +293,7 @@ TEST_F(TurnOrderRules, TheLeadInPosesTheUnitsSixteenFramesBeforeItEnds)
             posedAt = i + 1;
         }
     }
-    EXPECT_EQ(posedAt, Battle::Command::kLeadIn - 15);
+    EXPECT_EQ(posedAt, 60 - 15);
     EXPECT_STREQ(alto.instance->model()->name.text(), "stand");
 }
 

@@ -1,7 +1,9 @@
 #include "BattleFixture.h"
+#include "Scene/src/StringRendererImpl.h"
 
 #include "foundation/database/UnitPicture.h"
 #include "picture/instance/Instance.h"
+#include "picture/manager/TextWriter.h"
 #include "picture/model/Model.h"
 
 #include <cmath>
@@ -168,6 +170,38 @@ TEST_F(UnitDisplayTest, EffectsSpawnWhereTheUnitStandsTurnedAndScaledLikeIt)
     EXPECT_FLOAT_EQ(size.x, 200.0f / 256.0f);
     EXPECT_FLOAT_EQ(size.z, 200.0f / 256.0f);
     EXPECT_EQ(effect->model(), stand);
+}
+
+// The EP line and the status block show a value below a quarter of its
+// maximum in light red: the swordsman's EP 4 of 20 and SP 6 of 31 (a quarter
+// is 7), but not 5 of 20 and 7 of 31.
+TEST_F(UnitDisplayTest, EpAndSpBelowAQuarterShowInLightRed)
+{
+    Picture::Manager& manager = *Picture::Manager::instance();
+    manager.setFade(0);
+    const auto anyLightRed = [&manager] {
+        bool red = false;
+        for (const auto& request : manager.textWriter().renderer().impl()->mRequests) {
+            red = red || request.color == 0xffff8080u;
+        }
+        manager.textWriter().renderer().impl()->mRequests.clear();
+        return red;
+    };
+    Unit& unit = partyUnit(0, 0);
+    Member& member = *unit.member;
+    ASSERT_EQ(member.status.EP, 20);
+    ASSERT_EQ(member.status.SP, 31);
+    for (const int32_t ep : {4, 5}) {
+        member.addEP(ep - member.ep());
+        member.drawEP(0, 0);
+        EXPECT_EQ(anyLightRed(), ep == 4) << "EP " << ep;
+    }
+    member.addEP(20);
+    for (const int32_t sp : {6, 7}) {
+        unit.sp = sp;
+        unit.drawStatusLine(0, 0);
+        EXPECT_EQ(anyLightRed(), sp == 6) << "SP " << sp;
+    }
 }
 
 } // namespace

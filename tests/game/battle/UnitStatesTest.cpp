@@ -148,6 +148,9 @@ TEST_F(UnitStatesTest, TheStatusEffectShowsNameHpAndTheStrongAndWeakPoints)
     unit.hp = 10001;
     unit.showStatus();
     EXPECT_STREQ(static_cast<const Widget::Text*>(state->message(6).widget(0))->text().text(), "HP ????? / ?????");
+    unit.hp = 10000;
+    unit.showStatus();
+    EXPECT_STREQ(static_cast<const Widget::Text*>(state->message(11).widget(0))->text().text(), "HP 10000 / 100");
 }
 
 TEST_F(UnitStatesTest, PoisonGrowsWithTheLevelAndTheHpLost)

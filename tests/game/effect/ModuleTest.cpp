@@ -72,8 +72,9 @@ TEST_F(ModuleTest, TheWalkHomeEndsOnItsCellInAScrambleRaisingDustOnlyOnEvenFrame
         // The frames with a puff of dust.
         std::vector<int32_t> dust;
     };
-    // With a lift the feet are off the ground but on the last frame.
-    const Case cases[] = {{0.0f, 6, {2, 4, 6}}, {64.0f, 8, {8}}};
+    // With a lift the feet are off the ground but on the last frame; a lift
+    // of 6 over 32 frames holds them 1.4 up on the 2nd and the 30th.
+    const Case cases[] = {{0.0f, 6, {2, 4, 6}}, {64.0f, 8, {8}}, {6.0f, 32, {32}}};
     Unit& unit = enemyUnit(1, 2);
     stand(unit);
     const Picture::Model* dust = Effect::battleModel("土煙", "main");
