@@ -7,9 +7,12 @@
 #include <optional>
 #include <string>
 
+using FileIOTest::archiveOf;
 using FileIOTest::CapturedLog;
 using FileIOTest::putWord;
+using FileIOTest::RawEntry;
 using FileIOTest::TemporaryFolder;
+using FileIOTest::trailer;
 using FileIOTest::writeFile;
 using Tarvik::FileIO::Archive;
 
@@ -37,33 +40,6 @@ std::optional<std::string> load(Archive& source, const std::string& path)
     }
     delete[] buffer;
     return result;
-}
-
-std::string trailer(std::uint32_t blockSize, std::uint32_t tableBlock)
-{
-    std::string t;
-    putWord(&t, blockSize);
-    putWord(&t, tableBlock);
-    return t;
-}
-
-struct RawEntry {
-    std::uint32_t block, stored, unpacked, buffer, nameLength;
-    std::string name;
-};
-
-// An archive of block size 1 with the data first and the table right after.
-std::string archiveOf(const std::string& data, const std::vector<RawEntry>& entries)
-{
-    std::string bytes = data;
-    putWord(&bytes, static_cast<std::uint32_t>(entries.size()));
-    for (const RawEntry& e : entries) {
-        for (std::uint32_t w : {e.block, e.stored, e.unpacked, e.buffer, e.nameLength}) {
-            putWord(&bytes, w);
-        }
-        bytes += e.name;
-    }
-    return bytes + trailer(1, static_cast<std::uint32_t>(data.size()));
 }
 
 std::string compressible()

@@ -191,6 +191,18 @@ TEST(Compressor, RandomDataUnpacksInPlaceInTheBufferItAsksFor)
     }
 }
 
+// The file manager refuses an archive entry claiming more than its stored
+// bytes times the largest ratio: equal bytes, coded as matches of 18 bytes
+// in two, come close to it and never pass it.
+TEST(Compressor, NoStreamUnpacksPastTheLargestRatio)
+{
+    const Bytes data = repeated(180000, 0);
+    const Packed packed = compress(data);
+    const std::size_t ratio = Tarvik::Compressor::kLargestRatio;
+    EXPECT_LE(data.size(), packed.stream.size() * ratio);
+    EXPECT_GT(data.size(), packed.stream.size() * (ratio - 1));
+}
+
 TEST(Compressor, DecodesAHandMadeStream)
 {
     Bytes back;

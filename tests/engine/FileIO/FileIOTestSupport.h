@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace FileIOTest {
 
@@ -59,6 +60,33 @@ inline void putWord(std::string* out, std::uint32_t value)
     for (int i = 0; i < 4; ++i) {
         out->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
     }
+}
+
+inline std::string trailer(std::uint32_t blockSize, std::uint32_t tableBlock)
+{
+    std::string t;
+    putWord(&t, blockSize);
+    putWord(&t, tableBlock);
+    return t;
+}
+
+struct RawEntry {
+    std::uint32_t block, stored, unpacked, buffer, nameLength;
+    std::string name;
+};
+
+// An archive of block size 1 with the data first and the table right after.
+inline std::string archiveOf(const std::string& data, const std::vector<RawEntry>& entries)
+{
+    std::string bytes = data;
+    putWord(&bytes, static_cast<std::uint32_t>(entries.size()));
+    for (const RawEntry& e : entries) {
+        for (std::uint32_t w : {e.block, e.stored, e.unpacked, e.buffer, e.nameLength}) {
+            putWord(&bytes, w);
+        }
+        bytes += e.name;
+    }
+    return bytes + trailer(1, static_cast<std::uint32_t>(data.size()));
 }
 
 // The log stream for a test's span, its lines collected from the debugger

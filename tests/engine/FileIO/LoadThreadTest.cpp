@@ -236,6 +236,59 @@ TEST_F(LoadThread, ReleasedRequestsAreNotRead)
     EXPECT_EQ(loadedBytes(), 0);
 }
 
+// The table of an archive is outside input: an entry may claim any size up
+// to 4 GB. An LZ stream unpacks to at most nine times its own bytes, so a
+// larger claim is refused before a buffer is allocated for it; one within
+// the bound is read, and fails its unpacking.
+TEST_F(LoadThread, EntriesClaimingMoreThanTheirBytesUnpackToAreRefusedUnallocated)
+{
+    class AllocationCounter : public Archive {
+    public:
+        using Archive::Archive;
+        char* allocate(std::int64_t storedSize, int entryIndex) override
+        {
+            ++allocations;
+            return Archive::allocate(storedSize, entryIndex);
+        }
+        std::atomic<int> allocations{0};
+    };
+    const std::string damaged = "FileIO : archive entry is damaged! its size is more than its stored bytes can unpack "
+                                "to. ( a )\n";
+    const std::string unreadable = "Decompression Failed!\nFileIO : read error! can't read entire file! ( a )\n";
+    const struct {
+        std::uint32_t claim;
+        int allocations;
+        std::string log;
+    } cases[] = {
+        {36, 1, unreadable},
+        {37, 0, damaged},
+        {0x7fffffff, 0, damaged},
+        {0x80000000, 0, "FileIO : file is too big! 2GB is maximum. ( a )\n"},
+    };
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+    std::string expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.claim);
+        // Four stored bytes: a literal, then a match of 18 bytes, 19 in all.
+        const std::string stream("\x00q\x8f\x00", 4);
+        writeFile(path("claims.dat"), FileIOTest::archiveOf(stream, {{0, 4, c.claim, 4, 1, "a"}}));
+        auto source = std::make_unique<AllocationCounter>(path("claims.dat").c_str());
+        AllocationCounter* counter = source.get();
+        ManagerImpl::Sources sources;
+        sources.push_back(std::move(source));
+        ManagerImpl::create(std::move(sources));
+        InFile in = InFile::create("a");
+        ASSERT_TRUE(eventually([&] { return in.isFinished(); }));
+        EXPECT_TRUE(in.isError());
+        in.release();
+        EXPECT_EQ(counter->allocations.load(), c.allocations);
+        Tarvik::FileIO::Manager::destroy();
+        expected += c.log;
+    }
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+    EXPECT_EQ(mLog.text(), expected);
+}
+
 TEST_F(LoadThread, ReadsLittleEndianValues)
 {
     writeFile(path("values.bin"), std::string("\x01\x02\x03\x04\xff\xff\x00\x80\x10\x20", 10));

@@ -245,6 +245,17 @@ void Archive::sizes(std::int64_t* storedSize, std::int64_t* unpackedSize, int en
     *unpackedSize = e.unpackedSize;
 }
 
+const char* Archive::sizeFailure(std::int64_t storedSize, std::int64_t unpackedSize)
+{
+    if (unpackedSize > 0x7fffffff || storedSize > 0x7fffffff) {
+        return "FileIO : file is too big! 2GB is maximum.";
+    }
+    if (unpackedSize > storedSize * Compressor::kLargestRatio) {
+        return "FileIO : archive entry is damaged! its size is more than its stored bytes can unpack to.";
+    }
+    return nullptr;
+}
+
 char* Archive::allocate(std::int64_t storedSize, int entryIndex)
 {
     if (mPlain) {

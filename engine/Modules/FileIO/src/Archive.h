@@ -34,6 +34,11 @@ public:
     virtual std::FILE* open(int* entryIndex, const char* path);
     // Bytes stored in the source and bytes of the file; the same for plain files.
     virtual void sizes(std::int64_t* storedSize, std::int64_t* unpackedSize, int entryIndex, std::FILE* stream);
+    // Why sizes that the table claims cannot be loaded, before anything is
+    // allocated for them, or null: a file beyond 2 GB, or more bytes than the
+    // stored ones can unpack to (the table is outside input, and the buffer
+    // would be allocated for the claim before its unpacking fails).
+    static const char* sizeFailure(std::int64_t storedSize, std::int64_t unpackedSize);
     // A buffer (new[]) large enough to read storedSize bytes into and unpack
     // them in place, with room for the zero byte after the file.
     virtual char* allocate(std::int64_t storedSize, int entryIndex);

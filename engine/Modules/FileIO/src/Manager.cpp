@@ -240,10 +240,8 @@ void ManagerImpl::serveRead()
     std::int64_t storedSize = 0;
     std::int64_t unpackedSize = 0;
     source->sizes(&storedSize, &unpackedSize, entryIndex, stream);
-    const char* failure = nullptr;
-    if (unpackedSize > 0x7fffffff || storedSize > 0x7fffffff) {
-        failure = "FileIO : file is too big! 2GB is maximum.";
-    } else if (loadedBytes + unpackedSize > kErrorLimit) {
+    const char* failure = Archive::sizeFailure(storedSize, unpackedSize);
+    if (!failure && loadedBytes + unpackedSize > kErrorLimit) {
         failure = "FileIO : EXCEED ERROR LIMIT! this file is not loaded.";
     }
     if (failure) {

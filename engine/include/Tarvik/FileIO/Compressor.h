@@ -14,6 +14,10 @@ namespace Tarvik {
 // There is no header and no end marker.
 class Compressor {
 public:
+    // No stream unpacks to more than this many times its own size: a match of
+    // two bytes gives at most 18.
+    static constexpr int kLargestRatio = 9;
+
     // Fills the empty array out with the stream of size bytes of data. When
     // outBufferSize is given it receives the size of a buffer that, holding
     // the stream at its end, unpacks in place without the output overtaking

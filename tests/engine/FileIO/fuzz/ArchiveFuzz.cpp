@@ -23,15 +23,7 @@ bool fuzzArchive(const std::uint8_t* data, std::size_t size)
         std::int64_t unpacked = 0;
         archive.sizes(&stored, &unpacked, entry, at);
         // The load thread refuses these before it allocates.
-        if (stored > 0x7fffffff || unpacked > 0x7fffffff) {
-            continue;
-        }
-        // Nor is more allocated here than the entry could fill. The archive
-        // holds an entry's bytes within itself, and an LZ stream unpacks two
-        // bytes into at most 18, so a larger claim fails its unpacking after
-        // the allocation, as a claim a little too large does, which is still
-        // read. Up to 2 GB for each input would only make the run crawl.
-        if (stored > static_cast<std::int64_t>(size) || unpacked > 9 * stored + 4096) {
+        if (Tarvik::FileIO::Archive::sizeFailure(stored, unpacked)) {
             continue;
         }
         char* buffer = archive.allocate(stored, entry);

@@ -27,6 +27,8 @@ archives = {
     "damaged-stream": archive(bytes([0x80, 0x05, 0x00, 0x00]), [(0, 4, 10, 14, b"a")]),
     "blocks-of-four": archive(twenty_q + b"\0\0" + b"raw!", [(0, 6, 20, 21, b"a"), (2, 4, 4, 4, b"b\\c")],
                               block_size=4, table_block=3),
+    # One byte more than six stored bytes can unpack to.
+    "claim-past-ratio": archive(twenty_q, [(0, 6, 55, 61, b"a")]),
     "too-small": b"\0" * 7,
     "empty-table": b"\0" * 4 + struct.pack("<2I", 1, 0),
     "table-offset-wraps": b"\0" * 16 + struct.pack("<2I", 0x10000, 0x10000),
