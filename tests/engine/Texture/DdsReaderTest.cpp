@@ -118,5 +118,6 @@ TEST_F(MemoryTexture, BrokenDataLeavesTheTextureWithoutImage)
     EXPECT_EQ(nothing.height(), 0);
     EXPECT_EQ(garbage.impl()->deviceTexture(), nullptr);
     EXPECT_TRUE(gRecorder->calls().empty());
-    EXPECT_EQ(mLog.text(), "readTGA : file must be collapsed.\nreadTGA : file must be collapsed.\n");
+    EXPECT_EQ(mLog.text(), "readTGA : file must be collapsed. it is cut short: 2 bytes where the header needs 18.\n"
+                           "readTGA : file must be collapsed. it is cut short: 0 bytes where the header needs 18.\n");
 }

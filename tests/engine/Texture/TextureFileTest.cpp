@@ -83,7 +83,9 @@ TEST_F(TextureFile, AMissingOrBrokenFileLeavesNoImage)
     EXPECT_EQ(missing.width(), 0);
     EXPECT_EQ(broken.height(), 0);
     EXPECT_EQ(missing.impl()->deviceTexture(), nullptr);
-    EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( missing.tga )\nreadTGA : file must be collapsed.\n");
+    EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( missing.tga )\n"
+                           "readTGA : file must be collapsed. it is cut short: 20 bytes where the 3 x 1 image of 4 "
+                           "bytes a pixel needs 30.\n");
 }
 
 TEST(EmptyTexture, EveryQueryStopsWithACheckThatNamesIt)

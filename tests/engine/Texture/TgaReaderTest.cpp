@@ -182,7 +182,10 @@ TEST(TgaReader, BrokenFilesAreLoggedAndGiveNoImage)
 
     const std::string invalid = "readTGA : can't read. compressed data is invalid.\n";
     const std::string truncated = "readTGA : can't read. compressed data is invalid. it must be truncated.\n";
-    const std::string collapsed = "readTGA : file must be collapsed.\n";
+    // The file's length and what the part it ends in needs.
+    const auto collapsed = [](const char* shortage) {
+        return std::string("readTGA : file must be collapsed. it is cut short: ") + shortage + ".\n";
+    };
     const struct {
         const char* name;
         std::string file;
@@ -192,10 +195,14 @@ TEST(TgaReader, BrokenFilesAreLoggedAndGiveNoImage)
         {"raw packets past the last pixel", tga(10, 2, 1, 32, bytes({0x00}) + pixel32 + bytes({0x01})), invalid},
         {"a run without its pixel", tga(10, 2, 1, 32, bytes({0x81, 1, 2})), truncated},
         {"a raw packet cut short", tga(10, 2, 1, 32, bytes({0x01}) + pixel32), truncated},
-        {"raw pixels cut short", tga(2, 2, 2, 32, pixel32 + pixel32 + pixel32), collapsed},
-        {"a header cut short", tga(2, 1, 1, 32, pixel32).substr(0, 17), collapsed},
-        {"an image ID past the end", idCut, collapsed},
-        {"a colour map past the end", buildTga(mapPastTheEnd), collapsed},
+        {"raw pixels cut short", tga(2, 2, 2, 32, pixel32 + pixel32 + pixel32),
+         collapsed("30 bytes where the 2 x 2 image of 4 bytes a pixel needs 34")},
+        {"a header cut short", tga(2, 1, 1, 32, pixel32).substr(0, 17),
+         collapsed("17 bytes where the header needs 18")},
+        {"an image ID past the end", idCut,
+         collapsed("20 bytes where the header with its image ID and colour map needs 29")},
+        {"a colour map past the end", buildTga(mapPastTheEnd),
+         collapsed("48 bytes where the header with its image ID and colour map needs 618")},
         {"no image type", tga(0, 1, 1, 32, pixel32), "readTGA : this file contains no image.\n"},
         {"wider than the device allows", tga(2, 4097, 1, 8, std::string(4097, '\0')),
          "readTGA : can't read. the image is larger than the device's largest texture.\n"},

@@ -2,6 +2,8 @@
 
 #include "Tarvik/Base/DebugStream.h"
 
+#include <string>
+
 namespace Tarvik::Graphics {
 
 namespace {
@@ -16,6 +18,15 @@ unsigned littleShort(const unsigned char* p)
 void logLine(const char* text)
 {
     gDebugStream << text << endl;
+}
+
+// A file that ends before the bytes its header promises: how many it has,
+// and how many the part it ends in needs.
+void logCutShort(std::size_t size, const std::string& part, std::size_t need)
+{
+    std::string line = "readTGA : file must be collapsed. it is cut short: " + std::to_string(size) + " bytes where " +
+                       part + " needs " + std::to_string(need) + ".";
+    gDebugStream << line << endl;
 }
 
 // Walks the run-length packets without copying; false (logged) when a packet
@@ -127,7 +138,7 @@ private:
 ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, SurfaceSource& target)
 {
     if (size < kHeaderSize) {
-        logLine("readTGA : file must be collapsed.");
+        logCutShort(size, "the header", kHeaderSize);
         return ReadResult::NoImage;
     }
     unsigned idLength = data[0];
@@ -150,7 +161,7 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
     std::size_t imageStart = mapStart + mapLength * entryBytes;
     std::size_t pixelCount = width * height;
     if (imageStart > size) {
-        logLine("readTGA : file must be collapsed.");
+        logCutShort(size, "the header with its image ID and colour map", imageStart);
         return ReadResult::NoImage;
     }
     std::uint64_t side = maxSide > 0 ? static_cast<std::uint64_t>(maxSide) : 0;
@@ -163,7 +174,10 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
             return ReadResult::NoImage;
         }
     } else if (size - imageStart < pixelCount * bytesPerPixel) {
-        logLine("readTGA : file must be collapsed.");
+        logCutShort(size,
+                    "the " + std::to_string(width) + " x " + std::to_string(height) + " image of " +
+                        std::to_string(bytesPerPixel) + " bytes a pixel",
+                    imageStart + pixelCount * bytesPerPixel);
         return ReadResult::NoImage;
     }
     if ((type & 7) == 0) {
