@@ -9,6 +9,7 @@
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/files/FmfFile.h"
+#include "foundation/values/DataContext.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
@@ -184,6 +185,8 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
         gDebugStream << "FieldSite : can't read the map document " << path.text() << Tarvik::endl;
     }
 
+    // Bad data in the map's own records is reported with the map's document.
+    DataContext::set(path.text(), -1);
     if (const Nml::Element* encounter = document.findChild("encounter")) {
         mMapEncounters = new EncounterTable;
         mMapEncounters->read(*encounter);
@@ -198,6 +201,7 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
     }
     Database::LinkList documentLinks;
     documentLinks.read(document, site);
+    DataContext::clear();
     mLinks.clear();
     keepPlayableLinks(mLinks, documentLinks, path.text());
     const Database::MapPoint* point = Database::instance()->links().find(mMapFile.text());

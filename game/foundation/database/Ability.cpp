@@ -132,7 +132,7 @@ void Database::Ability::read(const Nml::Element& element)
     }
     if (const Nml::Element* child = element.findChild("auto")) {
         defaultTrigger.reset(new AutoTrigger());
-        defaultTrigger->read(*child);
+        defaultTrigger->read(*child, "ability", fullName.text());
     }
     if (const Nml::Attribute* attribute = find(element, "expression")) {
         expression.compile(attribute->value(0));

@@ -4,8 +4,6 @@
 #include "foundation/values/DataContext.h"
 #include "foundation/values/SkillValues.h"
 
-#include "Tarvik/Base/Assert.h"
-
 void Database::AbilityTable::load()
 {
     loadRecords(mAbilities, kPath, "ability");
@@ -21,8 +19,7 @@ const Database::Ability* Database::AbilityTable::find(const char* name) const
             return at(i);
         }
     }
-    DataContext::noteMissing("ability", name);
-    Tarvik::assertionFailed("database", 1095, "0");
+    DataContext::failMissing("ability", name, 1095);
 }
 
 const Database::Ability* Database::AbilityTable::learnedAt(int32_t school, const SkillValues& skills) const

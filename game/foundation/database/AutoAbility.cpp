@@ -5,11 +5,11 @@
 #include "foundation/database/Ability.h"
 #include "foundation/database/AbilityTable.h"
 
-void Database::AutoAbility::read(const Nml::Element& element)
+void Database::AutoAbility::read(const Nml::Element& element, const char* ownerKind, const char* ownerName)
 {
     if (const Nml::Element* child = element.findChild("trigger")) {
         ownTrigger.reset(new AutoTrigger());
-        ownTrigger->read(*child);
+        ownTrigger->read(*child, ownerKind, ownerName);
     }
     const Nml::Attribute* name = element.findAttribute("ability");
     ability = Database::instance()->abilities().find(name ? name->value(0) : nullptr);
@@ -23,11 +23,11 @@ const Database::AutoTrigger* Database::AutoAbility::trigger() const
     return ability ? ability->defaultTrigger.get() : nullptr;
 }
 
-void Database::AutoAbilityList::read(const Nml::Element& element)
+void Database::AutoAbilityList::read(const Nml::Element& element, const char* ownerKind, const char* ownerName)
 {
     const int32_t n = element.childCount("auto");
     mEntries.setSize(n);
     for (int32_t k = 0; k < n; ++k) {
-        mEntries.element(k)->read(*element.findChild("auto", k));
+        mEntries.element(k)->read(*element.findChild("auto", k), ownerKind, ownerName);
     }
 }

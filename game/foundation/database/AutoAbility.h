@@ -13,7 +13,8 @@ class Element;
 class Database::AutoAbility {
 public:
     // A child "trigger" gives the own trigger; "ability" names the ability.
-    void read(const Nml::Element& element);
+    // The owner is the record that carries it (AutoTrigger::read).
+    void read(const Nml::Element& element, const char* ownerKind, const char* ownerName);
     // The own trigger, else the ability's default trigger, else null.
     const AutoTrigger* trigger() const;
 
@@ -24,7 +25,7 @@ public:
 class Database::AutoAbilityList {
 public:
     // One entry per child "auto" of the element, in document order.
-    void read(const Nml::Element& element);
+    void read(const Nml::Element& element, const char* ownerKind, const char* ownerName);
 
     int32_t count() const { return mEntries.count(); }
     const AutoAbility* at(int32_t i) const { return mEntries.element(i); }

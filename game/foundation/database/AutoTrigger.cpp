@@ -6,7 +6,9 @@
 #include "foundation/values/DataContext.h"
 #include "foundation/values/TermTable.h"
 
-void Database::AutoTrigger::read(const Nml::Element& element)
+#include <string>
+
+void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerKind, const char* ownerName)
 {
     if (const Nml::Attribute* attribute = element.findAttribute("type")) {
         reaction = TermTable::instance()->parseReaction(attribute->value(0));
@@ -25,7 +27,9 @@ void Database::AutoTrigger::read(const Nml::Element& element)
             if (hp->valueCount() >= 2) {
                 condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
             } else {
-                DataContext::warn("a trigger's \"HP\" without its upper bound (100 is kept):", hp->value(0));
+                const std::string problem =
+                    std::string("a trigger's \"HP\" without its upper bound (100 is kept) in the ") + ownerKind;
+                DataContext::warn(problem.c_str(), ownerName);
             }
         }
         if (const Nml::Attribute* level = child->findAttribute("level")) {
@@ -39,7 +43,9 @@ void Database::AutoTrigger::read(const Nml::Element& element)
     // The share of the hit taken away: above 100 it would turn the hit
     // into a heal, below 0 make it grow.
     if (parry < 0 || parry > 100) {
-        DataContext::fail("a trigger's \"parry\" outside 0-100:", parryAttribute.value(0));
+        const std::string problem =
+            std::string("a trigger's \"parry\" outside 0-100 (") + parryAttribute.value(0) + ") in the " + ownerKind;
+        DataContext::fail(problem.c_str(), ownerName);
     }
     targetFactors.readFlags(DataContext::requireAttribute(element, "target"));
 }

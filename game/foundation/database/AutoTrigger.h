@@ -25,8 +25,10 @@ public:
     AutoTrigger(const AutoTrigger&) = delete;
     AutoTrigger& operator=(const AutoTrigger&) = delete;
 
-    // "accuracy", "parry" and "target" are required.
-    void read(const Nml::Element& element);
+    // "accuracy", "parry" and "target" are required. A refusal names the
+    // record the trigger belongs to: the ownerKind ("ability", "enemy",
+    // "tool") ownerName.
+    void read(const Nml::Element& element, const char* ownerKind, const char* ownerName);
     // The factors must meet the target factors, a draw of 0..99 must not be
     // above the accuracy, the expression must hold and so must the condition.
     bool fires(const FactorValues& factors, const DatabaseServices::UnitHandle& unit) const;

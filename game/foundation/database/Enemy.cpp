@@ -67,7 +67,7 @@ void Database::Enemy::read(const Nml::Element& element)
     readInt(element, "weapon", weapon);
     readInt(element, "protector", protector);
     defense.read(DataContext::requireChild(element, "defense"));
-    autoAbilities.read(element);
+    autoAbilities.read(element, "enemy", name.text());
     if (const Nml::Element* child = element.findChild("passive")) {
         passive.read(*child);
     }

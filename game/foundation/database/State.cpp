@@ -7,8 +7,6 @@
 #include "foundation/values/DataContext.h"
 #include "foundation/values/StateFlags.h"
 
-#include "Tarvik/Base/Assert.h"
-
 #include <string>
 
 namespace {
@@ -48,8 +46,7 @@ int32_t Database::StateTable::indexOf(int32_t ID, int32_t parameter) const
             return i;
         }
     }
-    DataContext::noteMissing("state of ID", std::to_string(ID).c_str());
-    Tarvik::assertionFailed("database", 1669, "0");
+    DataContext::failMissing("state of ID", std::to_string(ID).c_str(), 1669);
 }
 
 int32_t Database::StateTable::indexOfName(const char* name) const
@@ -59,8 +56,7 @@ int32_t Database::StateTable::indexOfName(const char* name) const
             return i;
         }
     }
-    DataContext::noteMissing("state", name);
-    Tarvik::assertionFailed("database", 1646, "0");
+    DataContext::failMissing("state", name, 1646);
 }
 
 const Database::State* Database::StateTable::find(const char* name) const

@@ -91,7 +91,7 @@ void Database::Tool::read(const Nml::Element& element)
     if (const Nml::Element* child = element.findChild("defense")) {
         defense.read(*child);
     }
-    autoAbilities.read(element);
+    autoAbilities.read(element, "tool", name.text());
     if (const Nml::Attribute* attribute = element.findAttribute("ability")) {
         abilityFactors.readFlags(*attribute);
     }

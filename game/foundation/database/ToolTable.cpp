@@ -3,8 +3,6 @@
 #include "foundation/database/RecordLoader.h"
 #include "foundation/values/DataContext.h"
 
-#include "Tarvik/Base/Assert.h"
-
 void Database::ToolTable::load()
 {
     loadRecords(mTools, kPath, "tool");
@@ -22,8 +20,7 @@ const Database::Tool* Database::ToolTable::find(const char* name) const
     }
     const int32_t i = indexOf(name);
     if (i < 0) {
-        DataContext::noteMissing("tool", name);
-        Tarvik::assertionFailed("database", 1371, "0");
+        DataContext::failMissing("tool", name, 1371);
     }
     return mTools.element(i);
 }

@@ -74,19 +74,19 @@ void DataContext::clearWarnings()
     gFirstWarning.clear();
 }
 
-void DataContext::noteMissing(const char* kind, const char* name)
+void DataContext::failMissing(const char* kind, const char* name, int line)
 {
-    if (!gDebugStream.isCreated()) {
-        return;
-    }
-    std::string line = std::string("Database : no ") + kind + " \"" + (name ? name : "") + "\"";
+    std::string missing = std::string("no ") + kind + " \"" + (name ? name : "") + "\"";
     if (gDocument) {
-        line += std::string(", named by ") + gDocument;
+        missing += std::string(", named by ") + gDocument;
         if (gRecord >= 0) {
-            line += " record " + std::to_string(gRecord);
+            missing += " record " + std::to_string(gRecord);
         }
     }
-    gDebugStream << line << Tarvik::endl;
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "Database : " << missing << Tarvik::endl;
+    }
+    Tarvik::assertionFailed("database", line, ("0 (" + missing + ")").c_str());
 }
 
 const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element, const char* key)

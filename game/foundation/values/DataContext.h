@@ -29,10 +29,12 @@ public:
     static const std::string& firstWarning();
     static void clearWarnings();
 
-    // Logs the record a missing name was looked up from, before the lookup
-    // stops the program with its own assertion, so that a data author sees
-    // which document names it; outside a loader, only the name.
-    static void noteMissing(const char* kind, const char* name);
+    // Stops the program with the database's check for a name that its table
+    // lacks (source "database", the line given, expression "0"), the
+    // expression followed by the name and the record it was looked up from,
+    // so that a data author sees which document names it; outside a loader,
+    // only the name. The same text is logged first.
+    [[noreturn]] static void failMissing(const char* kind, const char* name, int line);
 
     // The attribute or child that the record cannot do without. A required
     // attribute written without a value ("file;") is refused like a missing

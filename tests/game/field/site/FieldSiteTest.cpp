@@ -254,6 +254,27 @@ TEST_F(SiteFlowTest, ALinkToAMissingMapIsReportedWhenTheMapLoadsAndSkipped)
     EXPECT_FALSE(mSite->transition().isPending()) << "the player stands on cell 7";
 }
 
+// A map document's own records stop the game as the database's do, naming
+// the document.
+TEST_F(SiteFlowTest, ABadRecordOfAMapDocumentEndsTheGameNamingTheDocument)
+{
+    const struct {
+        const char* document;
+        const char* message;
+    } cases[] = {
+        {"encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
+         "src/data/map/w/town.txt: an encounter names no race:"},
+        {"encounter{ scene 森; frequency 100; group{ priority -1; } } script{ } start{ }",
+         "src/data/map/w/town.txt: an encounter group has a priority below 0:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document);
+        setDocument("w/town", c.document);
+        renewSite();
+        EXPECT_DEATH(enterTown(), c.message);
+    }
+}
+
 // On the frame the player arrives on a link the map change is already
 // asked for, so no battle is rolled there: the change would delete it.
 TEST_F(SiteFlowTest, NoEncounterIsRolledOnTheArrivalThatFollowsALink)

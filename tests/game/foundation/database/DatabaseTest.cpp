@@ -81,7 +81,8 @@ TEST_F(DatabaseTest, StatesByIdNameAndRecord)
 TEST_F(DatabaseTest, UnknownNamesStopTheProgram)
 {
     load();
-    EXPECT_DEATH(states().indexOf(101, 3), "database:1669");
+    // The check names what was missing; outside a loader, only the name.
+    EXPECT_DEATH(states().indexOf(101, 3), "database:1669 : 0 \\(no state of ID \"101\"\\)");
     EXPECT_DEATH(states().find("眠り"), "database:1646");
     EXPECT_DEATH(abilities().find("雷"), "database:1095");
     EXPECT_DEATH(tools().find("盾"), "database:1371");
@@ -318,7 +319,11 @@ TEST_F(DatabaseTest, BadDataStopsWithTheDocumentAndRecord)
          "tool.txt record 0: missing attribute \"icon\""},
         {Fixture::kStates, Fixture::kAbilities, "tool{ name a; icon b; }",
          "tool.txt record 0: missing attribute \"price\""},
-        {Fixture::kStates, Fixture::kAbilities, "tool{ name a; icon b; price 1; potential 雷; }", "database:1095"},
+        // A name the table lacks stops with the database's check, naming
+        // the record that names it.
+        {Fixture::kStates, Fixture::kAbilities, "tool{ name a; icon b; price 1; potential 雷; }",
+         reinterpret_cast<const char*>(
+             u8"database:1095 : 0 \\(no ability \"雷\", named by src/data/tool.txt record 0\\)")},
         {Fixture::kStates, Fixture::kAbilities, "tool{ name a; icon b; price 1; defense{ resist 眠り; } }",
          "database:1646"},
         {Fixture::kStates, Fixture::kAbilities, "tool{ name a; icon b; price 1; passive{ ability{ name 斬り; } } }",
@@ -331,9 +336,9 @@ TEST_F(DatabaseTest, BadDataStopsWithTheDocumentAndRecord)
         // parry above 100 makes the hit it answers a heal, a negative price
         // adds money when bought.
         {Fixture::kStates, "ability{ name a; power{ } attack{ } auto{ accuracy 1; parry 150; target 術; } }", "",
-         "ability.txt record 0: a trigger's \"parry\" outside 0-100: \"150\""},
+         "ability.txt record 0: a trigger's \"parry\" outside 0-100 \\(150\\) in the ability \"a\""},
         {Fixture::kStates, "ability{ name a; power{ } attack{ } auto{ accuracy 1; parry -1; target 術; } }", "",
-         "a trigger's \"parry\" outside 0-100: \"-1\""},
+         "a trigger's \"parry\" outside 0-100 \\(-1\\) in the ability \"a\""},
         {Fixture::kStates, Fixture::kAbilities, "tool{ name 薬草; icon b; price 0; } tool{ name a; icon b; price -5; }",
          "tool.txt record 1: a price below 0 for the tool \"a\""},
     };

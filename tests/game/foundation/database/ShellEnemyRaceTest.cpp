@@ -321,6 +321,9 @@ TEST_F(RecordTest, EnemyThatWouldSpoilAFightIsRefusedAtLoad)
          u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } next{ number -1; ability 斬り; } }",
          u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+        {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } auto{ ability 斬り; trigger{ accuracy 1; parry 101; "
+         "target 術; } } }",
+         u8"enemy.txt record 4: a trigger's \"parry\" outside 0-100 \\(101\\) in the enemy \"甲\""},
         // Rising as itself, at once or by way of another, never ends.
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } metamorphose{ name 甲; expression 1; } }",
          u8"enemy.txt record 4: metamorphoses lead back to the enemy itself: \"甲\""},

@@ -163,7 +163,7 @@ TEST_F(SubRecordsTest, TriggersFireByFactorsAccuracyExpressionAndCondition)
     };
     for (const Case& c : cases) {
         Database::AutoTrigger trigger;
-        trigger.read(element(c.trigger));
+        trigger.read(element(c.trigger), "ability", "a");
         FactorValues factors;
         factors.readFlags(*element((std::string("a{ f ") + c.factor + "; }").c_str()).findAttribute("f"));
         SeamDoubles::setRandom({c.draw});
