@@ -16,6 +16,37 @@ struct Outcome {
     std::string output; // standard output and error together
 };
 
+// Whether the bytes are UTF-8 text: each lead byte followed by the
+// continuation bytes it announces.
+bool isUtf8(const std::string& text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead < 0xE0) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead < 0xF0) {
+            length = 3;
+        } else if (lead >= 0xF0 && lead < 0xF5) {
+            length = 4;
+        }
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Everything data-check writes, its reports and the game's log and checks
+// alike, is UTF-8 for the terminal, though the game's text is CP932.
 Outcome runDataCheck(const fs::path& tree)
 {
     const std::string command = std::string("'") + TARVIK_DATA_CHECK + "' '" + tree.string() + "' 2>&1";
@@ -31,6 +62,7 @@ Outcome runDataCheck(const fs::path& tree)
     }
     const int status = pclose(pipe);
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_TRUE(isUtf8(outcome.output)) << outcome.output;
     return outcome;
 }
 
