@@ -8,12 +8,15 @@
 #include "effect/Cast.h"
 #include "flow/play/Party.h"
 #include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/UnitPicture.h"
 #include "foundation/variables/VariableStore.h"
 #include "picture/manager/DrawQueue.h"
 #include "picture/manager/Manager.h"
 
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
 
@@ -40,8 +43,13 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
             events.push_back(entries->element(i));
         }
     }
-    if (playState) {
-        script.loadFile(kEncounterScript, playState->scriptHost());
+    // A script that could end no fight would leave the player in an
+    // endless one: the data is refused when the first fight loads it.
+    if (playState && script.loadFile(kEncounterScript, playState->scriptHost()) && !canEndAFight(kEncounterScript)) {
+        Tarvik::assertionFailed(__FILE__, __LINE__,
+                                (std::string("Battle : ") + kEncounterScript +
+                                 " has no \"over\" command: no fight could end")
+                                    .c_str());
     }
     situation = opening;
     startEvents();
@@ -93,6 +101,42 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
     brightness.setTarget(0.0f);
     brightness.setTarget(1.0f);
     frame = 0;
+}
+
+namespace {
+
+// Files run from files are followed this deep: a "run" cycle ends there.
+constexpr int32_t kRunDepth = 8;
+
+bool holdsOver(const Nml::Element& element, int32_t depth)
+{
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        if (child.name() == "over" || holdsOver(child, depth)) {
+            return true;
+        }
+        const Nml::Attribute* file = child.name() == "run" ? child.attribute(0) : nullptr;
+        // A missing file would stop the file layer here; the script only
+        // stops when it reaches the "run".
+        if (file && depth < kRunDepth &&
+            (!Tarvik::FileIO::Manager::isCreated() || Tarvik::FileIO::Manager::exists(file->nameText()))) {
+            Nml::Document run;
+            run.load(file->nameText());
+            if (holdsOver(run.root(), depth + 1)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool Battle::canEndAFight(const char* path)
+{
+    Nml::Document document;
+    document.load(path);
+    return holdsOver(document.root(), 0);
 }
 
 Battle::~Battle()

@@ -69,6 +69,12 @@ public:
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
 
+    // Whether the script document at the path holds an "over" command, in
+    // one of its blocks or in a file one of its "run" commands names: the
+    // encounter script ends every fight, and one without "over" could end
+    // none. Which branch runs is the script's own affair.
+    static bool canEndAFight(const char* path);
+
     // One frame, drawn first; 1 once the fight is over.
     int32_t update() override;
     void draw();

@@ -204,9 +204,12 @@ std::string checkScene(const std::string& name, const std::string& user)
 // it uses, and the scene of every site and of every encounter table.
 std::string checkBattleDocuments(Database& database, size_t& documents)
 {
-    const char* const kScript = "src/data/encounter/script.txt";
+    const char* const kScript = Battle::kEncounterScript;
     if (!Tarvik::FileIO::Manager::exists(kScript)) {
         return std::string("no encounter script ") + kScript + ", which decides the end of every battle";
+    }
+    if (!Battle::canEndAFight(kScript)) {
+        return std::string(kScript) + " has no \"over\" command: no fight could end";
     }
     struct Wanted {
         const char* path;

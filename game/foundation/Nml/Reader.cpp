@@ -21,6 +21,8 @@ const char* describe(Problem::Kind kind)
         return "'}' without an open element";
     case Problem::Kind::TooDeep:
         return "elements nested too deep";
+    case Problem::Kind::BadTrailByte:
+        return "a lead byte without its trail byte";
     case Problem::Kind::TokenCut:
         return "token longer than 255 bytes is cut";
     case Problem::Kind::NameEndsWithSpace:
@@ -51,13 +53,26 @@ void Reader::note(Problem::Kind kind, const char* at)
     }
 }
 
-void Reader::fail(const char* message) const
+int32_t Reader::lineOf(const char* at) const
 {
+    int32_t line = 1;
+    for (const char* p = mText; p < at; ++p) {
+        line += *p == '\n';
+    }
+    return line;
+}
+
+void Reader::refuse(Problem::Kind kind, const char* at, const char* message)
+{
+    note(kind, at);
+    if (!mStrict) {
+        return;
+    }
     static char text[1024];
     if (mSourceName) {
-        std::snprintf(text, sizeof(text), "%s : %s", mSourceName, message);
+        std::snprintf(text, sizeof(text), "%s line %d: %s", mSourceName, lineOf(at), message);
     } else {
-        std::snprintf(text, sizeof(text), "%s", message);
+        std::snprintf(text, sizeof(text), "line %d: %s", lineOf(at), message);
     }
     Tarvik::assertionFailed(__FILE__, __LINE__, text);
 }
@@ -152,10 +167,19 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
     const char* p = body;
     for (;;) {
         const ByteKind kind = kByteKinds.of(p);
+        if (kind == kLead && !Tarvik::isTrailByte(p[1])) {
+            // Also in a comment: taken as a pair, the lead byte would eat
+            // the line feed and the next line with it.
+            char message[96];
+            std::snprintf(message, sizeof(message), "the lead byte 0x%02x is followed by 0x%02x, which is no trail byte",
+                          static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1]));
+            refuse(Problem::Kind::BadTrailByte, p, message);
+            return -1;
+        }
         if (comment && kind != kLineFeed && kind != kEnd) {
             // The rest of the line, where only a two-byte character needs
-            // care: its trail byte may equal a line feed.
-            p += kind == kLead && p[1] != '\0' ? 2 : 1;
+            // care: its trail byte may equal a slash.
+            p += kind == kLead ? 2 : 1;
             continue;
         }
         if (continuesToken(kind) && (mTokenLength > 0 || mTokenCut)) {
@@ -169,21 +193,12 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
         }
         switch (kind) {
         case kLead:
-            // A lead byte just before the end has no character to make; it is
-            // dropped and the end is read as the end.
-            if (p[1] == '\0') {
-                ++p;
-                continue;
-            }
             appendToToken(p, 2, p);
             p += 2;
             continue;
         case kEnd:
             if (hasParent) {
-                note(Problem::Kind::UnclosedElement, body - 1);
-                if (mStrict) {
-                    fail("must close tag");
-                }
+                refuse(Problem::Kind::UnclosedElement, body - 1, "must close tag");
                 return -1;
             }
             return static_cast<int32_t>(p - body);
@@ -220,10 +235,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             break;
         case kOpen: {
             if (depth + 1 > kMaxDepth) {
-                note(Problem::Kind::TooDeep, p);
-                if (mStrict) {
-                    fail("elements nested too deep");
-                }
+                refuse(Problem::Kind::TooDeep, p, "elements nested too deep");
                 return -1;
             }
             if (mTokenLength > 0 && mToken[mTokenLength - 1] == ' ') {
@@ -247,10 +259,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             if (!hasParent) {
                 // The rest of the text would be lost without a word: data
                 // documents must not get that far.
-                note(Problem::Kind::StrayClose, p);
-                if (mStrict) {
-                    fail("'}' closes no element");
-                }
+                refuse(Problem::Kind::StrayClose, p, "'}' closes no element");
                 return -1;
             }
             return static_cast<int32_t>(p - body);

@@ -15,6 +15,7 @@ struct Problem {
         UnclosedElement, // offset: the element's '{'
         StrayClose,      // offset: the '}'
         TooDeep,         // offset: the '{' one level too deep
+        BadTrailByte,    // offset: the lead byte that no trail byte follows
         // Noted, reading goes on.
         TokenCut,          // offset: the first byte that did not fit
         NameEndsWithSpace, // offset: the element's '{'
@@ -29,11 +30,15 @@ const char* describe(Problem::Kind kind);
 // everywhere, LF ends a "//" comment, spaces before a token are dropped, ';'
 // ends an attribute statement, '{' opens a child named by the token and '}'
 // closes the element. A two-byte character is taken whole, so a trail byte
-// that equals '{', '}' or ';' is text. There is no quoting and no escape.
+// that equals '{', '}' or ';' is text. There is no quoting and no escape. A
+// lead byte followed by a byte that cannot be a trail byte (a line feed, a
+// ';', the end of the text) is no character: the text is refused rather
+// than the next byte swallowed.
 //
 // In strict mode (data documents) a fatal problem stops the program through
-// the assertion handler, naming the document; in lenient mode ("config.ini",
-// saves) the parse only fails, keeping what was read before the problem.
+// the assertion handler, naming the document and the line; in lenient mode
+// ("config.ini", saves) the parse only fails, keeping what was read before
+// the problem.
 class Reader {
 public:
     // A token (element name, attribute statement) holds at most 255 bytes;
@@ -57,7 +62,10 @@ private:
     // count single bytes of text at once.
     void appendRun(const char* run, int32_t count);
     void note(Problem::Kind kind, const char* at);
-    [[noreturn]] void fail(const char* message) const;
+    // Notes the problem; in strict mode stops the program naming the line.
+    void refuse(Problem::Kind kind, const char* at, const char* message);
+    // The line (from 1) of the byte.
+    int32_t lineOf(const char* at) const;
 
     bool mStrict;
     const char* mSourceName;

@@ -52,15 +52,16 @@ public:
     PlayModes::Battle* battle = nullptr;
 };
 
-// The battle commands run by scripts of the test's play state, with no
-// encounter script of the fight's own; the race 十二 spreads its twelve
-// members 段0 .. 段11 0.1 apart, and "trace" records which blocks ran.
+// The battle commands run by scripts of the test's play state, with an
+// encounter script that never ends the fight itself; the race 十二 spreads
+// its twelve members 段0 .. 段11 0.1 apart, and "trace" records which blocks
+// ran.
 class BattleCommandsTest : public BattleFrameTest {
 protected:
     void addDocuments() override
     {
         BattleFrameTest::addDocuments();
-        FakeDocuments::set(Battle::kEncounterScript, "");
+        FakeDocuments::set(Battle::kEncounterScript, "if{ 0; over{ result 1; } }");
         FakeDocuments::set("src/data/map/head.txt",
                            (std::string(kHead) + " int battleResult; int escapeCount; int trace;").c_str());
         std::string enemies = kEnemies;

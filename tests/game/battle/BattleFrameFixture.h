@@ -15,8 +15,9 @@
 // events of a battle command made from a document.
 class BattleFrameTest : public BattleTest {
 protected:
-    // Ending the fight is the scripts' task; here the tests do it.
-    static constexpr const char* kEncounterScript = "";
+    // Ending the fight is the scripts' task; here the tests do it. The
+    // script must still be able to end one.
+    static constexpr const char* kEncounterScript = "if{ 0; over{ result 1; } }";
 
     // A rat that leaves money and always one sword, never a helmet.
     static constexpr const char* kRichRat =

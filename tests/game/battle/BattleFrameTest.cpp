@@ -254,3 +254,33 @@ TEST_F(BattleFrameRules, AFightWithoutAFoundSceneStandsInAnEmptyOne)
     EXPECT_EQ(battle->scene.containerCount(), 0);
     EXPECT_EQ(integer("battleCount"), 2);
 }
+
+// The encounter script ends every fight: one that holds no "over", in none
+// of its blocks nor in a file it runs, is refused when the first fight loads
+// it, naming it, rather than played as a fight that never ends.
+TEST_F(BattleFrameRules, AnEncounterScriptThatCanEndNoFightIsRefusedAtLoad)
+{
+    FakeDocuments::set("src/data/encounter/more.txt", "if{ party(1); over{ result 1; } }");
+    FakeDocuments::set("src/data/encounter/less.txt", "log{ 終わらない; }");
+    const struct {
+        const char* script;
+        bool refused;
+    } cases[] = {
+        {"", true},
+        {"// nothing but a comment\n", true},
+        {"if{ =party(0); log{ 負け; } }", true},
+        {"run{ src/data/encounter/less.txt; }", true},
+        {"if{ =party(1); if{ 1; over{ result 1; } } }", false},
+        {"run{ src/data/encounter/more.txt; }", false},
+    };
+    for (const auto& c : cases) {
+        FakeDocuments::set(Battle::kEncounterScript, c.script);
+        if (c.refused) {
+            EXPECT_DEATH(fight(), "Battle : src/data/encounter/script.txt has no \"over\" command: no fight could end")
+                << c.script;
+        } else {
+            fight();
+            EXPECT_NE(battle, nullptr) << c.script;
+        }
+    }
+}

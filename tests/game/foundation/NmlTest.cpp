@@ -114,8 +114,6 @@ TEST(NmlReaderTest, Rules)
         {"x{a}", "root{x{}}"},   // a token left at '}' is dropped
         {"ボ{マ 1;}", "root{\x83\x7B{\x83\x7D=1;}}"}, // trail bytes '{' and '}'
         {"ソ\\{a;}", "root{\x83\x5C\\{a=;}}"},            // ソ's trail byte is a backslash, then a real one
-        {"//\x83\x0Ab;\nc;", "root{c=;}"}, // the pair eats the line feed
-        {"a\x83", "root{}"},     // a lead byte before the end makes no character
         {"k \xB1\xB2;", "root{k=\xB1\xB2;}"}, // half-width katakana stand alone
     };
     for (const Case& c : cases) {
@@ -151,6 +149,14 @@ TEST(NmlReaderTest, FailuresKeepWhatWasRead)
         {"a;x{b;", Nml::Problem::Kind::UnclosedElement, 3, "root{a=;x{b=;}}"},
         {"a;}b;", Nml::Problem::Kind::StrayClose, 2, "root{a=;}"},
         {"}", Nml::Problem::Kind::StrayClose, 0, "root{}"},
+        // A lead byte takes no byte that cannot trail it: not the ';' and
+        // the attribute after it, not a comment's line feed and the next
+        // line, not the end of the text.
+        {"a 1;help \x82;b 2;", Nml::Problem::Kind::BadTrailByte, 9, "root{a=1;}"},
+        {"//\x83\nb;\nc;", Nml::Problem::Kind::BadTrailByte, 2, "root{}"},
+        {"x{a\x83", Nml::Problem::Kind::BadTrailByte, 3, "root{x{}}"},
+        {"a \x82\x7F;", Nml::Problem::Kind::BadTrailByte, 2, "root{}"},
+        {"a \xFC\xFD;", Nml::Problem::Kind::BadTrailByte, 2, "root{}"},
     };
     for (const Case& c : cases) {
         Nml::Document document;
@@ -187,12 +193,18 @@ TEST(NmlReaderTest, NestingIsCapped)
 TEST(NmlReaderDeathTest, StrictModeStopsAtBrokenStructure)
 {
     const int code = Tarvik::kAssertionExitCode;
-    EXPECT_EXIT(Nml::Document().parse("x{", true), testing::ExitedWithCode(code), "must close tag");
+    EXPECT_EXIT(Nml::Document().parse("x{", true), testing::ExitedWithCode(code), "line 1: must close tag");
     Nml::Document named;
     named.setSourceName("src/data/unit.txt");
-    EXPECT_EXIT(named.parse("a;}b;", true), testing::ExitedWithCode(code), "src/data/unit.txt : .* closes no element");
-    EXPECT_EXIT(named.parse(std::string(300, '{').c_str(), true), testing::ExitedWithCode(code),
-                "src/data/unit.txt : elements nested too deep");
+    // The line of the element left open, of the stray '}', of the lead byte.
+    EXPECT_EXIT(named.parse("a;\nb{\nc;\n", true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 2: must close tag");
+    EXPECT_EXIT(named.parse("a;\n\n}b;", true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 3: .* closes no element");
+    EXPECT_EXIT(named.parse(("\n" + std::string(300, '{')).c_str(), true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 2: elements nested too deep");
+    EXPECT_EXIT(named.parse("a 1;\nhelp \x82;", true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte");
 }
 
 TEST(NmlElementTest, LookupsAndCounts)

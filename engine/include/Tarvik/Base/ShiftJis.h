@@ -16,6 +16,18 @@ constexpr bool isLeadByte(char c)
     return isLeadByte(static_cast<unsigned char>(c));
 }
 
+// What may follow a lead byte: 0x40-0x7E and 0x80-0xFC. Anything else after
+// a lead byte is no character (a text cut or damaged), never text to take.
+constexpr bool isTrailByte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
+
+constexpr bool isTrailByte(char c)
+{
+    return isTrailByte(static_cast<unsigned char>(c));
+}
+
 // The longest prefix of the text, at most limit bytes, that ends on a
 // character boundary (a two-byte character is never split).
 std::size_t characterBoundary(const char* text, std::size_t length, std::size_t limit);

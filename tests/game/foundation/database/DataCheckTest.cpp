@@ -179,6 +179,12 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          u8"undeclared variable"},
         {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, u8"unknown command"},
         {u8"src/data/tool/薬草.txt", nullptr, 1, u8"src/data/tool/薬草.txt does not exist"},
+        // Trees that the game would stop on or play wrongly.
+        {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 3,
+         u8"src/data/tool.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte"},
+        {u8"src/data/encounter/script.txt", "", 1,
+         u8"src/data/encounter/script.txt has no \"over\" command: no fight could end"},
+        {u8"src/data/encounter/script.txt", "if{ =party(0); log{ 負け; } }", 1, u8"has no \"over\" command"},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
