@@ -2,6 +2,7 @@
 
 #include "battle/Battle.h"
 #include "field/site/FieldSite.h"
+#include "field/terrain/MapTerrain.h"
 #include "flow/GameRoot.h"
 #include "flow/play/PlayModes.h"
 #include "flow/play/PlayState.h"
@@ -386,20 +387,40 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             }
         }
     }
+    const Database::MapPictures& pictures = database.mapPictures();
     for (const std::string& file : files) {
         const std::vector<Wanted>& numbers = wanted[file];
+        const std::string fmf = "src/data/map/" + file + ".fmf";
         FmfFile map;
-        map.open((std::string(FieldSite::kMapFolder) + file).c_str(), MapTerrain::kLayerCount);
+        if (!map.open((std::string(FieldSite::kMapFolder) + file).c_str(), MapTerrain::kLayerCount)) {
+            return fmf + " is no field map of " + std::to_string(MapTerrain::kLayerCount) +
+                   " layers: its header or its length is wrong";
+        }
         std::set<int32_t> carried;
         for (int32_t x = 0; x < map.width(); ++x) {
             for (int32_t y = 0; y < map.height(); ++y) {
                 carried.insert(map.chipIndex(MapTerrain::kNumberLayer, x, y));
+                // A chip the list lacks is a black hole in the ground, an
+                // object it lacks is left out: the map or the lists are
+                // damaged.
+                const std::string at = fmf + ": the cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                const int32_t chip = map.cell(MapTerrain::kChipLayer, x, y);
+                if (chip != 255 && !pictures.findChip(chip & 255, chip >> 8)) {
+                    return at + " has the chip (" + std::to_string(chip & 255) + ", " + std::to_string(chip >> 8) +
+                           "), which " + Database::MapPictures::kPath + " lacks";
+                }
+                int32_t object = 0;
+                int32_t turns = 0;
+                if (MapTerrain::objectOf(map.cell(MapTerrain::kObjectLayer, x, y), object, turns) &&
+                    !pictures.object(object)) {
+                    return at + " has the object " + std::to_string(object) + ", which " +
+                           Database::MapPictures::kObjectPath + " lacks";
+                }
             }
         }
         for (const Wanted& w : numbers) {
             if (w.number < 0 || !carried.count(w.number)) {
-                return "src/data/map/" + file + ".fmf: no cell carries the number " + std::to_string(w.number) +
-                       " of " + w.who;
+                return fmf + ": no cell carries the number " + std::to_string(w.number) + " of " + w.who;
             }
         }
         ++maps;

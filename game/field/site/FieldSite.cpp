@@ -16,6 +16,7 @@
 #include "picture/manager/Light.h"
 #include "picture/manager/Manager.h"
 
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 
 #include <cstdint>
@@ -123,8 +124,12 @@ void FieldSite::placePlayerAt(int32_t number)
 {
     const MapCell* cell = numberedCell(number);
     if (!cell) {
-        gDebugStream << "FieldSite : no cell carries the player's position " << std::to_string(number) << Tarvik::endl;
-        return;
+        // A party off the map would stand in a black void with nothing to
+        // walk to: the map (cut short, damaged) or the position is wrong.
+        const std::string message = std::string("FieldSite : no cell of the map ") + kMapFolder +
+                                    (mMapFile.text() ? mMapFile.text() : "") + ".fmf carries the party's position " +
+                                    std::to_string(number);
+        Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
     }
     placePlayer(cell->x, cell->y);
 }

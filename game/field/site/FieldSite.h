@@ -100,7 +100,8 @@ public:
     // The same with the buttons already read.
     void updatePlayer(const FieldPlayer::Input& input);
     // The player of type "ロウネ" on the cell carrying the number (or at
-    // (x, y)), the camera's target, turned toward the map's centre.
+    // (x, y)), the camera's target, turned toward the map's centre. A
+    // number that no cell carries stops the program, naming the map.
     void placePlayerAt(int32_t number);
     void placePlayer(int32_t x, int32_t y);
 

@@ -165,13 +165,23 @@ void MapTerrain::smooth(const FmfFile& file)
     }
 }
 
-void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
+bool MapTerrain::objectOf(int32_t value, int32_t& number, int32_t& turns)
 {
     if (value == 255) {
+        return false;
+    }
+    number = value % 256 + 16 * (value / 1024);
+    turns = (value % 1024) / 256;
+    return true;
+}
+
+void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
+{
+    int32_t index = 0;
+    int32_t turns = 0;
+    if (!objectOf(value, index, turns)) {
         return;
     }
-    const int32_t index = value % 256 + 16 * (value / 1024);
-    const int32_t turns = (value % 1024) / 256;
     Database::MapObject* found = Database::instance()->mapPictures().object(index);
     if (!found) {
         // Maps are files a user may replace: a code past the object table

@@ -57,6 +57,10 @@ public:
     MapTerrain(const MapTerrain&) = delete;
     MapTerrain& operator=(const MapTerrain&) = delete;
 
+    // The object of an object-layer cell value: its number in the object
+    // list and its quarter turns; false for 255, the cell without an object.
+    static bool objectOf(int32_t value, int32_t& number, int32_t& turns);
+
     // Opens path + ".fmf" with its six layers and builds the cells.
     void load(const char* path) override;
     // Cells, objects and lights from the map; the geometry build restarts

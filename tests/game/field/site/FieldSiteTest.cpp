@@ -438,3 +438,36 @@ TEST_F(SiteFlowTest, AScriptsCameraTargetAndPitchLastUntilTheNextInputFrame)
     EXPECT_EQ(mSite->cameraTarget(), mSite->player());
     EXPECT_EQ(mSite->verticalAngle(), 37);
 }
+
+// A party that no cell of its map can carry would stand in a black void:
+// the arrival on a map without that number, on one whose cells carry no
+// numbers, on one whose file is cut short, ends the program naming the map
+// and the position.
+TEST_F(SiteFlowTest, APartyThatNoCellCarriesEndsTheProgramNamingTheMap)
+{
+    enterTown();
+    writeMap(mapSource(5, 5, {}), "w/empty");
+    FieldMapText cut;
+    ASSERT_TRUE(cut.parse(openField(), nullptr));
+    writeFile("src/data/map/w/cut.fmf", cut.fileBytes().substr(0, 30));
+    const struct {
+        const char* file;
+        int32_t position;
+        const char* message;
+    } cases[] = {
+        {"w/cave", 99, "FieldSite : no cell of the map src/data/map/w/cave.fmf carries the party's position 99"},
+        {"w/empty", 3, "FieldSite : no cell of the map src/data/map/w/empty.fmf carries the party's position 3"},
+        {"w/cut", 3, "FieldSite : no cell of the map src/data/map/w/cut.fmf carries the party's position 3"},
+    };
+    for (const auto& c : cases) {
+        setDocument(c.file, kCounting);
+        EXPECT_DEATH(
+            {
+                mSite->requestMapChange(site("洞窟"), c.file, c.position);
+                update(MapTransition::kFadeFrames);
+            },
+            c.message);
+    }
+    // The parent went nowhere.
+    EXPECT_STREQ(mSite->mapFile().text(), "w/town");
+}

@@ -185,8 +185,7 @@ TEST_F(SiteTest, NumberMinus1NamesNoCellAndAFullPoolMakesNoSymbol)
 {
     loadTerrain(mapSource(3, 1, {{4, "0 . 1\n"}}));
     EXPECT_EQ(mSite->createSymbolAt("lost", "村人", -1, 0.0f), nullptr);
-    mSite->placePlayerAt(-1);
-    EXPECT_EQ(mSite->player(), nullptr);
+    EXPECT_DEATH(mSite->placePlayerAt(-1), "carries the party's position -1");
     for (const char* command : {"go", "jump"}) {
         FieldSymbol& walker = place("walker", "村人", 0, 0);
         walker.addCommand(command, 4, -1, 0, 0, 0);

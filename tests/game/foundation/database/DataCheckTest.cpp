@@ -185,6 +185,11 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/encounter/script.txt", "", 1,
          u8"src/data/encounter/script.txt has no \"over\" command: no fight could end"},
         {u8"src/data/encounter/script.txt", "if{ =party(0); log{ 負け; } }", 1, u8"has no \"over\" command"},
+        {u8"src/data/map/world/field.fmf", "cut short", 1,
+         u8"src/data/map/world/field.fmf is no field map of 6 layers: its header or its length is wrong"},
+        {u8"src/picture/map/list.txt", "", 1,
+         u8"src/data/map/world/field.fmf: the cell (0, 0) has the chip (0, 0), which src/picture/map/list.txt lacks"},
+        {u8"src/picture/map/object/list.txt", "", 1, u8"which src/picture/map/object/list.txt lacks"},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
