@@ -2,14 +2,16 @@
 
 #include "battle/BattleEndings.h"
 #include "battle/Spoils.h"
+#include "flow/play/GainList.h"
+#include "interface/menu/Widget.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/Camera.h"
 #include "picture/manager/Manager.h"
-#include "flow/play/GainList.h"
-#include "interface/menu/Widget.h"
 #include "script/ScriptHost.h"
 
+#include <cmath>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -197,9 +199,34 @@ TEST_F(BattleEndingTest, DefeatsLiveTheirAnimationAndABossFlashesTwice)
     }
     ASSERT_EQ(battle->defeats.normal.count(), 0);
 
+    // From the 122nd frame a copy of the boss each frame, additive for 2
+    // updates, t = (frame - 121) / 60 of the way: moved within 24 t^2 and
+    // lowered by t^2 x size / 4 (鼠 is 200 high).
+    Tarvik::Math::Vector3 bossAt;
+    bossModel->position.value(bossAt);
+    std::set<const Picture::Instance*> copies;
+    float widest = 0.0f;
     std::vector<int32_t> flashes;
     int32_t hiddenFrom = 0;
     for (int32_t frame = 1; battle->defeats.update() == 0 && frame < 1000; ++frame) {
+        if (frame == 60) {
+            EXPECT_FLOAT_EQ(Picture::Manager::instance()->camera().fieldOfViewScale.target(), 2.0f * 1.3f);
+        }
+        for (int32_t i = 0; i < battle->pool.count(); ++i) {
+            const Picture::Instance& copy = battle->pool.instance(i);
+            if (!copy.isAlive() || copy.baseState.blendMode != 2 || !copies.insert(&copy).second) {
+                continue;
+            }
+            EXPECT_GT(frame, 121);
+            EXPECT_EQ(copy.lifetime(), 2) << frame;
+            const float t = static_cast<float>(frame - 121) / 60.0f;
+            Tarvik::Math::Vector3 at;
+            copy.position.value(at);
+            EXPECT_NEAR(bossAt.z - at.z, t * t * 50.0f, 1e-3f) << frame;
+            const float spread = std::hypot(at.x - bossAt.x, at.y - bossAt.y) / (24.0f * t * t);
+            EXPECT_LE(spread, 1.0001f) << frame;
+            widest = std::max(widest, spread);
+        }
         if (battle->flashFrames != 0) {
             EXPECT_EQ(battle->flashFrames, 2) << frame;
             EXPECT_EQ(battle->flashColor.toARGB(), 0x80ffffffu) << frame;
@@ -212,6 +239,8 @@ TEST_F(BattleEndingTest, DefeatsLiveTheirAnimationAndABossFlashesTwice)
     }
     EXPECT_EQ(flashes, (std::vector<int32_t>{26, 86}));
     EXPECT_EQ(hiddenFrom, 121);
+    EXPECT_EQ(copies.size(), 60u);
+    EXPECT_GT(widest, 0.9f) << "some copy strays near the edge of its disc";
 }
 
 TEST_F(BattleEndingTest, OrdinaryDefeatsPlayBeforeBossesAndOthersStayWhereTheyFell)

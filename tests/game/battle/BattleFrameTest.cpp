@@ -164,6 +164,21 @@ TEST_F(BattleFrameRules, PoisonAtTheTurnEndPausesAndSettles)
     EXPECT_TRUE(end.settle);
     EXPECT_EQ(end.update(), 0);
     EXPECT_FALSE(end.settle);
+
+    // The poison's number shows in white, the recovery's after it in green.
+    Nml::Document document;
+    document.parse("passive{ ability{ name 自動回復; level 30; } }", true);
+    Database::PassiveList recovery;
+    recovery.read(*document.child(0));
+    rat.passives.merge(recovery);
+    EXPECT_EQ(end.update(), 0);
+    ASSERT_EQ(rat.messages.count(), 2);
+    const auto* poison = dynamic_cast<const Unit::DamageMessage*>(rat.messages.get(0));
+    const auto* recovered = dynamic_cast<const Unit::DamageMessage*>(rat.messages.get(1));
+    ASSERT_NE(poison, nullptr);
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(poison->color, 0xffffffffu);
+    EXPECT_EQ(recovered->color, 0xff80ff80u);
 }
 
 TEST_F(BattleFrameRules, WhoChoosesDependsOnTheFirstStrike)

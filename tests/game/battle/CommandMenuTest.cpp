@@ -204,6 +204,21 @@ TEST_F(CommandMenuTest, TheListsFollowTheWeaponSlotsAndTheLastCommand)
         EXPECT_EQ(menu.current, list);
     }
     EXPECT_EQ(menu.selectedAbility(), &ability("近援"));
+
+    // Held, right steps at once, again on its 32nd frame and every 4th after.
+    pushKeyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+    std::vector<int32_t> steps;
+    int32_t last = menu.current;
+    for (int32_t held = 1; held <= 40; ++held) {
+        frame(menu);
+        if (menu.current != last) {
+            steps.push_back(held);
+            last = menu.current;
+        }
+    }
+    pushKeyEvent(SDL_KEYUP, SDLK_RIGHT);
+    frame(menu);
+    EXPECT_EQ(steps, (std::vector<int32_t>{1, 32, 36, 40}));
 }
 
 TEST_F(CommandMenuTest, EscapeIsOfferedWhileTheBattleAllowsItAndEnergyLasts)

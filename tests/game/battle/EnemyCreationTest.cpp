@@ -92,12 +92,13 @@ TEST_F(EnemyCreationTest, AnEnemyStandsOnItsCellOrTheNearestFreeOneUntilFifteen)
     partyUnit(0, 0);
     EXPECT_EQ(battle->createEnemy(enemy("鼠"), 0, 0, 1.0f)->x, 0);
 
-    for (int32_t i = 3; i < Battle::kMaxEnemies; ++i) {
+    // Fifteen enemies at most: the sixteenth is not made.
+    for (int32_t i = 3; i < 15; ++i) {
         ASSERT_NE(battle->createEnemy(enemy("鼠"), 0, 0, 1.0f), nullptr);
     }
     EXPECT_EQ(battle->createEnemy(enemy("鼠"), 0, 0, 1.0f), nullptr);
-    EXPECT_EQ(battle->enemyMembers.count(), Battle::kMaxEnemies);
-    EXPECT_EQ(battle->units.count(), Battle::kMaxEnemies + 1);
+    EXPECT_EQ(battle->enemyMembers.count(), 15);
+    EXPECT_EQ(battle->units.count(), 15 + 1);
 }
 
 TEST_F(EnemyCreationTest, TheLeaderIsDrawnByLevelRatioAndRankAndAHighDrawBringsNoFollower)

@@ -71,6 +71,21 @@ TEST_F(MemberGrowthTest, AValueAtItsLevelRisesJustBelowItsChance)
     }
 }
 
+TEST_F(MemberGrowthTest, HpFarBelowItsLevelRisesJustBelowItsChance)
+{
+    // HP 249 of its level value 999, no enemy HP to measure: d / (d + 750) =
+    // 0.5, and y = (0.05 x -349 / 449 + 0.05) x 999 / 1000 = 0.0111, so p is
+    // 0.5056.
+    for (const bool below : {true, false}) {
+        Member& member = shellMember("見習い育成");
+        member.status.HP = 249;
+        moveToDraw([below](float r) { return below ? r >= 0.503f && r < 0.5053f : r >= 0.5058f && r < 0.508f; });
+        const Gains gains = grow(member, StatusValues());
+        EXPECT_EQ(gains.status.HP > 0, below) << (below ? "below" : "above");
+        members.clear();
+    }
+}
+
 TEST_F(MemberGrowthTest, WithoutFallenEnemiesTheChancesStayNumbers)
 {
     // SP 0 of a level value 98: at least 98 / 148 even with no enemy HP to

@@ -143,6 +143,11 @@ TEST_F(MemberTest, ShellSetUpLerpsStatusAndGrowsOpenSchoolsUpToThirty)
     EXPECT_EQ(half.equipment[0], tool("剣"));
     EXPECT_EQ(half.equipment[3], tool("帽子"));
     EXPECT_EQ(half.equipment[1], nullptr);
+
+    // At level 100 an open school starts 20 above its starting level.
+    const Member top = shellMember(1333334);
+    EXPECT_EQ(top.skills[0], 25);
+    EXPECT_EQ(top.skills[3], 30);
 }
 
 TEST_F(MemberTest, EnemySetUpTakesTheLevelAndTheGrade)

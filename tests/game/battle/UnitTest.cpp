@@ -21,7 +21,7 @@ TEST_F(UnitTest, ANewUnitStartsFullAndResetWaitsForTheClamp)
     EXPECT_EQ(unit.sp, 31);
     ASSERT_NE(unit.instance, nullptr);
     unit.reset();
-    EXPECT_EQ(unit.hp, Unit::kFullPoints);
+    EXPECT_EQ(unit.hp, 16777215);
     unit.clampPoints();
     EXPECT_EQ(unit.hp, 100);
     unit.hp = -5;
