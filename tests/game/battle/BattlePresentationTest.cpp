@@ -84,8 +84,10 @@ TEST_F(BattlePresentationTest, ANoticeSlidesInRestsAndSlidesOut)
     resting.count = SlidingNotice::kSlide - 1;
     ASSERT_EQ(resting.update(), 0);
     for (const Way& way : ways) {
+        // The direction is a draw of 0 to 3.
+        reseedSoThat([&way](Tarvik::Random& mirror) { return mirror.getInt(4) == way.direction; });
         SlidingNotice moving("力を溜めている", 1);
-        moving.direction = way.direction;
+        ASSERT_EQ(moving.direction, way.direction);
         ASSERT_EQ(moving.update(), 0);
         EXPECT_EQ(moving.window.screenX(0.0f) - resting.window.screenX(0.0f), way.dx) << way.direction;
         EXPECT_EQ(moving.window.screenY(0.0f) - resting.window.screenY(0.0f), way.dy) << way.direction;

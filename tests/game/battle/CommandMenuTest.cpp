@@ -2,6 +2,7 @@
 #include "KeyEvent.h"
 
 #include "battle/AbilityList.h"
+#include "battle/BattleEndings.h"
 #include "battle/BattlePhases.h"
 #include "battle/CommandMenu.h"
 #include "battle/TargetSelection.h"
@@ -389,4 +390,33 @@ TEST_F(CommandMenuTest, CancellingInTheSecondMenuReopensTheFirstMembersList)
     idle(command);
     press(command, SDLK_z);
     EXPECT_EQ(command.current, 0);
+}
+
+// The victory's result windows on the same input: one goes per press of
+// button 5, and held, one at once, then on its 32nd frame and every 4th
+// after.
+using ResultWindowTest = CommandMenuTest;
+
+TEST_F(ResultWindowTest, AHeldDecideTakesTheVictorysWindowsAtTheMenuRepeat)
+{
+    Unit& unit = partyUnit(0, 0);
+    Battle::Win win(*battle);
+    win.rewarded = true;
+    for (int32_t i = 0; i < 6; ++i) {
+        win.windows.add(new Battle::Win::ResultWindow(unit));
+    }
+    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    std::vector<int32_t> taken;
+    for (int32_t held = 1; held <= 40; ++held) {
+        step();
+        const int32_t before = win.windows.count();
+        EXPECT_EQ(win.update(), 0);
+        if (win.windows.count() < before) {
+            taken.push_back(held);
+        }
+    }
+    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    step();
+    EXPECT_EQ(taken, (std::vector<int32_t>{1, 32, 36, 40}));
+    EXPECT_EQ(win.windows.count(), 2);
 }
