@@ -5,6 +5,7 @@
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
 #include "foundation/database/Ability.h"
+#include "foundation/values/SaturatedSum.h"
 #include "interface/gui/Palette.h"
 #include "picture/random/GameRandom.h"
 
@@ -53,13 +54,15 @@ ActionResult::ActionResult(Unit& unit, const Unit& actor, const Database::Abilit
     amount = truncated(static_cast<float>(power.constance) * e);
     if (power.rate != 0.0f) {
         const int32_t part = truncated(static_cast<float>(unit.hp) * power.rate * e);
-        amount += std::min(std::max(part, 1), kMostRated);
+        amount = saturatedSum(amount, std::min(std::max(part, 1), kMostRated));
     }
     if (power.statusPercent != 0) {
         const int32_t a = actor.battleValues.Weapon;
         const int32_t b = actor.battleValues.Attack;
-        const float w = static_cast<float>(a + 3 * std::min(a, b)) / 4.0f;
-        const float F = static_cast<float>(actor.battleValues[power.statusIndex] + 10) + static_cast<float>(a) * 0.1f;
+        // Wide enough for the largest values the value sets' sums can give.
+        const float w = static_cast<float>(int64_t(a) + 3 * int64_t(std::min(a, b))) / 4.0f;
+        const float F =
+            static_cast<float>(int64_t(actor.battleValues[power.statusIndex]) + 10) + static_cast<float>(a) * 0.1f;
         const float E = static_cast<float>(power.statusPercent) / 10.0f;
         const int32_t G = attack.elements.lowestFlagged(unit.defense.elements);
         float N = kElementHalf / (static_cast<float>(G) + kElementHalf);
@@ -106,7 +109,7 @@ ActionResult::ActionResult(Unit& unit, const Unit& actor, const Database::Abilit
                 }
                 if (addition.accuracy <= 100) {
                     const int32_t n = std::max(unit.battleValues.Resist - actor.battleValues.Charisma, 0);
-                    const float p = 10.0f / static_cast<float>(n + 10);
+                    const float p = 10.0f / static_cast<float>(int64_t(n) + 10);
                     if (!(GameRandom::instance()->getFloat(1.0f) < p)) {
                         continue;
                     }
@@ -160,14 +163,16 @@ void ActionResult::apply()
     const int32_t hp = hpAmount();
     const int32_t ep = epAmount();
     if (kind == kDamage) {
-        target->hp -= hp;
+        // Two blows of the largest amount may land before the next refresh
+        // clamps the HP.
+        target->hp = saturatedSum(target->hp, -int64_t(hp));
         target->member->addEP(-ep);
         if (target->side == 0 && target->battle) {
-            target->battle->cost.hp += hp;
-            target->battle->cost.ep += ep;
+            target->battle->cost.hp = saturatedSum(target->battle->cost.hp, hp);
+            target->battle->cost.ep = saturatedSum(target->battle->cost.ep, ep);
         }
     } else if (kind == kHeal) {
-        target->hp += hp;
+        target->hp = saturatedSum(target->hp, hp);
         target->member->addEP(ep);
     }
     if (kind != kMiss) {

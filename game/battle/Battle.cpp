@@ -20,6 +20,8 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 Battle::Battle(PlayState* state)
@@ -239,7 +241,8 @@ void Battle::aimCameraAt(const char* name)
 
 int32_t Battle::energyCost() const
 {
-    return 2 * (cost.hp / 5 + cost.ep * 40);
+    const int64_t energy = 2 * (int64_t(cost.hp) / 5 + int64_t(cost.ep) * 40);
+    return static_cast<int32_t>(std::clamp<int64_t>(energy, INT32_MIN, INT32_MAX));
 }
 
 void Battle::pushWait(int32_t frames)

@@ -6,6 +6,7 @@
 #include "battle/Unit.h"
 #include "foundation/database/Ability.h"
 #include "foundation/database/Tool.h"
+#include "foundation/values/SaturatedSum.h"
 #include "picture/instance/Instance.h"
 #include "picture/random/GameRandom.h"
 
@@ -29,10 +30,10 @@ BattleAction::BattleAction(Unit& unit, const Database::Ability& used, int32_t co
     resolve(retarget);
     if (payCost && !dropped) {
         const Unit::Cost cost = actor->abilityCost(*ability);
-        actor->sp -= cost.sp;
+        actor->sp = saturatedSum(actor->sp, -int64_t(cost.sp));
         actor->member->addEP(-cost.ep);
         if (actor->side == 0) {
-            battle->cost.ep += cost.ep;
+            battle->cost.ep = saturatedSum(battle->cost.ep, cost.ep);
         }
     }
 }

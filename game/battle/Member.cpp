@@ -10,6 +10,7 @@
 #include "foundation/database/ToolTable.h"
 #include "foundation/values/ElementValues.h"
 #include "foundation/values/FactorValues.h"
+#include "foundation/values/SaturatedSum.h"
 #include "foundation/values/TermTable.h"
 
 #include <algorithm>
@@ -142,9 +143,7 @@ int32_t Member::level() const
 
 void Member::addEP(int32_t amount)
 {
-    // Unsigned so that a large charge wraps the way the value sets' sums do
-    // instead of being undefined.
-    mEP = static_cast<int32_t>(static_cast<uint32_t>(mEP) + static_cast<uint32_t>(amount));
+    mEP = saturatedSum(mEP, amount);
     if (mEP > status.EP) {
         mEP = status.EP;
     }

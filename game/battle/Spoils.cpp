@@ -2,6 +2,7 @@
 
 #include "battle/Member.h"
 #include "foundation/database/Enemy.h"
+#include "foundation/values/SaturatedSum.h"
 #include "picture/random/GameRandom.h"
 
 #include <algorithm>
@@ -10,9 +11,9 @@ void Spoils::add(const Member& member)
 {
     const Database::Enemy* type = member.enemyType();
     if (type) {
-        money += type->score;
+        money = saturatedSum(money, type->score);
     }
-    techniquePoints += member.status.rating();
+    techniquePoints = saturatedSum(techniquePoints, member.status.rating());
     for (int32_t i = 0; i < 8; ++i) {
         highest[i] = std::max(highest[i], member.status[i]);
     }

@@ -1,6 +1,7 @@
 #include "battle/StateSet.h"
 
 #include "foundation/database/StateTable.h"
+#include "foundation/values/SaturatedSum.h"
 #include "picture/random/GameRandom.h"
 
 namespace {
@@ -60,7 +61,7 @@ void StateSet::apply(const Database::State& state, int32_t amount)
     if (mLevels[i] != 0 && state.overWrite <= 0) {
         return;
     }
-    mLevels[i] = state.overWrite == 2 ? mLevels[i] + amount : amount;
+    mLevels[i] = state.overWrite == 2 ? saturatedSum(mLevels[i], amount) : amount;
     mTurns[i] = state.timer;
 }
 

@@ -102,7 +102,7 @@ bool Unit::isReadyToFire(bool automatic) const
 float Unit::turnOrderValue() const
 {
     const float r = GameRandom::instance()->getFloat(1.0f);
-    float value = static_cast<float>(battleValues.Speed + 1) * (1.0f - r * r) + kTurnOrderBase;
+    float value = static_cast<float>(int64_t(battleValues.Speed) + 1) * (1.0f - r * r) + kTurnOrderBase;
     if (const ReservedAction* first = reserved.first()) {
         value += static_cast<float>(first->ability->speed);
     }

@@ -1,6 +1,7 @@
 #include "flow/play/EnergyMeter.h"
 
 #include "flow/play/PlayState.h"
+#include "foundation/values/SaturatedSum.h"
 #include "picture/math/GameMath.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@ EnergyMeter::EnergyMeter(PlayState& owner) : mOwner(owner)
 void EnergyMeter::drain(int32_t amount, double fraction)
 {
     const double total = static_cast<double>(mOwner.maxEnergy()) * fraction + amount;
-    mPending += static_cast<int32_t>(total);
+    // A drain past the int range would be undefined; it stops at its ends.
+    const double held = std::clamp(total, double(INT32_MIN), double(INT32_MAX));
+    mPending = saturatedSum(mPending, static_cast<int64_t>(held));
     mCounter = 0;
 }
 
@@ -23,7 +26,7 @@ int32_t EnergyMeter::update()
     }
     int32_t& energy = mOwner.variables().integer("energy");
     const float from = static_cast<float>(std::max(energy, 0));
-    const float to = static_cast<float>(std::max(energy - mPending, 0));
+    const float to = static_cast<float>(std::max(saturatedSum(energy, -int64_t(mPending)), 0));
     const float t = std::min(static_cast<float>(mCounter) / static_cast<float>(kRunDown), 1.0f);
     mShown = static_cast<int32_t>(GameMath::lerp(t, from, to));
     mOwner.drawDrainingEnergy(mShown);
@@ -33,7 +36,7 @@ int32_t EnergyMeter::update()
     if (energy > 0) {
         mOwner.party().refillEP();
     }
-    energy -= mPending;
+    energy = saturatedSum(energy, -int64_t(mPending));
     mPending = 0;
     mCounter = 0;
     return 0;

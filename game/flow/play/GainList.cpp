@@ -2,6 +2,7 @@
 
 #include "flow/play/PlayState.h"
 #include "foundation/database/Tool.h"
+#include "foundation/values/SaturatedSum.h"
 #include "interface/menu/MenuWindow.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 namespace {
 
 constexpr int32_t kItemBlock = 16;
-
-// Money stops at the bounds of the integers a save holds instead of wrapping
-// round to a debt.
-int32_t saturatedSum(int32_t a, int32_t b)
-{
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 #include "foundation/values/TermTable.h"
 
 #include <cstring>
@@ -22,17 +23,16 @@ void readText(const Nml::Element& element, const char* key, String& out)
     }
 }
 
-void readInt(const Nml::Element& element, const char* key, int32_t& out)
+void readInt(const Nml::Element& element, const char* key, int32_t& out, int32_t low, int32_t high)
 {
-    if (const Nml::Attribute* attribute = find(element, key)) {
-        out = attribute->intValue(0);
-    }
+    out = DataContext::boundedValue(element, key, out, low, high);
 }
 
+// A percentage of HP or of a blow, stored as a fraction.
 void readFraction(const Nml::Element& element, const char* key, float& out)
 {
     if (const Nml::Attribute* attribute = find(element, key)) {
-        out = static_cast<float>(attribute->intValue(0)) / 100.0f;
+        out = static_cast<float>(DataContext::boundedValue(*attribute, 0, 0, TableBounds::kPercent)) / 100.0f;
     }
 }
 
@@ -57,13 +57,13 @@ void Database::Power::read(const Nml::Element& element)
         if (statusIndex >= TermTable::kBattleValueCount) {
             DataContext::fail("unknown battle value", name);
         }
-        statusPercent = status->intValue(1);
+        statusPercent = DataContext::boundedValue(*status, 1, 0, TableBounds::kPower);
     }
     readFraction(element, "rate", rate);
     readFraction(element, "stamina", stamina);
     readFraction(element, "pierce", pierce);
     readFraction(element, "random", random);
-    readInt(element, "constance", constance);
+    readInt(element, "constance", constance, 0, TableBounds::kPower);
 }
 
 void Database::Ability::read(const Nml::Element& element)
@@ -96,7 +96,7 @@ void Database::Ability::read(const Nml::Element& element)
     animation.assign(fullName);
     readText(element, "animation", animation);
     if (const Nml::Attribute* attribute = find(element, "announce")) {
-        announce = attribute->intValue(0) != 0;
+        announce = DataContext::intValue(*attribute) != 0;
     }
     const TermTable* terms = TermTable::instance();
     if (const Nml::Attribute* attribute = find(element, "type")) {
@@ -110,20 +110,22 @@ void Database::Ability::read(const Nml::Element& element)
     }
     if (const Nml::Attribute* attribute = find(element, "cost")) {
         // A single value is the SP cost alone.
-        spCost = attribute->intValue(0);
-        epCost = attribute->intValue(1);
+        spCost = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kCost);
+        epCost = DataContext::boundedValue(*attribute, 1, 0, TableBounds::kCost);
     }
     readText(element, "help", help);
     readText(element, "notice", notice);
 
     power.read(DataContext::requireChild(element, "power"));
 
-    readInt(element, "speed", speed);
-    readInt(element, "accuracy", accuracy);
-    readInt(element, "charge", charge);
-    readInt(element, "recoil", recoil);
+    // The speed is added to the turn order in floats, the accuracy only
+    // compared with a roll.
+    readInt(element, "speed", speed, INT32_MIN, INT32_MAX);
+    readInt(element, "accuracy", accuracy, INT32_MIN, INT32_MAX);
+    readInt(element, "charge", charge, 0, TableBounds::kTurns);
+    readInt(element, "recoil", recoil, 0, TableBounds::kTurns);
     if (const Nml::Attribute* attribute = find(element, "active")) {
-        active = attribute->intValue(0) != 0;
+        active = DataContext::intValue(*attribute) != 0;
     }
 
     attack.read(DataContext::requireChild(element, "attack"));
@@ -138,7 +140,8 @@ void Database::Ability::read(const Nml::Element& element)
         expression.compile(attribute->value(0));
     }
     if (const Nml::Element* child = element.findChild("skill")) {
-        skill.read(*child);
+        // Only compared with the learner's levels: above 30 is never learnt.
+        skill.read(*child, INT32_MIN, INT32_MAX);
     }
 
     if (const Nml::Attribute* attribute = find(element, "effect")) {

@@ -17,15 +17,15 @@ void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerK
         expression.compile(attribute->value(0));
     }
     if (const Nml::Attribute* attribute = element.findAttribute("smart")) {
-        smart = attribute->intValue(0) != 0;
+        smart = DataContext::intValue(*attribute) != 0;
     }
     if (const Nml::Element* child = element.findChild("condition")) {
         if (const Nml::Attribute* hp = child->findAttribute("HP")) {
-            condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
+            condition.hpLow = static_cast<float>(DataContext::intValue(*hp)) / 100.0f;
             // Without its upper bound the range would end at 0 and the
             // trigger would never fire: the bound keeps its default.
             if (hp->valueCount() >= 2) {
-                condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+                condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, 1)) / 100.0f;
             } else {
                 const std::string problem =
                     std::string("a trigger's \"HP\" without its upper bound (100 is kept) in the ") + ownerKind;
@@ -33,13 +33,13 @@ void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerK
             }
         }
         if (const Nml::Attribute* level = child->findAttribute("level")) {
-            condition.level = level->intValue(0);
+            condition.level = DataContext::intValue(*level);
         }
         condition.active = child->findAttribute("active") != nullptr;
     }
-    accuracy = DataContext::requireAttribute(element, "accuracy").intValue(0);
+    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"));
     const Nml::Attribute& parryAttribute = DataContext::requireAttribute(element, "parry");
-    parry = parryAttribute.intValue(0);
+    parry = DataContext::intValue(parryAttribute);
     // The share of the hit taken away: above 100 it would turn the hit
     // into a heal, below 0 make it grow.
     if (parry < 0 || parry > 100) {

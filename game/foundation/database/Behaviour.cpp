@@ -35,7 +35,7 @@ bool Database::Behaviour::Condition::holds(int32_t atLevel, float hpRatio) const
 void Database::Behaviour::read(const Nml::Element& element, const char* enemyName)
 {
     if (const Nml::Attribute* attribute = element.findAttribute("number")) {
-        number = attribute->intValue(0);
+        number = DataContext::intValue(*attribute);
         if (number < 0 || number > kMaxNumber) {
             const std::string problem =
                 "a behaviour \"number\" outside 0-" + std::to_string(kMaxNumber) + " in the enemy";
@@ -43,7 +43,7 @@ void Database::Behaviour::read(const Nml::Element& element, const char* enemyNam
         }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("priority")) {
-        priority = attribute->intValue(0);
+        priority = DataContext::intValue(*attribute);
     }
     const AbilityTable& table = Database::instance()->abilities();
     const int32_t abilityCount = element.attributeCount("ability");
@@ -52,11 +52,11 @@ void Database::Behaviour::read(const Nml::Element& element, const char* enemyNam
         *abilities.element(k) = table.find(element.findAttribute("ability", k)->value(0));
     }
     if (const Nml::Attribute* hp = element.findAttribute("HP")) {
-        condition.hpLow = static_cast<float>(hp->intValue(0)) / 100.0f;
+        condition.hpLow = static_cast<float>(DataContext::intValue(*hp)) / 100.0f;
         // Without its upper bound the range would end at 0 and the node
         // would never be drawn: the bound keeps its default.
         if (hp->valueCount() >= 2) {
-            condition.hpHigh = static_cast<float>(hp->intValue(1)) / 100.0f;
+            condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, 1)) / 100.0f;
         } else {
             DataContext::warn("a behaviour \"HP\" without its upper bound (100 is kept) in the enemy", enemyName);
         }
@@ -64,7 +64,7 @@ void Database::Behaviour::read(const Nml::Element& element, const char* enemyNam
     // An enemy's own "level" is its level range, not a condition.
     if (element.name().equals("action")) {
         if (const Nml::Attribute* attribute = element.findAttribute("level")) {
-            condition.level = attribute->intValue(0);
+            condition.level = DataContext::intValue(*attribute);
         }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("expression")) {

@@ -4,17 +4,18 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 
 void Database::Container::read(const Nml::Element& element)
 {
-    position = DataContext::requireAttribute(element, "position").intValue(0);
+    position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
     if (const Nml::Attribute* attribute = element.findAttribute("name")) {
         name.assign(attribute->value(0));
     } else {
         name.formatInt(position, 2, true);
     }
     const Nml::Attribute* attribute = element.findAttribute("money");
-    money = attribute ? attribute->intValue(0) : 0;
+    money = attribute ? DataContext::boundedValue(*attribute, 0, 0, TableBounds::kMoney) : 0;
     attribute = element.findAttribute("tool");
     tool = attribute ? Database::instance()->tools().find(attribute->value(0)) : nullptr;
     if ((attribute = element.findAttribute("expression"))) {

@@ -2,15 +2,16 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/values/TableBounds.h"
 
 void Database::Defense::read(const Nml::Element& element)
 {
     clear();
     if (const Nml::Element* child = element.findChild("element")) {
-        elements.read(*child);
+        elements.read(*child, -TableBounds::kDefense, TableBounds::kDefense);
     }
     if (const Nml::Element* child = element.findChild("factor")) {
-        factors.read(*child);
+        factors.read(*child, -TableBounds::kDefense, TableBounds::kDefense);
     }
     if (const Nml::Attribute* attribute = element.findAttribute("resist")) {
         resists.read(*attribute);

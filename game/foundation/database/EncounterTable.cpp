@@ -15,7 +15,7 @@ constexpr int32_t kColumns = 5;
 float readPercent(const Nml::Element& element, const char* key, float fallback)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
-    return attribute ? attribute->floatValue(0) / 100.0f : fallback;
+    return attribute ? DataContext::floatValue(*attribute) / 100.0f : fallback;
 }
 
 } // namespace
@@ -35,7 +35,7 @@ void EncounterTable::read(const Nml::Element& element)
         return;
     }
     scene.assign(DataContext::requireAttribute(element, "scene").value(0));
-    frequency = DataContext::requireAttribute(element, "frequency").floatValue(0) / 100.0f;
+    frequency = DataContext::floatValue(DataContext::requireAttribute(element, "frequency")) / 100.0f;
     groups.setSize(n);
     float weights = 0.0f;
     for (int32_t k = 0; k < n; ++k) {
@@ -72,14 +72,14 @@ void EncounterTable::readGroup(const Nml::Element& element, EncounterGroup& out)
         if (entry.enemy < 0) {
             DataContext::fail("an encounter names no enemy:", member.value(0));
         }
-        entry.first = member.intValue(1);
-        entry.second = member.intValue(2);
+        entry.first = DataContext::intValue(member, 1);
+        entry.second = DataContext::intValue(member, 2);
         if (entry.first < 0 || entry.first >= kRows || entry.second < 0 || entry.second >= kColumns) {
             DataContext::fail("an encounter member stands outside the 3 x 5 field:", member.value(0));
         }
     }
     if (const Nml::Attribute* priority = element.findAttribute("priority")) {
-        out.priority = priority->floatValue(0);
+        out.priority = DataContext::floatValue(*priority);
         if (out.priority < 0.0f) {
             DataContext::fail("an encounter group has a priority below 0:", priority->value(0));
         }

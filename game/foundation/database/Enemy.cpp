@@ -6,6 +6,7 @@
 #include "foundation/database/RecordServices.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 
 #include "Tarvik/Math/Functions.h"
 
@@ -13,11 +14,9 @@
 
 namespace {
 
-void readInt(const Nml::Element& element, const char* key, int32_t& out)
+void readInt(const Nml::Element& element, const char* key, int32_t& out, int32_t high)
 {
-    if (const Nml::Attribute* attribute = element.findAttribute(key)) {
-        out = attribute->intValue(0);
-    }
+    out = DataContext::boundedValue(element, key, out, 0, high);
 }
 
 // A float cast to int is undefined outside the int range; huge base values
@@ -38,10 +37,11 @@ int32_t truncate(float x)
 void Database::Enemy::read(const Nml::Element& element)
 {
     const Database& database = *Database::instance();
-    status.read(DataContext::requireChild(element, "status"));
+    status.read(DataContext::requireChild(element, "status"), -TableBounds::kStatus, TableBounds::kStatus);
     const Nml::Attribute& level = DataContext::requireAttribute(element, "level");
-    minimumLevel = level.intValue(0);
-    maximumLevel = level.valueCount() >= 2 ? level.intValue(1) : minimumLevel;
+    minimumLevel = DataContext::boundedValue(level, 0, 0, TableBounds::kEnemyLevel);
+    maximumLevel =
+        level.valueCount() >= 2 ? DataContext::boundedValue(level, 1, 0, TableBounds::kEnemyLevel) : minimumLevel;
 
     const int32_t metamorphoseCount = element.childCount("metamorphose");
     metamorphoses.setSize(metamorphoseCount);
@@ -64,8 +64,8 @@ void Database::Enemy::read(const Nml::Element& element)
     mUnitPicture = database.unitPicture(attribute ? attribute->value(0) : fullName.text());
     attribute = element.findAttribute("face");
     face = DatabaseServices::findFace(attribute ? attribute->value(0) : name.text());
-    readInt(element, "weapon", weapon);
-    readInt(element, "protector", protector);
+    readInt(element, "weapon", weapon, TableBounds::kEquipment);
+    readInt(element, "protector", protector, TableBounds::kEquipment);
     defense.read(DataContext::requireChild(element, "defense"));
     autoAbilities.read(element, "enemy", name.text());
     if (const Nml::Element* child = element.findChild("passive")) {
@@ -79,14 +79,14 @@ void Database::Enemy::read(const Nml::Element& element)
     for (int32_t k = 0; k < dropCount; ++k) {
         const Nml::Attribute& drop = *element.findAttribute("drop", k);
         drops.element(k)->tool = tools.find(drop.value(0));
-        drops.element(k)->rate = drop.intValue(1);
+        drops.element(k)->rate = DataContext::intValue(drop, 1);
     }
     const int32_t materialCount = element.attributeCount("materials");
     materials.setSize(materialCount);
     for (int32_t k = 0; k < materialCount; ++k) {
         *materials.element(k) = tools.find(element.findAttribute("materials", k)->value(0));
     }
-    readInt(element, "score", score);
+    readInt(element, "score", score, TableBounds::kMoney);
 }
 
 int32_t Database::Enemy::statusAt(int32_t level, StatusValues& out) const

@@ -95,8 +95,9 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         }
         const std::string pathA = prefix + link.value(0);
         const std::string pathB = prefix + link.value(2);
-        const int32_t numberA = link.intValue(1);
-        const int32_t numberB = link.intValue(3);
+        // The arrival's number is the link's plus the offset.
+        const int32_t numberA = DataContext::boundedValue(link, 1, INT32_MIN, INT32_MAX - kArrivalOffset);
+        const int32_t numberB = DataContext::boundedValue(link, 3, INT32_MIN, INT32_MAX - kArrivalOffset);
         point(pathA.c_str()).links.add(numberA, pathB.c_str(), numberB + kArrivalOffset, site);
         point(pathB.c_str()).links.add(numberB, pathA.c_str(), numberA + kArrivalOffset, site);
     }
@@ -106,7 +107,7 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         if (escape.valueCount() < 2) {
             DataContext::fail("an escape needs file, number:", escape.value(0));
         }
-        point((prefix + escape.value(0)).c_str()).links.add(escape.intValue(1), "", 0, nullptr);
+        point((prefix + escape.value(0)).c_str()).links.add(DataContext::intValue(escape, 1), "", 0, nullptr);
     }
 }
 
@@ -116,8 +117,8 @@ void Database::LinkTable::readJump(const Nml::Element& element, const SiteTable&
     const Nml::Element& end = DataContext::requireChild(element, "end");
     const Site* site = sites.find(textOf(end, "site"));
     point(textOf(begin, "file"))
-        .links.add(DataContext::requireAttribute(begin, "position").intValue(0), textOf(end, "file"),
-                   DataContext::requireAttribute(end, "position").intValue(0), site);
+        .links.add(DataContext::intValue(DataContext::requireAttribute(begin, "position")), textOf(end, "file"),
+                   DataContext::intValue(DataContext::requireAttribute(end, "position")), site);
 }
 
 void Database::LinkTable::readContainers(const Nml::Element& element)

@@ -20,17 +20,17 @@ void Database::MapObject::read(const Nml::Element& element)
     keepOutY.setSize(pairs);
     for (int32_t i = 0; i < pairs; ++i) {
         const Nml::Attribute* pair = element.findAttribute("keepOut", i);
-        *keepOutX.element(i) = pair->intValue(0);
-        *keepOutY.element(i) = pair->intValue(1);
+        *keepOutX.element(i) = DataContext::intValue(*pair);
+        *keepOutY.element(i) = DataContext::intValue(*pair, 1);
     }
 
     materials.setSize(element.childCount("materials"));
     for (int32_t i = 0; i < materials.count(); ++i) {
         materials.element(i)->load(*element.findChild("materials", i));
     }
-    lighting = DataContext::requireAttribute(element, "lighting").intValue(0) != 0;
+    lighting = DataContext::intValue(DataContext::requireAttribute(element, "lighting")) != 0;
     const Nml::Attribute* vanish = element.findAttribute("disappear");
-    disappear = vanish && vanish->intValue(0) != 0;
+    disappear = vanish && DataContext::intValue(*vanish) != 0;
 }
 
 void Database::MapObject::load()

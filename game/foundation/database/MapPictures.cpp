@@ -53,8 +53,8 @@ void Database::MapPictures::readWall(Wall& wall, const Nml::Element& element)
 
 void Database::MapPictures::readChip(Chip& chip, const Nml::Element& element)
 {
-    chip.x = DataContext::requireAttribute(element, "x").intValue(0);
-    chip.y = DataContext::requireAttribute(element, "y").intValue(0);
+    chip.x = DataContext::intValue(DataContext::requireAttribute(element, "x"));
+    chip.y = DataContext::intValue(DataContext::requireAttribute(element, "y"));
     if (const Nml::Attribute* wall = element.findAttribute("wall")) {
         chip.wall = findWall(DataContext::text(*wall));
     }
@@ -84,7 +84,7 @@ void Database::MapPictures::loadObjects()
         }
         DataContext::setRecord(k++);
         const Nml::Attribute& number = DataContext::requireAttribute(element, "number");
-        const int32_t index = number.intValue(0);
+        const int32_t index = DataContext::intValue(number);
         if (index < 0 || index >= n) {
             DataContext::fail("object number outside the list:", number.value(0));
         }

@@ -4,6 +4,7 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/AbilityTable.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 
 void Database::PassiveList::read(const Nml::Element& element)
 {
@@ -14,7 +15,8 @@ void Database::PassiveList::read(const Nml::Element& element)
         const Nml::Element& child = *element.findChild("ability", k);
         Entry* entry = mEntries.addNew();
         entry->ability = abilities.find(DataContext::requireAttribute(child, "name").value(0));
-        entry->level = DataContext::requireAttribute(child, "level").intValue(0);
+        entry->level = DataContext::boundedValue(DataContext::requireAttribute(child, "level"), 0, -TableBounds::kLevel,
+                                                 TableBounds::kLevel);
     }
 }
 

@@ -7,16 +7,17 @@
 #include "foundation/database/SavedName.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 
 void Database::StatusPair::read(const Nml::Element& element)
 {
     status.clear();
     skill.clear();
     if (const Nml::Element* child = element.findChild("status")) {
-        status.read(*child);
+        status.read(*child, 0, TableBounds::kStatus);
     }
     if (const Nml::Element* child = element.findChild("skill")) {
-        skill.read(*child);
+        skill.read(*child, 0, SkillValues::kMaxLevel);
     }
 }
 
@@ -46,7 +47,7 @@ void Database::Shell::read(const Nml::Element& element)
     const int32_t equipCount = element.childCount("equip");
     for (int32_t k = 0; k < equipCount; ++k) {
         const Nml::Element& equip = *element.findChild("equip", k);
-        const int32_t slot = DataContext::requireAttribute(equip, "slot").intValue(0);
+        const int32_t slot = DataContext::intValue(DataContext::requireAttribute(equip, "slot"));
         const char* toolName = DataContext::requireAttribute(equip, "name").value(0);
         if (slot < 0 || slot >= kEquipmentSlots) {
             DataContext::fail("equipment slot outside 0-5 for", toolName);
@@ -64,7 +65,7 @@ void Database::Shell::readAbility(const Nml::Element& element, ShellAbility& out
     out.ability = Database::instance()->abilities().find(DataContext::requireAttribute(element, "name").value(0));
     out.requirement.clear();
     if (const Nml::Element* child = element.findChild("status")) {
-        out.requirement.read(*child);
+        out.requirement.read(*child, 0, TableBounds::kPercent);
         const StatusValues& from = startingStatus.status;
         const StatusValues& to = status.status;
         for (int32_t i = 0; i < StatusValues::kCount; ++i) {

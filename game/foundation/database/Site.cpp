@@ -10,9 +10,9 @@ void Database::Site::read(const Nml::Element& element)
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     requireReadableSavedName(name);
     file.assign(DataContext::requireAttribute(element, "file").value(0));
-    position = DataContext::requireAttribute(element, "position").intValue(0);
+    position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
     encounter.read(DataContext::requireChild(element, "encounter"));
-    save = DataContext::requireAttribute(element, "save").intValue(0);
+    save = DataContext::intValue(DataContext::requireAttribute(element, "save"));
     BGM.assign(DataContext::requireAttribute(element, "BGM").value(0));
     spot = element.findAttribute("spot") != nullptr;
     if (const Nml::Attribute* attribute = element.findAttribute("scene")) {
@@ -20,7 +20,7 @@ void Database::Site::read(const Nml::Element& element)
     }
     // A plain number of degrees, not a percentage.
     if (const Nml::Attribute* attribute = element.findAttribute("angle")) {
-        angle = attribute->floatValue(0);
+        angle = DataContext::floatValue(*attribute);
     }
     const Nml::Attribute* attribute = element.findAttribute("print");
     print.assign(attribute ? attribute->value(0) : name.text());

@@ -6,6 +6,7 @@
 #include "foundation/database/StateTable.h"
 #include "foundation/values/DataContext.h"
 #include "foundation/values/StateFlags.h"
+#include "foundation/values/TableBounds.h"
 
 #include <string>
 
@@ -14,7 +15,7 @@ namespace {
 void readInt(const Nml::Element& element, const char* key, int32_t& out)
 {
     if (const Nml::Attribute* attribute = element.findAttribute(key)) {
-        out = attribute->intValue(0);
+        out = DataContext::intValue(*attribute);
     }
 }
 
@@ -23,8 +24,8 @@ void readInt(const Nml::Element& element, const char* key, int32_t& out)
 void Database::State::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
-    ID = DataContext::requireAttribute(element, "ID").intValue(0);
-    readInt(element, "timer", timer);
+    ID = DataContext::intValue(DataContext::requireAttribute(element, "ID"));
+    timer = DataContext::boundedValue(element, "timer", timer, 0, TableBounds::kTurns);
     readInt(element, "vanish", vanish);
     readInt(element, "overWrite", overWrite);
     readInt(element, "parameter", parameter);

@@ -4,14 +4,16 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/StateTable.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 
 void Database::StateAddition::read(const Nml::Element& element)
 {
     const Nml::Attribute* name = element.findAttribute("name");
     state = Database::instance()->states().find(name ? name->value(0) : nullptr);
-    accuracy = DataContext::requireAttribute(element, "accuracy").intValue(0);
+    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"));
     const Nml::Attribute* levelAttribute = element.findAttribute("level");
-    level = levelAttribute ? levelAttribute->intValue(0) : 1;
+    level =
+        levelAttribute ? DataContext::boundedValue(*levelAttribute, 0, -TableBounds::kLevel, TableBounds::kLevel) : 1;
 }
 
 void Database::StateAdditionList::read(const Nml::Element& element, const char* childName)

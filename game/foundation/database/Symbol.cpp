@@ -18,12 +18,12 @@ void Database::Symbol::read(const Nml::Element& element)
         collisionY.setSize(pairs);
         for (int32_t i = 0; i < pairs; ++i) {
             const Nml::Attribute* pair = element.findAttribute("collision", i);
-            *collisionX.element(i) = pair->intValue(0);
-            *collisionY.element(i) = pair->intValue(1);
+            *collisionX.element(i) = DataContext::intValue(*pair);
+            *collisionY.element(i) = DataContext::intValue(*pair, 1);
         }
     }
-    reaction = DataContext::requireAttribute(element, "reaction").intValue(0) != 0;
-    floats = DataContext::requireAttribute(element, "float").intValue(0) != 0;
+    reaction = DataContext::intValue(DataContext::requireAttribute(element, "reaction")) != 0;
+    floats = DataContext::intValue(DataContext::requireAttribute(element, "float")) != 0;
 }
 
 void Database::Symbol::makeCharacter(const char* characterName)

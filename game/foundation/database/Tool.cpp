@@ -6,7 +6,10 @@
 #include "foundation/database/SavedName.h"
 #include "foundation/database/Services.h"
 #include "foundation/values/DataContext.h"
+#include "foundation/values/TableBounds.h"
 #include "foundation/values/TermTable.h"
+
+#include <string>
 
 namespace {
 
@@ -54,22 +57,26 @@ void Database::Tool::read(const Nml::Element& element)
     readText(element, "help", help);
     readText(element, "script", script);
     icon = DatabaseServices::findGuiIcon(DataContext::requireAttribute(element, "icon").value(0));
-    price = DataContext::requireAttribute(element, "price").intValue(0);
+    price = DataContext::intValue(DataContext::requireAttribute(element, "price"));
     // Buying a tool of a negative price would add to the money.
     if (price < 0) {
         DataContext::fail("a price below 0 for the tool", name.text());
+    }
+    if (price > TableBounds::kMoney) {
+        const std::string problem = "a price above " + std::to_string(TableBounds::kMoney) + " for the tool";
+        DataContext::fail(problem.c_str(), name.text());
     }
 
     // The attribute "attack" and the child "attack" fill different fields,
     // as do the attribute and the child "defense".
     if (const Nml::Attribute* attribute = element.findAttribute("attack")) {
-        attackBase = attribute->intValue(0);
+        attackBase = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kEquipment);
         if (attribute->valueCount() >= 2) {
             attackExpression.compile(attribute->value(1));
         }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("defense")) {
-        defenseValue = attribute->intValue(0);
+        defenseValue = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kEquipment);
     }
     slotBits = attackBase != 0 ? kWeapon : 0;
     if (const Nml::Attribute* attribute = element.findAttribute("slot")) {
@@ -83,7 +90,7 @@ void Database::Tool::read(const Nml::Element& element)
         shells.element(k)->assign(element.findAttribute("shell", k)->value(0));
     }
     if (const Nml::Element* child = element.findChild("status")) {
-        status.read(*child);
+        status.read(*child, -TableBounds::kStatus, TableBounds::kStatus);
     }
     if (const Nml::Element* child = element.findChild("attack")) {
         attack.read(*child);

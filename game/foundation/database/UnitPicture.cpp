@@ -1,6 +1,7 @@
 #include "foundation/database/UnitPicture.h"
 
 #include "foundation/Nml/Attribute.h"
+#include "foundation/values/DataContext.h"
 
 #include "Tarvik/FileIO/Manager.h"
 
@@ -10,7 +11,7 @@ void Database::UnitPicture::read(const Nml::Attribute& attribute)
 {
     name.assign(attribute.nameText());
     file.assign(attribute.value(0) ? attribute.value(0) : "");
-    number = float(attribute.intValue(1));
+    number = float(DataContext::intValue(attribute, 1));
 }
 
 void Database::UnitPicture::documentPath(String& path) const

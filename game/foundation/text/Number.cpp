@@ -96,34 +96,84 @@ int digitValue(char c, int base)
     return -1;
 }
 
+constexpr int64_t kLargestTerm = int64_t(INT32_MAX) + 1;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The exact value of one step, for telling whether the wrapped one is true.
+int64_t combineExactly(char op, int64_t a, int64_t v)
+{
+    switch (op) {
+    case '+':
+        return a + v;
+    case '-':
+        return a - v;
+    case '*':
+        return a * v;
+    case '/':
+        return a / v;
+    default: // '%'
+        return a % v;
+    }
+}
+
+bool isComparison(char op)
+{
+    return op == '>' || op == '<' || op == '=' || op == '!';
+}
+
 } // namespace
 
-void parseNumber(int32_t* intOut, float* floatOut, const char* text)
+NumberProblem readNumber(int32_t* intOut, float* floatOut, const char* text)
 {
     int32_t integer = 0;
     float real = 0.0f;
     char pending = '+';
     int base = 10;
     uint32_t term = 0;
+    // The term without wrapping (held at one past the int range), and each
+    // step taken again exactly, to tell whether the wrapped result is true.
+    int64_t exact = 0;
+    int64_t exactTerm = 0;
+    NumberProblem problem = NumberProblem::None;
+    const auto note = [&problem](NumberProblem found) {
+        if (problem == NumberProblem::None) {
+            problem = found;
+        }
+    };
     const char* p = text ? text : "";
     for (;;) {
         const char c = *p;
         if (c == '\0' || isOperator(c)) {
             const int32_t v = static_cast<int32_t>(term);
+            if ((pending == '/' || pending == '%') && exactTerm == 0) {
+                note(NumberProblem::NotANumber);
+            } else if (problem == NumberProblem::None && !isComparison(pending)) {
+                const int64_t step = combineExactly(pending, exact, exactTerm);
+                if (step < INT32_MIN || step > INT32_MAX) {
+                    note(NumberProblem::OutOfRange);
+                }
+            }
             integer = combine(pending, integer, v);
             real = combine(pending, real, static_cast<float>(v));
+            exact = integer;
             if (c == '\0') {
                 break;
             }
             pending = c;
             base = 10;
             term = 0;
+            exactTerm = 0;
             ++p;
             continue;
         }
         // A two-byte character is no digit, and its trail byte may look like
         // one ('a'..'f', 'b', 'x'): step over the pair whole.
         if (Tarvik::isLeadByte(c) && p[1] != '\0') {
+            note(NumberProblem::NotANumber);
             p += 2;
             continue;
         }
@@ -135,6 +185,13 @@ void parseNumber(int32_t* intOut, float* floatOut, const char* text)
             const int d = digitValue(c, base);
             if (d >= 0) {
                 term = term * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+                exactTerm = exactTerm * base + d;
+                if (exactTerm > kLargestTerm) {
+                    note(NumberProblem::OutOfRange);
+                    exactTerm = kLargestTerm;
+                }
+            } else if (!isBlank(c)) {
+                note(NumberProblem::NotANumber);
             }
         }
         ++p;
@@ -145,6 +202,12 @@ void parseNumber(int32_t* intOut, float* floatOut, const char* text)
     if (floatOut) {
         *floatOut = real;
     }
+    return problem;
+}
+
+void parseNumber(int32_t* intOut, float* floatOut, const char* text)
+{
+    readNumber(intOut, floatOut, text);
 }
 
 int32_t parseInt(const char* text)

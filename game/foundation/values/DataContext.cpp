@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/text/Number.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
@@ -117,4 +118,64 @@ const Nml::Element& DataContext::requireChild(const Nml::Element& element, const
         fail("missing element", key);
     }
     return *child;
+}
+
+namespace {
+
+// Value index of the attribute checked as a number, with its text.
+const char* checkedNumber(const Nml::Attribute& attribute, int32_t index, int32_t* intOut, float* floatOut)
+{
+    const char* text = attribute.value(index);
+    if (!text) {
+        if (intOut) {
+            *intOut = 0;
+        }
+        if (floatOut) {
+            *floatOut = 0.0f;
+        }
+        return "";
+    }
+    const NumberProblem problem = readNumber(intOut, floatOut, text);
+    if (problem != NumberProblem::None) {
+        const std::string what =
+            std::string(problem == NumberProblem::OutOfRange ? "a number out of range in \"" : "not a number in \"") +
+            attribute.nameText() + "\":";
+        DataContext::fail(what.c_str(), text);
+    }
+    return text;
+}
+
+} // namespace
+
+int32_t DataContext::intValue(const Nml::Attribute& attribute, int32_t index)
+{
+    int32_t value = 0;
+    checkedNumber(attribute, index, &value, nullptr);
+    return value;
+}
+
+float DataContext::floatValue(const Nml::Attribute& attribute, int32_t index)
+{
+    float value = 0.0f;
+    checkedNumber(attribute, index, nullptr, &value);
+    return value;
+}
+
+int32_t DataContext::boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high)
+{
+    int32_t value = 0;
+    const char* text = checkedNumber(attribute, index, &value, nullptr);
+    if (value < low || value > high) {
+        const std::string what = std::string("\"") + attribute.nameText() + "\" outside " + std::to_string(low) +
+                                 " to " + std::to_string(high) + ":";
+        fail(what.c_str(), text);
+    }
+    return value;
+}
+
+int32_t DataContext::boundedValue(const Nml::Element& element, const char* key, int32_t fallback, int32_t low,
+                                  int32_t high)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    return attribute ? boundedValue(*attribute, 0, low, high) : fallback;
 }

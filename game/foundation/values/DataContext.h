@@ -44,4 +44,18 @@ public:
     // value stops the program, naming the attribute.
     static const char* text(const Nml::Attribute& attribute);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
+
+    // Value index of the attribute as a number (0 when it has no such
+    // value). A text that is no number, or one the reader cannot hold, stops
+    // the program naming the attribute and the text, rather than playing a
+    // wrapped or half-read value.
+    static int32_t intValue(const Nml::Attribute& attribute, int32_t index = 0);
+    static float floatValue(const Nml::Attribute& attribute, int32_t index = 0);
+    // intValue, and a value outside low..high stops the program likewise:
+    // the bounds keep the battle's, the growth's and the shop's arithmetic
+    // inside the int range.
+    static int32_t boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high);
+    // The attribute's bounded value 0 when the element has it, else the fallback.
+    static int32_t boundedValue(const Nml::Element& element, const char* key, int32_t fallback, int32_t low,
+                                int32_t high);
 };

@@ -29,6 +29,11 @@ void ElementValues::read(const Nml::Element& element)
     readNamedCells(mCells, kCount, &TermTable::elementName, element);
 }
 
+void ElementValues::read(const Nml::Element& element, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::elementName, element, low, high);
+}
+
 void ElementValues::readFlags(const Nml::Attribute& attribute)
 {
     clear();

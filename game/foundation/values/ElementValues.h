@@ -18,6 +18,8 @@ public:
 
     // Clears, then takes each element name present as an attribute.
     void read(const Nml::Element& element);
+    // The same for a data table: each value a number within low..high.
+    void read(const Nml::Element& element, int32_t low, int32_t high);
     // Clears, then sets the cell of each element the values name; a value
     // that names no element is a data error.
     void readFlags(const Nml::Attribute& attribute);

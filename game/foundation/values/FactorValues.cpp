@@ -31,6 +31,11 @@ void FactorValues::read(const Nml::Element& element)
     readNamedCells(mCells, kCount, &TermTable::factorName, element);
 }
 
+void FactorValues::read(const Nml::Element& element, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::factorName, element, low, high);
+}
+
 void FactorValues::readFlags(const Nml::Attribute& attribute)
 {
     clear();

@@ -17,6 +17,8 @@ public:
 
     // Clears, then takes each factor name present as an attribute.
     void read(const Nml::Element& element);
+    // The same for a data table: each value a number within low..high.
+    void read(const Nml::Element& element, int32_t low, int32_t high);
     // Clears, then sets the cell of each factor the values name; "全" sets
     // all of them and ends the reading. Any other value that names no factor
     // is a data error.

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
 #include "foundation/values/TermTable.h"
 
 void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element)
@@ -10,6 +11,16 @@ void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Ele
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
         cells[i] = attribute ? attribute->intValue(0) : 0;
+    }
+}
+
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
+                    int32_t high)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
+        cells[i] = attribute ? DataContext::boundedValue(*attribute, 0, low, high) : 0;
     }
 }
 

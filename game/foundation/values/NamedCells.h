@@ -14,5 +14,9 @@ using CellName = const char* (TermTable::*)(int32_t) const;
 // Clears the cells, then sets each one whose name is an attribute of the
 // element to that attribute's first value; other attributes are ignored.
 void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element);
+// readNamedCells for a data table: a value that is no number or lies outside
+// low..high stops the load, naming the record (DataContext).
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
+                    int32_t high);
 // One attribute per cell, in list order, holding its decimal value.
 void writeNamedCells(const int32_t* cells, int32_t count, CellName name, Nml::Element& element);

@@ -10,6 +10,11 @@ void SkillValues::read(const Nml::Element& element)
     readNamedCells(mCells, kCount, &TermTable::skillName, element);
 }
 
+void SkillValues::read(const Nml::Element& element, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::skillName, element, low, high);
+}
+
 void SkillValues::write(Nml::Element& element) const
 {
     writeNamedCells(mCells, kCount, &TermTable::skillName, element);

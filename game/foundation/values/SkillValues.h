@@ -13,6 +13,8 @@ public:
     static constexpr int32_t kMaxLevel = 30;
 
     void read(const Nml::Element& element);
+    // The same for a data table: each value a number within low..high.
+    void read(const Nml::Element& element, int32_t low, int32_t high);
     void write(Nml::Element& element) const;
 
     // In a 96 x 80 window frame at (x, y): the school names, and from

@@ -28,6 +28,11 @@ void StatusValues::read(const Nml::Element& element)
     readNamedCells(mCells, kCount, &TermTable::statusName, element);
 }
 
+void StatusValues::read(const Nml::Element& element, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::statusName, element, low, high);
+}
+
 void StatusValues::write(Nml::Element& element) const
 {
     writeNamedCells(mCells, kCount, &TermTable::statusName, element);

@@ -16,6 +16,8 @@ public:
 
     // Clears, then takes each status name present as an attribute.
     void read(const Nml::Element& element);
+    // The same for a data table: each value a number within low..high.
+    void read(const Nml::Element& element, int32_t low, int32_t high);
     // One attribute per status name, in list order.
     void write(Nml::Element& element) const;
 

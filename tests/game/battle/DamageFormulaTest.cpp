@@ -1,8 +1,10 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleAction.h"
+#include "battle/Spoils.h"
 #include "battle/TargetMap.h"
 #include "foundation/database/Ability.h"
+#include "foundation/values/TableBounds.h"
 
 #include <algorithm>
 
@@ -271,6 +273,65 @@ TEST_F(DamageFormulaTest, ADrainTakesBackOnlyTheDamageDealt)
     EXPECT_EQ(heal.results.first()->target, &friendUnit);
     EXPECT_EQ(heal.results.first()->kind, ActionResult::kHeal);
     EXPECT_EQ(heal.selfResults.count(), 0);
+}
+
+// The largest values the value sets' sums can reach, against the largest
+// power the ability table allows: no step of the formula, of applying two
+// such blows before the next refresh, or of the battle's totals leaves the
+// int range.
+TEST_F(DamageFormulaTest, TheLargestValuesHoldAtEveryStep)
+{
+    Unit& actor = partyUnit(0, 0);
+    Unit& target = partyUnit(0, 1);
+    for (int32_t i = 0; i < BattleValues::kCount; ++i) {
+        actor.battleValues[i] = INT32_MAX;
+        target.battleValues[i] = INT32_MAX;
+    }
+    actor.battleValues.Charisma = 0;
+    target.battleValues.Protector = 0;
+    target.defense.clear();
+    Database::Ability ability;
+    ability.range = TargetMap::kReachFar;
+    ability.power.statusIndex = 2;
+    ability.power.statusPercent = TableBounds::kPower;
+    ability.power.constance = TableBounds::kPower;
+    ability.power.rate = 1.0f;
+    ability.power.random = 0.0f;
+    // 毒牙's additions: the one at 60 percent is rolled against the Resist.
+    const Database::Attack& attack = this->ability("毒牙").attack;
+    for (int32_t i = 0; i < 20; ++i) {
+        const ActionResult result(target, actor, ability, attack);
+        ASSERT_EQ(result.kind, ActionResult::kDamage);
+        EXPECT_EQ(result.amount, INT32_MAX);
+    }
+
+    ActionResult blow(target, actor, ability, Database::Attack());
+    blow.apply();
+    blow.apply();
+    EXPECT_EQ(target.hp, INT32_MIN);
+    EXPECT_EQ(battle->cost.hp, INT32_MAX);
+    EXPECT_EQ(battle->energyCost(), 2 * (INT32_MAX / 5));
+    battle->cost.ep = INT32_MAX;
+    EXPECT_EQ(battle->energyCost(), INT32_MAX);
+    EXPECT_GT(actor.turnOrderValue(), 0.0f);
+    actor.member->addEP(INT32_MAX);
+    EXPECT_EQ(actor.member->ep(), actor.member->status.EP);
+
+    // A heal of the largest amount on a unit at the top.
+    ability.type = Database::Ability::kSupportType;
+    ActionResult heal(target, actor, ability, Database::Attack());
+    target.hp = INT32_MAX;
+    heal.apply();
+    EXPECT_EQ(target.hp, INT32_MAX);
+
+    // The spoils and a state's level stop at the top likewise.
+    Spoils spoils;
+    spoils.techniquePoints = INT32_MAX;
+    spoils.add(*enemyUnit(0, 0).member);
+    EXPECT_EQ(spoils.techniquePoints, INT32_MAX);
+    target.states.apply(stateNamed("毒"), INT32_MAX);
+    target.states.apply(stateNamed("毒"), INT32_MAX);
+    EXPECT_EQ(target.states.level101(), INT32_MAX);
 }
 
 } // namespace

@@ -234,6 +234,48 @@ TEST(NumberTest, ReadsTermsLeftToRight)
     parseNumber(nullptr, nullptr, "1");
 }
 
+// What a data table refuses: the results stay parseNumber's.
+TEST(NumberTest, TellsTextsItCannotHold)
+{
+    struct Case {
+        const char* text;
+        NumberProblem problem;
+        int32_t integer;
+    } cases[] = {
+        {"2147483647", NumberProblem::None, INT32_MAX},
+        {"-2147483648", NumberProblem::None, INT32_MIN},
+        {"0x7fffffff", NumberProblem::None, INT32_MAX},
+        {" 12 ", NumberProblem::None, 12},
+        {"2+3*4", NumberProblem::None, 20},
+        {"3>2147483647", NumberProblem::None, 0},
+        {"", NumberProblem::None, 0},
+        {"2147483648", NumberProblem::OutOfRange, INT32_MIN},
+        {"99999999999999999999", NumberProblem::OutOfRange, 1661992959},
+        {"2147483647+1-1", NumberProblem::OutOfRange, INT32_MAX},
+        {"65536*65536", NumberProblem::OutOfRange, 0},
+        {"0-2147483647-2", NumberProblem::OutOfRange, INT32_MAX},
+        {"0xffffffff", NumberProblem::OutOfRange, -1},
+        {"1e999", NumberProblem::NotANumber, 1999},
+        {"1.5", NumberProblem::NotANumber, 15},
+        {"0xFF", NumberProblem::NotANumber, 0},
+        {"0b12", NumberProblem::NotANumber, 1},
+        {"7/0", NumberProblem::NotANumber, 0},
+        {"7%0", NumberProblem::NotANumber, 0},
+        {"\x82\x50", NumberProblem::NotANumber, 0}, // a two-byte digit
+    };
+    for (const Case& c : cases) {
+        int32_t integer = 123;
+        float real = 123.f;
+        EXPECT_EQ(readNumber(&integer, &real, c.text), c.problem) << '"' << c.text << '"';
+        int32_t plain = 0;
+        float plainReal = 0.f;
+        parseNumber(&plain, &plainReal, c.text);
+        EXPECT_EQ(integer, c.integer) << '"' << c.text << '"';
+        EXPECT_EQ(integer, plain) << '"' << c.text << '"';
+        EXPECT_FLOAT_EQ(real, plainReal) << '"' << c.text << '"';
+    }
+}
+
 TEST(BitArrayTest, SetAndTest)
 {
     BitArray bits;

@@ -218,4 +218,20 @@ TEST_F(EnergyDrain, ASecondDrainAddsToThePendingOneAndTheFractionIsOfTheMaximum)
     EXPECT_EQ(state->variables().integerValue("energy"), 650);
 }
 
+// A battle's energy cost stops at the top of the int range, and so do the
+// drain and the energy it leaves.
+TEST_F(EnergyDrain, TheLargestDrainStopsAtTheEndsOfTheIntRange)
+{
+    state->variables().integer("energy") = -10;
+    EnergyMeter& meter = state->energyMeter();
+    meter.drain(INT32_MAX, 0.5f);
+    EXPECT_EQ(meter.pending(), INT32_MAX);
+    meter.drain(INT32_MAX, 0.0f);
+    EXPECT_EQ(meter.pending(), INT32_MAX);
+    std::vector<int32_t> shown;
+    std::vector<int32_t> energy;
+    run(shown, energy);
+    EXPECT_EQ(state->variables().integerValue("energy"), INT32_MIN);
+}
+
 } // namespace

@@ -259,6 +259,36 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
          "field.txt root/script/getTool: an empty tool name in the attribute \"name\""},
         // A table with neither groups nor "none" is an empty one.
         {u8"src/data/map/world/forest.txt", false, "encounter{ } script{ } start{ }", 0, "every table loads"},
+        // Numbers the reader cannot hold, and values past the bounds that
+        // keep a fight's arithmetic inside the int range.
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 99999999999999999999; }", 3,
+         "a number out of range in \"price\": \"99999999999999999999\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 1e999; }", 3,
+         "not a number in \"attack\": \"1e999\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 100000000; }", 3,
+         utf8(u8"a price above 99999999 for the tool \"壊れ\"")},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 2147483647; }", 3,
+         "\"attack\" outside 0 to 9999: \"2147483647\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; status{ 腕力 -10000; } }", 3,
+         utf8(u8"\"腕力\" outside -9999 to 9999: \"-10000\"")},
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; cost -2147483648,-2147483648; power{ } attack{ } }", 3,
+         "\"cost\" outside 0 to 9999: \"-2147483648\""},
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; recoil 2147483647; power{ } attack{ } }", 3,
+         "\"recoil\" outside 0 to 99: \"2147483647\""},
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; power{ status Attack,10000; } attack{ } }", 3,
+         "\"status\" outside 0 to 9999: \"10000\""},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; 敏捷 2147483647; } defense{ } ability 攻撃; }", 3,
+         utf8(u8"\"敏捷\" outside -9999 to 9999: \"2147483647\"")},
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1,101; status{ HP 5; } defense{ } ability 攻撃; }", 3,
+         "\"level\" outside 0 to 100: \"101\""},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ element{ 熱 1000; } } ability 攻撃; }", 3,
+         utf8(u8"\"熱\" outside -999 to 999: \"1000\"")},
+        {u8"src/data/shell.txt", true,
+         "shell{ name 壊れ; status{ status{ HP 10000; } } startingStatus{ status{ HP 5; } } }", 3,
+         "\"HP\" outside 0 to 9999: \"10000\""},
+        {u8"src/data/state.txt", true, "state{ name 壊れ; ID 1; timer 100; }", 3, "\"timer\" outside 0 to 99: \"100\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
