@@ -154,6 +154,33 @@ TEST_F(MemberGrowthTest, ExperienceStopsAtLevelOneHundredAndSkillsGrowOnlyByUse)
     EXPECT_LT(magicRises, 199);
 }
 
+// The largest spoils a fight can leave (the sums saturate there): the
+// experience stops at the top of the int range and each value still rises
+// by its usual step.
+TEST_F(MemberGrowthTest, TheLargestSpoilsHoldAtEveryStep)
+{
+    Member& member = shellMember("剣士アルト", 1);
+    StatusValues enemies;
+    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
+        enemies[i] = INT32_MAX;
+    }
+    FactorValues used;
+    used.setAll(1);
+    const StatusValues before = member.status;
+    StatusValues statusGains;
+    SkillValues skillGains;
+    member.grow(statusGains, skillGains, enemies, INT32_MAX, used);
+    EXPECT_EQ(member.experience, INT32_MAX);
+    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
+        EXPECT_GE(statusGains[i], 0) << i;
+        EXPECT_LE(statusGains[i], i == 0 ? 31 : 1) << i;
+        EXPECT_EQ(member.status[i], before[i] + statusGains[i]) << i;
+    }
+    for (int32_t j = 0; j < SkillValues::kCount; ++j) {
+        EXPECT_LE(skillGains[j], 1) << j;
+    }
+}
+
 TEST_F(MemberGrowthTest, HpSpAndEpArePulledByTheStrongestEnemysHpEachByItsOwnConstants)
 {
     // Each value just short of its level value, everything before it in
