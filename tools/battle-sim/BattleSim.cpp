@@ -23,6 +23,8 @@
 #include "foundation/database/AbilityTable.h"
 #include "foundation/database/EncounterTable.h"
 #include "foundation/database/State.h"
+#include "foundation/values/TermTable.h"
+#include "flow/play/Party.h"
 #include "script/Script.h"
 
 #include "platform/system/Text.h"
@@ -236,8 +238,14 @@ const char* resultName(int32_t battleResult, const Battle& battle)
 
 namespace {
 
-// The battle in the play state run to its end.
-int32_t run(SimGame& game, Player player, std::string& problem)
+// Frames a settled ending may take: the result windows, the spoils, the
+// energy drain and the fade.
+constexpr int32_t kSettleFrameLimit = 20000;
+
+// The battle in the play state run to its end; with settle, past it until
+// the play state has let the battle go (not after a game over, which
+// never does).
+int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
 {
     PlayState& state = game.playState();
     Battle* battle = dynamic_cast<Battle*>(state.battle());
@@ -310,6 +318,33 @@ int32_t run(SimGame& game, Player player, std::string& problem)
     const int32_t battleResult = state.variables().integerValue("battleResult");
     printCasts(played);
     std::printf("result: %s, battleResult %d, turns %d\n", resultName(battleResult, *battle), battleResult, turns);
+    if (!settle || dynamic_cast<const Battle::GameOver*>(battle->ending.get())) {
+        return kEnded;
+    }
+    // The result windows close on x, pressed on every other frame.
+    for (int32_t frame = 0; state.battle() == battle; ++frame) {
+        if (frame == kSettleFrameLimit) {
+            problem = "the ending did not close in " + std::to_string(kSettleFrameLimit) + " frames";
+            return kDamaged;
+        }
+        pressed = !pressed;
+        game.holdDecide(pressed);
+        while (state.messageCount() > 0) {
+            state.closeMessage();
+        }
+        game.update();
+    }
+    game.holdDecide(false);
+    // What the party takes on: each member's experience and status.
+    const Party& party = state.party();
+    for (int32_t i = 0; i < party.memberCount(); ++i) {
+        const Member& member = *party.slot(i).member;
+        std::string line = "member: " + utf8(member.name()) + " experience " + std::to_string(member.experience);
+        for (int32_t k = 0; k < TermTable::kStatusCount; ++k) {
+            line += " " + platform::cp932ToUtf8(TermTable::instance()->statusName(k)) + " " + std::to_string(member.status[k]);
+        }
+        std::puts(line.c_str());
+    }
     return kEnded;
 }
 
@@ -324,23 +359,24 @@ int32_t fight(SimGame& game, const Nml::Element& element, Player player, std::st
         return kDamaged;
     }
     command->execute(state.scriptHost());
-    return run(game, player, problem);
+    return run(game, player, problem, false);
 }
 
 int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group, Player player,
-                       std::string& problem)
+                       std::string& problem, bool settle)
 {
     EncounterTable table;
     table.read(element);
-    if (group < 0 || group >= table.groups.count()) {
+    if (group < kAnyGroup || group >= table.groups.count()) {
         problem = "the encounter table has no group " + std::to_string(group);
         return kDamaged;
     }
-    // Only the asked group can be drawn; the field's roll walks on from the
-    // last fight until it starts one, with the level bonus of the steps
-    // taken and the first strike it rolls.
+    // Only the asked group can be drawn (any, by their weights, for
+    // kAnyGroup); the field's roll walks on from the last fight until it
+    // starts one, with the level bonus of the steps taken and the first
+    // strike it rolls.
     for (int32_t k = 0; k < table.groups.count(); ++k) {
-        if (k != group) {
+        if (group != kAnyGroup && k != group) {
             table.groups.element(k)->priority = 0.0f;
         }
     }
@@ -352,7 +388,7 @@ int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group
         }
         FieldEncounter::roll(table, state);
     }
-    return run(game, player, problem);
+    return run(game, player, problem, settle);
 }
 
 } // namespace BattleSim

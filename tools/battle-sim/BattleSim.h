@@ -18,6 +18,9 @@ constexpr int32_t kTurnLimit = 200;
 // A fight in which no turn begins for this many frames waits for something
 // no program gives (a confirm window, say): it counts as unfinished.
 constexpr int32_t kFramesPerTurnLimit = 20000;
+// The group index of fightEncounter that lets the table draw any of its
+// groups by their weights, as the field does.
+constexpr int32_t kAnyGroup = -1;
 
 // The exit codes.
 enum : int32_t { kEnded = 0, kUnfinished = 1, kDamaged = 2 };
@@ -36,7 +39,11 @@ int32_t fight(SimGame& game, const Nml::Element& battle, Player player, std::str
 // that index, begun as the field begins one: the steps counted from the
 // play state's last fight until the roll starts it, with the level bonus of
 // those steps (and, after the party's first fight, the first strike).
+// With settle, a fight that does not end in a game over runs on until its
+// ending has closed, every window read with x, as the game plays it before
+// the field comes back: the members have grown, the spoils are in the bag
+// and the energy is drained, for a fight that follows.
 int32_t fightEncounter(SimGame& game, const Nml::Element& encounter, int32_t group, Player player,
-                       std::string& problem);
+                       std::string& problem, bool settle = false);
 
 } // namespace BattleSim

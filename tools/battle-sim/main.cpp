@@ -1,4 +1,5 @@
 // battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP] [--player plain|attack]
+//           [--before TABLE]
 //
 // Fights the first battle element of the document SCRIPT (UTF-8, as the
 // sources in data/ are written), or with --encounter a random battle of the
@@ -14,7 +15,15 @@
 // first attack it can use on the first enemy it may aim at, else ＳＰ回復;
 // with --player attack every member takes 攻撃 on that enemy each turn,
 // as a new player pressing 攻撃 does (ＳＰ回復 when its weapons offer no
-// 攻撃). A talk is read with x as a player reads it. Prints, in
+// 攻撃). With --before, the party first fights a random battle of the
+// first encounter table with groups of the document TABLE (UTF-8 too),
+// any of its groups as the field draws them, and goes on to the fight of
+// SCRIPT only when it won, grown and with the spoils, as a player who met
+// a random fight on the way; both fights are printed, the first one's
+// ending as the last line when it was lost, and between them one line per
+// party member as the first fight left it,
+//   member: NAME experience E HP N SP N EP N 腕力 N 敏捷 N 体力 N 知力 N 精神 N
+// A talk is read with x as a player reads it. Prints, in
 // UTF-8, one line per result as it is applied,
 //   turn T: ACTOR ABILITY -> TARGET: N | +N | miss [+STATE LEVEL]...
 // then the kinds of cast the fight played (Dummy, ChargeSP, Kick, Blade,
@@ -35,6 +44,7 @@
 #include "BattleSim.h"
 #include "SimGame.h"
 
+#include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/save/SaveFiles.h"
 
@@ -113,10 +123,34 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
     return nullptr;
 }
 
+// The document at the path (UTF-8) parsed into document, and its first
+// fight element of that kind (findFight); the run ends as damaged without
+// one.
+const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        damaged(std::string(path) + ": " + std::strerror(errno));
+    }
+    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (!toCp932(source, text)) {
+        damaged(std::string(path) + " does not convert from UTF-8 to CP932");
+    }
+    document.setSourceName(platform::utf8ToCp932(path).c_str());
+    document.parse(text.c_str(), true);
+    const Nml::Element* fight = findFight(document.root(), kind);
+    if (!fight) {
+        const bool encounter = std::strcmp(kind, "encounter") == 0;
+        damaged(std::string(path) + " holds no " + kind + " element" + (encounter ? " with groups" : ""));
+    }
+    return *fight;
+}
+
 int usage()
 {
     std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]"
-               " [--player plain|attack]\n"
+               " [--player plain|attack] [--before TABLE]\n"
                "  --seed N is mixed before it seeds the game's generator: nearby seeds give different fights\n",
                stderr);
     return BattleSim::kDamaged;
@@ -148,7 +182,12 @@ int main(int argc, char** argv)
     int32_t slot = -1;
     int32_t group = -1;
     BattleSim::Player player = BattleSim::Player::kPlain;
+    const char* beforePath = nullptr;
     for (int i = 3; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--before") == 0) {
+            beforePath = argv[i + 1];
+            continue;
+        }
         if (std::strcmp(argv[i], "--player") == 0) {
             const bool attack = std::strcmp(argv[i + 1], "attack") == 0;
             if (!attack && std::strcmp(argv[i + 1], "plain") != 0) {
@@ -178,23 +217,10 @@ int main(int argc, char** argv)
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
     Tarvik::setAssertionHandler(fatalDataError);
 
-    std::ifstream file(argv[2], std::ios::binary);
-    if (!file) {
-        damaged(std::string(argv[2]) + ": " + std::strerror(errno));
-    }
-    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string text;
-    if (!toCp932(source, text)) {
-        damaged(std::string(argv[2]) + " does not convert from UTF-8 to CP932");
-    }
     Nml::Document document;
-    document.setSourceName(platform::utf8ToCp932(argv[2]).c_str());
-    document.parse(text.c_str(), true);
-    const char* kind = group < 0 ? "battle" : "encounter";
-    const Nml::Element* fight = findFight(document.root(), kind);
-    if (!fight) {
-        damaged(std::string(argv[2]) + " holds no " + kind + " element" + (group < 0 ? "" : " with groups"));
-    }
+    const Nml::Element& fight = readFight(argv[2], group < 0 ? "battle" : "encounter", document);
+    Nml::Document beforeDocument;
+    const Nml::Element* before = beforePath ? &readFight(beforePath, "encounter", beforeDocument) : nullptr;
     if (chdir(argv[1]) != 0) {
         damaged(std::string(argv[1]) + ": " + std::strerror(errno));
     }
@@ -206,8 +232,15 @@ int main(int argc, char** argv)
         if (!game.isReady()) {
             problem = "no window to draw on (SDL video)";
         } else if (slot < 0 || game.load(slot, problem)) {
-            code = group < 0 ? BattleSim::fight(game, *fight, player, problem)
-                             : BattleSim::fightEncounter(game, *fight, group, player, problem);
+            if (before) {
+                code = BattleSim::fightEncounter(game, *before, BattleSim::kAnyGroup, player, problem, true);
+            }
+            const bool won = !before || (code == BattleSim::kEnded &&
+                                         game.playState().variables().integerValue("battleResult") == 1);
+            if (won) {
+                code = group < 0 ? BattleSim::fight(game, fight, player, problem)
+                                 : BattleSim::fightEncounter(game, fight, group, player, problem);
+            }
         }
     }
     if (code == BattleSim::kDamaged) {

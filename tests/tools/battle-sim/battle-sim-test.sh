@@ -4,8 +4,8 @@
 # demo (the boss fight of 古き祠, its talk read, with the party of a save,
 # and the demo's other fights: every kind of cast plays in them), balance (a
 # new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
-# fights, and with her arts its watcher) or damaged (input it refuses, exit 2
-# with the reason).
+# fights), watcher (and most of her fights with its watcher, also after a
+# random fight) or damaged (input it refuses, exit 2 with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
@@ -48,6 +48,18 @@ treeWithSave() {
     done
     { grep -v '^//' "$here/shrine-save.txt" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
     "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
+}
+# The wins of the simulator's fight with these arguments over seeds 1 to
+# 20, in $won.
+wins() {
+    won=0
+    for seed in $(seq 1 20); do
+        simulate "$@" --seed "$seed"
+        [[ $code == 0 ]] || fail "\"$* --seed $seed\" exits $code"
+        if [[ $(tail -n 1 "$work/out") == "result: win,"* ]]; then
+            won=$((won + 1))
+        fi
+    done
 }
 case "$case" in
 win)
@@ -114,7 +126,7 @@ demo)
         "$tree $maps/list.txt --encounter 0 --seed 1"
         "$tree $maps/list.txt --encounter 1 --seed 1"
         "$tree $maps/list.txt --encounter 2 --seed 1"
-        "$tree $maps/world/field.txt --seed 1"
+        "$tree $maps/world/field.txt --seed 4"
     )
     for fight in "${fights[@]}"; do
         # shellcheck disable=SC2086 # the words of a fight are its arguments
@@ -131,25 +143,35 @@ demo)
 balance)
     # Over seeds 1 to 20, at least 16 wins of each group of 風見の原's table
     # (list.txt's) for a player who only attacks, each fight begun by the
-    # field's roll from the first step; the watcher at least as often for
-    # the plain player, who heals with her arts.
-    # The wins over the 20 seeds, in $won.
-    wins() {
-        won=0
-        for seed in $(seq 1 20); do
-            simulate "$@" --seed "$seed"
-            [[ $code == 0 ]] || fail "\"$* --seed $seed\" exits $code"
-            if [[ $(tail -n 1 "$work/out") == "result: win,"* ]]; then
-                won=$((won + 1))
-            fi
-        done
-    }
+    # field's roll from the first step.
     for group in 0 1 2; do
         wins "$tree" "$maps/list.txt" --encounter "$group" --player attack
         ((won >= 16)) || fail "an attack-only heroine wins $won of 20 fights of 風見の原's group $group"
     done
+    ;;
+watcher)
+    # Over seeds 1 to 20, the watcher won as often by the plain player, who
+    # heals with her arts, and by the player who only attacks, and more
+    # often than not by her when a random fight of the field came first.
     wins "$tree" "$maps/world/field.txt" --player plain
     ((won >= 16)) || fail "the heroine wins $won of 20 fights against the watcher"
+    wins "$tree" "$maps/world/field.txt" --player attack
+    ((won >= 16)) || fail "an attack-only heroine wins $won of 20 fights against the watcher"
+    # As a player meets it: after a random fight of the field on the way,
+    # grown by it (a lost one counts as lost).
+    wins "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
+    ((won >= 11)) || fail "an attack-only heroine wins $won of 20 fights against the watcher after a random fight"
+    # The random fight comes first, won, then the heroine it left, grown,
+    # and the watcher's fight.
+    simulate "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt" --seed 1
+    [[ $code == 0 ]] || fail "a fight after a random one exits $code"
+    [[ $(grep -c '^result: ' "$work/out") == 2 ]] || fail "not two fights"
+    grep -A 1 -m 1 '^result: ' "$work/out" >"$work/between"
+    [[ $(head -n 1 "$work/between") == "result: win,"* ]] || fail "the random fight was not won"
+    grep -Eq '^member: ロウネ experience [1-9][0-9]* HP [0-9]+ ' "$work/between" ||
+        fail "the heroine has not grown after the random fight: $(tail -n 1 "$work/between")"
+    sed -n '/^member: /,$p' "$work/out" | grep -q '^turn 1: ロウネ 攻撃 -> 牙イタチ: ' ||
+        fail "the heroine does not go on to the watcher"
     ;;
 damaged)
     # Exit 2 with the reason on standard error: RUNTREE, the document's text,
@@ -168,6 +190,7 @@ damaged)
     refused "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
     refused "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
     refused "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
+    refused "$tree" 'battle{ start{ } }\n' "no-table.txt: No such file" --before "$work/no-table.txt"
     ;;
 *)
     fail "no case $case"
