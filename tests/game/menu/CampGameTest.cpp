@@ -197,11 +197,11 @@ TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
     EXPECT_EQ(driver.run(), 0);
 
     EXPECT_EQ(taken.swords, 1) << "the sword taken off is in the bag";
-    EXPECT_EQ(taken.money, 0);
+    EXPECT_EQ(taken.money, 20) << "what a new game starts with";
     EXPECT_EQ(sold.swords, 0);
-    EXPECT_EQ(sold.money, 10) << "a quarter of its price of 40";
+    EXPECT_EQ(sold.money, 30) << "a quarter of its price of 40";
     EXPECT_EQ(bought.herbs, 1);
-    EXPECT_EQ(bought.money, 2) << "the herb costs 8";
+    EXPECT_EQ(bought.money, 22) << "the herb costs 8";
     EXPECT_TRUE(campOpen);
 }
 

@@ -175,12 +175,20 @@ std::string mapFileNow()
     return field ? field->mapFile().text() : "";
 }
 
+// The party's cell on the field, or (-1, -1) off it.
+std::pair<int32_t, int32_t> cellNow()
+{
+    FieldSite* field = site();
+    return field ? std::make_pair(field->player()->x(), field->player()->y()) : std::make_pair(-1, -1);
+}
+
 // A save the run makes: what the play state would save at the mark, what
-// the slot's file then holds, and the map it was made on.
+// the slot's file then holds, and the map and cell it was made on.
 struct SavePoint {
     Kept live;
     Kept inSlot;
     std::string map;
+    std::pair<int32_t, int32_t> cell;
 };
 
 void recordSave(StoryPlayer& player, const char* mark, int32_t slot, SavePoint& point)
@@ -189,6 +197,7 @@ void recordSave(StoryPlayer& player, const char* mark, int32_t slot, SavePoint& 
         point.live = keptNow();
         point.inSlot = keptInSlot(slot);
         point.map = mapFileNow();
+        point.cell = cellNow();
     });
 }
 
@@ -305,11 +314,11 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_NE(speaker.find("村長"), std::string::npos) << speaker;
     EXPECT_EQ(innFile, "world/inn");
     EXPECT_EQ(herbs, 2) << "the crate's herb and the one bought";
-    EXPECT_EQ(money, 42) << "the crate's 50 yen less the herb's 8";
+    EXPECT_EQ(money, 62) << "the 20 yen of a new game and the crate's 50 less the herb's 8";
     EXPECT_TRUE(campOpen);
     // The first save: the chapter's flags and log, the key and the herbs,
     // the heroine alone.
-    for (const char* part : {"村長と話した;", "宿の扉が開いた;", "風見の原.出現 1;", "score 42;"}) {
+    for (const char* part : {"村長と話した;", "宿の扉が開いた;", "風見の原.出現 1;", "score 62;"}) {
         EXPECT_NE(saved.inSlot.flags.find(part), std::string::npos) << part << " in " << saved.inSlot.flags;
     }
     EXPECT_EQ(saved.inSlot.bag, "bag{薬草 2;宿の鍵 1;}");
@@ -422,9 +431,9 @@ TEST(StoryRun, EveryCampScreenInTheClearingThenTheVillage)
     StoryPlayer player(driver, STORY_DIR "/village-crash.txt");
     ASSERT_EQ(player.failure(), "");
     std::pair<int32_t, int32_t> corner;
-    player.on("corner", [&] { corner = {site()->player()->x(), site()->player()->y()}; });
+    player.on("corner", [&] { corner = cellNow(); });
     std::pair<int32_t, int32_t> read;
-    player.on("read", [&] { read = {site()->player()->x(), site()->player()->y()}; });
+    player.on("read", [&] { read = cellNow(); });
     bool inTheVillage = false;
     player.on("after", [&] { inTheVillage = site() && std::string(site()->mapFile().text()) == "world/town"; });
     play(driver, player);
@@ -436,7 +445,8 @@ TEST(StoryRun, EveryCampScreenInTheClearingThenTheVillage)
 }
 
 // The README's route, word for word, from the title through the village and
-// its inn to 風見の原's watcher, whose fight begins.
+// its inn, where the keeper's herb is bought, to 風見の原, whose wayside
+// shrine saves, and its watcher, whose fight begins.
 TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
 {
     GameDriver driver;
@@ -446,18 +456,31 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
     std::string fieldMap;
     player.on("inn", [&] { innMap = site() ? site()->mapFile().text() : ""; });
     player.on("field", [&] { fieldMap = site() ? site()->mapFile().text() : ""; });
+    int32_t herbs = -1;
+    int32_t money = -1;
+    player.on("bought", [&] {
+        herbs = bagCountNow("薬草");
+        money = integerNow("score");
+    });
+    SavePoint saved;
+    recordSave(player, "saved", 0, saved);
     bool fighting = false;
     player.on("watcher", [&] { fighting = playState() && playState()->battle(); });
     play(driver, player);
     EXPECT_EQ(innMap, "world/inn");
+    EXPECT_EQ(herbs, 1) << "the herb bought with the money a new game starts with";
+    EXPECT_EQ(money, 12);
+    EXPECT_EQ(saved.map, "world/field") << "the wayside shrine's record";
+    EXPECT_EQ(saved.inSlot, saved.live);
     EXPECT_EQ(fieldMap, "world/field");
     EXPECT_TRUE(fighting);
 }
 
-// A new game saves in the inn, goes out to 風見の原 and loses its first
-// fight there, the heroine only catching her breath: the game over returns
-// to the title, whose load brings back the inn as it was saved.
-TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheLastSave)
+// A new game goes out to 風見の原, writes the record at the wayside shrine
+// by its path and loses its first fight there, the heroine only catching
+// her breath: the game over returns to the title, whose load brings back
+// the field by the shrine as it was saved.
+TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheFieldsSave)
 {
     GameDriver driver;
     StoryPlayer player(driver, STORY_DIR "/losing.txt");
@@ -474,19 +497,23 @@ TEST(StoryRun, ALostFightEndsAtTheTitleWhoseLoadBringsBackTheLastSave)
     Kept loaded;
     bool fromSave = false;
     std::string loadedMap;
+    std::pair<int32_t, int32_t> loadedCell;
     player.on("loaded", [&] {
         loaded = keptNow();
         fromSave = playState()->isLoaded();
         loadedMap = mapFileNow();
+        loadedCell = cellNow();
     });
     play(driver, player);
 
-    EXPECT_EQ(saved.map, "world/inn");
-    EXPECT_NE(saved.inSlot.bag.find("宿の鍵"), std::string::npos) << saved.inSlot.bag;
+    EXPECT_EQ(saved.map, "world/field");
+    EXPECT_EQ(saved.cell, std::make_pair(3, 2)) << "beside the shrine";
+    EXPECT_NE(saved.inSlot.flags.find("村長と話した;"), std::string::npos) << saved.inSlot.flags;
     EXPECT_EQ(saved.inSlot.flags, saved.live.flags);
     EXPECT_EQ(result, -1) << "the fight was lost";
     EXPECT_TRUE(fromSave);
-    EXPECT_EQ(loadedMap, "world/inn");
+    EXPECT_EQ(loadedMap, "world/field");
+    EXPECT_EQ(loadedCell, saved.cell);
     EXPECT_EQ(loaded, saved.live);
 }
 
