@@ -9,6 +9,7 @@
 #include "Tarvik/Base/ShiftJis.h"
 
 #include <climits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -40,6 +41,35 @@ bool startsName(char c)
 // the limit (which then unwinds every level of the compile).
 thread_local int32_t gNesting = 0;
 thread_local bool gTooDeep = false;
+// The first thing the text of the expression being compiled holds that the
+// syntax has no place for; null while none. The rest of such a text would
+// be read as nothing, without a word, so it is reported once compiled.
+thread_local const char* gFault = nullptr;
+
+void noteFault(const char* fault)
+{
+    if (!gFault) {
+        gFault = fault;
+    }
+}
+
+// Why a term found nothing to read: what it skipped and where it stopped.
+void noteEmptyTerm(const char* skipped, int32_t length, char stop, char terminator)
+{
+    if (stop == ')' && terminator != ')') {
+        noteFault("a ')' closes nothing");
+        return;
+    }
+    for (int32_t i = 0; i < length; ++i) {
+        if (isOperator(skipped[i])) {
+            noteFault("an operator has no operand");
+            return;
+        }
+    }
+    if (stop == '\0' && terminator == ')') {
+        noteFault("a '(' is never closed");
+    }
+}
 
 // The bytes up to the terminator outside parentheses, or up to the end of
 // the text.
@@ -243,11 +273,17 @@ int32_t Expression::Call::read(const char* text)
             if (text[p] == '(') {
                 ++nesting;
             } else if (text[p] == ')' && --nesting == 0) {
-                ++p;
                 break;
             }
             p += argumentCollector.take(text + p);
         }
+        if (text[p] == ')') {
+            ++p;
+        } else {
+            noteFault("a '(' is never closed");
+        }
+    } else {
+        noteFault("a name without '(' after it");
     }
     argumentCollector.finish();
 
@@ -304,23 +340,40 @@ int32_t Expression::Call::number(int32_t index) const
 int32_t Expression::compile(const char* text, char terminator)
 {
     const bool outermost = gNesting == 0;
+    if (outermost) {
+        gFault = nullptr;
+    }
     ++gNesting;
     std::vector<Term> terms;
     int32_t p = 0;
     while (text[p] != terminator) {
         Term term;
+        const int32_t start = p;
         p += term.read(text + p);
-        if (!term.valid || gTooDeep) {
+        if (gTooDeep) {
             break;
+        }
+        if (!term.valid) {
+            noteEmptyTerm(text + start, p - start, text[p], terminator);
+            break;
+        }
+        if ((term.operation == '/' || term.operation == '%') && !term.call && !term.group && term.value == 0) {
+            noteFault("a division by 0");
         }
         terms.push_back(static_cast<Term&&>(term));
     }
     --gNesting;
     if (outermost && gTooDeep) {
         gTooDeep = false;
+        gFault = nullptr;
         terms.clear();
         p = skipTo(text, terminator);
         ScriptLoad::reportHere("expression nested deeper than 64 parentheses; it reads 0");
+    }
+    if (outermost && gFault) {
+        const std::string problem = std::string("a malformed expression (") + gFault + ")";
+        gFault = nullptr;
+        ScriptLoad::reportExpression(problem.c_str(), text);
     }
     mTerms.setSize(static_cast<int32_t>(terms.size()));
     for (int32_t i = 0; i < mTerms.count(); ++i) {

@@ -8,6 +8,7 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/FunctionTable.h"
 #include "foundation/database/ToolTable.h"
+#include "foundation/values/DataContext.h"
 #include "foundation/variables/VariableStore.h"
 
 #include <set>
@@ -163,6 +164,20 @@ void ScriptLoad::noteRunFile(const char* path)
     }
 }
 
+void ScriptLoad::notePicture(const char* path)
+{
+    if (gRecorder && path) {
+        gRecorder->addPicture({path, gElement ? describe(*gElement) : gDocument});
+    }
+}
+
+void ScriptLoad::noteTrack(const char* name)
+{
+    if (gRecorder && name) {
+        gRecorder->addTrack({name, gElement ? describe(*gElement) : gDocument});
+    }
+}
+
 void ScriptLoad::useName(Name kind, const char* name)
 {
     if (gLoad.state && gElement) {
@@ -198,6 +213,15 @@ void ScriptLoad::reportHere(const char* problem)
         emit("Script : " + describe(*gElement) + ": " + problem);
     } else {
         emit(std::string("Expression : ") + problem);
+    }
+}
+
+void ScriptLoad::reportExpression(const char* problem, const char* text)
+{
+    if (gLoad.state && gElement) {
+        report(*gElement, problem, text);
+    } else {
+        DataContext::warn(problem, text);
     }
 }
 

@@ -90,16 +90,30 @@ public:
     const std::set<std::string>& commands() const { return mCommands; }
     const std::set<std::string>& functions() const { return mFunctions; }
     const std::vector<std::string>& runFiles() const { return mRunFiles; }
+    // What a script names that the game reads only when the command runs:
+    // the name or path, and the element that names it.
+    struct Named {
+        std::string name;
+        std::string where;
+    };
+    // The picture documents of "sceneAddContainer".
+    const std::vector<Named>& pictures() const { return mPictures; }
+    // The music tracks of "changeBGM".
+    const std::vector<Named>& tracks() const { return mTracks; }
 
     void addCommand(const char* keyword) { mCommands.insert(keyword); }
     void addFunction(const char* name) { mFunctions.insert(name); }
     void addRunFile(const char* path);
+    void addPicture(const Named& named) { mPictures.push_back(named); }
+    void addTrack(const Named& named) { mTracks.push_back(named); }
 
 private:
     UseRecorder* mOuter;
     std::set<std::string> mCommands;
     std::set<std::string> mFunctions;
     std::vector<std::string> mRunFiles;
+    std::vector<Named> mPictures;
+    std::vector<Named> mTracks;
 };
 
 // What the factory made, a call compiled and a "run" names, for the
@@ -107,6 +121,10 @@ private:
 void noteCommand(const char* keyword);
 void noteFunction(const char* name);
 void noteRunFile(const char* path);
+// The picture document or the music track that the element being loaded
+// names.
+void notePicture(const char* path);
+void noteTrack(const char* name);
 
 enum class Name {
     // An integer variable: let, increase, progress, int().
@@ -133,6 +151,10 @@ void report(const Nml::Element& element, const char* problem, const char* name);
 // A problem of what the element being loaded compiles; outside a script
 // load "Expression : <problem>".
 void reportHere(const char* problem);
+// An expression whose text the syntax cannot read whole, with the text:
+// reported at the element while a script loads, and otherwise as a problem
+// of the data record being read (which a checker refuses).
+void reportExpression(const char* problem, const char* text);
 // The first value of an attribute the command cannot do without; null,
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);

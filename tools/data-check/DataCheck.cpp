@@ -156,6 +156,7 @@ std::string run()
     // Every expression the database compiles and every script loaded below.
     ScriptLoad::UseRecorder uses;
     DataContext::clearWarnings();
+    watchPictureFiles();
     // The game's singletons in the game root's order, up to the database.
     Buttons::setDefaults();
     Configuration::instance().read();
@@ -184,6 +185,14 @@ std::string run()
     }
     if (missing.empty()) {
         missing = firstMissingInInterface(database);
+    }
+    if (missing.empty()) {
+        missing = firstMissingPictureFile();
+    }
+    // What the database load replaced with a default comes before what
+    // follows from it.
+    if (missing.empty()) {
+        missing = DataContext::firstWarning();
     }
     if (missing.empty()) {
         missing = checkLaterLoads(database, uses);

@@ -4,6 +4,7 @@
 #include "field/site/FieldSite.h"
 #include "field/terrain/MapTerrain.h"
 #include "flow/GameRoot.h"
+#include "flow/TitleScreen.h"
 #include "flow/play/PlayModes.h"
 #include "flow/play/PlayState.h"
 #include "foundation/database/Tool.h"
@@ -14,7 +15,14 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
+#include "foundation/database/BattlePictures.h"
+#include "foundation/database/Enemy.h"
+#include "foundation/database/EnemyTable.h"
 #include "foundation/database/EncounterTable.h"
+#include "foundation/database/LazyPicture.h"
+#include "foundation/database/LazyTexture.h"
+#include "foundation/database/Shell.h"
+#include "foundation/database/ShellTable.h"
 #include "foundation/database/Link.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/MapObject.h"
@@ -32,9 +40,12 @@
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
 #include "interface/talk/Face.h"
+#include "interface/gui/SystemPictures.h"
+#include "interface/sound/SoundEffectList.h"
 #include "interface/talk/FaceManager.h"
 
 #include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Threading/Sleep.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,6 +66,44 @@ void count(const char* what, size_t n)
 std::string textOf(const String& text)
 {
     return text.text() ? text.text() : "";
+}
+
+std::string gMissingPictureFile;
+
+// Every texture and included document is looked for before a picture
+// document reads it: missing, the file layer would stop the check naming
+// the file but not the document that names it.
+bool readIfThere(const char* document, const char* file)
+{
+    if (Tarvik::FileIO::Manager::exists(file)) {
+        return true;
+    }
+    if (gMissingPictureFile.empty()) {
+        gMissingPictureFile = std::string(document) + " names " + file + ", which does not exist";
+    }
+    return false;
+}
+
+// A missing picture file first: what else went wrong may follow from it.
+std::string firstProblem(const std::string& problem)
+{
+    return gMissingPictureFile.empty() ? problem : gMissingPictureFile;
+}
+
+// Waits for every wave of the list: one the game cannot play is silent.
+std::string checkSounds(SoundEffectList& list, const std::string& document)
+{
+    for (int32_t i = 0; i < list.count(); ++i) {
+        const SoundEffect& effect = *list.at(i);
+        while (!effect.wave().isReady()) {
+            Tarvik::Threading::sleep(1);
+        }
+        if (effect.wave().isError()) {
+            return document + ": the sound \"" + textOf(effect.name()) +
+                   "\" is no WAV file of 8- or 16-bit PCM that the game can play";
+        }
+    }
+    return std::string();
 }
 
 // The tracks the game asks for by their fixed names.
@@ -118,6 +167,26 @@ std::string checkTracks(Database& database, size_t& tracks)
     return std::string();
 }
 
+// Every sound effect list the game plays from: the system's, the battle's
+// and each skill animation's.
+std::string checkSoundLists(Database& database)
+{
+    std::string problem = checkSounds(SystemPictures::instance()->sounds(), SystemPictures::kSoundPath);
+    Database::BattlePictures& battle = database.battlePictures();
+    if (problem.empty()) {
+        problem = checkSounds(battle.soundEffects(), Database::BattlePictures::kSoundEffectPath);
+    }
+    const Nml::Element& root = battle.soundList().root();
+    const Nml::Attribute* folder = root.findAttribute("folder");
+    for (PoolList<Nml::Element>::Iterator i(root.children()); problem.empty() && !i.atEnd(); i.next()) {
+        SoundEffectList list;
+        list.loadElement(*i.current(), folder ? folder->value(0) : nullptr);
+        problem = checkSounds(list, std::string(Database::BattlePictures::kSoundListPath) + " (" +
+                                        i.current()->nameText() + ")");
+    }
+    return problem;
+}
+
 std::string checkPictures(Database& database, size_t& documents)
 {
     const FaceManager& faces = *FaceManager::instance();
@@ -141,9 +210,28 @@ std::string checkPictures(Database& database, size_t& documents)
     }
     // A document that cannot be read ends the check here, as it would end
     // the game when the picture is first shown.
+    // A fighter without a picture is not drawn in a fight.
+    const char* const unitList = Database::UnitPictureTable::kPath;
+    for (int32_t i = 0; i < database.shells().count(); ++i) {
+        const Database::Shell& shell = *database.shells().at(i);
+        if (!shell.unitPicture()) {
+            return "the character \"" + textOf(shell.fullName) + "\" has no picture in " + unitList;
+        }
+    }
+    for (int32_t i = 0; i < database.enemies().count(); ++i) {
+        const Database::Enemy& enemy = *database.enemies().at(i);
+        if (!enemy.unitPicture()) {
+            return "the enemy \"" + textOf(enemy.fullName) + "\" has no picture in " + unitList;
+        }
+    }
     const Database::UnitPictureTable& units = database.unitPictures();
     for (int32_t i = 0; i < units.count(); ++i) {
         units.at(i)->load();
+        ++documents;
+    }
+    Database::BattlePictures& battle = database.battlePictures();
+    for (int32_t i = 0; i < Database::BattlePictures::kLazyCount; ++i) {
+        battle.lazyAt(i).load();
         ++documents;
     }
     Database::SymbolTable& symbols = database.symbols();
@@ -155,6 +243,14 @@ std::string checkPictures(Database& database, size_t& documents)
     for (int32_t i = 0; i < map.objectCount(); ++i) {
         map.object(i)->load();
         ++documents;
+    }
+    for (int32_t i = 0; i < map.textureCount(); ++i) {
+        Database::LazyTexture& texture = *map.texture(i);
+        const std::string file = textOf(texture.path) + ".tga";
+        if (!Tarvik::FileIO::Manager::exists(file.c_str())) {
+            return std::string(Database::MapPictures::kPath) + " names " + file + ", which does not exist";
+        }
+        texture.texture().waitReady();
     }
     return std::string();
 }
@@ -171,7 +267,8 @@ std::string checkSceneDocument(const std::string& path, const std::string& missi
     for (PoolList<Nml::Element>::Iterator i(document.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
         const Nml::Attribute* file = child.findAttribute("file");
-        const std::string folder = FieldSite::kSceneFolder;
+        // Files are named from the scene document's own folder.
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
         if (child.name() == "map") {
             if (!file || !FmfFile::exists((folder + file->value(0)).c_str())) {
                 return path + ": a map without its field map";
@@ -505,7 +602,40 @@ std::string checkScripts(Database& database, const std::vector<std::string>& map
     return std::string();
 }
 
+// What the scripts name that the game reads only when the command runs:
+// the pictures of their scenes and the tracks they play.
+std::string checkScriptNames(const ScriptLoad::UseRecorder& uses, size_t& documents)
+{
+    for (const ScriptLoad::UseRecorder::Named& picture : uses.pictures()) {
+        if (!Tarvik::FileIO::Manager::exists(picture.name.c_str())) {
+            return picture.where + " names the picture " + picture.name + ", which does not exist";
+        }
+        Picture::Container container;
+        container.load(picture.name.c_str());
+        ++documents;
+    }
+    Array2D<BGMTrack> list;
+    BGMTrack::loadList(list, BGMTrack::kListPath);
+    for (const ScriptLoad::UseRecorder::Named& track : uses.tracks()) {
+        if (!hasTrack(list, track.name)) {
+            return track.where + " plays the track \"" + track.name + "\", which " + BGMTrack::kListPath + " lacks";
+        }
+    }
+    return std::string();
+}
+
 } // namespace
+
+void watchPictureFiles()
+{
+    gMissingPictureFile.clear();
+    Picture::Container::setFileFilter(readIfThere);
+}
+
+const std::string& firstMissingPictureFile()
+{
+    return gMissingPictureFile;
+}
 
 std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses)
 {
@@ -516,11 +646,19 @@ std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& u
     }
     count("music tracks", tracks);
     size_t documents = 0;
-    problem = checkPictures(database, documents);
+    problem = firstProblem(checkPictures(database, documents));
     if (!problem.empty()) {
         return problem;
     }
-    problem = checkBattleDocuments(database, documents);
+    problem = firstProblem(checkBattleDocuments(database, documents));
+    if (problem.empty()) {
+        problem = firstProblem(checkSceneDocument(
+            TitleScreen::kScenePath, std::string("no title scene ") + TitleScreen::kScenePath));
+        ++documents;
+    }
+    if (problem.empty()) {
+        problem = firstProblem(checkSoundLists(database));
+    }
     if (!problem.empty()) {
         return problem;
     }
@@ -534,6 +672,10 @@ std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& u
     count("map documents", maps);
     size_t scripts = 0;
     problem = checkScripts(database, files, uses, scripts);
+    if (problem.empty()) {
+        problem = checkScriptNames(uses, documents);
+    }
+    problem = firstProblem(problem);
     if (!problem.empty()) {
         return problem;
     }

@@ -18,4 +18,9 @@ namespace DataCheck {
 // too, as the game would load them when it first runs them.
 std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses);
 
+// From now on every texture and included document a picture document names
+// is looked for before it is read; the first one missing (empty when none).
+void watchPictureFiles();
+const std::string& firstMissingPictureFile();
+
 } // namespace DataCheck

@@ -95,6 +95,7 @@ int32_t Script::FadeOut::execute(ScriptHost::PlayState&)
 Script::ChangeBGM::ChangeBGM(const Nml::Element& element)
 {
     readText(mName, element, "name");
+    ScriptLoad::noteTrack(mName.text());
 }
 
 int32_t Script::ChangeBGM::execute(ScriptHost::PlayState& state)
@@ -109,6 +110,7 @@ Script::SceneAddContainer::SceneAddContainer(const Nml::Element& element)
 {
     readText(mName, element, "name");
     readText(mPath, element, "path");
+    ScriptLoad::notePicture(mPath.text());
 }
 
 int32_t Script::SceneAddContainer::execute(ScriptHost::PlayState& state)

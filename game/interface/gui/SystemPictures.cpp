@@ -20,7 +20,7 @@ SystemPictures::SystemPictures() : mNumbers("src/system/number.txt")
     mFrame.load("src/system/frame.txt");
     mRect.load("src/system/rect.txt");
     mGauge.load("src/system/gauge.txt");
-    mSounds.load("src/system/systemsound.txt");
+    mSounds.load(kSoundPath);
 }
 
 void SystemPictures::create()

@@ -11,6 +11,8 @@
 // singleton; main thread only.
 class SystemPictures {
 public:
+    static constexpr const char* kSoundPath = "src/system/systemsound.txt";
+
     // Loads everything; nothing when the pictures exist already.
     static void create();
     // Null before create and after destroy.

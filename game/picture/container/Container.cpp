@@ -10,6 +10,8 @@
 
 #include "Tarvik/Base/DebugStream.h"
 
+#include <cstring>
+
 namespace Picture {
 
 namespace {
@@ -95,6 +97,26 @@ bool Container::isLoading(const char* path) const
     return false;
 }
 
+namespace {
+
+Container::FileFilter gFileFilter = nullptr;
+
+} // namespace
+
+void Container::setFileFilter(FileFilter filter)
+{
+    gFileFilter = filter;
+}
+
+bool Container::mayRead(const char* file) const
+{
+    if (!gFileFilter) {
+        return true;
+    }
+    const String* document = mLoading.count() > 0 ? mLoading.get(mLoading.count() - 1) : nullptr;
+    return gFileFilter(document && document->text() ? document->text() : "", file ? file : "");
+}
+
 void Container::load(const char* given)
 {
     // One document may be named in several spellings ("a/./b.txt",
@@ -140,9 +162,12 @@ void Container::load(const char* given)
         } else if (name == "include") {
             if (const Nml::Attribute* includePath = child->findAttribute("path")) {
                 included.assign(includePath->valueString(0).text());
-                load(included.text());
             } else if (const Nml::Attribute* file = child->findAttribute("file")) {
                 Path::join(included, folder.text(), file->valueString(0).text());
+            } else {
+                continue;
+            }
+            if (mayRead(included.text())) {
                 load(included.text());
             }
         }
@@ -185,12 +210,23 @@ Texture* Container::addTexture(const Nml::Element& element, const char* folder)
     if (!created) {
         return texture;
     }
+    String joined;
+    bool named = true;
     if (const Nml::Attribute* path = element.findAttribute("path")) {
-        texture->load(path->valueString(0).text());
+        joined.assign(path->valueString(0).text());
     } else if (const Nml::Attribute* file = element.findAttribute("file")) {
-        String joined;
         Path::join(joined, folder, file->valueString(0).text());
-        texture->load(joined.text());
+    } else {
+        named = false;
+    }
+    if (named) {
+        const char* base = joined.text() ? joined.text() : "";
+        String file(static_cast<int32_t>(std::strlen(base)) + 5);
+        file.assign(base);
+        file.append(".tga");
+        if (mayRead(file.text())) {
+            texture->load(base);
+        }
     }
     if (const Nml::Attribute* size = element.findAttribute("size")) {
         texture->setDeclaredSize(GameMath::nextPowerOfTwo(size->intValue(0)),

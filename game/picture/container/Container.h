@@ -24,6 +24,14 @@ namespace Picture {
 // element may refer to its own name. Main thread only.
 class Container {
 public:
+    // Asked, once set, before a document reads a texture (its file, ".tga"
+    // included) or includes a document, with the document that names it:
+    // false leaves the file unread. The game sets none, and a missing file
+    // stops it in the file layer; a checker sets one, to name the document
+    // of each missing file instead.
+    using FileFilter = bool (*)(const char* document, const char* file);
+    static void setFileFilter(FileFilter filter);
+
     Container();
     // Clears, then lets the named animations go.
     ~Container();
@@ -80,6 +88,8 @@ private:
     void readModel(Model& model, const Nml::Element& element, const char* folder);
     void readCircuit(Circuit& circuit, const Nml::Element& element, const char* folder);
     bool isLoading(const char* path) const;
+    // Whether the file filter lets the innermost document read the file.
+    bool mayRead(const char* file) const;
 
     List<Texture> mTextures;
     List<Model> mModels;

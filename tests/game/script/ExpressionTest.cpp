@@ -3,6 +3,8 @@
 
 #include "script/Expression.h"
 
+#include "foundation/values/DataContext.h"
+
 #include <climits>
 #include <string>
 
@@ -280,6 +282,45 @@ TEST_F(ExpressionTest, ParenthesesNestedPastTheLimitMakeTheExpressionReadZero)
                   c.reported)
             << log;
     }
+}
+
+// What the syntax has no place for is kept as a problem of the data being
+// read, with the text; a text it reads whole is none.
+TEST_F(ExpressionTest, ATextTheSyntaxCannotReadWholeIsAProblemOfTheData)
+{
+    FakeGame game;
+    const struct {
+        const char* text;
+        const char* fault; // null: read whole
+    } cases[] = {
+        {"", nullptr},
+        {"1+(2*3)", nullptr},
+        {"3*-2", nullptr},
+        {"=flag(x)", nullptr},
+        {"touch(a:b)|rnd(3)", nullptr},
+        {"1)+2", "a ')' closes nothing"},
+        {"=flag(x)+)))(((*/ 1/0", "a ')' closes nothing"},
+        {"1+", "an operator has no operand"},
+        {"(1*)", "an operator has no operand"},
+        {"2*(3+4", "a '(' is never closed"},
+        {"flag(x", "a '(' is never closed"},
+        {"open", "a name without '(' after it"},
+        {"7/0", "a division by 0"},
+        {"7%0+1", "a division by 0"},
+    };
+    for (const auto& c : cases) {
+        DataContext::clearWarnings();
+        Expression expression;
+        expression.compile(c.text, '\0');
+        const std::string& warning = DataContext::firstWarning();
+        if (!c.fault) {
+            EXPECT_EQ(warning, "") << c.text;
+            continue;
+        }
+        EXPECT_EQ(warning, std::string("(no document): a malformed expression (") + c.fault + ") \"" + c.text + "\"")
+            << c.text;
+    }
+    DataContext::clearWarnings();
 }
 
 TEST_F(ExpressionTest, VariablesAreFoundAgainWheneverTheStoreChanges)

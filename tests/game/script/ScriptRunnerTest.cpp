@@ -122,6 +122,24 @@ TEST_F(ScriptRunnerTest, AnUnknownNameEndsTheBlockAndIsReported)
     EXPECT_FALSE(game().variables().flag("two"));
 }
 
+// A condition the syntax cannot read whole would be read as what comes
+// before the fault: the load says so, naming the script, the element and
+// the text.
+TEST_F(ScriptRunnerTest, AMalformedConditionIsReportedWhenTheScriptLoads)
+{
+    Script script;
+    testing::internal::CaptureStderr();
+    loadText(script, "if{ =flag(x)+)))(((*/ 1/0; flagOn{ name one; } } let{ name n; value 2+(3; }");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Script : src/test/script.txt root/if: a malformed expression (a ')' closes nothing) "
+                       "\"=flag(x)+)))(((*/\""),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Script : src/test/script.txt root/let: a malformed expression (a '(' is never closed) \"2+(3\""),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(ScriptRunnerTest, ACommandWhoseLayerIsNotRegisteredIsReportedOnceAndEndsTheBlock)
 {
     Script script;

@@ -190,6 +190,27 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/picture/map/list.txt", "", 1,
          u8"src/data/map/world/field.fmf: the cell (0, 0) has the chip (0, 0), which src/picture/map/list.txt lacks"},
         {u8"src/picture/map/object/list.txt", "", 1, u8"which src/picture/map/object/list.txt lacks"},
+        // Every picture, texture, sound and track the game can reach.
+        {u8"src/picture/map/chip/grass.tga", nullptr, 1,
+         u8"src/picture/map/list.txt names src/picture/map/chip/grass.tga, which does not exist"},
+        {u8"src/picture/map/wall/rock.tga", nullptr, 1,
+         u8"src/picture/map/list.txt names src/picture/map/wall/rock.tga, which does not exist"},
+        {u8"src/picture/title/title.tga", nullptr, 1,
+         u8"src/picture/title/title.txt names src/picture/title/title.tga, which does not exist"},
+        {u8"src/picture/title/title.txt", "include{ path src/picture/title/sky.txt; } model{ name main; }", 1,
+         u8"src/picture/title/title.txt names src/picture/title/sky.txt, which does not exist"},
+        {u8"src/picture/event/目覚め.txt", nullptr, 1,
+         u8"src/data/map/world/opening.txt root/start/if/sceneAddContainer names the picture "
+         "src/picture/event/目覚め.txt, which does not exist"},
+        {u8"src/picture/unit/list.txt", "", 1, u8"has no picture in src/picture/unit/list.txt"},
+        {u8"se/cancel.wav", "RIFF and no more", 1,
+         u8"src/system/systemsound.txt: the sound \"cursorCancel\" is no WAV file of 8- or 16-bit PCM"},
+        {u8"se/beam.wav", "not a wave", 1, u8"src/sound/list.txt (レーザー): the sound \"beam\" is no WAV file"},
+        {u8"src/data/map/world/field.txt", "script{ changeBGM{ name 無い曲; } } start{ }", 1,
+         u8"src/data/map/world/field.txt root/script/changeBGM plays the track \"無い曲\", which bgm/bgm.txt lacks"},
+        {u8"src/data/map/world/field.txt", "script{ if{ =flag(x)+)))(((*/ 1/0; log{ x; } } } start{ }", 1,
+         u8"src/data/map/world/field.txt root/script/if: a malformed expression (a ')' closes nothing) "
+         "\"=flag(x)+)))(((*/\""},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
@@ -257,6 +278,9 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
          3, "src/data/map/world/forest.txt: every group of the encounter has the priority \"0\""},
         {u8"src/data/map/world/field.txt", false, "script{ getTool{ name; } } start{ }", 1,
          "field.txt root/script/getTool: an empty tool name in the attribute \"name\""},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; expression turn()+; } }",
+         1, utf8(u8"a malformed expression (an operator has no operand) \"turn()+\"")},
         // A table with neither groups nor "none" is an empty one.
         {u8"src/data/map/world/forest.txt", false, "encounter{ } script{ } start{ }", 0, "every table loads"},
         // Numbers the reader cannot hold, and values past the bounds that
