@@ -33,7 +33,6 @@ public:
     static bool isInside(int32_t x, int32_t y);
 
     // The queries take cells inside the grid.
-    bool isOccupied(int32_t x, int32_t y) const { return mOccupied[x][y]; }
     int32_t coverCount(int32_t x, int32_t y) const { return mCover[x][y]; }
     // Reached by close-range attacks from the other side.
     bool isFront(int32_t x, int32_t y) const { return mCover[x][y] == 0; }

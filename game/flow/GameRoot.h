@@ -52,7 +52,6 @@ public:
     // The lowest screenshot number that may be free; -1 once screenshots
     // are off because every name is taken.
     int32_t shotNumber() const { return mShotNumber; }
-    bool isFastForward() const { return mFastForward; }
 
     // The screenshot name of a number: "snapshot/ss", its last five digits,
     // ".bmp". out holds at least 32 bytes.

@@ -42,7 +42,6 @@ public:
         const char* label() const { return mLabel.text(); }
         bool restartNeeded() const { return mRestartNeeded; }
         ConfigOption* option() const { return mOption; }
-        int32_t choiceCount() const { return mChoices.count(); }
 
     private:
         ConstString mLabel;
@@ -59,15 +58,12 @@ public:
     // One frame of input and drawing; true when the player leaves.
     bool update();
 
-    bool isChanged() const { return mChanged; }
     int32_t cursor() const { return mCursor; }
     const Configuration& working() const { return mWorking; }
     const Row& row(int32_t index) const { return *mRows.element(index); }
     bool isKeyLayoutOpen() const { return mKeyLayout.isSet(); }
     // The text of line 0 to 16 as the page prints it.
     const char* lineText(int32_t line, String& scratch) const;
-    // False after a "保存" whose file could not be written, until the next.
-    bool lastSaveWritten() const { return mLastSaveWritten; }
 
 private:
     void buildRows();

@@ -41,7 +41,6 @@ public:
 };
 using StatusWindowMaker = StatusWindow* (*)(Member& member);
 void setStatusWindowMaker(StatusWindowMaker maker);
-StatusWindowMaker statusWindowMaker();
 
 // A member's status. While no member is chosen it shows the camp's main
 // screen with the party panel taking input; cancel there closes it, and

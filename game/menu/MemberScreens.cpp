@@ -40,11 +40,6 @@ void setStatusWindowMaker(StatusWindowMaker maker)
     gStatusWindowMaker = maker;
 }
 
-StatusWindowMaker statusWindowMaker()
-{
-    return gStatusWindowMaker;
-}
-
 int32_t Status::update(PlayState&)
 {
     if (mStatusWindow.isSet()) {

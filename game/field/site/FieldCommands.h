@@ -151,7 +151,6 @@ public:
     explicit Move(const Nml::Element& element);
     int32_t execute(ScriptHost::PlayState& state) override;
 
-    int32_t stepCount() const { return mSteps.count(); }
     const Step& step(int32_t i) const { return *mSteps.element(i); }
 
 private:

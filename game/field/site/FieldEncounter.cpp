@@ -34,11 +34,6 @@ void setBattleStarter(BattleStarter starter)
     gStarter = starter;
 }
 
-BattleStarter battleStarter()
-{
-    return gStarter;
-}
-
 const EncounterGroup* chooseGroup(const EncounterTable& table)
 {
     const int32_t n = table.groups.count();

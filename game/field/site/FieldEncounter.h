@@ -52,7 +52,6 @@ struct BattleStart {
 // logs a line.
 using BattleStarter = void (*)(PlayState& state, const BattleStart& start);
 void setBattleStarter(BattleStarter starter);
-BattleStarter battleStarter();
 
 // A group drawn by the groups' priorities; null for a table without any.
 const EncounterGroup* chooseGroup(const EncounterTable& table);

@@ -66,19 +66,9 @@ void setEncounterRoll(EncounterRoll roll)
     gEncounterRoll = roll;
 }
 
-EncounterRoll encounterRoll()
-{
-    return gEncounterRoll;
-}
-
 void setCampMenuMaker(CampMenuMaker maker)
 {
     gCampMenuMaker = maker;
-}
-
-CampMenuMaker campMenuMaker()
-{
-    return gCampMenuMaker;
 }
 
 } // namespace FieldPlayer

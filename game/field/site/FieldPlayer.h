@@ -52,12 +52,10 @@ int32_t saveMode(int32_t mapSaveMode, const Database::Site* site);
 // registered there are no random battles, and the log says so once.
 using EncounterRoll = bool (*)(const EncounterTable& table, PlayState& state);
 void setEncounterRoll(EncounterRoll roll);
-EncounterRoll encounterRoll();
 
 // Makes the camp menu: saving allowed (mode 2), memory saving allowed
 // (mode 1). While none is registered the camp button only logs.
 using CampMenuMaker = PlayModes::CampMenu* (*)(PlayState& state, bool saving, bool memorySaving);
 void setCampMenuMaker(CampMenuMaker maker);
-CampMenuMaker campMenuMaker();
 
 } // namespace FieldPlayer

@@ -165,7 +165,6 @@ public:
 
     PlayState& playState() const { return *mPlay; }
     const List<FieldSymbol>& symbols() const { return mSymbols; }
-    const List<CollisionPair>& collisions() const { return mCollisions; }
     void clearCollisions() { mCollisions.clear(); }
     int32_t angle() const { return mAngle; }
     // Camera yaw in degrees: 45 + 30 x angle.

@@ -101,7 +101,6 @@ public:
     void setContents(const Database::Tool* tool, int32_t money) { mTool = tool, mMoney = money; }
     void setKey(const Database::Tool* key) { mKey = key; }
     bool isVanishing() const { return mVanish; }
-    void setVanish(bool vanish) { mVanish = vanish; }
     FieldSite* site() const { return mSite; }
 
 private:

@@ -20,11 +20,6 @@ void MapTransition::setDestinationMaker(DestinationMaker maker)
     gDestinationMaker = maker;
 }
 
-MapTransition::DestinationMaker MapTransition::destinationMaker()
-{
-    return gDestinationMaker;
-}
-
 MapTransition::MapTransition(FieldSite* owner) : mOwner(owner) {}
 
 void MapTransition::request(const Database::Site* target, const char* file, int32_t position)

@@ -31,7 +31,6 @@ public:
     // the change makes the destination choice itself.
     using DestinationMaker = PlayModes::DestinationChoice* (*)(PlayState& state);
     static void setDestinationMaker(DestinationMaker maker);
-    static DestinationMaker destinationMaker();
 
     explicit MapTransition(FieldSite* owner);
     MapTransition(const MapTransition&) = delete;

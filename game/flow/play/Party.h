@@ -49,7 +49,6 @@ public:
     Member* memberByName(const char* name) const;
 
     int32_t rosterCount() const { return mRoster.count(); }
-    Member* rosterAt(int32_t i) const { return mRoster.get(i); }
     // The roster character with that full name, or null.
     Member* findInRoster(const char* fullName) const;
 

@@ -59,9 +59,4 @@ void setJoystickButton(int32_t button, int32_t joystick)
     gJoystickMap[button] = joystick;
 }
 
-int32_t keyboardKey(int32_t button)
-{
-    return gKeyboardMap[button];
-}
-
 } // namespace Buttons

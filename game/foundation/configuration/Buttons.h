@@ -73,6 +73,5 @@ void keyName(String& out, int32_t button);
 // bindings read and replace these.
 int32_t joystickButton(int32_t button);
 void setJoystickButton(int32_t button, int32_t joystick);
-int32_t keyboardKey(int32_t button);
 
 } // namespace Buttons

@@ -46,7 +46,6 @@ public:
     void applyTo(int32_t* attackTotal, int32_t& defenseTotal, StatusValues& status, Defense& defenseBlock,
                  AutoLists& autoLists, PassiveList& passives) const;
 
-    bool isEquipment() const { return slotBits != 0; }
 
     // The info box beside the item lists, 256 x 60 with its top-left corner
     // at (x, y) on the 2-D screen: name, help and, for equipment, attack and

@@ -11,8 +11,6 @@ public:
     explicit ValueRanking(const StatusValues& values);
 
     void sort();
-    // The cell index at this rank (0 = largest).
-    int32_t indexAt(int32_t rank) const { return mOrder[rank]; }
     int32_t valueAt(int32_t rank) const { return *mCells[mOrder[rank]]; }
 
 private:

@@ -107,11 +107,6 @@ public:
     int32_t flagCount() const { return mFlags.count(); }
     const IntegerVariable* integerAt(int32_t i) const { return mIntegers.get(i); }
 
-    // Changes whenever an integer is added or removed (a flag turned on or
-    // off), and is never the same for two stores, nor 0.
-    uint64_t integerLayout() const { return mIntegerLayout; }
-    uint64_t flagLayout() const { return mFlagLayout; }
-
 private:
     void declare(const Nml::Element& element, const String& inheritedPrefix, bool inheritable, bool isProtected);
 
@@ -122,6 +117,9 @@ private:
     PoolList<StringVariable> mStrings;
     PoolList<IntegerVariable> mIntegers;
     PoolList<Flag> mFlags;
+    // Change whenever an integer is added or removed (a flag turned on or
+    // off), and are never the same for two stores, nor 0: a name looked up
+    // keeps what it found while the layout stays.
     uint64_t mIntegerLayout = 0;
     uint64_t mFlagLayout = 0;
 };

@@ -108,7 +108,6 @@ public:
     bool hasCursor() const { return mHasCursor; }
     int32_t visibleSelectableCount() const { return mVisibleSelectable; }
     int32_t framesShown() const { return mFramesShown; }
-    const MenuCursor& menuCursor() const { return mMenuCursor; }
 
 private:
     Tarvik::Math::Vector3 anchorPoint() const;

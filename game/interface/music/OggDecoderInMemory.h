@@ -62,7 +62,6 @@ public:
 
     // What the callbacks read, for tests.
     int32_t size() const { return mSize; }
-    int32_t readPosition() const { return mReadPosition; }
 
 private:
     OggVorbis_File mFile;

@@ -114,12 +114,10 @@ public:
     void setAutoClear(bool on) { mAutoClear = on; }
     void showFaces(bool on) { mFacesShown = on; }
     bool facesShown() const { return mFacesShown; }
-    bool autoClears() const { return mAutoClear; }
 
     TextBox& box() { return mBox; }
     FaceSlot& faceSlot(int32_t side) { return *mFaces.element(side); }
     int32_t pendingCount() const { return mPending.count(); }
-    bool isBusy() const { return mBusy; }
 
 private:
     TextBox mBox;

@@ -21,7 +21,6 @@ public:
 
     void setConstant(float x) { mConstant = x; }
     float constant() const { return mConstant; }
-    void setOffset(float frames) { mOffset = frames; }
     float offset() const { return mOffset; }
 
     // Below 2 the curve has no keys; otherwise n new, unsolved keys.

@@ -98,7 +98,6 @@ public:
     // A level above 0 carries the point light, white; otherwise none.
     void setLight(float level);
     void setLight(float level, const Tarvik::Math::Vector3& rgb);
-    bool hasLight() const { return mLight; }
 
     // Alpha from the colour's alpha, the colour channel from its red, green
     // and blue.

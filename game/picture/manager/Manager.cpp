@@ -56,7 +56,7 @@ void Manager::destroy()
 
 Manager::Manager(int32_t width, int32_t height)
     : mWidth(width), mHeight(height), mFrameCounter(0), mFadeLevel(255), mFadeTarget(0), mTriangleCount(0),
-      mSkipping(false), mTextWriter(*this, height), mAspect(1.0f)
+      mSkipping(false), mTextWriter(*this, height)
 {
     mScreenQuad.buildQuad(0.0f, 0.0f, 1.0f, 1.0f, 0xffffffffu, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, false, false);
     mProjectionView.setIdentity();
@@ -116,13 +116,6 @@ void Manager::updateProjection()
     float fieldOfView = 2.0f * std::atan(15000.0f * Tarvik::Math::tan(1.0f) / distance) * Tarvik::Math::kRadianToDegree;
     float width = static_cast<float>(mWidth);
     float height = static_cast<float>(mHeight);
-    if (mAspect > 1.0f) {
-        width *= 2.0f - mAspect;
-    } else {
-        fieldOfView *= mAspect;
-        width *= 1.0f / mAspect;
-    }
-    mAspect = 1.0f;
     float nearClip = distance / 4000.0f;
     float farClip = (distance + 270000.0f) / 400.0f;
     mProjectionView.setPerspectiveTransform(fieldOfView / mCamera.fieldOfViewScale.value(), width, height, nearClip,

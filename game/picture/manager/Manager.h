@@ -70,8 +70,6 @@ public:
     DrawQueueSet& queues() { return mQueues; }
     // A unit square of corners (+-0.5, +-0.5) game units, white, facing +z.
     const Batch& screenQuad() const { return mScreenQuad; }
-    // A one-frame stretch of the next projection; 1 at rest.
-    void setAspect(float aspect) { mAspect = aspect; }
 
     // A game position to virtual-screen x and y and a depth on which
     // 0 .. 512 is the visible range.
@@ -110,7 +108,6 @@ private:
     DrawQueueSet mQueues;
     Camera mCamera;
     TextWriter mTextWriter;
-    float mAspect;
     Batch mScreenQuad;
     Tarvik::Math::Matrix44 mProjectionView;
     Tarvik::Math::Matrix44 mFrontEnd;

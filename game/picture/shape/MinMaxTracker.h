@@ -32,8 +32,6 @@ public:
 
     float max() const { return mMax; }
     float min() const { return mMin; }
-    int32_t argMax() const { return mArgMax; }
-    int32_t argMin() const { return mArgMin; }
     int32_t count() const { return mCount; }
 
 private:
