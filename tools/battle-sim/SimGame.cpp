@@ -11,8 +11,8 @@
 #include "foundation/save/SaveDocument.h"
 #include "foundation/text/String.h"
 
+#include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/Input/Manager.h"
-#include "platform/system/Text.h"
 
 #include <SDL.h>
 
@@ -100,7 +100,7 @@ bool SimGame::load(int32_t slot, std::string& problem)
     String reason;
     if (!mPlayState->load(save.root(), reason)) {
         problem = std::string("the save in slot ") + std::to_string(slot) + " does not load: " +
-                  platform::cp932ToUtf8(reason.text() ? reason.text() : "");
+                  Tarvik::cp932ToUtf8(reason.text() ? reason.text() : "");
         return false;
     }
     return true;

@@ -49,7 +49,7 @@
 #include "foundation/save/SaveFiles.h"
 
 #include "Tarvik/Base/Assert.h"
-#include "platform/system/Text.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -77,7 +77,7 @@ constexpr int32_t kDefaultSeed = 1;
 // the run with the check that failed.
 [[noreturn]] void fatalDataError(const char* message)
 {
-    damaged("a fatal data error: " + platform::cp932ToUtf8(message));
+    damaged("a fatal data error: " + Tarvik::cp932ToUtf8(message));
 }
 
 // As the build converts data/: a byte-order mark is no text, and a text
@@ -137,7 +137,7 @@ const Nml::Element& readFight(const char* path, const char* kind, Nml::Document&
     if (!toCp932(source, text)) {
         damaged(std::string(path) + " does not convert from UTF-8 to CP932");
     }
-    document.setSourceName(platform::utf8ToCp932(path).c_str());
+    document.setSourceName(Tarvik::utf8ToCp932(path).c_str());
     document.parse(text.c_str(), true);
     const Nml::Element* fight = findFight(document.root(), kind);
     if (!fight) {

@@ -35,7 +35,7 @@
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
-#include "platform/system/Text.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -139,7 +139,7 @@ void printUses(const ScriptLoad::UseRecorder& uses)
     }
     std::printf("%-22s %d of %d\n", "expression functions", used, ExpressionFunctions::count());
     for (const std::string& line : unused) {
-        std::puts(platform::cp932ToUtf8(line).c_str());
+        std::puts(Tarvik::cp932ToUtf8(line).c_str());
     }
 }
 

@@ -12,7 +12,7 @@
 
 #include "DataCheck.h"
 
-#include "platform/system/Text.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     const std::string missing = DataCheck::run();
     if (!missing.empty()) {
         // Game text is CP932; the terminal, like the assertion texts, reads UTF-8.
-        std::fprintf(stderr, "data-check: %s\n", platform::cp932ToUtf8(missing).c_str());
+        std::fprintf(stderr, "data-check: %s\n", Tarvik::cp932ToUtf8(missing).c_str());
         return 1;
     }
     std::puts("data-check: every table loads");

@@ -8,9 +8,9 @@
 #include "foundation/files/FmfFile.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Threading/Manager.h"
-#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -101,7 +101,7 @@ int dump(const char* path)
         return 1;
     }
     // The game names its maps without the extension, in CP932.
-    const std::string name = platform::utf8ToCp932(std::string(path, length - 4));
+    const std::string name = Tarvik::utf8ToCp932(std::string(path, length - 4));
 
     gDebugStream.create();
     Tarvik::Threading::Manager::create(0);

@@ -15,10 +15,10 @@
 #include "picture/scene/SceneSet.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
-#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <string>
@@ -196,10 +196,10 @@ bool MapView::setupScene(const char* scene, const std::vector<std::string>& unit
             return false;
         }
         // Names on the command line are UTF-8; the game's texts are CP932.
-        unit.name = platform::utf8ToCp932(text.substr(0, at));
+        unit.name = Tarvik::utf8ToCp932(text.substr(0, at));
         gUnits.push_back(unit);
     }
-    gScenePath = platform::utf8ToCp932(std::string("src/picture/scene/") + scene + ".txt");
+    gScenePath = Tarvik::utf8ToCp932(std::string("src/picture/scene/") + scene + ".txt");
     return setup(nullptr, shotFile);
 }
 

@@ -6,11 +6,11 @@
 // log line, and the exit code is 1. The command line is UTF-8; the engine takes
 // CP932 names, as the game's own literals are.
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
-#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
                 return usage();
             }
         } else if (std::strcmp(argv[i], "--archive") == 0 && i + 1 < argc) {
-            archives.push_back(platform::utf8ToCp932(argv[++i]));
+            archives.push_back(Tarvik::utf8ToCp932(argv[++i]));
         } else if (!path && argv[i][0] != '-') {
             path = argv[i];
         } else {
@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     }
     Tarvik::FileIO::Manager::create(names.data(), static_cast<int>(names.size()), mode);
 
-    Tarvik::FileIO::InFile file = Tarvik::FileIO::InFile::create(platform::utf8ToCp932(path).c_str());
+    Tarvik::FileIO::InFile file = Tarvik::FileIO::InFile::create(Tarvik::utf8ToCp932(path).c_str());
     while (!file.isFinished()) {
         Tarvik::Threading::sleep(1);
     }

@@ -4,7 +4,7 @@
 // to DIR in CP932 with '\' between folders, sorted so that the same folder
 // always gives the same archive.
 #include "ArchiveWriter.h"
-#include "platform/system/Text.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,8 +82,8 @@ int main(int argc, char** argv)
     for (const fs::path& file : files) {
         std::string name = file.lexically_relative(root).generic_string();
         std::replace(name.begin(), name.end(), '/', '\\');
-        std::string cp932 = platform::utf8ToCp932(name);
-        if (platform::cp932ToUtf8(cp932) != name) {
+        std::string cp932 = Tarvik::utf8ToCp932(name);
+        if (Tarvik::cp932ToUtf8(cp932) != name) {
             std::cerr << "tarvik-pack: name has no CP932 form: " << name << "\n";
             return 1;
         }

@@ -1,5 +1,7 @@
 #include "Tarvik/Base/ShiftJis.h"
 
+#include "platform/system/Text.h"
+
 #include <cstring>
 
 namespace Tarvik {
@@ -29,6 +31,16 @@ std::size_t copyText(char* destination, std::size_t capacity, const char* source
     std::memcpy(destination, source, n);
     destination[n] = '\0';
     return n;
+}
+
+std::string cp932ToUtf8(std::string_view cp932)
+{
+    return platform::cp932ToUtf8(cp932);
+}
+
+std::string utf8ToCp932(std::string_view utf8)
+{
+    return platform::utf8ToCp932(utf8);
 }
 
 } // namespace Tarvik

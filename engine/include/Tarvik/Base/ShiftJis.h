@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace Tarvik {
 
@@ -35,5 +37,11 @@ std::size_t characterBoundary(const char* text, std::size_t length, std::size_t 
 // Copies the zero-terminated text into a buffer of the given capacity, cut on a
 // character boundary, always terminated. Returns the number of bytes copied.
 std::size_t copyText(char* destination, std::size_t capacity, const char* source);
+
+// Game text to UTF-8 and back, for a program that prints game text or takes
+// names from its command line (the tools): a byte sequence that does not
+// convert becomes '?'.
+std::string cp932ToUtf8(std::string_view cp932);
+std::string utf8ToCp932(std::string_view utf8);
 
 } // namespace Tarvik
