@@ -55,7 +55,7 @@ protected:
         manager->endFrame();
         const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
         graphics.endDraw();
-        expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, reference, kTolerance, kAllowed);
+        expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, reference, kTolerance, kAllowed);
     }
 };
 

@@ -38,7 +38,7 @@ TEST_F(PlayOnScreen, GainsWindowAndTheStatusBoxes)
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
     EXPECT_EQ(state->messageCount(), 1);
-    expectLooksLike(seen, kWidth / kBlock, kHeight / kBlock, "status-boxes.ppm", kTolerance, kAllowed);
+    expectLooksLike(seen, kScreenWidth / kBlock, kScreenHeight / kBlock, "status-boxes.ppm", kTolerance, kAllowed);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "GameDriver.h"
-#include "ScreenCheck.h"
+#include "ShotReference.h"
 #include "TitlePlayer.h"
 
 #include "flow/Sequence.h"
@@ -84,7 +84,7 @@ TEST(WholeGameTalk, ALineWithAFaceTypesOutAndXClosesIt)
     EXPECT_FALSE(goneOnBeforeReading) << "the script waits for the reader";
     EXPECT_TRUE(goneOnWhenRead);
 
-    expectScreenLike(driver, "talk.bmp", "talk-line");
+    expectShotLooksLike(driver, "talk", FLOW_REFERENCE_DIR, "talk-line");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "GameDriver.h"
-#include "ScreenCheck.h"
+#include "ShotReference.h"
 #include "TitlePlayer.h"
 
 #include "flow/play/PlayState.h"
@@ -253,7 +253,7 @@ TEST(TitleScreen, LooksLikeTheTitle)
     driver.setFrameLimit(player.next() + 10);
     EXPECT_EQ(driver.run(), 0);
 
-    expectScreenLike(driver, "title.bmp", "title-menu");
+    expectShotLooksLike(driver, "title", FLOW_REFERENCE_DIR, "title-menu");
 }
 
 } // namespace

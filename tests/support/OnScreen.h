@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The on-screen fixtures of the tests that compare what the player sees with
+// small reference images (PICTURE_REFERENCE_DIR, the reference/ folder of the
+// test program's own folder; the library picture_on_screen).
+
 // The picture manager on the OpenGL device of SDL's offscreen driver: what
 // the player would see, read back from the back buffer before it is
 // presented and compared with a small reference image under reference/.
@@ -51,4 +55,25 @@ protected:
 private:
     platform::Window mWindow;
     bool mStarted = false;
+};
+
+// The same over the demo game's built data tree (TARVIK_DATA_TREE): the
+// working directory is the tree while a test runs, the screen 400 x 300,
+// and no fade.
+class DataTreeOnScreen : public PictureOnScreen {
+protected:
+    static constexpr int kScreenWidth = 400;
+    static constexpr int kScreenHeight = 300;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // The thread and file managers, the resource cache and the system
+    // pictures, loaded (they are drawn only once loaded); gone at the
+    // fixture's TearDown.
+    void loadSystemPictures();
+
+private:
+    std::string mPrevious;
+    bool mSystemPictures = false;
 };

@@ -3,13 +3,18 @@
 #include "ManagerImpl.h"
 
 #include "foundation/configuration/Configuration.h"
+#include "foundation/files/ResourceCache.h"
+#include "interface/gui/SystemPictures.h"
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/Threading/Manager.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -151,4 +156,40 @@ std::vector<std::uint32_t> PictureOnScreen::shrunk(const std::vector<std::uint32
         }
     }
     return out;
+}
+
+void DataTreeOnScreen::SetUp()
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    mPrevious = here;
+    ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
+    start(kScreenWidth, kScreenHeight);
+    Picture::Manager::instance()->setFade(0);
+}
+
+void DataTreeOnScreen::TearDown()
+{
+    if (mSystemPictures) {
+        SystemPictures::destroy();
+        ResourceCache::destroy();
+        Tarvik::FileIO::Manager::destroy();
+        Tarvik::Threading::Manager::destroy();
+        mSystemPictures = false;
+    }
+    PictureOnScreen::TearDown();
+    EXPECT_EQ(chdir(mPrevious.c_str()), 0);
+}
+
+void DataTreeOnScreen::loadSystemPictures()
+{
+    Tarvik::Threading::Manager::create(0);
+    Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+    ResourceCache::create();
+    SystemPictures::create();
+    mSystemPictures = true;
+    SystemPictures& pictures = *SystemPictures::instance();
+    pictures.frame().findTexture("frame")->waitReady();
+    pictures.gauge().findTexture("gauge")->waitReady();
+    pictures.cursor().findTexture("cursor")->waitReady();
 }
