@@ -1,11 +1,11 @@
 #include "battle/Battle.h"
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleEffects.h"
 #include "battle/BattleEndings.h"
 #include "battle/BattleEvent.h"
 #include "battle/BattlePhases.h"
 #include "battle/FormationGrid.h"
-#include "effect/Cast.h"
 #include "flow/play/Party.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"

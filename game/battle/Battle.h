@@ -24,7 +24,7 @@
 
 class BattleAction;
 class PlayState;
-namespace Effect {
+namespace BattleEffects {
 class Cast;
 }
 
@@ -184,7 +184,7 @@ public:
     List<Phase> prePhases;
     AutoPtr<Over> ending;
     // The last batch of casts, kept until the next batch has finished.
-    List<Effect::Cast> finishedCasts;
+    List<BattleEffects::Cast> finishedCasts;
     List<Unit> units;
     // One per enemy unit.
     List<Member> enemyMembers;

@@ -1,9 +1,9 @@
 #include "battle/BattlePhases.h"
 
 #include "battle/BattleCamera.h"
+#include "battle/BattleEffects.h"
 #include "battle/CommandMenu.h"
 #include "battle/TargetSelection.h"
-#include "effect/Cast.h"
 #include "flow/play/PlayState.h"
 #include "foundation/database/Ability.h"
 #include "interface/gui/Palette.h"
@@ -164,12 +164,12 @@ void Battle::Cast::updateCasts()
         leadIn -= 1;
         return;
     }
-    for (List<Effect::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
+    for (List<BattleEffects::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
         if (i.current()->stepStartModule() == 0) {
             return;
         }
     }
-    for (List<Effect::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
+    for (List<BattleEffects::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
         if (!i.current()->isSoundReady()) {
             return;
         }
@@ -179,7 +179,7 @@ void Battle::Cast::updateCasts()
         dimPending = false;
     }
     int32_t smallest = 2;
-    for (List<Effect::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
+    for (List<BattleEffects::Cast>::Iterator i(casts); !i.atEnd(); i.next()) {
         const int32_t state = i.current()->update();
         smallest = std::min(smallest, state);
         if (state == 0) {
@@ -240,7 +240,7 @@ bool Battle::Cast::startNextActor()
     }
     int32_t index = 0;
     for (List<BattleAction>::Iterator i(actions); !i.atEnd(); i.next(), ++index) {
-        if (Effect::Cast* cast = Effect::Cast::create(*i.current())) {
+        if (BattleEffects::Cast* cast = BattleEffects::createCast(*i.current())) {
             casts.add(cast);
             cast->createStartModule(index);
         }

@@ -76,7 +76,7 @@ public:
 
     Battle* battle;
     List<BattleAction> actions;
-    List<Effect::Cast> casts;
+    List<BattleEffects::Cast> casts;
     int32_t leadIn;
     bool dimPending;
 

@@ -4,6 +4,7 @@
 #include "foundation/database/Tool.h"
 #include "foundation/values/SkillValues.h"
 #include "foundation/values/StatusValues.h"
+#include "interface/menu/Widget.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,7 +27,7 @@ class Element;
 // layer's party, menus and scripts can hold and show members without the
 // rest of the battle (which defines describeDefense, as it speaks through
 // the play state).
-class Member {
+class Member final : public Widget::GhostPanel {
 public:
     using Abilities = std::vector<const Database::Ability*>;
 
@@ -111,7 +112,7 @@ public:
     // The 160 x 64 member panel: a window frame when withFrame, a
     // translucent white box over it when focused, then the model, the short
     // name, the maximum HP and the EP line.
-    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const;
+    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const override;
 
     // The save element of a party character: "name", "experience", "EP",
     // six "tool" attributes, children "status" and "skill".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/BattleEffects.h"
 #include "effect/Module.h"
 #include "foundation/containers/List.h"
 #include "interface/sound/SoundEffectList.h"
@@ -24,9 +25,9 @@ namespace Effect {
 // A concrete cast writes only its frame script (step) and owns what it
 // loads; the timeline, the start module, the running modules, the sounds
 // and the camera focus live here. The battle's Cast phase creates the casts
-// of one move, leads in on the first, steps their start modules and then
-// updates them until every one is done.
-class Cast {
+// of one move (BattleEffects::createCast), leads in on the first, steps
+// their start modules and then updates them until every one is done.
+class Cast : public BattleEffects::Cast {
 public:
     // Where a cast stands on its timeline.
     enum State : int32_t {
@@ -39,7 +40,7 @@ public:
     Cast();
     // The concrete cast's own members, then the start module, the modules
     // and the sounds.
-    virtual ~Cast();
+    ~Cast() override;
     Cast(const Cast&) = delete;
     Cast& operator=(const Cast&) = delete;
 
@@ -49,17 +50,17 @@ public:
     // The start module of the ability's effect kind; index is the action's
     // place in the Cast phase's batch: techniques and arts open only the
     // first action's cast, spell cards and cautions every one.
-    void createStartModule(int32_t index);
+    void createStartModule(int32_t index) override;
     // One of the 16 frames of the camera's lead-in before a batch.
-    void leadIn();
+    void leadIn() override;
     // 1 when there is no start module (or it has just finished), else its
     // code.
-    int32_t stepStartModule();
-    bool isSoundReady() const;
+    int32_t stepStartModule() override;
+    bool isSoundReady() const override;
     // One frame: the camera, the announcement on the first frame, the
     // script while the cast is not done, then the modules. Returns the
     // state, but 1 for a done cast while a module still holds it.
-    int32_t update();
+    int32_t update() override;
 
     // The sound set named by the animation in the battle's sound index;
     // empty when the index has none.

@@ -2,8 +2,8 @@
 #include "battle/Unit.h"
 #include "effect/RevivalBank.h"
 
-// Alone in its file, so that a program with its own revival links without
-// this one.
+// Alone in its object library (game_effect_revival), so that a program with
+// its own revival links without this one.
 void BattleEffects::playRevival(Unit& unit)
 {
     if (unit.instance) {

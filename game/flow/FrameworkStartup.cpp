@@ -1,4 +1,4 @@
-#include "flow/GameFrame.h"
+#include "flow/FrameworkStartup.h"
 
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"

@@ -1,5 +1,6 @@
 #include "flow/GameFrame.h"
 
+#include "flow/FrameworkStartup.h"
 #include "flow/GameRoot.h"
 #include "foundation/configuration/Configuration.h"
 

@@ -1,5 +1,6 @@
 #include "menu/PartyPanel.h"
 
+#include "battle/Member.h"
 #include "flow/play/PlayState.h"
 
 void PartyPanel::fill(const PlayState& playState)

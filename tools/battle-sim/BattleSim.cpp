@@ -27,7 +27,7 @@
 #include "flow/play/Party.h"
 #include "script/Script.h"
 
-#include "platform/system/Text.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -51,7 +51,7 @@ constexpr int32_t kStepLimit = 100000;
 
 std::string utf8(const String& text)
 {
-    return platform::cp932ToUtf8(text.text());
+    return Tarvik::cp932ToUtf8(text.text());
 }
 
 const Database::Ability* findAbility(const char* fullName)
@@ -181,7 +181,7 @@ void printResults(const List<BattleAction>& actions, int32_t turn)
 
 // The name of the cast's kind, as the factory chooses it by the ability's
 // animation.
-const char* castName(const Effect::Cast& cast)
+const char* castName(const BattleEffects::Cast& cast)
 {
     if (dynamic_cast<const Effect::ChargeSP*>(&cast)) {
         return "ChargeSP";
@@ -255,7 +255,7 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
     }
 
     std::vector<std::string> played;
-    const List<Effect::Cast> noCasts;
+    const List<BattleEffects::Cast> noCasts;
     int32_t turns = 0;
     int32_t framesInTurn = 0;
     const Battle::Command* counted = nullptr;
@@ -294,7 +294,7 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
             counted = nullptr;
         }
         Battle::Cast* cast = dynamic_cast<Battle::Cast*>(phase);
-        for (List<Effect::Cast>::Iterator i(cast ? cast->casts : noCasts); !i.atEnd(); i.next()) {
+        for (List<BattleEffects::Cast>::Iterator i(cast ? cast->casts : noCasts); !i.atEnd(); i.next()) {
             const std::string name = castName(*i.current());
             if (std::find(played.begin(), played.end(), name) == played.end()) {
                 played.push_back(name);

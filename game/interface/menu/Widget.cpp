@@ -2,7 +2,6 @@
 
 #include "interface/gui/GuiText.h"
 
-#include "battle/Member.h"
 #include "foundation/configuration/Buttons.h"
 
 namespace Widget {
@@ -36,7 +35,7 @@ bool Text::isDecided() const
     return selectable && Buttons::isTriggered(Buttons::kDecide);
 }
 
-Ghost::Ghost(const Member* member) : mMember(member)
+Ghost::Ghost(const GhostPanel* member) : mMember(member)
 {
     width = 192;
     height = 64;

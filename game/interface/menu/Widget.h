@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-class Member;
 namespace Picture {
 class Model;
 }
@@ -78,19 +77,29 @@ private:
     ::Picture::DrawState mState;
 };
 
+// What a Ghost row shows: a party member's panel. The member (Member,
+// battle/Member.h) stands in a layer above and implements it.
+class GhostPanel {
+public:
+    // The 160 x 64 panel with its top-left corner at (x, y) on the 2-D
+    // screen.
+    virtual void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const = 0;
+
+protected:
+    ~GhostPanel() = default;
+};
+
 // A party member's panel, 192 x 64, the cursor pointing 32 below its top.
 class Ghost : public Widget {
 public:
-    explicit Ghost(const Member* member);
+    explicit Ghost(const GhostPanel* member);
 
     // The member's panel without frame, highlighted when focused.
     void draw(int32_t x, int32_t y, bool focused) override;
     bool isDecided() const override;
 
-    const Member* member() const { return mMember; }
-
 private:
-    const Member* mMember;
+    const GhostPanel* mMember;
 };
 
 } // namespace Widget

@@ -123,7 +123,8 @@ TEST(BattleGame, APlayerWalksIntoAFightWinsItWithTheKeyboardAndWalksOn)
             return;
         }
         auto* cast = dynamic_cast<Battle::Cast*>(fight->phases.first());
-        if (!damageShot && cast && cast->casts.count() > 0 && cast->casts.first()->frame == 24) {
+        if (!damageShot && cast && cast->casts.count() > 0 &&
+            static_cast<Effect::Cast*>(cast->casts.first())->frame == 24) {
             damageShot = true;
             driver.screenshot(frame + 1, "damage.bmp");
         }

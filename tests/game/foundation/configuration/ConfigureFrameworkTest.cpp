@@ -1,6 +1,6 @@
 #include "ConfigurationTestSupport.h"
 
-#include "flow/GameFrame.h"
+#include "flow/FrameworkStartup.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
 

@@ -3,7 +3,6 @@
 #include "KeyEvent.h"
 #include "SeamDoubles.h"
 
-#include "battle/Member.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/files/ResourceCache.h"
 #include "picture/manager/Manager.h"
@@ -30,7 +29,7 @@ ActiveWindow gWindow;
 
 } // namespace
 
-void Member::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
+void InterfaceDoubles::RecordingPanel::drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const
 {
     gPanelCalls.push_back({this, x, y, withFrame, focused});
 }

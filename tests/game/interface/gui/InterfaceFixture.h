@@ -2,13 +2,13 @@
 
 #include "RecordingManager.h"
 
+#include "interface/menu/Widget.h"
+
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class Member;
 
 // The interface over the recording graphics device: an 800 x 600 picture
 // manager with its text layer, and the logical buttons driven by key
@@ -41,10 +41,16 @@ private:
 namespace InterfaceDoubles {
 
 struct PanelCall {
-    const Member* member;
+    const Widget::GhostPanel* member;
     int32_t x, y;
     bool withFrame, focused;
 };
 std::vector<PanelCall>& panelCalls();
+
+// A member's panel that records each drawing in panelCalls.
+class RecordingPanel : public Widget::GhostPanel {
+public:
+    void drawPanel(int32_t x, int32_t y, bool withFrame, bool focused) const override;
+};
 
 } // namespace InterfaceDoubles

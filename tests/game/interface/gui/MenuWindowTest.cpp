@@ -3,8 +3,6 @@
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/YesNoWindow.h"
 
-#include "battle/Member.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,10 +197,10 @@ TEST_F(MenuWindowTest, ClearKeepsTheRowWhileItExists)
 
 TEST_F(MenuWindowTest, GhostRowsDrawTheMemberPanel)
 {
-    // The panel is the battle's to draw; the row only hands its member over,
-    // so the member is bare storage here.
-    alignas(Member) unsigned char storage[sizeof(Member)] = {};
-    const Member* member = reinterpret_cast<const Member*>(storage);
+    // The panel is the member's to draw; the row only hands the position
+    // and the focus over.
+    const InterfaceDoubles::RecordingPanel panel;
+    const Widget::GhostPanel* member = &panel;
     MenuWindow window;
     window.setTopLeft(-320, 240);
     auto* ghost = new Widget::Ghost(member);

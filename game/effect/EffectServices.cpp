@@ -1,0 +1,7 @@
+#include "battle/BattleEffects.h"
+#include "effect/Cast.h"
+
+BattleEffects::Cast* BattleEffects::createCast(BattleAction& action)
+{
+    return Effect::Cast::create(action);
+}
