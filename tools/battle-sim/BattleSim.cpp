@@ -341,7 +341,7 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
         const Member& member = *party.slot(i).member;
         std::string line = "member: " + utf8(member.name()) + " experience " + std::to_string(member.experience);
         for (int32_t k = 0; k < TermTable::kStatusCount; ++k) {
-            line += " " + platform::cp932ToUtf8(TermTable::instance()->statusName(k)) + " " + std::to_string(member.status[k]);
+            line += " " + Tarvik::cp932ToUtf8(TermTable::instance()->statusName(k)) + " " + std::to_string(member.status[k]);
         }
         std::puts(line.c_str());
     }
