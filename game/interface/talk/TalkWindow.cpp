@@ -9,16 +9,13 @@
 
 namespace {
 
-// The font of the talk window's text, and the width of its frame.
-constexpr int32_t kFont = 2;
-constexpr int32_t kBoxWidth = 512;
 // The full-width space before a named speaker's text.
 const char* const kIndent = "\x81\x40";
 
 // Lines are wrapped to the box: 35 columns with the 26-unit font.
 int32_t wrapColumns()
 {
-    return kBoxWidth / (GuiText::fontSize(kFont) / 2) - 4;
+    return TalkWindow::TextBox::kWidth / (GuiText::fontSize(TalkWindow::TextBox::kFont) / 2) - 4;
 }
 
 } // namespace

@@ -22,6 +22,12 @@ public:
 
     class TextBox {
     public:
+        // The font of the text, and the frame's size, centred on the box's
+        // x and reaching 60 above its y.
+        static constexpr int32_t kFont = 2;
+        static constexpr int32_t kWidth = 512;
+        static constexpr int32_t kHeight = 120;
+
         TextBox();
         TextBox(const TextBox&) = delete;
         TextBox& operator=(const TextBox&) = delete;

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int32_t kFont = 2;
 constexpr uint32_t kNameColor = 0xffa0a0ffu;
 
 } // namespace
@@ -22,7 +21,8 @@ void TalkWindow::TextBox::drawText()
     }
     ++mTyped;
     if (mFramed) {
-        Gui::drawFrame(static_cast<float>(mX - 256), static_cast<float>(mY + 60), 512.f, 120.f, 0xffffffffu, false);
+        Gui::drawFrame(static_cast<float>(mX - kWidth / 2), static_cast<float>(mY + 60), static_cast<float>(kWidth),
+                       static_cast<float>(kHeight), 0xffffffffu, false);
     }
     shownPart(mShown);
     int32_t penY = mY + 44;
