@@ -1,5 +1,4 @@
 #include "battle/BattleCommands.h"
-#include "battle/UnitStatusWindow.h"
 #include "field/site/FieldCommands.h"
 #include "field/site/FieldEncounter.h"
 #include "field/site/FieldPlayer.h"
@@ -11,6 +10,7 @@
 #include "menu/CampMenu.h"
 #include "menu/Intermission.h"
 #include "menu/MenuCommands.h"
+#include "menu/UnitStatusWindow.h"
 
 // Every layer is in reach here: each one that adds a mode to the play state
 // or commands to the scripts registers them in this one place.

@@ -7,13 +7,7 @@
 // built data tree, with the demo's database and what it stands on.
 class DemoOnScreen : public DataTreeOnScreen {
 protected:
-    void SetUp() override
-    {
-        DataTreeOnScreen::SetUp();
-        if (!HasFatalFailure()) {
-            createDemoServices();
-        }
-    }
+    void prepareScreen() override { createDemoServices(); }
 
     void TearDown() override
     {

@@ -165,7 +165,11 @@ void DataTreeOnScreen::SetUp()
     mPrevious = here;
     ASSERT_EQ(chdir(TARVIK_DATA_TREE), 0);
     start(kScreenWidth, kScreenHeight);
+    if (HasFatalFailure()) {
+        return;
+    }
     Picture::Manager::instance()->setFade(0);
+    prepareScreen();
 }
 
 void DataTreeOnScreen::TearDown()

@@ -65,8 +65,12 @@ protected:
     static constexpr int kScreenWidth = 400;
     static constexpr int kScreenHeight = 300;
 
+    // Changes into the tree and starts the screen, then prepares the test
+    // (prepareScreen).
     void SetUp() override;
     void TearDown() override;
+    // What a fixture of the family adds once the screen stands.
+    virtual void prepareScreen() {}
 
     // The thread and file managers, the resource cache and the system
     // pictures, loaded (they are drawn only once loaded); gone at the

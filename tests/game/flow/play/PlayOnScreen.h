@@ -13,12 +13,8 @@
 // tests' own by default).
 class PlayOnScreen : public DataTreeOnScreen {
 protected:
-    void SetUp() override
+    void prepareScreen() override
     {
-        DataTreeOnScreen::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
         loadSystemPictures();
         installDocuments();
         state = std::make_unique<PlayState>();

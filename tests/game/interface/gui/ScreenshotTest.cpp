@@ -20,12 +20,8 @@ namespace {
 // before it is presented.
 class InterfaceOnScreen : public DataTreeOnScreen {
 protected:
-    void SetUp() override
+    void prepareScreen() override
     {
-        DataTreeOnScreen::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
         loadSystemPictures();
         FaceManager::create();
         // Drawn only once loaded.

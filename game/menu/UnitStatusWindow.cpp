@@ -1,4 +1,4 @@
-#include "battle/UnitStatusWindow.h"
+#include "menu/UnitStatusWindow.h"
 
 #include "battle/Member.h"
 #include "battle/Unit.h"
