@@ -327,8 +327,6 @@ void pushEvent(SDL_Event event)
     SDL_PushEvent(&event);
 }
 
-} // namespace
-
 TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
 {
     VirtualJoystick joystick;
@@ -515,3 +513,5 @@ TEST_F(EngineTour, AMissingFileEndsTheGameWithItsMessage)
         testing::AllOf(HasSubstr("FileIO : can't open file! ( missing.txt )"),
                        HasSubstr("[Critical Error!]"), HasSubstr("\"FileIO : can't open file!\"")));
 }
+
+} // namespace

@@ -131,8 +131,6 @@ protected:
     WindowCreator creator;
 };
 
-} // namespace
-
 TEST_F(FrameLoop, DefaultsAndLoadModeRules)
 {
     Framework::create();
@@ -468,3 +466,5 @@ TEST(DebugScreenLayout, LinesColumnsAndRows)
     EXPECT_EQ(column, 5);
     EXPECT_EQ(row, 4);
 }
+
+} // namespace

@@ -42,8 +42,6 @@ protected:
     void TearDown() override { Tarvik::resetFrameworkServices(); }
 };
 
-} // namespace
-
 TEST_F(FrameworkRun, RunsPacedFramesAndEndsWhenTheWindowIsClosed)
 {
     gTestGame.configure = configureWindow;
@@ -165,3 +163,5 @@ TEST_F(FrameworkRun, AThrowingGameShowsTheContinuationBoxAndEndsAtOnce)
         testing::ExitedWithCode(Tarvik::kAssertionExitCode),
         HasSubstr(utf8(u8"[致命的エラー] 致命的な問題があり、継続できません。申し訳ありませんが終了いたします")));
 }
+
+} // namespace

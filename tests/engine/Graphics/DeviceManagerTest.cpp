@@ -76,8 +76,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DeviceManager, CreationPicksTheDeviceAndPresentParameters)
 {
     gRecorder->windowedQualityLevels = 2;
@@ -329,3 +327,5 @@ TEST_F(DeviceManagerDeathTest, NoSystemStops)
     EXPECT_EXIT(Manager::create(nullptr, 800, 600, false, true, false),
                 testing::ExitedWithCode(Tarvik::kAssertionExitCode), HasSubstr("Direct3D creation failed."));
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     VertexBuffer mVertices;
 };
 
-} // namespace
-
 TEST_F(Drawing, ConstantsAreSentOncePerChangeBeforeTheDraw)
 {
     createWithBuffer();
@@ -388,3 +386,5 @@ TEST_F(DrawingDeathTest, FailuresStopWithTheirMessages)
             << c.message;
     }
 }
+
+} // namespace

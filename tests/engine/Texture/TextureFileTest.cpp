@@ -27,8 +27,6 @@ std::string smallTga()
     return buildTga(spec);
 }
 
-} // namespace
-
 TEST_F(TextureFile, LoadsOnTheLoadThreadAndDecodesInIsReady)
 {
     FileFolder::write("picture.TGA", smallTga());
@@ -109,3 +107,5 @@ TEST(EmptyTexture, EveryQueryStopsWithACheckThatNamesIt)
         EXPECT_EXIT(c.call(empty), testing::ExitedWithCode(Tarvik::kAssertionExitCode), testing::HasSubstr(c.message));
     }
 }
+
+} // namespace

@@ -63,8 +63,6 @@ protected:
     WindowCreator creator;
 };
 
-} // namespace
-
 TEST(WindowCreatorClock, StartsSixtyThousandAndOneMillisecondsBeforeTheWrap)
 {
     platform::setClockSource(fakeClock);
@@ -265,3 +263,5 @@ TEST(WindowRectangle, LeavingFullScreenKeepsTheClientSize)
     EXPECT_EQ(left.width, 320);
     EXPECT_EQ(left.height, 200);
 }
+
+} // namespace

@@ -46,8 +46,6 @@ protected:
     List<Tracked> list;
 };
 
-} // namespace
-
 TEST(Array2DTest, SizesAndIndexOrder)
 {
     Array2D<int> a(5);
@@ -322,3 +320,5 @@ TEST(FixedArrayTest, ElementsAndSize)
     EXPECT_EQ(*names.element(2), "c");
     EXPECT_TRUE(names.element(0)->empty());
 }
+
+} // namespace

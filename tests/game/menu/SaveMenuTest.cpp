@@ -101,8 +101,6 @@ protected:
     std::filesystem::path mPrevious;
 };
 
-} // namespace
-
 TEST_F(SaveMenuTest, OpensOnTheNewestOfTheSaves)
 {
     save(5, 6);
@@ -240,3 +238,5 @@ TEST_F(SaveMenuTest, ASaveThePlayStateRefusesDoesNotLoad)
     EXPECT_EQ(menu.loadSelected(), nullptr);
     EXPECT_TRUE(menu.isNoticeShown());
 }
+
+} // namespace

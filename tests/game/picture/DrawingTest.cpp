@@ -74,8 +74,6 @@ void expectCorners(const Batch& quad, const float (*expected)[4], float z, float
     unlocked.geometry.vertices.unlock(&v);
 }
 
-} // namespace
-
 TEST_F(DrawingTest, QuadsAreBuiltInWorldUnitsWithTheirTextureRectangle)
 {
     // The manager's screen quad: a unit square, texture 0 .. 1, facing +z.
@@ -478,3 +476,5 @@ TEST_F(ModelDrawingTest, LooksComposeMaterialsThenAnimations)
     EXPECT_FLOAT_EQ(state.surface.ambient.x, 1.0f);
     EXPECT_FLOAT_EQ(state.localToWorld(Vector3(0, 0, 0)).x, 800.0f);
 }
+
+} // namespace

@@ -29,8 +29,6 @@ protected:
     std::optional<DocumentFolder> mFiles;
 };
 
-} // namespace
-
 // Replays the picture documents' fuzz corpus (the demo's documents and every
 // input a fuzz run found faulty): each is read into a container or refused
 // by its check, without a crash or a sanitizer report.
@@ -41,3 +39,5 @@ TEST_F(PictureFuzzReplayTest, Corpus)
     testing::internal::GetCapturedStderr();
     EXPECT_GE(inputs, 10);
 }
+
+} // namespace

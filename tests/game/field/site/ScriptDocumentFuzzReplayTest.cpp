@@ -12,8 +12,6 @@ namespace {
 
 class ScriptDocumentFuzzReplayTest : public SiteTest {};
 
-} // namespace
-
 // Replays the script documents' fuzz corpus (the demo's map documents and
 // every input a fuzz run found faulty), loaded with the flow's and the
 // field's commands for the fixture's play state.
@@ -28,3 +26,5 @@ TEST_F(ScriptDocumentFuzzReplayTest, Corpus)
     setScriptDocumentFuzzHost(nullptr);
     EXPECT_GE(inputs, 5);
 }
+
+} // namespace

@@ -78,8 +78,6 @@ void expectNear(const Vector3& v, float x, float y, float z)
     EXPECT_NEAR(v.z, z, 1e-3f);
 }
 
-} // namespace
-
 class TerrainGeometry : public TerrainTest {
 protected:
     Chunks collect(const Database::Chip* chip, const Database::Wall* wall)
@@ -414,3 +412,5 @@ TEST_F(TerrainGeometry, DrawingShowsPiecesAndNearObjectsOnly)
     mTerrain.reset();
     Picture::Manager::destroy();
 }
+
+} // namespace

@@ -9,8 +9,6 @@ namespace {
 
 class PlayStateFuzzReplayTest : public PlayFixture {};
 
-} // namespace
-
 // Replays the play-state reader's fuzz corpus (saves taken and refused, and
 // every input a fuzz run found faulty) beside the fixture's new game.
 TEST_F(PlayStateFuzzReplayTest, Corpus)
@@ -18,3 +16,5 @@ TEST_F(PlayStateFuzzReplayTest, Corpus)
     const int inputs = replayFuzzCorpus(TARVIK_PLAY_STATE_CORPUS, playStateFuzzOneInput);
     EXPECT_GE(inputs, 5);
 }
+
+} // namespace

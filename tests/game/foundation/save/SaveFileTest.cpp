@@ -71,8 +71,6 @@ protected:
     std::filesystem::path mPrevious;
 };
 
-} // namespace
-
 TEST(SaveFilesTest, SlotPaths)
 {
     char path[kSavePathCapacity];
@@ -223,3 +221,5 @@ TEST_F(SaveFileTest, TheListPreselectsTheNewestSave)
     EXPECT_EQ(listSaveRows(later), 5);
     EXPECT_EQ(later.texts[5].substr(0, 16), "5   2026/12/15  ");
 }
+
+} // namespace

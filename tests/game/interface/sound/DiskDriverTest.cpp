@@ -127,8 +127,6 @@ protected:
     std::vector<std::int16_t> mHeard;
 };
 
-} // namespace
-
 // A one-second tone looped to its start, its end in phase with the loop:
 // across the loop point the capture holds one unbroken tone.
 TEST_F(DiskDriverTest, ALoopingTrackPlaysAcrossItsLoopPointWithoutAGapOrAClick)
@@ -179,3 +177,5 @@ TEST_F(DiskDriverTest, AFadeTakesAboutOneSecond)
     EXPECT_GT(std::abs(mHeard[firstAbove(half, 1000)]), 1000);
     EXPECT_LT(firstAbove(half, 1000), half + 441);
 }
+
+} // namespace

@@ -122,8 +122,6 @@ protected:
     std::unique_ptr<OggBGM::Thread> mThread;
 };
 
-} // namespace
-
 TEST_F(MusicTaskTest, TheTrackListGivesNamesPathsLoopsAndDefaults)
 {
     loadTracks("title{ file title; loop 4; }\n"
@@ -476,3 +474,5 @@ TEST_F(MusicTaskTest, TheSingletonFollowsTheOptionAndTakesTheConfiguredVolume)
     }
     configuration.BGM.setValue(previous);
 }
+
+} // namespace

@@ -26,8 +26,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(OggDecoderTest, LoadsInStepsThenDecodesTheWholeStream)
 {
     NpFile file;
@@ -133,3 +131,5 @@ TEST_F(OggDecoderTest, OpenFileLoadsAndOpensAtOnce)
     EXPECT_FALSE(decoder.isOpened());
     EXPECT_EQ(decoder.time(), 0.0);
 }
+
+} // namespace

@@ -9,8 +9,6 @@ namespace {
 
 class OggFuzzReplayTest : public test_interface_sound::SoundTest {};
 
-} // namespace
-
 // Replays the music decoder's fuzz corpus (tracks made by sound-maker, cut,
 // damaged and chained, and every input a fuzz run found faulty) through the
 // file layer of the sound tests' folder.
@@ -19,3 +17,5 @@ TEST_F(OggFuzzReplayTest, Corpus)
     const int inputs = replayFuzzCorpus(TARVIK_OGG_CORPUS, oggFuzzOneInput);
     EXPECT_GE(inputs, 5);
 }
+
+} // namespace

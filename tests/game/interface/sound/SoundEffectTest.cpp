@@ -75,8 +75,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(SoundEffectTest, ListsHoldTheirOwnEffectsThenEachFolderInOrder)
 {
     SoundEffectList list;
@@ -178,3 +176,5 @@ TEST_F(SoundEffectTest, UnknownNamesPositionsAndUnreadyWavesPlayNothing)
     EXPECT_EQ(voicesPlaying(list), 0);
     EXPECT_EQ(SoundEffectQueue::instance()->count(), 0);
 }
+
+} // namespace
