@@ -46,12 +46,12 @@ int Joystick::watch(void* joystick, SDL_Event* event)
     if (event->type == SDL_JOYBUTTONDOWN) {
         if (event->jbutton.which == self->mInstance.load(std::memory_order_relaxed) &&
             event->jbutton.button < JoystickState::kButtonCount) {
-            self->mWentDown[event->jbutton.button].store(1, std::memory_order_relaxed);
+            self->mWentDown.mark(event->jbutton.button, 1);
         }
     } else if (event->type == SDL_JOYHATMOTION) {
         if (event->jhat.which == self->mInstance.load(std::memory_order_relaxed) &&
             event->jhat.hat < JoystickState::kPovCount && event->jhat.value != SDL_HAT_CENTERED) {
-            self->mHatPushed[event->jhat.hat].store(event->jhat.value, std::memory_order_relaxed);
+            self->mHatPushed.mark(event->jhat.hat, event->jhat.value);
         }
     }
     return 1;
@@ -59,12 +59,8 @@ int Joystick::watch(void* joystick, SDL_Event* event)
 
 void Joystick::forgetPresses()
 {
-    for (std::atomic<std::uint8_t>& button : mWentDown) {
-        button.store(0, std::memory_order_relaxed);
-    }
-    for (std::atomic<std::uint8_t>& hat : mHatPushed) {
-        hat.store(0, std::memory_order_relaxed);
-    }
+    mWentDown.clear();
+    mHatPushed.clear();
 }
 
 Result Joystick::open(int deviceIndex)
@@ -170,12 +166,12 @@ Result Joystick::getState(JoystickState* state)
     for (int i = 0; i < JoystickState::kPovCount; ++i) {
         // A hat pushed and let go since the read before reads as pushed.
         Uint8 hat = i < hatCount ? SDL_JoystickGetHat(mJoystick, i) : SDL_HAT_CENTERED;
-        Uint8 pushed = mHatPushed[i].exchange(0, std::memory_order_relaxed);
+        Uint8 pushed = mHatPushed.take(i);
         state->povs[i] = povOfHat(hat != SDL_HAT_CENTERED ? hat : pushed);
     }
     int buttonCount = SDL_JoystickNumButtons(mJoystick);
     for (int i = 0; i < JoystickState::kButtonCount; ++i) {
-        bool wentDown = mWentDown[i].exchange(0, std::memory_order_relaxed) != 0;
+        bool wentDown = mWentDown.take(i) != 0;
         bool held = i < buttonCount && SDL_JoystickGetButton(mJoystick, i) != 0;
         state->buttons[i] = held || wentDown ? 0x80 : 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/PressLatch.h"
 #include "platform/input/Result.h"
 
 #include <atomic>
@@ -65,9 +66,9 @@ private:
     // The SDL instance the events of the device name; -1 while closed.
     std::atomic<std::int32_t> mInstance{-1};
     // Set by the events SDL sends while it updates the device.
-    std::atomic<std::uint8_t> mWentDown[JoystickState::kButtonCount] = {};
+    PressLatch<JoystickState::kButtonCount> mWentDown;
     // SDL's hat value; 0 (centred) when the hat was not pushed.
-    std::atomic<std::uint8_t> mHatPushed[JoystickState::kPovCount] = {};
+    PressLatch<JoystickState::kPovCount> mHatPushed;
 };
 
 } // namespace input

@@ -15,9 +15,7 @@ void Keyboard::open()
         for (std::atomic<std::uint8_t>& key : mEventKeys) {
             key.store(0, std::memory_order_relaxed);
         }
-        for (std::atomic<std::uint8_t>& key : mWentDown) {
-            key.store(0, std::memory_order_relaxed);
-        }
+        mWentDown.clear();
         SDL_AddEventWatch(&Keyboard::watch, this);
         mOpen = true;
     }
@@ -48,7 +46,7 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
     // A key's down and up can both arrive between two frames; the frame
     // after them must still see the press once.
     if (event->key.repeat == 0) {
-        self->mWentDown[key].store(kHeld, std::memory_order_relaxed);
+        self->mWentDown.mark(key, kHeld);
     }
     // SDL marks a real key held before it posts the event, so SDL's state
     // already covers it. Only keys SDL does not hold are kept here: a real
@@ -67,7 +65,7 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
 void Keyboard::getState(std::uint8_t state[kVirtualKeyCount])
 {
     for (int k = 0; k < kVirtualKeyCount; ++k) {
-        state[k] = mEventKeys[k].load(std::memory_order_relaxed) | mWentDown[k].exchange(0, std::memory_order_relaxed);
+        state[k] = mEventKeys[k].load(std::memory_order_relaxed) | mWentDown.take(k);
     }
     int scancodeCount = 0;
     const Uint8* sdlKeys = SDL_GetKeyboardState(&scancodeCount);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/input/PressLatch.h"
 #include "platform/input/VirtualKey.h"
 
 #include <atomic>
@@ -38,7 +39,7 @@ private:
     // Written from whichever thread pushes an event, read on the main thread.
     std::atomic<std::uint8_t> mEventKeys[kVirtualKeyCount] = {};
     // Keys that went down since the last getState, whoever holds them.
-    std::atomic<std::uint8_t> mWentDown[kVirtualKeyCount] = {};
+    PressLatch<kVirtualKeyCount> mWentDown;
 };
 
 } // namespace input

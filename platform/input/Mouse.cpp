@@ -42,9 +42,7 @@ void getCursorPosition(SDL_Window* window, int* x, int* y)
 void MouseButtons::open()
 {
     if (!mOpen) {
-        for (std::atomic<std::uint8_t>& button : mWentDown) {
-            button.store(0, std::memory_order_relaxed);
-        }
+        mWentDown.clear();
         // SDL keeps its button state either way; the event is what tells of
         // a press already over.
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
@@ -69,13 +67,13 @@ int MouseButtons::watch(void* buttons, SDL_Event* event)
     MouseButtons* self = static_cast<MouseButtons*>(buttons);
     switch (event->button.button) {
     case SDL_BUTTON_LEFT:
-        self->mWentDown[0].store(1, std::memory_order_relaxed);
+        self->mWentDown.mark(0, 1);
         break;
     case SDL_BUTTON_RIGHT:
-        self->mWentDown[1].store(1, std::memory_order_relaxed);
+        self->mWentDown.mark(1, 1);
         break;
     case SDL_BUTTON_MIDDLE:
-        self->mWentDown[2].store(1, std::memory_order_relaxed);
+        self->mWentDown.mark(2, 1);
         break;
     default:
         break;
@@ -90,7 +88,7 @@ std::uint16_t MouseButtons::getAsyncKeyState(int virtualKey)
     if (button < 0) {
         return 0;
     }
-    bool wentDown = mWentDown[button].exchange(0, std::memory_order_relaxed) != 0;
+    bool wentDown = mWentDown.take(button) != 0;
     bool held = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
     return held || wentDown ? 0x8000u : 0u;
 }

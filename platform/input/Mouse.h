@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "platform/input/PressLatch.h"
+
 #include <cstdint>
 
 struct SDL_Window;
@@ -38,7 +39,7 @@ private:
 
     bool mOpen = false;
     // Left, right, middle; written from whichever thread pushes an event.
-    std::atomic<std::uint8_t> mWentDown[3] = {};
+    PressLatch<3> mWentDown;
 };
 
 } // namespace input
