@@ -46,8 +46,10 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
         }
     }
     // A script that could end no fight would leave the player in an
-    // endless one: the data is refused when the first fight loads it.
-    if (playState && script.loadFile(kEncounterScript, playState->scriptHost()) && !canEndAFight(kEncounterScript)) {
+    // endless one: the data is refused when a fight loads it.
+    Nml::Document document;
+    if (playState && script.loadFile(kEncounterScript, playState->scriptHost(), &document) &&
+        !canEndAFight(document.root())) {
         Tarvik::assertionFailed(__FILE__, __LINE__,
                                 (std::string("Battle : ") + kEncounterScript +
                                  " has no \"over\" command: no fight could end")
@@ -138,7 +140,12 @@ bool Battle::canEndAFight(const char* path)
 {
     Nml::Document document;
     document.load(path);
-    return holdsOver(document.root(), 0);
+    return canEndAFight(document.root());
+}
+
+bool Battle::canEndAFight(const Nml::Element& root)
+{
+    return holdsOver(root, 0);
 }
 
 Battle::~Battle()

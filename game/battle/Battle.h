@@ -74,6 +74,8 @@ public:
     // encounter script ends every fight, and one without "over" could end
     // none. Which branch runs is the script's own affair.
     static bool canEndAFight(const char* path);
+    // The same for a script document already read: its root element.
+    static bool canEndAFight(const Nml::Element& root);
 
     // One frame, drawn first; 1 once the fight is over.
     int32_t update() override;

@@ -51,9 +51,10 @@ void Script::replaceCommand(int32_t index, Command* command)
     *mCommands.element(index) = command;
 }
 
-bool Script::loadFile(const char* path, ScriptHost::PlayState& state)
+bool Script::loadFile(const char* path, ScriptHost::PlayState& state, Nml::Document* into)
 {
-    Nml::Document document;
+    Nml::Document own;
+    Nml::Document& document = into ? *into : own;
     document.load(path);
     ScriptLoad::DocumentScope scope(path);
     load(document.root(), state);

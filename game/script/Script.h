@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace Nml {
+class Document;
 class Element;
 }
 namespace ScriptHost {
@@ -122,8 +123,10 @@ public:
     // the commands that load blocks of their own.
     int32_t load(const Nml::Element& element, ScriptHost::PlayState& state);
     // Loads the document at the path (waiting for it) and its root element;
-    // false when the file could not be read (the block is then empty).
-    bool loadFile(const char* path, ScriptHost::PlayState& state);
+    // false when the file could not be read (the block is then empty). The
+    // document is read into `into` when one is given, for a caller that
+    // looks at it as well.
+    bool loadFile(const char* path, ScriptHost::PlayState& state, Nml::Document* into = nullptr);
     // The command for the element, or null when its name is no command.
     static Command* createCommand(const Nml::Element& element, ScriptHost::PlayState& state);
 
