@@ -3,6 +3,8 @@
 #include "Tarvik/Threading/Sleep.h"
 #include "Tarvik/Threading/Thread.h"
 
+#include "Threading/src/ManagerImpl.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -190,9 +192,10 @@ TEST(WorkerPool, ATaskStillQueuedAtShutDownNeverRuns)
     static FunctionTask* queued = nullptr;
     queued = new FunctionTask([&ran] { ran = true; });
     queued->start();
-    // The end is asked for at once; the workers come free well after it.
-    std::thread opener([&gate] {
-        sleep(200);
+    // The workers come free only once the pool has taken the end.
+    ManagerImpl* pool = gManagerImpl;
+    std::thread opener([&gate, pool] {
+        EXPECT_TRUE(eventually([pool] { return pool->isEnding(); }));
         gate.open = true;
     });
     Manager::destroy();

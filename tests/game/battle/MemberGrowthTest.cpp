@@ -243,4 +243,50 @@ TEST_F(MemberGrowthTest, ASkillRisesByItsDistanceToTheLevelItsOwnSchoolAndItsSha
     }
 }
 
+// The values are pulled toward the level that the fight's experience
+// brought: 腕力 40 at level fraction 0.52 is far below its 539 and rises on a
+// draw of 0.85 to 0.9, which its level before (40, a chance of 1 / 6) would
+// not allow.
+TEST_F(MemberGrowthTest, ValuesArePulledTowardTheLevelTheExperienceBrought)
+{
+    Member& member = shellMember("見習い育成");
+    member.status.HP = 999;
+    for (int32_t i = 1; i < StatusValues::kCount; ++i) {
+        member.status[i] = 99;
+    }
+    member.status.strength = 40;
+    moveToDraw([](float r) { return r >= 0.85f && r < 0.9f; });
+    StatusValues statusGains;
+    SkillValues skillGains;
+    member.grow(statusGains, skillGains, StatusValues(), 187478, FactorValues());
+    EXPECT_EQ(statusGains.strength, 1);
+    EXPECT_EQ(member.status.strength, 41);
+}
+
+// The skills measure the level the fight's experience brought, in whole
+// steps: 187 478 experience is level fraction 0.52, 15.6 thirtieths, so 15.
+// 妖術 at 10 of 10 in all: t = 5, q = (sat(13, 8) + sat(0, 2) + 2) / 2 x 0.1.
+TEST_F(MemberGrowthTest, SkillsGrowTowardWholeStepsOfTheLevelTheExperienceBrought)
+{
+    constexpr float q = 0.136266f;
+    FactorValues used;
+    used[1] = 1;
+    for (const bool below : {true, false}) {
+        Member& member = shellMember("見習い育成");
+        member.status.HP = 999;
+        for (int32_t i = 1; i < StatusValues::kCount; ++i) {
+            member.status[i] = 99;
+        }
+        member.skills.clear();
+        member.skills[1] = 10;
+        moveToDraw([&](float r) { return below ? r >= q - 0.004f && r < q - 0.001f : r > q + 0.001f && r < q + 0.004f; });
+        StatusValues statusGains;
+        SkillValues skillGains;
+        member.grow(statusGains, skillGains, StatusValues(), 187478, used);
+        EXPECT_EQ(member.experience, 187478);
+        EXPECT_EQ(skillGains[1], below ? 1 : 0) << (below ? "below" : "above");
+        EXPECT_EQ(member.skills[1], below ? 11 : 10);
+    }
+}
+
 } // namespace

@@ -121,6 +121,35 @@ TEST(NmlReaderTest, Rules)
     }
 }
 
+// Only the Shift-JIS lead bytes (0x81-0x9F, 0xE0-0xFC) take the next byte
+// with them: a half-width katakana (0xA1-0xDF) and the other high bytes
+// stand alone, so the structure byte after one acts as structure.
+TEST(NmlReaderTest, OnlyShiftJisLeadBytesOpenAPair)
+{
+    struct Case {
+        const char* text;
+        const char* tree;
+    } cases[] = {
+        {"k \xB1;", "root{k=\xB1;}"},
+        {"\xDF{k \xA1,\xB1;}", "root{\xDF{k=\xA1|\xB1;}}"},
+        {"k \x80,\xA0,\xFD,\xFE,\xFF;", "root{k=\x80|\xA0|\xFD|\xFE|\xFF;}"},
+        {"\xB1 1;", "root{\xB1=1;}"},
+        {"// \xB1\nk;", "root{k=;}"}, // the line feed still ends the comment
+        {"k \x81{,\x9F},\xE0{,\xFC};", "root{k=\x81{|\x9F}|\xE0{|\xFC};}"}, // the leads' own ends
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parsed(c.text), c.tree) << c.text;
+    }
+    // The one-line lists likewise.
+    TextTable table;
+    table.parse("\xB1:\xDF\nz", ':');
+    ASSERT_EQ(table.rowCount(), 2);
+    ASSERT_EQ(table.row(0)->cellCount(), 2);
+    EXPECT_STREQ(table.cellText(0, 0), "\xB1");
+    EXPECT_STREQ(table.cellText(0, 1), "\xDF");
+    EXPECT_STREQ(table.cellText(1, 0), "z");
+}
+
 TEST(NmlReaderTest, ATokenHoldsAt255BytesCutOnACharacter)
 {
     std::string text = "a ";

@@ -72,6 +72,14 @@ void ManagerImpl::add(Thread* task, Event* finished)
     mTaskSemaphore.increase(1);
 }
 
+bool ManagerImpl::isEnding()
+{
+    mTaskMutex.lock();
+    const bool ending = mEnd;
+    mTaskMutex.unlock();
+    return ending;
+}
+
 void ManagerImpl::work(Worker* worker)
 {
     for (;;) {

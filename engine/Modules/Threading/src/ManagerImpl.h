@@ -30,6 +30,9 @@ public:
 
     // Queues a task; the worker that runs it sets finished afterwards.
     void add(Thread* task, Event* finished);
+    // Whether the pool's end has been asked for: from then on no queued task
+    // starts.
+    bool isEnding();
 
     int mCoreNumber;
     int mWorkerNumber;

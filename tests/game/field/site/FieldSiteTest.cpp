@@ -1,11 +1,16 @@
 #include "SiteFixture.h"
 
+#include "battle/Member.h"
 #include "field/site/EncounterTransition.h"
 #include "field/site/FieldPlayer.h"
 #include "field/site/MapTransition.h"
 #include "flow/destination/DestinationChoice.h"
 #include "flow/play/Bag.h"
+#include "flow/play/Party.h"
 #include "foundation/configuration/Buttons.h"
+#include "foundation/configuration/Configuration.h"
+#include "foundation/variables/VariableStore.h"
+#include "interface/music/OggBGM.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +24,19 @@ std::vector<std::string> gEvents;
 
 class FakeBattle : public PlayModes::Battle {
 public:
+    // A battle that is over reports it on its first update.
+    explicit FakeBattle(bool over = false) : mOver(over) {}
     ~FakeBattle() override { gEvents.push_back("battle deleted"); }
-    int32_t update() override { return 0; }
+    int32_t update() override { return mOver ? 1 : 0; }
     int32_t currentTurn() const override { return 0; }
     int32_t livingUnitCount(int32_t) const override { return 0; }
     const Unit* findUnit(const char*) const override { return nullptr; }
     int32_t unitHp(const Unit&) const override { return 0; }
     float unitHpRatio(const Unit&) const override { return 0.0f; }
     void aimCameraAt(const char*) override {}
+
+private:
+    bool mOver;
 };
 
 class FakeCamp : public PlayModes::CampMenu {
@@ -355,10 +365,15 @@ TEST_F(SiteFlowTest, TheEncounterTransitionHandsTheBattleOverOnItsNinetyFirstFra
 {
     enterTown();
     mSite->beginEncounter(new FakeBattle);
+    const Picture::Camera& camera = Picture::Manager::instance()->camera();
     for (int32_t frame = 1; frame <= EncounterTransition::kFrames; ++frame) {
         update(1);
         ASSERT_EQ(mPlay->battle(), nullptr) << frame;
         ASSERT_EQ(fadeTarget(), frame > EncounterTransition::kFadeFrame ? 255 : 0) << frame;
+        // The view narrows at once, then widens past the thirtieth frame,
+        // looking down steeply all the while.
+        ASSERT_EQ(camera.fieldOfViewScale.target(), frame > 31 ? 5.0f : 0.75f) << frame;
+        ASSERT_EQ(camera.elevation.target(), 80.0f) << frame;
     }
     update(1);
     EXPECT_NE(mPlay->battle(), nullptr);
@@ -369,6 +384,60 @@ TEST_F(SiteFlowTest, TheEncounterTransitionHandsTheBattleOverOnItsNinetyFirstFra
     takeEvents();
     mSite->clear();
     EXPECT_EQ(takeEvents(), std::vector<std::string>{"battle deleted"});
+}
+
+// A fight that ends hands the field back: the play state resumes the site,
+// which lifts the fade, snaps the camera back from the fight's angle, plays
+// the track that "BGM" names and, while "energy" is above 0, refills the
+// party's EP.
+TEST_F(SiteFlowTest, AFightsEndResumesTheFieldsMusicLightCameraAndEnergy)
+{
+    FakeDocuments::set("bgm/bgm.txt", "町{ file town; loop 0; } 洞{ file cave; loop 0; }");
+    Configuration& configuration = Configuration::instance();
+    const int32_t option = configuration.BGM.value();
+    configuration.BGM.setValue(1);
+    BGM::create();
+    auto* music = dynamic_cast<OggBGM*>(BGM::instance());
+    ASSERT_NE(music, nullptr);
+    const auto requested = [music] { return music->requested() ? music->requested()->name.text() : "(silence)"; };
+    for (const int32_t energy : {0, 1, -1}) {
+        SCOPED_TRACE(energy);
+        mPlay->party().reset();
+        Member& member = mPlay->party().addMember("剣士アルト");
+        ASSERT_GT(member.ep(), 4);
+        member.addEP(-4);
+        const int32_t spent = member.ep();
+        renewSite();
+        enterTown();
+        music->play("町");
+        mPlay->variables().setString("BGM", "洞");
+        mPlay->variables().integer("energy") = energy;
+        mSite->beginEncounter(new FakeBattle(true));
+        update(EncounterTransition::kFrames + 1);
+        ASSERT_NE(mPlay->battle(), nullptr);
+        ASSERT_EQ(fadeTarget(), 255);
+        EXPECT_STREQ(requested(), "(silence)") << "the encounter stops the music";
+        Picture::Camera& camera = Picture::Manager::instance()->camera();
+        ASSERT_EQ(camera.elevation.target(), 80.0f);
+
+        // The play state's own site from here, as in the game.
+        FieldSite& site = *mSite;
+        mPlay->setSite(mSite.release());
+        mPlay->update();
+        EXPECT_EQ(mPlay->battle(), nullptr);
+        EXPECT_EQ(fadeTarget(), 0);
+        EXPECT_STREQ(requested(), "洞");
+        EXPECT_EQ(member.ep(), energy > 0 ? member.status.EP : spent);
+        // The field's next frame sets its camera targets, and they are taken
+        // at once rather than eased from the fight's.
+        camera.elevation.step();
+        mPlay->update();
+        EXPECT_EQ(camera.elevation.target(), static_cast<float>(site.verticalAngle()));
+        EXPECT_EQ(camera.elevation.value(), camera.elevation.target());
+        mPlay->setSite(nullptr);
+    }
+    BGM::destroy();
+    configuration.BGM.setValue(option);
 }
 
 // --- the player's input ---

@@ -270,6 +270,91 @@ TEST_F(TerrainGeometry, CornersOfARaisedCellAndItsNeighbours)
     EXPECT_EQ(low[1].color.toARGB(), 0xff808080u);
     EXPECT_EQ(low[3].color.toARGB(), 0xffffffffu);
     (void)terrain;
+
+    // Water raised the same way lies flat: its surface does not lean.
+    loadMap(mapSource(3, 3, {{0, "0 0 0\n0 2 0\n0 0 0\n"}, {2, ". . .\n. 1 .\n. . .\n"}}), "pond");
+    const Chunks pond = collect(chip(kWater), nullptr);
+    ASSERT_EQ(pond.chunks.size(), 1u);
+    ASSERT_EQ(pond.chunks[0].vertices.size(), 4u);
+    for (const ShapeBuilder::Vertex& v : pond.chunks[0].vertices) {
+        expectNear(v.normal, 0.f, 0.f, 1.f);
+        EXPECT_EQ(v.color.toARGB(), 0xffffffffu);
+    }
+}
+
+// Section chips (S) stay dark, the wall's bottom colour, wherever they
+// neither rise above the corner's other cells nor meet a cell of another
+// kind at its height; and at the map's edge their sides carry the floor's
+// corner colours. The strip: S, S, grass, S raised one step, grass raised
+// two.
+TEST_F(TerrainGeometry, SectionFloorsAreDarkUnlessTheyRiseOrMeetAnotherKind)
+{
+    constexpr uint32_t B = 0xff202020u; // the bottom of the section's wall 石
+    constexpr uint32_t W = 0xffffffffu;
+    constexpr uint32_t G = 0xff808080u;
+    MapTerrain& terrain = loadMap(mapSource(5, 1, {{0, "3 3 0 3 0\n"}, {2, ". . . 1 2\n"}}));
+    struct Case {
+        int32_t x;
+        uint32_t corners[4];
+        const char* why;
+    };
+    const Case cases[] = {
+        {0, {B, B, B, B}, "flat among sections and the map's edge"},
+        {1, {B, W, W, B}, "the grass at its height on the right"},
+        {2, {W, G, G, W}, "grass below the raised section"},
+        {3, {W, B, B, W}, "above the grass on the left, below it on the right"},
+        {4, {W, W, W, W}, "grass above its neighbour and alone at the edge"},
+    };
+    const Chunks sections = collect(chip(kTop), nullptr);
+    const Chunks grass = collect(chip(kGrass), nullptr);
+    ASSERT_EQ(sections.chunks.size(), 1u);
+    ASSERT_EQ(grass.chunks.size(), 1u);
+    ASSERT_EQ(sections.chunks[0].vertices.size(), 3u * 4u);
+    ASSERT_EQ(grass.chunks[0].vertices.size(), 2u * 4u);
+    int32_t nth[2] = {0, 0};
+    for (const Case& c : cases) {
+        const bool section = terrain.cell(c.x, 0)->isSection();
+        const Chunks::Chunk& chunk = section ? sections.chunks[0] : grass.chunks[0];
+        const ShapeBuilder::Vertex* quad = &chunk.vertices[4 * nth[section ? 0 : 1]++];
+        for (int32_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(quad[k].color.toARGB(), c.corners[k]) << "cell " << c.x << " corner " << k << ": " << c.why;
+        }
+    }
+
+    // A side's top takes the floor's colours at the map's edge only, corner f
+    // then f + 1; the foot is the wall's bottom colour.
+    const std::vector<Side> walls = sides("石");
+    struct Top {
+        int32_t x, f;
+        uint32_t top0, top1;
+    };
+    const Top tops[] = {
+        {0, 3, B, B}, {0, 0, B, B}, {1, 0, B, W}, {1, 2, W, B}, {3, 0, W, B}, {3, 2, B, W},
+        {3, 3, W, W}, // toward the lower grass: not the edge
+    };
+    for (const Top& t : tops) {
+        const Side* side = sideOf(walls, *terrain.cell(t.x, 0), t.f);
+        ASSERT_NE(side, nullptr) << "cell " << t.x << " side " << t.f;
+        EXPECT_EQ(side->v[0].color.toARGB(), t.top0) << "cell " << t.x << " side " << t.f;
+        EXPECT_EQ(side->v[1].color.toARGB(), t.top1) << "cell " << t.x << " side " << t.f;
+        EXPECT_EQ(side->v[2].color.toARGB(), B);
+        EXPECT_EQ(side->v[3].color.toARGB(), B);
+    }
+    EXPECT_EQ(sideOf(walls, *terrain.cell(0, 0), 1), nullptr) << "two sections at one height";
+}
+
+// A section chip whose chip names no wall has no bottom colour to take: it
+// is black.
+TEST_F(TerrainGeometry, ASectionWithoutAWallIsBlack)
+{
+    startDatabase((std::string(kMapList) + "chip{ x 7; y 0; file cliff; section; }").c_str());
+    loadMap(mapSource(2, 1, {{0, "7 7\n"}}));
+    const Chunks floor = collect(chip(7), nullptr);
+    ASSERT_EQ(floor.chunks.size(), 1u);
+    ASSERT_EQ(floor.chunks[0].vertices.size(), 8u);
+    for (const ShapeBuilder::Vertex& v : floor.chunks[0].vertices) {
+        EXPECT_EQ(v.color.toARGB(), 0xff000000u);
+    }
 }
 
 TEST_F(TerrainGeometry, BakedLightsDarkenWhatTheyDoNotReach)
