@@ -1,8 +1,11 @@
 # The link graph as this configuration has it, for the layer check
 # (cmake/CheckLayers.cmake, the test layers.check): every target of the
 # project with its type, its folder, the project targets it links (its own
-# links and those of its usage requirements) and its sources, written
-# to <build dir>/layer-graph.cmake once every target is defined.
+# links and those of its usage requirements), those of them it hands on to
+# whoever links it (its PUBLIC and INTERFACE links, not the PRIVATE ones a
+# static library passes to the linker alone), its include folders, those it
+# hands on, and its sources, written to <build dir>/layer-graph.cmake once
+# every target is defined.
 
 function(tarvik_collect_targets dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -31,6 +34,19 @@ function(tarvik_named_targets value self out)
     set(${out} ${named} PARENT_SCOPE)
 endfunction()
 
+# The folders of an include-directories value: $<BUILD_INTERFACE:x> is x,
+# any other generator expression names no folder of the source tree.
+function(tarvik_include_folders value out)
+    string(REGEX REPLACE "\\$<BUILD_INTERFACE:([^>]*)>" "\\1" value "${value}")
+    set(folders "")
+    foreach(folder ${value})
+        if(NOT folder MATCHES "\\$<")
+            list(APPEND folders ${folder})
+        endif()
+    endforeach()
+    set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
 function(tarvik_write_link_graph file)
     tarvik_collect_targets(${PROJECT_SOURCE_DIR} targets)
     set(text "# Written by cmake/LinkGraph.cmake at configure time.\n")
@@ -53,6 +69,24 @@ function(tarvik_write_link_graph file)
             string(APPEND value "${links};")
         endif()
         tarvik_named_targets("${value}" ${target} named)
+        get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+        if(NOT links)
+            set(links "")
+        endif()
+        string(REGEX REPLACE "\\$<LINK_ONLY:[^>]*>" "" links "${links}")
+        tarvik_named_targets("${links}" ${target} handed)
+        set(includes "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(folders ${target} INCLUDE_DIRECTORIES)
+            if(folders)
+                tarvik_include_folders("${folders}" includes)
+            endif()
+        endif()
+        set(handed_includes "")
+        get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
+        if(folders)
+            tarvik_include_folders("${folders}" handed_includes)
+        endif()
         set(sources "")
         get_target_property(dir ${target} SOURCE_DIR)
         foreach(property SOURCES INTERFACE_SOURCES)
@@ -69,7 +103,9 @@ function(tarvik_write_link_graph file)
             endforeach()
         endforeach()
         string(APPEND text "set(G_TYPE_${target} ${type})\nset(G_DIR_${target} \"${dir}\")\n"
-                           "set(G_LINKS_${target} \"${named}\")\nset(G_SOURCES_${target} \"${sources}\")\n")
+                           "set(G_LINKS_${target} \"${named}\")\nset(G_PUBLIC_${target} \"${handed}\")\n"
+                           "set(G_INCLUDES_${target} \"${includes}\")\nset(G_PUBLIC_INCLUDES_${target} \"${handed_includes}\")\n"
+                           "set(G_SOURCES_${target} \"${sources}\")\n")
     endforeach()
     string(APPEND text "set(G_TARGETS \"${kept}\")\n")
     file(WRITE ${file} "${text}")

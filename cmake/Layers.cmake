@@ -1,0 +1,39 @@
+# The layers of the product, lowest first, as the layer check reads them
+# (cmake/CheckLayers.cmake): each is a folder, from the source root, whose
+# libraries, tools and programs form that layer; a deeper folder listed
+# apart is a layer of its own, not part of the folder around it. A target
+# links only targets of its own layer or a lower one.
+set(TARVIK_LAYERS
+    platform
+    engine
+    game/foundation
+    game/picture
+    game/interface
+    game/foundation/database
+    game/script
+    game/field/terrain
+    game/flow
+    game/field/site
+    game/battle
+    game/effect
+    game/menu
+    game
+    tools
+)
+
+# The links that run against the order, each "from -> to" and after a bar
+# why the link stays.
+set(TARVIK_LAYER_EXCEPTIONS
+    "game_picture_services -> game_database|the database's random services stand with the picture layer's generator they answer from"
+    "game_interface_services -> game_database|the database's face and icon look-ups stand with the interface's faces and GUI pictures they answer from"
+    "game_interface_panels -> game_database|the records' own drawing shares the interface's folder though it draws the database's records"
+    "game_flow -> game_battle_member|the member shares the battle's folder though the flow's party holds members"
+    "game_flow -> game_menu_save|the save dialog shares the menus' folder though the title opens it"
+)
+
+# The game's libraries and the tools that still link a platform library,
+# each "target -> platform library" and after a bar why.
+set(TARVIK_PLATFORM_EXCEPTIONS
+    "texture_painter -> platform_gpu|the painter encodes its files through the graphics module's own image writers"
+    "tool_engine -> platform_window|the tools' engine creates the window the engine's managers are made on"
+)

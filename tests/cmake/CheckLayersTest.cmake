@@ -1,0 +1,87 @@
+# cmake -DGRAPH=<build dir>/layer-graph.cmake -DSOURCE=<source dir> -DWORK=<scratch folder> -P CheckLayersTest.cmake
+# Runs cmake/CheckLayers.cmake on a copy of the product's sources and link
+# graph: as copied it must pass, and with each fault below planted alone it
+# must fail with that fault's message and no other.
+
+cmake_minimum_required(VERSION 3.25)
+
+# Each case: a name; a path of the copy and a line to append to that file;
+# a line to append to the graph (WORK stands for the copy's root); the
+# problem the check must report. Either plant may be empty.
+set(cases
+    "header without a .cpp|game/interface/gui/Palette.h|#include \"battle/Member.h\"||game_interface: game/interface/gui/Palette.h includes \"battle/Member.h\" of game_battle_member"
+    "container header|game/foundation/containers/List.h|#include \"battle/Member.h\"||game_foundation: game/foundation/containers/List.h includes \"battle/Member.h\" of game_battle_member"
+    "angle brackets|game/foundation/text/String.cpp|#include <battle/Member.h>||game_foundation: game/foundation/text/String.cpp includes <battle/Member.h> of game_battle_member"
+    "upward include in a source|game/picture/color/Color.cpp|#include \"flow/play/Party.h\"||game_picture: game/picture/color/Color.cpp includes \"flow/play/Party.h\" of game_flow"
+    "platform header in the game|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"||game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\", which its include folders do not resolve (it is platform_input's)"
+    "platform header behind a private link|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"|list(APPEND G_PUBLIC_INCLUDES_game_foundation WORK)|game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\" of platform_input, which game_battle does not link, or links PRIVATE only"
+    "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"battle/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"battle/Member.h\", which its include folders do not resolve (it is game_battle_member's)"
+    "unresolvable include|game/script/Script.cpp|#include \"script/NoSuchHeader.h\"||game_script: game/script/Script.cpp includes \"script/NoSuchHeader.h\", which no include folder of the product resolves"
+    "file of no target|game/loose/Loose.h|#pragma once||game/loose/Loose.h belongs to no target of the product"
+    "upward link without a cycle|||list(APPEND G_LINKS_game_save game_interface)|game_save (layer game/foundation) links game_interface of the higher layer game/interface"
+    "link to the platform|||list(APPEND G_LINKS_game_script platform_input)|game_script links the platform library platform_input"
+    "link cycle|||list(APPEND G_LINKS_tarvik_fileio tarvik_scene)|link cycle not listed in cmake/CheckLayers.cmake: tarvik_fileio,tarvik_graphics,tarvik_scene"
+)
+
+file(REMOVE_RECURSE ${WORK})
+foreach(root game engine platform tools)
+    file(COPY ${SOURCE}/${root} DESTINATION ${WORK} FILES_MATCHING PATTERN "*.h" PATTERN "*.cpp")
+endforeach()
+file(COPY ${SOURCE}/cmake/Layers.cmake DESTINATION ${WORK}/cmake)
+file(READ ${GRAPH} graph)
+string(REPLACE "${SOURCE}" "${WORK}" graph "${graph}")
+file(WRITE ${WORK}/graph.cmake "${graph}")
+
+function(run_check out_rc out_text)
+    execute_process(COMMAND ${CMAKE_COMMAND} -DGRAPH=${WORK}/planted-graph.cmake -DSOURCE=${WORK}
+                            -P ${SOURCE}/cmake/CheckLayers.cmake
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE text ERROR_VARIABLE text)
+    set(${out_rc} ${rc} PARENT_SCOPE)
+    set(${out_text} "${text}" PARENT_SCOPE)
+endfunction()
+
+set(failures 0)
+file(COPY_FILE ${WORK}/graph.cmake ${WORK}/planted-graph.cmake)
+run_check(rc text)
+if(NOT rc EQUAL 0)
+    message("the unplanted copy fails the check:\n${text}")
+    math(EXPR failures "${failures} + 1")
+endif()
+
+foreach(entry ${cases})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 path)
+    list(GET parts 2 line)
+    list(GET parts 3 graph_line)
+    list(GET parts 4 expected)
+    file(REMOVE ${WORK}/kept)
+    if(path)
+        if(EXISTS ${WORK}/${path})
+            file(COPY_FILE ${WORK}/${path} ${WORK}/kept)
+        endif()
+        file(APPEND ${WORK}/${path} "\n${line}\n")
+    endif()
+    file(COPY_FILE ${WORK}/graph.cmake ${WORK}/planted-graph.cmake)
+    string(REPLACE "WORK" "${WORK}" graph_line "${graph_line}")
+    file(APPEND ${WORK}/planted-graph.cmake "${graph_line}\n")
+    run_check(rc text)
+    string(FIND "${text}" "${expected}" at)
+    if(rc EQUAL 0 OR at LESS 0 OR NOT text MATCHES "[^0-9]1 layer problem")
+        message("${name}: the check should fail with exactly\n  ${expected}\nbut says:\n${text}")
+        math(EXPR failures "${failures} + 1")
+    else()
+        message("${name}: refused")
+    endif()
+    if(path)
+        if(EXISTS ${WORK}/kept)
+            file(RENAME ${WORK}/kept ${WORK}/${path})
+        else()
+            file(REMOVE ${WORK}/${path})
+        endif()
+    endif()
+endforeach()
+
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} of the planted faults passed the layer check")
+endif()
