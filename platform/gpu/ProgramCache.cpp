@@ -16,14 +16,15 @@
 namespace platform::gpu::opengl {
 namespace {
 
-constexpr char kMagic[8] = {'T', 'V', 'K', 'P', 'R', 'O', 'G', '1'};
+// A file of an older layout reads as not a cache file: it is rebuilt.
+constexpr char kMagic[8] = {'T', 'V', 'K', 'P', 'R', 'O', 'G', '2'};
 constexpr char kFilePrefix[] = "gl-programs-";
 constexpr char kTemporarySuffix[] = ".tmp";
 // A temporary file this old was left by a writer that died: a live one
 // renames its own within milliseconds.
 constexpr std::time_t kStaleSeconds = 60;
-// Program, format and length before an entry's bytes.
-constexpr std::size_t kEntryHead = 16;
+// Program, format, length and check before an entry's bytes.
+constexpr std::size_t kEntryHead = 24;
 
 std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull)
 {
@@ -153,6 +154,14 @@ std::uint64_t ProgramCache::combine(std::uint64_t first, std::uint64_t second)
     return fnv(&second, sizeof second, fnv(&first, sizeof first));
 }
 
+std::uint64_t ProgramCache::check(std::uint64_t program, const Binary& binary)
+{
+    // Seeded apart from the file's own hash, which covers the same bytes.
+    const std::uint64_t seed =
+        fnv(&binary.format, sizeof binary.format, fnv(&program, sizeof program, 0x9e3779b97f4a7c15ull));
+    return fnv(binary.bytes.data(), binary.bytes.size(), seed);
+}
+
 void ProgramCache::use(Entry& entry)
 {
     if (entry.used == 0) {
@@ -176,6 +185,9 @@ void ProgramCache::markCompiles(std::uint64_t shader)
         return;
     }
     auto [entry, added] = mEntries.try_emplace(shader);
+    if (added) {
+        entry->second.check = check(shader, entry->second.binary);
+    }
     use(entry->second);
     mChanged = mChanged || added;
 }
@@ -196,6 +208,7 @@ void ProgramCache::store(std::uint64_t program, Binary binary)
         return;
     }
     Entry& entry = mEntries[program];
+    entry.check = check(program, binary);
     entry.binary = std::move(binary);
     use(entry);
     mChanged = true;
@@ -272,21 +285,37 @@ void ProgramCache::load()
         return;
     }
     std::map<std::uint64_t, Entry> entries;
+    std::uint32_t misfiled = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::uint64_t program = 0;
+        std::uint64_t program = 0, filed = 0;
         Binary binary;
         if (!reader.take(&program, sizeof program) || !reader.take(&binary.format, sizeof binary.format) ||
-            !reader.take(&length, sizeof length) || length > kMaxBinary) {
+            !reader.take(&length, sizeof length) || length > kMaxBinary || !reader.take(&filed, sizeof filed)) {
             return;
         }
         binary.bytes.resize(length);
         if (!reader.take(binary.bytes.data(), length)) {
             return;
         }
-        entries[program].binary = std::move(binary);
+        if (filed != check(program, binary)) {
+            ++misfiled;
+            continue;
+        }
+        Entry& entry = entries[program];
+        entry.binary = std::move(binary);
+        entry.check = filed;
     }
-    if (reader.at() == bytes.size()) {
-        mEntries = std::move(entries);
+    if (reader.at() != bytes.size()) {
+        return;
+    }
+    mEntries = std::move(entries);
+    if (misfiled > 0) {
+        // The rest of the file holds: only these programs are compiled
+        // again, and the next save leaves them out.
+        report(mPath, (std::to_string(misfiled) +
+                       " entries filed under a key not their own: compiled from the sources, mended at the next save")
+                          .c_str());
+        mChanged = true;
     }
 }
 
@@ -328,6 +357,7 @@ std::vector<std::uint8_t> ProgramCache::serialise() const
         put(out, entry->first);
         put(out, binary.format);
         put(out, static_cast<std::uint32_t>(binary.bytes.size()));
+        put(out, entry->second.check);
         out.insert(out.end(), binary.bytes.begin(), binary.bytes.end());
     }
     put(out, fnv(out.data(), out.size()));

@@ -10,7 +10,10 @@
 // that a later run can take every program from its binary and compile
 // nothing. It is only a cache: a file that is missing, unreadable, damaged or
 // written for another driver counts as empty, and a binary the driver
-// refuses is compiled again.
+// refuses is compiled again. Each entry carries a check that ties its bytes
+// to the key it is filed under: a driver links any valid binary, so one
+// moved to another program's entry would run in that program's place; such
+// entries are left out of the load, with one log line, and compiled again.
 //
 // The file lives in the user's cache folder ($XDG_CACHE_HOME, else
 // ~/.cache), under tarvik/, one per driver; it is written whole into a
@@ -45,6 +48,11 @@ public:
     // Hash of a text, and of two keys in order.
     static std::uint64_t key(const std::string& text);
     static std::uint64_t combine(std::uint64_t first, std::uint64_t second);
+    // What ties an entry's bytes to the key it is filed under. The file's
+    // own hash shows that it is whole, not that each binary is where a save
+    // put it: a rewrite that moved binaries between entries would seal the
+    // file again.
+    static std::uint64_t check(std::uint64_t program, const Binary& binary);
 
     // Bounds of a file, which a save keeps to and a load refuses beyond.
     static constexpr std::uint32_t kMaxEntries = 4096;
@@ -69,6 +77,8 @@ private:
     struct Entry {
         // Shaders known to compile hold no binary.
         Binary binary;
+        // Ties the binary (none for a shader) to the key it is filed under.
+        std::uint64_t check = 0;
         // The order of this run's first use; 0 while unused.
         std::uint64_t used = 0;
     };

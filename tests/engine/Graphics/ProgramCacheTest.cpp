@@ -54,10 +54,11 @@ void writeFile(const std::string& path, const std::string& bytes)
 }
 
 // A cache file laid out as a save writes it, by hand: the magic, the
-// identity, the count, each entry's program, format, length and bytes, then
-// the FNV-1a hash of all before it, computed over whatever the file holds.
+// identity, the count, each entry's program, format, length, check and
+// bytes, then the FNV-1a hash of all before it, computed over whatever the
+// file holds.
 struct CacheFile {
-    std::string bytes = "TVKPROG1";
+    std::string bytes = "TVKPROG2";
 
     CacheFile& word(std::uint32_t value) { return raw(&value, sizeof value); }
     CacheFile& wide(std::uint64_t value) { return raw(&value, sizeof value); }
@@ -67,11 +68,18 @@ struct CacheFile {
         bytes.append(static_cast<const char*>(data), size);
         return *this;
     }
+    // The check is the one a save writes for the bytes present.
     CacheFile& entry(std::uint64_t program, std::uint32_t length, std::size_t present)
     {
-        wide(program).word(7).word(length);
+        const ProgramCache::Binary binary = binaryOf(std::vector<std::uint8_t>(present, 0x5a));
+        wide(program).word(7).word(length).wide(ProgramCache::check(program, binary));
         bytes.append(present, '\x5a');
         return *this;
+    }
+    CacheFile& entry(std::uint64_t program, const std::vector<std::uint8_t>& binary, std::uint64_t check)
+    {
+        wide(program).word(7).word(static_cast<std::uint32_t>(binary.size())).wide(check);
+        return raw(binary.data(), binary.size());
     }
     std::string sealed() const
     {
@@ -157,10 +165,12 @@ TEST(ProgramCache, ADamagedFileCountsAsEmpty)
         {"one byte more", good},
         {"a byte changed", good},
         {"another magic", good},
+        {"the older layout's magic", good},
     };
     damages[3].bytes.push_back(0);
     damages[4].bytes[good.size() / 2] ^= 0x10;
     damages[5].bytes[0] = 'X';
+    damages[6].bytes[7] = '1';
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
         {
@@ -219,6 +229,51 @@ TEST(ProgramCache, ParsesOnlyWithinItsBounds)
         EXPECT_EQ(cache.find(1), nullptr);
         EXPECT_FALSE(cache.compiles(1));
     }
+}
+
+// A binary filed under another program's key, in a file sealed again over
+// the move, is left out with one log line naming the file, whether the
+// entry kept its own check or came whole with the other's; the rest of the
+// file holds, and the next save leaves the moved ones out even when nothing
+// new is stored.
+TEST(ProgramCache, LeavesOutWhatIsFiledUnderAKeyNotItsOwn)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    fs::create_directories(folder.path);
+    const std::vector<std::uint8_t> one = {1, 1}, two = {2, 2, 2}, three = {3}, five = {5}, none;
+    auto check = [](std::uint64_t program, const std::vector<std::uint8_t>& bytes) {
+        return ProgramCache::check(program, binaryOf(bytes));
+    };
+    CacheFile file;
+    file.word(static_cast<std::uint32_t>(identity.size())).text(identity).word(5);
+    file.entry(1, two, check(1, one)).entry(2, one, check(2, two)).entry(3, three, check(3, three));
+    file.entry(4, five, check(5, five)).entry(6, none, check(6, none));
+    writeFile(path, file.sealed());
+
+    testing::internal::CaptureStderr();
+    {
+        ProgramCache cache(identity, folder.path.string());
+        for (std::uint64_t moved : {1, 2, 4}) {
+            EXPECT_EQ(cache.find(moved), nullptr) << moved;
+        }
+        ASSERT_NE(cache.find(3), nullptr);
+        EXPECT_EQ(cache.find(3)->bytes, three);
+        EXPECT_TRUE(cache.compiles(6));
+        cache.save();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(path), std::string::npos) << log;
+
+    testing::internal::CaptureStderr();
+    ProgramCache mended(identity, folder.path.string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(mended.find(1), nullptr);
+    EXPECT_EQ(mended.find(4), nullptr);
+    ASSERT_NE(mended.find(3), nullptr);
+    EXPECT_TRUE(mended.compiles(6));
 }
 
 // Whatever stands at the path instead of a cache file is read as empty,

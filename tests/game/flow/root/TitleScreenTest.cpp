@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -262,6 +264,76 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string fileBytes(const fs::path& path)
+{
+    std::string bytes;
+    if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(in);
+    }
+    return bytes;
+}
+
+// Moves each program's binary in the cache file at `path` to the next
+// program's entry, each entry keeping the rest of what it holds, and seals
+// the file again as a rewrite of it would: every binary is still one the
+// driver links, filed under another program's key.
+void rotateBinaries(const fs::path& path)
+{
+    const std::string bytes = fileBytes(path);
+    auto word = [&bytes](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        return value;
+    };
+    // Magic, identity, count; each entry's program, format, length, check
+    // and bytes; the hash of all before it.
+    const std::size_t kEntryHead = 24;
+    std::size_t at = 8;
+    at += 4 + word(at);
+    const std::uint32_t count = word(at);
+    at += 4;
+    std::vector<std::size_t> programs;
+    std::vector<std::string> binaries;
+    std::string rebuilt = bytes.substr(0, at);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t length = word(at + 12);
+        if (length > 0) {
+            programs.push_back(rebuilt.size());
+            binaries.push_back(bytes.substr(at + kEntryHead, length));
+        }
+        rebuilt += bytes.substr(at, kEntryHead);
+        rebuilt += std::string(length, '\0');
+        at += kEntryHead + length;
+    }
+    ASSERT_EQ(at + 8, bytes.size()) << "the layout read as a save writes it";
+    ASSERT_GE(binaries.size(), 2u);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const std::string& binary = binaries[(i + 1) % binaries.size()];
+        out += rebuilt.substr(from, programs[i] - from);
+        std::string head = rebuilt.substr(programs[i], kEntryHead);
+        const auto length = static_cast<std::uint32_t>(binary.size());
+        std::memcpy(head.data() + 12, &length, sizeof length);
+        out += head + binary;
+        from = programs[i] + kEntryHead + binaries[i].size();
+    }
+    out += rebuilt.substr(from);
+    std::uint64_t hash = 1469598103934665603ull;
+    for (char c : out) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    }
+    out.append(reinterpret_cast<const char*>(&hash), sizeof hash);
+    std::FILE* rewritten = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(rewritten, nullptr);
+    std::fwrite(out.data(), 1, out.size(), rewritten);
+    std::fclose(rewritten);
+}
+
 // The linked programs are kept between starts in the cache folder: a start
 // that finds them there compiles nothing and writes nothing, and shows the
 // title as the start that compiled them did; so does a start that finds a
@@ -308,6 +380,24 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
     const ino_t kept = fileNumber(file);
     EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "taken from the cache";
     EXPECT_EQ(fileNumber(file), kept) << "nothing linked anew, nothing saved";
+
+    // Binaries filed under one another's keys are each compiled again from
+    // the sources, with a line naming the file, and the save files each
+    // under its own key: the start after it compiles and writes nothing.
+    rotateBinaries(file);
+    const std::string rotated = fileBytes(file);
+    testing::internal::CaptureStderr();
+    const GameDriver::Image fromSwapped = start();
+    const std::string swappedLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(fromSwapped.differingPixels(compiled, 0), 0) << "binaries under other keys";
+    EXPECT_NE(swappedLog.find(file.string()), std::string::npos) << swappedLog;
+    EXPECT_NE(fileBytes(file), rotated) << "mended at the save";
+    const ino_t mended = fileNumber(file);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start().differingPixels(compiled, 0), 0) << "from the mended file";
+    const std::string mendedLog = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mendedLog.find(file.string()), std::string::npos) << mendedLog;
+    EXPECT_EQ(fileNumber(file), mended) << "nothing left to mend";
 
     fs::remove(file);
     ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
