@@ -213,7 +213,9 @@ bool Battle::Cast::startNextActor()
 {
     battle->refreshUnits();
     battle->poseUnits();
-    Unit* actor = battle->turnEndRequested ? nullptr : battle->nextActor();
+    // The turn order is drawn even when a turn end is pending, so that the
+    // fight's later draws do not depend on when a script asked for it.
+    Unit* actor = battle->nextActor();
     if (!actor) {
         battle->pushTurnEnd();
         return false;

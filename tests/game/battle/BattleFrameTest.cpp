@@ -226,6 +226,36 @@ TEST_F(BattleFrameRules, ACastPhaseWithNobodyReadyEndsTheTurn)
     EXPECT_NE(dynamic_cast<Battle::TurnEnd*>(battle->phases.first()), nullptr);
 }
 
+// A turn end that a script asks for during the cast phase still lets the
+// phase draw the turn order of every ready unit before it ends the turn, so
+// the draws after it are the same as when the script asks a frame later.
+TEST_F(BattleFrameRules, ATurnEndAskedForInTheCastPhaseStillDrawsTheTurnOrder)
+{
+    join("剣士アルト", 0, 1);
+    fight();
+    Unit& rat = enemyInFight(0, 1);
+    Unit& alto = *battle->units.first();
+    for (Unit* unit : {&alto, &rat}) {
+        unit->reserve(3, ability("殴り"), unit == &alto ? 1 : 0, 0, 1);
+        unit->chargeTurns = 0;
+    }
+    battle->phases.clear();
+    Battle::Cast cast(*battle);
+    battle->requestTurnEnd();
+    GameRandom::destroy();
+    GameRandom::createSeeded(1234);
+    Tarvik::Random mirror = Tarvik::Random::create(1234);
+
+    EXPECT_EQ(cast.update(), 1);
+    ASSERT_EQ(battle->phases.count(), 1);
+    EXPECT_NE(dynamic_cast<Battle::TurnEnd*>(battle->phases.first()), nullptr);
+    EXPECT_EQ(cast.actions.count(), 0);
+    // One draw for each of the two ready units, then the fight goes on from there.
+    mirror.getFloat(1.0f);
+    mirror.getFloat(1.0f);
+    EXPECT_EQ(GameRandom::instance()->next(), mirror.getInt());
+}
+
 TEST_F(BattleFrameRules, AnActorsActionIsCastThenItsResultsAreWritten)
 {
     join("剣士アルト", 0, 1);
