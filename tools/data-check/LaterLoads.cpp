@@ -1,4 +1,5 @@
 #include "LaterLoads.h"
+#include "FightStart.h"
 
 #include "battle/Battle.h"
 #include "field/site/FieldSite.h"
@@ -44,7 +45,9 @@
 #include "interface/sound/SoundEffectList.h"
 #include "interface/talk/FaceManager.h"
 
+#include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/Graphics/Texture.h"
 #include "Tarvik/Threading/Sleep.h"
 
 #include <algorithm>
@@ -70,12 +73,50 @@ std::string textOf(const String& text)
 
 std::string gMissingPictureFile;
 
+// What is wrong with a texture file that is there, empty when the game
+// shows it: the reader refuses a file cut short, empty or larger than the
+// device takes (and logs why), and takes an image type or a depth it knows
+// none of as a picture with no texel written.
+std::string textureProblem(const std::string& file)
+{
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".tga") != 0) {
+        return std::string();
+    }
+    Tarvik::FileIO::InFile in = Tarvik::FileIO::InFile::create(file.c_str());
+    while (!in.isFinished()) {
+        Tarvik::Threading::sleep(1);
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(in.data());
+    const int size = in.isError() ? 0 : in.size();
+    if (Tarvik::Graphics::Texture::create(bytes, size).width() == 0) {
+        return ", which the texture reader refuses (its line above says why)";
+    }
+    const int type = bytes[2] & 7;
+    const int depth = bytes[16];
+    const bool mapped = type == 1;
+    const int entryBits = bytes[7];
+    if (type < 1 || type > 3) {
+        return ", a TGA of the image type " + std::to_string(bytes[2]) + ", which the texture reader knows none of";
+    }
+    if ((depth != 8 && depth != 16 && depth != 24 && depth != 32) ||
+        (mapped && (depth != 8 || (entryBits != 24 && entryBits != 32)))) {
+        return ", a TGA of " + std::to_string(depth) + " bits a pixel" +
+               (mapped ? " with colour-map entries of " + std::to_string(entryBits) + " bits" : std::string()) +
+               ", of which the texture reader writes no texel";
+    }
+    return std::string();
+}
+
 // Every texture and included document is looked for before a picture
 // document reads it: missing, the file layer would stop the check naming
 // the file but not the document that names it.
 bool readIfThere(const char* document, const char* file)
 {
     if (Tarvik::FileIO::Manager::exists(file)) {
+        const std::string problem = textureProblem(file);
+        if (!problem.empty() && gMissingPictureFile.empty()) {
+            gMissingPictureFile = std::string(document) + " names " + file + problem;
+        }
         return true;
     }
     if (gMissingPictureFile.empty()) {
@@ -195,6 +236,10 @@ std::string checkPictures(Database& database, size_t& documents)
         if (!Tarvik::FileIO::Manager::exists(texture.c_str())) {
             return "the face \"" + textOf(faces.face(i)->name) + "\" has no picture " + texture;
         }
+        const std::string problem = textureProblem(texture);
+        if (!problem.empty()) {
+            return "the face \"" + textOf(faces.face(i)->name) + "\" has the picture " + texture + problem;
+        }
     }
     count("faces", static_cast<size_t>(faces.faceCount()));
     // Two objects of one number overwrite one entry and leave another empty.
@@ -249,6 +294,10 @@ std::string checkPictures(Database& database, size_t& documents)
         const std::string file = textOf(texture.path) + ".tga";
         if (!Tarvik::FileIO::Manager::exists(file.c_str())) {
             return std::string(Database::MapPictures::kPath) + " names " + file + ", which does not exist";
+        }
+        const std::string problem = textureProblem(file);
+        if (!problem.empty()) {
+            return std::string(Database::MapPictures::kPath) + " names " + file + problem;
         }
         texture.texture().waitReady();
     }
@@ -391,6 +440,76 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
     }
 }
 
+// A "changeMap" of a map's start script that names the map itself: every
+// arrival runs the start again, and the party never stands on the map.
+std::string firstChangeToItself(const Nml::Element& element, const std::string& file, const std::string& path)
+{
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        const Nml::Attribute* target = child.name() == "changeMap" ? child.findAttribute("file") : nullptr;
+        if (target && target->value(0) && file == target->value(0)) {
+            ScriptLoad::DocumentScope scope(path.c_str());
+            return ScriptLoad::describe(child) + " changes to the map being entered: its start would run again at "
+                                                 "every arrival, and the party would never stand on it";
+        }
+        const std::string found = firstChangeToItself(child, file, path);
+        if (!found.empty()) {
+            return found;
+        }
+    }
+    return std::string();
+}
+
+// Where stepping on a numbered cell of a map leads: the map document's
+// links first, then those of the database's link table, as the field looks
+// them up.
+struct Hop {
+    int32_t number;
+    std::string file; // empty: the destination choice
+    int32_t destination;
+    std::string origin;
+};
+
+void addHops(std::vector<Hop>& hops, const Database::LinkList& links, const std::string& origin)
+{
+    for (int32_t i = 0; i < links.count(); ++i) {
+        const Database::Link& link = *links.at(i);
+        hops.push_back({link.number, textOf(link.file), link.destination, origin});
+    }
+}
+
+const Hop* hopFrom(const std::vector<Hop>& hops, int32_t number)
+{
+    for (const Hop& hop : hops) {
+        if (hop.number == number) {
+            return &hop;
+        }
+    }
+    return nullptr;
+}
+
+// A party that arrives on a cell that is itself a link is sent on at once;
+// links whose arrivals lead back to a cell already passed send it round for
+// ever without a step of its own.
+std::string firstLinkCycle(const std::map<std::string, std::vector<Hop>>& hops)
+{
+    for (const auto& [file, links] : hops) {
+        for (const Hop& start : links) {
+            std::set<std::pair<std::string, int32_t>> passed{{file, start.number}};
+            for (const Hop* hop = &start; hop && !hop->file.empty();) {
+                if (!passed.insert({hop->file, hop->destination}).second) {
+                    return "the link of cell " + std::to_string(start.number) + " in " + start.origin +
+                           " sends the party round for ever: the arrivals of the links stand on links that lead "
+                           "back to it";
+                }
+                const auto next = hops.find(hop->file);
+                hop = next == hops.end() ? nullptr : hopFrom(next->second, hop->destination);
+            }
+        }
+    }
+    return std::string();
+}
+
 std::string checkLinks(const Database::LinkList& links, const std::string& origin,
                        std::map<std::string, std::vector<Wanted>>& arrivals)
 {
@@ -418,6 +537,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         const Database::Site& site = *sites.at(i);
         wanted[textOf(site.file)].push_back({"the party of the site " + textOf(site.name), site.position});
     }
+    std::map<std::string, std::vector<Hop>> tableHops;
     const Database::LinkTable& table = database.links();
     for (int32_t i = 0; i < table.count(); ++i) {
         const Database::MapPoint& point = *table.pointAt(i);
@@ -426,6 +546,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         if (!problem.empty()) {
             return problem;
         }
+        addHops(tableHops[textOf(point.path)], point.links, origin);
         std::vector<Wanted>& here = wanted[textOf(point.path)];
         for (int32_t k = 0; k < point.containers.count(); ++k) {
             here.push_back({"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
@@ -433,6 +554,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
     }
     // The maps the sites and the database's links reach, then those that
     // their documents' links and map changes reach in turn.
+    std::map<std::string, std::vector<Hop>> hops;
     for (const auto& entry : wanted) {
         files.push_back(entry.first);
     }
@@ -444,11 +566,22 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         const std::string documentPath = std::string(FieldSite::kMapFolder) + file + ".txt";
         Nml::Document document;
         document.load(documentPath.c_str());
+        // The game plays such a map without its script, start and links.
+        if (document.childCount() == 0 && document.attributeCount() == 0) {
+            return documentPath + " is missing, empty or unreadable: the map would have no script, start nor links";
+        }
         Database::LinkList links;
         links.read(document, nullptr);
         const std::string problem = checkLinks(links, documentPath, wanted);
         if (!problem.empty()) {
             return problem;
+        }
+        addHops(hops[file], links, documentPath);
+        if (const Nml::Element* start = document.findChild("start")) {
+            const std::string loop = firstChangeToItself(*start, file, documentPath);
+            if (!loop.empty()) {
+                return loop;
+            }
         }
         // A map's own encounter table is read when the map loads: its races
         // and enemies must resolve and its battle scene must load.
@@ -484,6 +617,14 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             }
         }
     }
+    for (auto& [file, links] : tableHops) {
+        std::vector<Hop>& all = hops[file];
+        all.insert(all.end(), links.begin(), links.end());
+    }
+    const std::string cycle = firstLinkCycle(hops);
+    if (!cycle.empty()) {
+        return cycle;
+    }
     const Database::MapPictures& pictures = database.mapPictures();
     for (const std::string& file : files) {
         const std::vector<Wanted>& numbers = wanted[file];
@@ -502,7 +643,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
                 // damaged.
                 const std::string at = fmf + ": the cell (" + std::to_string(x) + ", " + std::to_string(y) + ")";
                 const int32_t chip = map.cell(MapTerrain::kChipLayer, x, y);
-                if (chip != 255 && !pictures.findChip(chip & 255, chip >> 8)) {
+                if (chip != MapTerrain::kNoChip && !pictures.findChip(chip & 255, chip >> 8)) {
                     return at + " has the chip (" + std::to_string(chip & 255) + ", " + std::to_string(chip >> 8) +
                            "), which " + Database::MapPictures::kPath + " lacks";
                 }
@@ -564,6 +705,10 @@ std::string checkScripts(Database& database, const std::vector<std::string>& map
         if (!problem.empty()) {
             return problem;
         }
+    }
+    const std::string over = firstOverAtTheStart(Battle::kEncounterScript, host);
+    if (!over.empty()) {
+        return over;
     }
     for (const std::string& file : maps) {
         const std::string path = std::string(FieldSite::kMapFolder) + file + ".txt";

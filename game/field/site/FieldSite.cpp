@@ -7,6 +7,7 @@
 #include "foundation/configuration/Configuration.h"
 #include "foundation/database/EncounterTable.h"
 #include "foundation/database/LinkTable.h"
+#include "foundation/database/MapPictures.h"
 #include "foundation/database/Site.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/values/DataContext.h"
@@ -15,6 +16,7 @@
 #include "picture/instance/Instance.h"
 #include "picture/manager/Light.h"
 #include "picture/manager/Manager.h"
+#include "script/ScriptLoad.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
@@ -131,6 +133,15 @@ void FieldSite::placePlayerAt(int32_t number)
                                     std::to_string(number);
         Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
     }
+    // A cell without ground cannot be walked off: the party would stand
+    // there for ever, the map or the chip list being damaged.
+    if (!cell->chip) {
+        const std::string message = std::string("FieldSite : the cell (") + std::to_string(cell->x) + ", " +
+                                    std::to_string(cell->y) + ") of the map " + kMapFolder +
+                                    (mMapFile.text() ? mMapFile.text() : "") + ".fmf that carries the party's position " +
+                                    std::to_string(number) + " has no chip of " + Database::MapPictures::kPath;
+        Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+    }
     placePlayer(cell->x, cell->y);
 }
 
@@ -190,8 +201,10 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
         gDebugStream << "FieldSite : can't read the map document " << path.text() << Tarvik::endl;
     }
 
-    // Bad data in the map's own records is reported with the map's document.
+    // Bad data in the map's own records is reported with the map's document,
+    // and so is what its scripts hold that the commands cannot read.
     DataContext::set(path.text(), -1);
+    const ScriptLoad::DocumentScope scripts(path.text());
     if (const Nml::Element* encounter = document.findChild("encounter")) {
         mMapEncounters = new EncounterTable;
         mMapEncounters->read(*encounter);
@@ -348,6 +361,9 @@ void FieldSite::runScripts()
         return;
     }
     followLink();
+    if (!mTransition.isPending()) {
+        mTransition.noteStoodFree();
+    }
     updatePlayer();
 }
 

@@ -5,6 +5,7 @@
 #include "flow/play/PlayState.h"
 #include "picture/manager/Manager.h"
 
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/FileIO/Manager.h"
 
 #include <cstring>
@@ -81,8 +82,34 @@ void MapTransition::change()
         state.setDestination(gDestinationMaker ? gDestinationMaker(state) : new DestinationChoice(state));
         return;
     }
+    checkArrival();
+    mArrivals.push_back({mFile.text(), mPosition});
     mOwner->loadMap(mTarget, mFile.text(), true);
     mOwner->placePlayerAt(mPosition);
     mTerrainFile.release();
     mDocumentFile.release();
+}
+
+void MapTransition::checkArrival() const
+{
+    int32_t repeats = 1;
+    std::string maps;
+    for (const Arrival& arrival : mArrivals) {
+        if (arrival.file == mFile.text() && arrival.position == mPosition) {
+            ++repeats;
+        }
+        if (maps.find(" " + arrival.file + ",") == std::string::npos) {
+            maps += " " + arrival.file + ",";
+        }
+    }
+    if (repeats < kArrivalRepeats) {
+        return;
+    }
+    maps.pop_back();
+    const std::string message = std::string("FieldSite : the party is sent to the position ") +
+                                std::to_string(mPosition) + " of the map " + FieldSite::kMapFolder + mFile.text() +
+                                " " + std::to_string(repeats) +
+                                " times without standing free: the start scripts or the links of the maps" + maps +
+                                " send it round for ever";
+    Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
 }

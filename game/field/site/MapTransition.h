@@ -6,6 +6,8 @@
 #include "Tarvik/FileIO/InFile.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class FieldSite;
 class PlayState;
@@ -43,6 +45,10 @@ public:
     // One frame; false when the rest of the site's update must not run.
     bool step();
 
+    // The party stood on its map with nothing to send it on: the arrivals
+    // counted since then start again.
+    void noteStoodFree() { mArrivals.clear(); }
+
     // Fading out towards a change.
     bool isPending() const { return mCounter >= 0; }
     int32_t counter() const { return mCounter; }
@@ -60,6 +66,21 @@ private:
     int32_t mCounter = kIdle;
     String mFile;
     int32_t mPosition = 0;
+    // A party sent to the same cell of a map this many times without having
+    // stood free on any map in between is sent round for ever, behind a
+    // black screen: a start script that changes to its own map, or links
+    // whose arrivals stand on links back. A few repeats are let through for
+    // scripts that change the map again once on a flag they set.
+    static constexpr int32_t kArrivalRepeats = 3;
+    struct Arrival {
+        std::string file;
+        int32_t position;
+    };
+    // Ends the program naming the maps when the change to make repeats an
+    // arrival too often.
+    void checkArrival() const;
+
+    std::vector<Arrival> mArrivals;
     // Held from the request until the change is made.
     Tarvik::FileIO::InFile mTerrainFile;
     Tarvik::FileIO::InFile mDocumentFile;

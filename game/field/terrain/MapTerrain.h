@@ -34,6 +34,8 @@ class MapTerrain : public SceneTerrain {
 public:
     // The layers of a field map.
     enum Layer { kChipLayer, kShapeLayer, kHeightLayer, kObjectLayer, kNumberLayer, kLightLayer, kLayerCount };
+    // The chip-layer value of a cell without ground.
+    static constexpr int32_t kNoChip = 255;
 
     // Where a piece's geometry goes, one batch-sized chunk at a time.
     class PieceSink {

@@ -8,6 +8,10 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 
+#include "Tarvik/Base/Assert.h"
+
+#include <string>
+
 namespace {
 
 template <class T>
@@ -78,9 +82,18 @@ Script::AddGhost::AddGhost(const Nml::Element& element) : ScriptNameCommand(elem
 int32_t Script::AddGhost::execute(ScriptHost::PlayState& state)
 {
     ::PlayState* play = state.owner();
-    if (play && mKnown) {
-        play->party().addMember(name());
+    if (!play || !name()) {
+        return kNext;
     }
+    // Reported when the script loaded; played, the character would be missing
+    // from the party for the rest of the game.
+    if (!mKnown) {
+        Tarvik::assertionFailed(__FILE__, __LINE__,
+                                (std::string("addGhost : no character of ") + Database::ShellTable::kPath +
+                                 " has the full name \"" + name() + "\"")
+                                    .c_str());
+    }
+    play->party().addMember(name());
     return kNext;
 }
 

@@ -17,7 +17,10 @@
 #include "picture/random/GameRandom.h"
 #include "script/Script.h"
 
+#include "Tarvik/Base/Assert.h"
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -148,10 +151,18 @@ void PlayState::startAt(const char* siteName)
         start.runEvent(mScriptView);
     }
     const Database::Site* site = Database::instance()->sites().find(siteName);
-    if (PlayModes::fieldSiteMaker() && site) {
-        setSite(PlayModes::fieldSiteMaker()(*this));
-        mSite->enterSite(*site);
+    if (!PlayModes::fieldSiteMaker()) {
+        return;
     }
+    // Without its site the new game would never arrive anywhere.
+    if (!site) {
+        Tarvik::assertionFailed(__FILE__, __LINE__,
+                                (std::string("PlayState : a new game starts at the site \"") + siteName +
+                                 "\", which " + Database::SiteTable::kPath + " lacks")
+                                    .c_str());
+    }
+    setSite(PlayModes::fieldSiteMaker()(*this));
+    mSite->enterSite(*site);
 }
 
 void PlayState::newGame()

@@ -1,12 +1,14 @@
 #include "foundation/database/AbilityTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 #include "foundation/values/DataContext.h"
 #include "foundation/values/SkillValues.h"
 
 void Database::AbilityTable::load()
 {
     loadRecords(mAbilities, kPath, "ability");
+    warnRepeatedNames(mAbilities, kPath);
 }
 
 const Database::Ability* Database::AbilityTable::find(const char* name) const

@@ -1,6 +1,7 @@
 #include "foundation/database/EnemyTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,6 +9,7 @@
 void Database::EnemyTable::load()
 {
     loadRecords(mEnemies, kPath, "enemy");
+    warnRepeatedNames(mEnemies, kPath);
     checkMetamorphoses();
 }
 

@@ -1,10 +1,12 @@
 #include "foundation/database/ShellTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 
 void Database::ShellTable::load()
 {
     loadRecords(mShells, kPath, "shell");
+    warnRepeatedNames(mShells, kPath);
 }
 
 const Database::Shell* Database::ShellTable::at(int32_t i) const

@@ -1,10 +1,13 @@
 #include "foundation/database/SiteTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 
 void Database::SiteTable::load()
 {
     loadRecords(mSites, kPath, "site");
+    warnRepeatedKeys(mSites, kPath, "a name that the record",
+                     [](const Site& site) { return std::string(site.name.text()); });
 }
 
 const Database::Site* Database::SiteTable::at(int32_t i) const

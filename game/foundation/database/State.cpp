@@ -3,6 +3,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 #include "foundation/database/StateTable.h"
 #include "foundation/values/DataContext.h"
 #include "foundation/values/StateFlags.h"
@@ -37,6 +38,12 @@ void Database::StateTable::load()
 {
     // Every state needs a flag of its own in each StateFlags.
     loadRecords(mStates, kPath, "state", StateFlags::kCount);
+    warnRepeatedKeys(mStates, kPath, "a name that the record",
+                     [](const State& state) { return std::string(state.name.text()); });
+    // A state is found by its ID and parameter as well as by its name.
+    warnRepeatedKeys(mStates, kPath, "an ID and parameter that the record", [](const State& state) {
+        return std::to_string(state.ID) + "," + std::to_string(state.parameter);
+    });
 }
 
 int32_t Database::StateTable::indexOf(int32_t ID, int32_t parameter) const

@@ -1,11 +1,13 @@
 #include "foundation/database/ToolTable.h"
 
 #include "foundation/database/RecordLoader.h"
+#include "foundation/database/RepeatedKeys.h"
 #include "foundation/values/DataContext.h"
 
 void Database::ToolTable::load()
 {
     loadRecords(mTools, kPath, "tool");
+    warnRepeatedNames(mTools, kPath);
 }
 
 const Database::Tool* Database::ToolTable::at(int32_t i) const

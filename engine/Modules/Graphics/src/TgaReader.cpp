@@ -184,6 +184,17 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
         logLine("readTGA : this file contains no image.");
         return ReadResult::NoImage;
     }
+    // Such an image is still made, with no texel written: said, so that a
+    // picture that shows nothing has a line in the log.
+    if ((type & 7) > 3) {
+        logLine(("readTGA : the image type " + std::to_string(type) + " is unknown; its pixels are read by their depth.")
+                    .c_str());
+    }
+    if (bytesPerPixel == 0 || bytesPerPixel > 4) {
+        logLine(("readTGA : the pixel depth " + std::to_string(data[16]) +
+                 " is none of 8, 16, 24 and 32; the image stays transparent.")
+                    .c_str());
+    }
 
     TexelSurface surface;
     if (!target.lockLevel0(static_cast<int>(width), static_cast<int>(height), &surface)) {

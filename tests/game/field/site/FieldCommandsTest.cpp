@@ -1,6 +1,7 @@
 #include "SiteFixture.h"
 
 #include "field/site/FieldCommands.h"
+#include "field/site/MapTransition.h"
 #include "foundation/variables/VariableStore.h"
 #include "picture/manager/Manager.h"
 #include "script/Script.h"
@@ -109,6 +110,24 @@ TEST_F(FieldCommandsTest, ChangeMapPutsThePlayerOnTheCellOnThe32ndFrame)
     EXPECT_STREQ(mField->mapFile().text(), "w/cave");
     ASSERT_NE(mField->player(), nullptr);
     EXPECT_TRUE(standsOn(*mField->player(), 3));
+}
+
+// A start script that changes to its own map runs again at every arrival,
+// and the party never stands on the map: the third arrival at the cell ends
+// the program naming the map.
+TEST_F(FieldCommandsTest, AStartThatChangesToItsOwnMapForEverEndsTheProgram)
+{
+    loadNumberedMap();
+    FakeDocuments::set("src/data/map/w/town.txt", "script{ } start{ changeMap{ file w/town; position 3; } }");
+    EXPECT_DEATH(
+        {
+            run("changeMap{ file w/town; position 3; }");
+            for (int32_t frame = 0; frame < 8 * (MapTransition::kFadeFrames + 2); ++frame) {
+                mField->update();
+            }
+        },
+        "FieldSite : the party is sent to the position 3 of the map src/data/map/w/town 3 times without standing "
+        "free: the start scripts or the links of the maps w/town send it round for ever");
 }
 
 TEST_F(FieldCommandsTest, AScriptCreatesMovesAndTurnsASymbol)

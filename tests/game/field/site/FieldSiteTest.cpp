@@ -85,15 +85,15 @@ protected:
         SiteTest::TearDown();
     }
 
-    // A map of 5 x 5 grass cells numbered 0 to 24 in reading order, top
-    // row first: cell (x, y) carries (4 - y) x 5 + x.
-    static std::string openField()
+    // A map of 5 x 5 grass cells (or of the chip given) numbered 0 to 24 in
+    // reading order, top row first: cell (x, y) carries (4 - y) x 5 + x.
+    static std::string openField(const char* chip = "0")
     {
         std::string numbers;
         for (int32_t i = 0; i < 25; ++i) {
             numbers += std::to_string(i) + (i % 5 < 4 ? " " : "\n");
         }
-        return mapSource(5, 5, {{4, numbers}});
+        return mapSource(5, 5, {{0, rows(5, 5, chip)}, {4, numbers}});
     }
 
     static constexpr const char* kCounting = "script{ increase{ name answer; value 1; } } start{ }";
@@ -262,6 +262,22 @@ TEST_F(SiteFlowTest, ALinkToAMissingMapIsReportedWhenTheMapLoadsAndSkipped)
     walk(1, 0);
     update(1);
     EXPECT_FALSE(mSite->transition().isPending()) << "the player stands on cell 7";
+}
+
+// What a map's script and start hold that the commands cannot read is
+// logged naming the map document, as the checker names it.
+TEST_F(SiteFlowTest, AMapScriptsLoadReportsNameTheMapDocument)
+{
+    enterTown();
+    setDocument("w/cave", "script{ leap{ } } start{ dance{ } }");
+    testing::internal::CaptureStderr();
+    mSite->requestMapChange(site("洞窟"), "w/cave", 3);
+    update(MapTransition::kFadeFrames);
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* line : {"Script : src/data/map/w/cave.txt root/script/leap: unknown command \"leap\"",
+                             "Script : src/data/map/w/cave.txt root/start/dance: unknown command \"dance\""}) {
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+    }
 }
 
 // A map document's own records stop the game as the database's do, naming
@@ -508,6 +524,24 @@ TEST_F(SiteFlowTest, AScriptsCameraTargetAndPitchLastUntilTheNextInputFrame)
     EXPECT_EQ(mSite->verticalAngle(), 37);
 }
 
+// Links whose arrivals stand on links back would send the party round for
+// ever, behind a black screen: the third arrival at one cell ends the
+// program naming the maps.
+TEST_F(SiteFlowTest, LinksThatSendThePartyRoundForEverEndTheProgramNamingTheMaps)
+{
+    setDocument("w/town", "link 6,w/cave,7; script{ } start{ }");
+    setDocument("w/cave", "link 7,w/town,6; script{ } start{ }");
+    renewSite();
+    EXPECT_DEATH(
+        {
+            mSite->enterSite(*site("クルメラ"));
+            mSite->requestMapChange(site("クルメラ"), "w/town", 6);
+            update(8 * (MapTransition::kFadeFrames + 2));
+        },
+        "FieldSite : the party is sent to the position 6 of the map src/data/map/w/town 3 times without standing "
+        "free: the start scripts or the links of the maps w/town, w/cave send it round for ever");
+}
+
 // A party that no cell of its map can carry would stand in a black void:
 // the arrival on a map without that number, on one whose cells carry no
 // numbers, on one whose file is cut short, ends the program naming the map
@@ -519,6 +553,7 @@ TEST_F(SiteFlowTest, APartyThatNoCellCarriesEndsTheProgramNamingTheMap)
     FieldMapText cut;
     ASSERT_TRUE(cut.parse(openField(), nullptr));
     writeFile("src/data/map/w/cut.fmf", cut.fileBytes().substr(0, 30));
+    writeMap(openField("0x700"), "w/void");
     const struct {
         const char* file;
         int32_t position;
@@ -527,6 +562,9 @@ TEST_F(SiteFlowTest, APartyThatNoCellCarriesEndsTheProgramNamingTheMap)
         {"w/cave", 99, "FieldSite : no cell of the map src/data/map/w/cave.fmf carries the party's position 99"},
         {"w/empty", 3, "FieldSite : no cell of the map src/data/map/w/empty.fmf carries the party's position 3"},
         {"w/cut", 3, "FieldSite : no cell of the map src/data/map/w/cut.fmf carries the party's position 3"},
+        {"w/void", 3,
+         "FieldSite : the cell \\(3, 4\\) of the map src/data/map/w/void.fmf that carries the party's position 3 has "
+         "no chip of src/picture/map/list.txt"},
     };
     for (const auto& c : cases) {
         setDocument(c.file, kCounting);

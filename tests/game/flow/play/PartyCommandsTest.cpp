@@ -102,16 +102,15 @@ TEST_F(PartyCommands, GhostsJoinFreeSlotsLeaveThemAndStayInTheRoster)
     EXPECT_EQ(state->party().memberByName("ガイ"), nullptr);
     EXPECT_EQ(state->party().rosterCount(), 6);
 
-    // A name no character bears is reported when the script loads and
-    // changes nothing.
+    // A name no character bears is reported when the script loads; played,
+    // it ends the program naming the table, rather than leave the character
+    // out of the party for the rest of the game.
     state->party().removeByName("ミオ");
     ScriptLoad::Collector reports;
     load("addGhost{ name 誰でもない; }");
     EXPECT_EQ(reports.lines(),
               std::vector<std::string>{"Script : (element) root/addGhost: unknown character \"誰でもない\""});
-    EXPECT_EQ(frame(), Script::kFinished);
-    EXPECT_EQ(state->party().memberCount(), 4);
-    EXPECT_EQ(state->party().rosterCount(), 6);
+    EXPECT_DEATH(frame(), "addGhost : no character of src/data/shell.txt has the full name");
 }
 
 TEST_F(PartyCommands, ChargeFillsEnergyToTheMaximumAndRecoverOnlyTheEP)

@@ -215,6 +215,16 @@ TEST_F(PlayStateTest, ANewGameRunsTheStartScriptUpToItsFirstWaitAndEntersTheFirs
     EXPECT_EQ(state.destination(), nullptr);
 }
 
+// A new game whose site the table lacks would never arrive anywhere.
+TEST_F(PlayStateTest, ANewGameWhoseSiteTheTableLacksEndsTheProgramNamingIt)
+{
+    PlayDocuments::uninstall();
+    PlayDocuments::install(kHead, "site{ name 洞窟; file w/cave; BGM 洞; position 3; save 1; encounter{ none; } }",
+                           kStart);
+    EXPECT_DEATH({ PlayState state; }, "PlayState : a new game starts at the site \".*\", which src/data/map/list.txt "
+                                       "lacks");
+}
+
 TEST_F(PlayStateTest, ASaveLoadsBackToTheSameSaveThroughTheSaveDocument)
 {
     PlayState state;

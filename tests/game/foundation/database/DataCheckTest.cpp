@@ -211,6 +211,23 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/field.txt", "script{ if{ =flag(x)+)))(((*/ 1/0; log{ x; } } } start{ }", 1,
          u8"src/data/map/world/field.txt root/script/if: a malformed expression (a ')' closes nothing) "
          "\"=flag(x)+)))(((*/\""},
+        // Maps the game would play without their script, or show nothing of
+        // for ever.
+        {u8"src/data/map/world/opening.txt", "", 1,
+         u8"src/data/map/world/opening.txt is missing, empty or unreadable: the map would have no script, start nor "
+         "links"},
+        {u8"src/data/map/world/opening.txt", "start{ if{ 1; changeMap{ file world/opening; position 9; } } }", 1,
+         u8"src/data/map/world/opening.txt root/start/if/changeMap changes to the map being entered"},
+        {u8"src/data/map/world/forest2.txt", "link 0,world/forest,10; link 8,world/forest,2; script{ } start{ }", 1,
+         u8"in src/data/map/world/forest.txt sends the party round for ever"},
+        // An end that holds at a fight's first check, with both sides standing.
+        {u8"src/data/encounter/script.txt", "if{ =party(2); over{ result -1; } } if{ =party(1); over{ result 1; } }",
+         1,
+         u8"src/data/encounter/script.txt root/if/over ends every fight before its first turn: its conditions hold "
+         "while the party and the enemies all stand"},
+        {u8"src/data/encounter/script.txt",
+         "if{ =party(0){ over{ result -1; } } else{ over{ result 1; } } }", 1,
+         u8"src/data/encounter/script.txt root/if/else/over ends every fight before its first turn"},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
@@ -226,6 +243,50 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         }
         const Outcome outcome = runDataCheck(mTree);
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
+        EXPECT_NE(outcome.output.find(reinterpret_cast<const char*>(c.message)), std::string::npos) << outcome.output;
+    }
+}
+
+// A texture that is there but that the game would show nothing of: the
+// reader refuses one cut short (or empty) or larger than the device takes, and
+// writes no texel of an image type or a depth it does not know.
+TEST_F(DataCheckTest, TexturesTheGameShowsNothingOfAreRefusedNamingTheDocument)
+{
+    // An 18-byte header: the image type, the colour-map entry bits, the
+    // sides and the depth.
+    const auto tga = [](int type, int entryBits, int width, int height, int depth, size_t pixelBytes) {
+        std::string bytes(18 + pixelBytes, '\0');
+        bytes[2] = static_cast<char>(type);
+        bytes[7] = static_cast<char>(entryBits);
+        bytes[12] = static_cast<char>(width & 255);
+        bytes[13] = static_cast<char>(width >> 8);
+        bytes[14] = static_cast<char>(height & 255);
+        bytes[15] = static_cast<char>(height >> 8);
+        bytes[16] = static_cast<char>(depth);
+        bytes[17] = 0x20;
+        return bytes;
+    };
+    const struct {
+        const char8_t* texture;
+        std::string bytes;
+        const char8_t* message;
+    } cases[] = {
+        {u8"src/picture/map/chip/grass.tga", tga(2, 0, 4, 4, 24, 10),
+         u8"src/picture/map/list.txt names src/picture/map/chip/grass.tga, which the texture reader refuses"},
+        {u8"src/face/alto.tga", tga(2, 0, 65535, 1, 24, 0),
+         u8"the face \"アルト\" has the picture src/face/alto.tga, which the texture reader refuses"},
+        {u8"src/picture/title/title.tga", tga(2, 0, 2, 2, 4, 4),
+         u8"src/picture/title/title.tga, a TGA of 4 bits a pixel, of which the texture reader writes no texel"},
+        {u8"src/picture/title/title.tga", tga(4, 0, 2, 2, 24, 12),
+         u8"src/picture/title/title.tga, a TGA of the image type 4, which the texture reader knows none of"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(file(c.texture).string());
+        TearDown();
+        SetUp();
+        std::ofstream(file(c.texture), std::ios::binary) << c.bytes;
+        const Outcome outcome = runDataCheck(mTree);
+        EXPECT_EQ(outcome.status, 1) << outcome.output;
         EXPECT_NE(outcome.output.find(reinterpret_cast<const char*>(c.message)), std::string::npos) << outcome.output;
     }
 }
@@ -313,6 +374,15 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
          "shell{ name 壊れ; status{ status{ HP 10000; } } startingStatus{ status{ HP 5; } } }", 3,
          "\"HP\" outside 0 to 9999: \"10000\""},
         {u8"src/data/state.txt", true, "state{ name 壊れ; ID 1; timer 100; }", 3, "\"timer\" outside 0 to 99: \"100\""},
+        // A second record of a name, or a state of the same ID and parameter,
+        // is never found: the lookups return the first.
+        {u8"src/data/tool.txt", true, "tool{ name 薬草; icon 薬; price 5; }", 1, utf8(u8"has already: \"薬草\"")},
+        {u8"src/data/enemy.txt", true, "enemy{ name 野ネズミ; level 1; status{ HP 5; } defense{ } ability 攻撃; }", 1,
+         utf8(u8"has already: \"野ネズミ\"")},
+        {u8"src/data/ability.txt", true, "ability{ name 攻撃; power{ } attack{ } }", 1,
+         utf8(u8"has already: \"攻撃\"")},
+        {u8"src/data/state.txt", true, "state{ name 別の毒; ID 101; }", 1,
+         "an ID and parameter that the record 12 has already: \"101,0\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
