@@ -227,7 +227,8 @@ TEST(TgaReader, TexelsTheFileLeavesOpenAreZero)
     ASSERT_EQ(runs.result, ReadResult::Image);
     EXPECT_THAT(runs.texels, ElementsAreArray({0x04030201u, 0u}));
 
-    // A depth no conversion lists (40 bits), and colour-map entries of 16 bits.
+    // A depth no conversion lists (40 bits), and colour-map entries of 16
+    // bits: the image is made, with no texel written, and the log says so.
     TgaSpec unlisted;
     unlisted.depth = 40;
     unlisted.data = bytes({1, 2, 3, 4, 5});
@@ -238,11 +239,25 @@ TEST(TgaReader, TexelsTheFileLeavesOpenAreZero)
     map16.mapEntryBits = 16;
     map16.map = bytes({0xff, 0xff});
     map16.data = bytes({0});
-    for (const TgaSpec& spec : {unlisted, map16}) {
+    const std::pair<TgaSpec, std::string> cases[] = {
+        {unlisted, "readTGA : the pixel depth 40 is none of 8, 16, 24 and 32; the image stays transparent.\n"},
+        {map16, "readTGA : colour-map entries of 16 bits are none of 24 and 32; the image stays transparent.\n"},
+    };
+    for (const auto& [spec, log] : cases) {
         Decoded image = decodeTga(buildTga(spec));
         ASSERT_EQ(image.result, ReadResult::Image);
         EXPECT_THAT(image.texels, ElementsAreArray({0u}));
+        EXPECT_EQ(image.log, log);
     }
+
+    // An image type no reader step names is read by its depth, and said.
+    TgaSpec unknown;
+    unknown.type = 4;
+    unknown.data = bytes({1, 2, 3, 4});
+    Decoded image = decodeTga(buildTga(unknown));
+    ASSERT_EQ(image.result, ReadResult::Image);
+    EXPECT_THAT(image.texels, ElementsAreArray({0x04030201u}));
+    EXPECT_EQ(image.log, "readTGA : the image type 4 is unknown; its pixels are read by their depth.\n");
 }
 
 // Two pixels of a one-entry colour map, the second naming entry 1.

@@ -194,6 +194,10 @@ ReadResult readTga(const unsigned char* data, std::size_t size, int maxSide, Sur
         logLine(("readTGA : the pixel depth " + std::to_string(data[16]) +
                  " is none of 8, 16, 24 and 32; the image stays transparent.")
                     .c_str());
+    } else if (colorMapped && bytesPerPixel == 1 && entryBytes != 3 && entryBytes != 4) {
+        logLine(("readTGA : colour-map entries of " + std::to_string(data[7]) +
+                 " bits are none of 24 and 32; the image stays transparent.")
+                    .c_str());
     }
 
     TexelSurface surface;
