@@ -150,7 +150,7 @@ TEST_F(SiteFlowTest, AMapChangeFadesThirtyTwoFramesChangesThenIdlesOneFrame)
     EXPECT_EQ(mArrival, "1,4");
     mSite->requestMapChange(site("洞窟"), "w/cave", 3);
     const int32_t before = answer();
-    for (int32_t frame = 1; frame < MapTransition::kFadeFrames; ++frame) {
+    for (int32_t frame = 1; frame < 32; ++frame) {
         update(1);
         ASSERT_STREQ(mSite->mapFile().text(), "w/town") << frame;
         ASSERT_EQ(mSite->transition().counter(), frame);
@@ -382,10 +382,11 @@ TEST_F(SiteFlowTest, TheEncounterTransitionHandsTheBattleOverOnItsNinetyFirstFra
     enterTown();
     mSite->beginEncounter(new FakeBattle);
     const Picture::Camera& camera = Picture::Manager::instance()->camera();
-    for (int32_t frame = 1; frame <= EncounterTransition::kFrames; ++frame) {
+    // 90 frames, fading to black from the 41st.
+    for (int32_t frame = 1; frame <= 90; ++frame) {
         update(1);
         ASSERT_EQ(mPlay->battle(), nullptr) << frame;
-        ASSERT_EQ(fadeTarget(), frame > EncounterTransition::kFadeFrame ? 255 : 0) << frame;
+        ASSERT_EQ(fadeTarget(), frame > 40 ? 255 : 0) << frame;
         // The view narrows at once, then widens past the thirtieth frame,
         // looking down steeply all the while.
         ASSERT_EQ(camera.fieldOfViewScale.target(), frame > 31 ? 5.0f : 0.75f) << frame;
@@ -454,6 +455,43 @@ TEST_F(SiteFlowTest, AFightsEndResumesTheFieldsMusicLightCameraAndEnergy)
     }
     BGM::destroy();
     configuration.BGM.setValue(option);
+}
+
+// On a site marked "spot" the point light follows the player, 32 units above
+// it, unless the display is lightened ("omit").
+TEST_F(SiteFlowTest, ASpotSiteLightsThePlayerUnlessTheDisplayIsLightened)
+{
+    Configuration& configuration = Configuration::instance();
+    const int32_t omit = configuration.omit.value();
+    Picture::Light& light = Picture::Manager::instance()->light(2);
+    const struct {
+        const char* site;
+        int32_t omit;
+        bool lit;
+    } cases[] = {{"洞窟", 0, true}, {"洞窟", 1, false}, {"クルメラ", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.site) + " omit " + std::to_string(c.omit));
+        configuration.omit.setValue(c.omit);
+        light.resetPointLight();
+        light.setColor(Tarvik::Math::Vector3(0.5f, 0.0f, 0.0f));
+        renewSite();
+        mSite->enterSite(*site(c.site));
+        update(2);
+        EXPECT_EQ(light.targetLevel(), c.lit ? 0.5f : 0.0f);
+        EXPECT_EQ(light.color().y, c.lit ? 1.0f : 0.0f);
+        if (c.lit) {
+            Tarvik::Math::Vector3 above = mSite->player()->instance()->worldPosition();
+            above.z += 32.0f;
+            Picture::Light probe;
+            probe.setPosition(above);
+            EXPECT_FLOAT_EQ(light.position().x, probe.position().x);
+            EXPECT_FLOAT_EQ(light.position().y, probe.position().y);
+            EXPECT_FLOAT_EQ(light.position().z, probe.position().z);
+            EXPECT_EQ(light.color().x, 1.0f);
+            EXPECT_EQ(light.color().z, 1.0f);
+        }
+    }
+    configuration.omit.setValue(omit);
 }
 
 // --- the player's input ---

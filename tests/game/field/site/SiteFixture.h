@@ -45,7 +45,7 @@ shell{ name アルト; fullName 剣士アルト; status{ status{ HP 900; EP 80; 
 )";
 inline constexpr const char* kSites = R"(
 site{ name クルメラ; file w/town; BGM 町; position 1; save 1; encounter{ none; } }
-site{ name 洞窟; file w/cave; BGM 洞; position 3; save 1; encounter{ none; } }
+site{ name 洞窟; file w/cave; BGM 洞; position 3; save 1; spot; encounter{ none; } }
 )";
 inline constexpr const char* kLinks = "site{ name クルメラ; folder w; link town,1,inn,0; }";
 inline constexpr const char* kContainers =

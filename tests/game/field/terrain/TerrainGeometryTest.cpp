@@ -488,12 +488,16 @@ TEST_F(TerrainGeometry, DrawingShowsPiecesAndNearObjectsOnly)
     EXPECT_EQ(draws(false), 2 + 1) << "the far near-only object is left out";
     EXPECT_EQ(draws(true), 2 + 2) << "inside a scene set every object is drawn";
     EXPECT_FALSE(MapTerrain::isNearTarget(*terrain.objects().get(1)));
+    // Near means within 256 units.
     const Vector3 east = terrain.cell(11, 0)->centre();
-    pictures->camera().snapNextChange();
-    pictures->camera().target.setTargetXYZ(east.x - 255.f, east.y, east.z);
-    pictures->beginFrame();
-    EXPECT_TRUE(MapTerrain::isNearTarget(*terrain.objects().get(1)));
-    EXPECT_EQ(draws(false), 2 + 2);
+    for (const float away : {256.5f, 255.5f}) {
+        pictures->camera().snapNextChange();
+        pictures->camera().target.setTargetXYZ(east.x - away, east.y, east.z);
+        pictures->beginFrame();
+        const bool near = away < 256.f;
+        EXPECT_EQ(MapTerrain::isNearTarget(*terrain.objects().get(1)), near) << away;
+        EXPECT_EQ(draws(false), near ? 2 + 2 : 2 + 1) << away;
+    }
     mTerrain.reset();
     Picture::Manager::destroy();
 }
