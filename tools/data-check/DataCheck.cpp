@@ -187,7 +187,7 @@ std::string run()
         missing = firstMissingInInterface(database);
     }
     if (missing.empty()) {
-        missing = firstMissingPictureFile();
+        missing = firstPictureProblem();
     }
     // What the database load replaced with a default comes before what
     // follows from it.

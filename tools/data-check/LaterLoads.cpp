@@ -38,6 +38,7 @@
 #include "foundation/files/NpFile.h"
 #include "foundation/values/DataContext.h"
 #include "picture/container/Container.h"
+#include "picture/container/DocumentProblems.h"
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
 #include "interface/talk/Face.h"
@@ -125,10 +126,12 @@ bool readIfThere(const char* document, const char* file)
     return false;
 }
 
-// A missing picture file first: what else went wrong may follow from it.
+// A missing picture file or a damaged picture document first: what else
+// went wrong may follow from it.
 std::string firstProblem(const std::string& problem)
 {
-    return gMissingPictureFile.empty() ? problem : gMissingPictureFile;
+    const std::string picture = firstPictureProblem();
+    return picture.empty() ? problem : picture;
 }
 
 // Waits for every wave of the list: one the game cannot play is silent.
@@ -571,7 +574,9 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             return documentPath + " is missing, empty or unreadable: the map would have no script, start nor links";
         }
         Database::LinkList links;
+        DataContext::set(documentPath.c_str(), -1);
         links.read(document, nullptr);
+        DataContext::clear();
         const std::string problem = checkLinks(links, documentPath, wanted);
         if (!problem.empty()) {
             return problem;
@@ -774,12 +779,13 @@ std::string checkScriptNames(const ScriptLoad::UseRecorder& uses, size_t& docume
 void watchPictureFiles()
 {
     gMissingPictureFile.clear();
+    Picture::clearDocumentProblems();
     Picture::Container::setFileFilter(readIfThere);
 }
 
-const std::string& firstMissingPictureFile()
+std::string firstPictureProblem()
 {
-    return gMissingPictureFile;
+    return gMissingPictureFile.empty() ? Picture::firstDocumentProblem() : gMissingPictureFile;
 }
 
 std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses)

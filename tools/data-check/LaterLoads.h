@@ -19,8 +19,10 @@ namespace DataCheck {
 std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& uses);
 
 // From now on every texture and included document a picture document names
-// is looked for before it is read; the first one missing (empty when none).
+// is looked for before it is read. The first one missing, else the first
+// part of a picture document that the game would leave out (empty when
+// none).
 void watchPictureFiles();
-const std::string& firstMissingPictureFile();
+std::string firstPictureProblem();
 
 } // namespace DataCheck

@@ -1,6 +1,7 @@
 #include "picture/container/Container.h"
 
 #include "picture/container/DocumentPath.h"
+#include "picture/container/DocumentProblems.h"
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
@@ -8,9 +9,8 @@
 #include "foundation/text/Path.h"
 #include "picture/math/GameMath.h"
 
-#include "Tarvik/Base/DebugStream.h"
-
 #include <cstring>
+#include <string>
 
 namespace Picture {
 
@@ -126,10 +126,13 @@ void Container::load(const char* given)
     normaliseDocumentPath(normalised, given);
     const char* path = normalised.text();
     if (isLoading(path)) {
-        if (gDebugStream.isCreated()) {
-            gDebugStream << "Picture::Container : include cycle, not read again ( " << path << " )"
-                         << Tarvik::endl;
-        }
+        reportDocumentProblem(std::string("Picture::Container : include cycle, not read again ( ") + path + " )");
+        return;
+    }
+    // Each document read stands on the stack while its includes are read.
+    if (mLoading.count() >= kMaxIncludeDepth) {
+        reportDocumentProblem("Picture::Container : includes nested more than " + std::to_string(kMaxIncludeDepth) +
+                              " deep, not read ( " + path + " )");
         return;
     }
     String* reading = mLoading.addNew();

@@ -38,10 +38,14 @@ public:
     Container(const Container&) = delete;
     Container& operator=(const Container&) = delete;
 
+    // Documents include one another at most this deep.
+    static constexpr int32_t kMaxIncludeDepth = 64;
+
     // Reads a picture document into the container. With the omit option on,
     // every element that carries "#removable" is dropped first. A document
-    // that is already being read (an include cycle) is refused with a log
-    // line.
+    // that is already being read (an include cycle), or one included deeper
+    // than kMaxIncludeDepth, is refused with a line naming it
+    // (DocumentProblems.h).
     void load(const char* path);
 
     // Deletes the textures, models, batches and materials. Named animations

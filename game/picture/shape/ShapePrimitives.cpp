@@ -42,7 +42,12 @@ void ShapeBuilder::addQuad(const ShapeParameters& p)
 
 void ShapeBuilder::addPolygon(const ShapeParameters& p, int32_t sides)
 {
-    if (sides < 1 || !makeRoom(sides + 2, 3 * sides)) {
+    if (sides < 1) {
+        return;
+    }
+    // Past the room a side needs, the counts below would leave the int range.
+    if (sides > vertexCapacity() || !makeRoom(sides + 2, 3 * sides)) {
+        mOverflowed = true;
         return;
     }
     const int32_t base = mVertexCount;

@@ -3,12 +3,11 @@
 
 #include "picture/shape/ShapeBuilder.h"
 
+#include "picture/container/DocumentProblems.h"
 #include "picture/curve/Curve.h"
 #include "picture/curve/VectorCurve.h"
 
 #include "foundation/Nml/Element.h"
-
-#include "Tarvik/Base/DebugStream.h"
 
 #include <cstring>
 #include <string>
@@ -22,10 +21,7 @@ namespace {
 
 void complain(const char* document, const char* what, const char* detail)
 {
-    if (gDebugStream.isCreated()) {
-        gDebugStream << "ShapeBuilder : " << what << detail << " ( " << (document ? document : "") << " )"
-                     << Tarvik::endl;
-    }
+    reportDocumentProblem(std::string("ShapeBuilder : ") + what + detail + " ( " + (document ? document : "") + " )");
 }
 
 // The "parameter" child of a shape element (possibly absent): each
@@ -357,10 +353,9 @@ bool ShapeBuilder::read(const Nml::Element& element, const char* documentName)
     if (!mOverflowed) {
         return true;
     }
-    if (gDebugStream.isCreated()) {
-        gDebugStream << "ShapeBuilder : shape needs more than " << std::to_string(vertexCapacity())
-                     << " vertices or " << std::to_string(indexCapacity()) << " indices, left out! ( " << (documentName ? documentName : "") << " )" << Tarvik::endl;
-    }
+    reportDocumentProblem("ShapeBuilder : shape needs more than " + std::to_string(vertexCapacity()) + " vertices or " +
+                          std::to_string(indexCapacity()) + " indices, left out! ( " +
+                          (documentName ? documentName : "") + " )");
     mVertexCount = 0;
     mIndexCount = 0;
     return false;

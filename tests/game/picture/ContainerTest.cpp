@@ -4,6 +4,7 @@
 #include "foundation/configuration/Configuration.h"
 #include "foundation/files/ResourceCache.h"
 #include "picture/container/Container.h"
+#include "picture/container/DocumentProblems.h"
 #include "picture/instance/InstancePool.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,32 @@ TEST_F(ContainerTest, AnIncludeOfItselfIsSeenWhateverItsSpelling)
     put("pics/other.txt", "model{name other;}");
     mContainer.load((path("pics") + "//./other.txt").c_str());
     EXPECT_NE(mContainer.findModel("other"), nullptr);
+}
+
+// Each document of a chain waits on the stack while the next is read: a
+// chain of distinct documents is cut where it grows too deep, naming the
+// first document left out, and what was read up to there stays.
+TEST_F(ContainerTest, AnIncludeChainTooDeepIsCutNamingTheDocument)
+{
+    const int32_t length = 200;
+    for (int32_t i = 1; i < length; ++i) {
+        put("chain/" + std::to_string(i) + ".txt",
+            "model{name m" + std::to_string(i) + ";}include{file " + std::to_string(i + 1) + ".txt;}");
+    }
+    put("chain/" + std::to_string(length) + ".txt", "model{name last;}");
+    Picture::clearDocumentProblems();
+    testing::internal::CaptureStderr();
+    mContainer.load(path("chain/1.txt").c_str());
+    const std::string log = testing::internal::GetCapturedStderr();
+    const int32_t deepest = Container::kMaxIncludeDepth;
+    EXPECT_NE(mContainer.findModel(("m" + std::to_string(deepest)).c_str()), nullptr);
+    EXPECT_EQ(mContainer.findModel(("m" + std::to_string(deepest + 1)).c_str()), nullptr);
+    EXPECT_EQ(mContainer.modelCount(), deepest);
+    const std::string expected = "Picture::Container : includes nested more than " + std::to_string(deepest) +
+                                 " deep, not read ( " + path("chain/" + std::to_string(deepest + 1) + ".txt") + " )";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(Picture::firstDocumentProblem(), expected);
+    Picture::clearDocumentProblems();
 }
 
 TEST_F(ContainerTest, TheOmitOptionDropsRemovableElements)

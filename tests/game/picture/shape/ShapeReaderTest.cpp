@@ -255,6 +255,17 @@ TEST(ShapeReaderTest, AShapeTooLargeIsRefusedWhole)
         " parts{ type sphere; size 400; } parts{ type sphere; size 400; }",
         "type prism; parameter{ number 5000; }",
         "type sphere; parameter{ end 90000; }",
+        // Counts whose vertices or indices would leave the int range.
+        "type polygon; parameter{ vertex 2147483647; }",
+        "type polygon; parameter{ vertex 1073741824; }",
+        "type polygon; parameter{ vertex 715827883; }",
+        "type prism; parameter{ vertex 2147483647; }",
+        "type star; parameter{ vertex 2147483647; }",
+        "type gear; parameter{ z 2147483647; }",
+        "type bipyramid; parameter{ vertex 2147483647; }",
+        "type tree; parameter{ number 2147483647; }",
+        "type sphere; parameter{ begin -2147483648; end 2147483647; }",
+        "type doubleSpiral; parameter{ rotate 2147483647; }",
     };
     for (const char* body : bodies) {
         Shape shape(body);
