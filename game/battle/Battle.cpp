@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <vector>
 
 Battle::Battle(PlayState* state)
     : playState(state), pool(kPoolSize), defeats(*this), flashColor(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
@@ -49,7 +51,7 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
     // endless one: the data is refused when a fight loads it.
     Nml::Document document;
     if (playState && script.loadFile(kEncounterScript, playState->scriptHost(), &document) &&
-        !canEndAFight(document.root())) {
+        !canEndAFight(document.root(), kEncounterScript)) {
         Tarvik::assertionFailed(__FILE__, __LINE__,
                                 (std::string("Battle : ") + kEncounterScript +
                                  " has no \"over\" command: no fight could end")
@@ -109,26 +111,30 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
 
 namespace {
 
-// Files run from files are followed this deep: a "run" cycle ends there.
-constexpr int32_t kRunDepth = 8;
+// The files that "run" commands name, each taken once however often it is
+// named: a file running itself, or files running one another, are walked
+// once each, and a chain of any length is followed to its end.
+struct RunFiles {
+    std::set<std::string> seen;
+    std::vector<std::string> waiting;
 
-bool holdsOver(const Nml::Element& element, int32_t depth)
+    void add(const char* path)
+    {
+        if (seen.insert(path).second) {
+            waiting.push_back(path);
+        }
+    }
+};
+
+bool holdsOver(const Nml::Element& element, RunFiles& files)
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
-        if (child.name() == "over" || holdsOver(child, depth)) {
+        if (child.name() == "over" || holdsOver(child, files)) {
             return true;
         }
-        const Nml::Attribute* file = child.name() == "run" ? child.attribute(0) : nullptr;
-        // A missing file would stop the file layer here; the script only
-        // stops when it reaches the "run".
-        if (file && depth < kRunDepth &&
-            (!Tarvik::FileIO::Manager::isCreated() || Tarvik::FileIO::Manager::exists(file->nameText()))) {
-            Nml::Document run;
-            run.load(file->nameText());
-            if (holdsOver(run.root(), depth + 1)) {
-                return true;
-            }
+        if (const Nml::Attribute* file = child.name() == "run" ? child.attribute(0) : nullptr) {
+            files.add(file->nameText());
         }
     }
     return false;
@@ -140,12 +146,32 @@ bool Battle::canEndAFight(const char* path)
 {
     Nml::Document document;
     document.load(path);
-    return canEndAFight(document.root());
+    return canEndAFight(document.root(), path);
 }
 
-bool Battle::canEndAFight(const Nml::Element& root)
+bool Battle::canEndAFight(const Nml::Element& root, const char* path)
 {
-    return holdsOver(root, 0);
+    RunFiles files;
+    if (path) {
+        files.seen.insert(path);
+    }
+    if (holdsOver(root, files)) {
+        return true;
+    }
+    for (size_t next = 0; next < files.waiting.size(); ++next) {
+        const char* file = files.waiting[next].c_str();
+        // A missing file would stop the file layer here; the script only
+        // stops when it reaches the "run".
+        if (Tarvik::FileIO::Manager::isCreated() && !Tarvik::FileIO::Manager::exists(file)) {
+            continue;
+        }
+        Nml::Document run;
+        run.load(file);
+        if (holdsOver(run.root(), files)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 Battle::~Battle()

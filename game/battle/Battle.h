@@ -74,8 +74,9 @@ public:
     // encounter script ends every fight, and one without "over" could end
     // none. Which branch runs is the script's own affair.
     static bool canEndAFight(const char* path);
-    // The same for a script document already read: its root element.
-    static bool canEndAFight(const Nml::Element& root);
+    // The same for a script document already read from the path: its root
+    // element.
+    static bool canEndAFight(const Nml::Element& root, const char* path);
 
     // One frame, drawn first; 1 once the fight is over.
     int32_t update() override;

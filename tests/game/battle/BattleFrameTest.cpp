@@ -307,6 +307,18 @@ TEST_F(BattleFrameRules, AnEncounterScriptThatCanEndNoFightIsRefusedAtLoad)
 {
     FakeDocuments::set("src/data/encounter/more.txt", "if{ party(1); over{ result 1; } }");
     FakeDocuments::set("src/data/encounter/less.txt", "log{ 終わらない; }");
+    // An "over" nine runs down, and a file that runs itself six times over
+    // (walked once, not six times per run).
+    for (int i = 1; i <= 9; ++i) {
+        const std::string next = "run{ src/data/encounter/chain" + std::to_string(i + 1) + ".txt; }";
+        FakeDocuments::set(("src/data/encounter/chain" + std::to_string(i) + ".txt").c_str(),
+                           i < 9 ? next.c_str() : "over{ result 1; }");
+    }
+    std::string itself;
+    for (int i = 0; i < 6; ++i) {
+        itself += "if{ party(" + std::to_string(i) + "); run{ src/data/encounter/itself.txt; } }";
+    }
+    FakeDocuments::set("src/data/encounter/itself.txt", itself.c_str());
     const struct {
         const char* script;
         bool refused;
@@ -317,6 +329,8 @@ TEST_F(BattleFrameRules, AnEncounterScriptThatCanEndNoFightIsRefusedAtLoad)
         {"run{ src/data/encounter/less.txt; }", true},
         {"if{ =party(1); if{ 1; over{ result 1; } } }", false},
         {"run{ src/data/encounter/more.txt; }", false},
+        {"run{ src/data/encounter/chain1.txt; }", false},
+        {"run{ src/data/encounter/itself.txt; } run{ src/data/encounter/script.txt; }", true},
     };
     for (const auto& c : cases) {
         FakeDocuments::set(Battle::kEncounterScript, c.script);
