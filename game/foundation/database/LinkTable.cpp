@@ -5,9 +5,9 @@
 #include "foundation/database/SiteTable.h"
 #include "foundation/values/DataContext.h"
 
+#include <map>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -61,7 +61,7 @@ void Database::LinkTable::checkContainerFlags() const
         std::string file;
         std::string name;
     };
-    std::vector<Chest> seen;
+    std::map<std::string, Chest> seen;
     for (List<MapPoint>::Iterator i(mPoints); !i.atEnd(); i.next()) {
         const MapPoint& point = *i.current();
         const char* file = point.path.text() ? point.path.text() : "";
@@ -69,14 +69,14 @@ void Database::LinkTable::checkContainerFlags() const
             const String& chestName = point.containers.element(k)->name;
             Chest chest{std::string(file) + "_" + (chestName.text() ? chestName.text() : ""), file,
                         chestName.text() ? chestName.text() : ""};
-            for (const Chest& other : seen) {
-                if (other.key == chest.key) {
-                    const std::string both = "Container_" + chest.key + ": map " + other.file + " chest " + other.name +
-                                             ", map " + chest.file + " chest " + chest.name;
-                    DataContext::fail("two chests share one opened-flag:", both.c_str());
-                }
+            const auto found = seen.find(chest.key);
+            if (found != seen.end()) {
+                const Chest& other = found->second;
+                const std::string both = "Container_" + chest.key + ": map " + other.file + " chest " + other.name +
+                                         ", map " + chest.file + " chest " + chest.name;
+                DataContext::fail("two chests share one opened-flag:", both.c_str());
             }
-            seen.push_back(std::move(chest));
+            seen.emplace(chest.key, std::move(chest));
         }
     }
 }

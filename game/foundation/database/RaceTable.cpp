@@ -11,11 +11,13 @@ void Database::RaceTable::load()
     Nml::Document document;
     document.load(kPath);
     DataContext::set(kPath, -1);
-    const int32_t n = document.childCount("race");
-    mRaces.setSize(n);
-    for (int32_t k = 0; k < n; ++k) {
-        DataContext::setRecord(k);
-        mRaces.element(k)->read(*document.findChild("race", k));
+    mRaces.setSize(document.childCount("race"));
+    int32_t k = 0;
+    for (PoolList<Nml::Element>::Iterator it(document.children()); !it.atEnd(); it.next()) {
+        if (it.current()->name().equals("race")) {
+            DataContext::setRecord(k);
+            mRaces.element(k++)->read(*it.current());
+        }
     }
     DataContext::setRecord(-1);
     buildRing(document.findAttribute("ring"));

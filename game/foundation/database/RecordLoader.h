@@ -24,9 +24,11 @@ void loadRecords(Array2D<Record>& records, const char* path, const char* element
         DataContext::fail("one record more than the table holds:", name ? name->value(0) : "");
     }
     records.setSize(n);
+    // The children are walked in one pass: finding each by its position would
+    // walk the list from its head again for every record.
     int32_t k = 0;
-    for (int32_t i = 0; k < n; ++i) {
-        const Nml::Element* child = document.child(i);
+    for (PoolList<Nml::Element>::Iterator it(document.children()); k < n && !it.atEnd(); it.next()) {
+        const Nml::Element* child = it.current();
         if (child->name().equals(elementName)) {
             DataContext::setRecord(k);
             records.element(k)->read(*child);
