@@ -68,11 +68,12 @@ const std::map<std::string, std::string>& documents()
     return texts;
 }
 
-bool serveDocuments(const char* path, String& text)
+bool serveDocuments(const char* path, String& text, int32_t& size)
 {
     const auto found = documents().find(path);
     const std::string& body = found == documents().end() ? std::string() : found->second;
-    text.reset(static_cast<int32_t>(body.size()) + 1);
+    size = static_cast<int32_t>(body.size());
+    text.reset(size + 1);
     text.assign(body.c_str());
     return true;
 }

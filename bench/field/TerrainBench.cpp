@@ -43,12 +43,13 @@ const char* const kMapList = "wall{ name 土; file soil; bottom xff404040; }\n"
                              "chip{ x 3; y 0; file stone; wall 石; }\n"
                              "chip{ x 4; y 0; file slab; wall 石; float; }\n";
 
-bool serveDocuments(const char* path, String& text)
+bool serveDocuments(const char* path, String& text, int32_t& size)
 {
     if (std::strcmp(path, Database::MapPictures::kPath) != 0) {
         return false;
     }
-    text.reset(static_cast<int32_t>(std::strlen(kMapList)) + 1);
+    size = static_cast<int32_t>(std::strlen(kMapList));
+    text.reset(size + 1);
     text.assign(kMapList);
     return true;
 }

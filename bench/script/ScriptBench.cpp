@@ -39,12 +39,13 @@ std::string flagName(int32_t i)
 
 std::string gHead;
 
-bool readHead(const char* path, String& text)
+bool readHead(const char* path, String& text, int32_t& size)
 {
     if (std::string(path) != VariableStore::kDeclarationPath) {
         return false;
     }
-    text.reset(static_cast<int32_t>(gHead.size()) + 1);
+    size = static_cast<int32_t>(gHead.size());
+    text.reset(size + 1);
     text.assign(gHead.c_str());
     return true;
 }

@@ -71,19 +71,13 @@ int main(int argc, char** argv)
 
     Nml::Document document;
     Nml::Reader reader(false);
-    const bool parsed = reader.read(document, bytes.c_str()) >= 0;
+    const bool parsed = reader.read(document, bytes.c_str(), static_cast<int32_t>(bytes.size())) >= 0;
     const Nml::Problem& problem = reader.problem();
 
-    // Only the first problem is reported; the text ends at its first NUL, so
-    // a problem of the reader always comes before such a NUL.
-    bool problemFound = true;
-    const size_t end = std::strlen(bytes.c_str());
-    if (problem.kind != Nml::Problem::Kind::None) {
+    // Only the first problem is reported.
+    const bool problemFound = problem.kind != Nml::Problem::Kind::None;
+    if (problemFound) {
         std::fprintf(stderr, "%s:%d: %s\n", path, lineOf(bytes, size_t(problem.offset)), Nml::describe(problem.kind));
-    } else if (end < bytes.size()) {
-        std::fprintf(stderr, "%s:%d: NUL byte ends the text early\n", path, lineOf(bytes, end));
-    } else {
-        problemFound = false;
     }
     if (!parsed) {
         return 1;

@@ -28,20 +28,21 @@ void Document::clear()
     mArena.release();
 }
 
-bool Document::parse(const char* text, bool strict)
+bool Document::parse(const char* text, bool strict, int32_t length)
 {
     Reader reader(strict, mSourceName.text());
-    return reader.read(*this, text ? text : "") >= 0;
+    return reader.read(*this, text ? text : "", text ? length : -1) >= 0;
 }
 
 void Document::load(const char* path)
 {
     String text;
-    if (!readText(path, text) || !text.text()) {
+    int32_t size = 0;
+    if (!readText(path, text, size) || !text.text()) {
         return;
     }
     setSourceName(path);
-    parse(text.text(), true);
+    parse(text.text(), true, size);
 }
 
 void Document::toText(String& out, bool pretty) const

@@ -32,7 +32,8 @@ public:
 
     // Appends what the text holds to the document (it is not cleared first).
     // True unless the reader failed; what was read before a failure stays.
-    bool parse(const char* text, bool strict);
+    // A length other than -1 is the bytes the text holds (see Reader::read).
+    bool parse(const char* text, bool strict, int32_t length = -1);
 
     // Reads the document at the path (see TextSource.h) in strict mode: a
     // broken data document stops the program, naming the path. A file that

@@ -23,6 +23,8 @@ const char* describe(Problem::Kind kind)
         return "elements nested too deep";
     case Problem::Kind::BadTrailByte:
         return "a lead byte without its trail byte";
+    case Problem::Kind::EarlyEnd:
+        return "NUL byte ends the text early";
     case Problem::Kind::TokenCut:
         return "token longer than 255 bytes is cut";
     case Problem::Kind::NameEndsWithSpace:
@@ -32,14 +34,15 @@ const char* describe(Problem::Kind kind)
 }
 
 Reader::Reader(bool strict, const char* sourceName)
-    : mStrict(strict), mSourceName(sourceName), mText(nullptr), mTokenLength(0), mTokenCut(false)
+    : mStrict(strict), mSourceName(sourceName), mText(nullptr), mLength(-1), mTokenLength(0), mTokenCut(false)
 {
     mToken[0] = '\0';
 }
 
-int32_t Reader::read(Element& element, const char* text)
+int32_t Reader::read(Element& element, const char* text, int32_t length)
 {
     mText = text;
+    mLength = length;
     mTokenLength = 0;
     mTokenCut = false;
     return readBody(element, text, 0);
@@ -197,6 +200,13 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             p += 2;
             continue;
         case kEnd:
+            if (mLength >= 0 && p - mText < mLength) {
+                refuse(Problem::Kind::EarlyEnd, p, describe(Problem::Kind::EarlyEnd));
+                if (hasParent) {
+                    return -1;
+                }
+                return static_cast<int32_t>(p - body);
+            }
             if (hasParent) {
                 refuse(Problem::Kind::UnclosedElement, body - 1, "must close tag");
                 return -1;

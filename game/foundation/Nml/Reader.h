@@ -16,6 +16,8 @@ struct Problem {
         StrayClose,      // offset: the '}'
         TooDeep,         // offset: the '{' one level too deep
         BadTrailByte,    // offset: the lead byte that no trail byte follows
+        // Fatal inside an element; at the top level noted in lenient mode.
+        EarlyEnd, // offset: a NUL before the end of the text's bytes
         // Noted, reading goes on.
         TokenCut,          // offset: the first byte that did not fit
         NameEndsWithSpace, // offset: the element's '{'
@@ -51,8 +53,10 @@ public:
 
     // Reads the body of the element from the text. For an element with a
     // parent the result is the offset of its closing '}', for one without
-    // (a root) the offset of the text's NUL; -1 when the parse failed.
-    int32_t read(Element& element, const char* text);
+    // (a root) the offset of the text's NUL; -1 when the parse failed. A
+    // length other than -1 is the bytes the text holds: a NUL before it would
+    // drop the rest without a word, and is refused.
+    int32_t read(Element& element, const char* text, int32_t length = -1);
 
     const Problem& problem() const { return mProblem; }
 
@@ -70,6 +74,7 @@ private:
     bool mStrict;
     const char* mSourceName;
     const char* mText;
+    int32_t mLength;
     Problem mProblem;
     char mToken[kTokenCapacity];
     int32_t mTokenLength;

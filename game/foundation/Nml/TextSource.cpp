@@ -15,12 +15,13 @@ void setTextSource(TextSource source)
     gTextSource = source;
 }
 
-bool readText(const char* path, String& text)
+bool readText(const char* path, String& text, int32_t& size)
 {
+    size = 0;
     if (!path) {
         return false;
     }
-    return (gTextSource ? gTextSource : NpFile::readDocumentText)(path, text);
+    return (gTextSource ? gTextSource : NpFile::readDocumentText)(path, text, size);
 }
 
 } // namespace Nml

@@ -171,7 +171,7 @@ bool NpFile::write(const char* path, const char* data, int32_t count, bool encod
     return !file.isError();
 }
 
-bool NpFile::readDocumentText(const char* path, String& text)
+bool NpFile::readDocumentText(const char* path, String& text, int32_t& size)
 {
     NpFile file;
     file.open(path, true, false, true);
@@ -179,5 +179,6 @@ bool NpFile::readDocumentText(const char* path, String& text)
         return false;
     }
     text.assign(file.data(), file.size());
+    size = file.size();
     return true;
 }

@@ -67,7 +67,7 @@ public:
 
     // Where nml documents come from (Nml/TextSource.h): the file opened with
     // waiting, without decoding, kept in the cache ring when there is one.
-    static bool readDocumentText(const char* path, String& text);
+    static bool readDocumentText(const char* path, String& text, int32_t& size);
 
 private:
     // Unpacks into scratch (kScratchSize bytes) and unmasks the payload there,

@@ -61,8 +61,9 @@ TEST_F(DataTreeLoadTest, LoadReadsTheConvertedSample)
 // A file layer installs its own source; Document::load then reads through it.
 TEST(DataTreeTest, AnInstalledTextSourceServesLoad)
 {
-    Nml::setTextSource([](const char* path, String& text) {
+    Nml::setTextSource([](const char* path, String& text, int32_t& size) {
         text.assign(std::string(path) == "virtual.txt" ? "a 1;" : "");
+        size = text.length();
         return std::string(path) == "virtual.txt";
     });
     Nml::Document document;

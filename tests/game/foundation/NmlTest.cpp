@@ -234,6 +234,42 @@ TEST(NmlReaderDeathTest, StrictModeStopsAtBrokenStructure)
                 "src/data/unit.txt line 2: elements nested too deep");
     EXPECT_EXIT(named.parse("a 1;\nhelp \x82;", true), testing::ExitedWithCode(code),
                 "src/data/unit.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte");
+    // A NUL would drop the rest of the text, at the top level or inside an
+    // element.
+    for (const std::string& text : {std::string("a 1;\nb 2;\0c 3;", 14), std::string("x{\na;\0b;}", 10)}) {
+        EXPECT_EXIT(named.parse(text.c_str(), true, static_cast<int32_t>(text.size())),
+                    testing::ExitedWithCode(code), "src/data/unit.txt line 2: NUL byte ends the text early")
+            << text;
+    }
+}
+
+// A NUL before the end of the bytes is noted where it stands; at the top
+// level what came before it is kept, inside an element the parse fails.
+TEST(NmlReaderTest, ANulBeforeTheEndIsNoted)
+{
+    const struct {
+        std::string text;
+        int32_t result;
+        int32_t offset;
+        const char* tree;
+    } cases[] = {
+        {std::string("a 1;\0b 2;", 9), 4, 4, "root{a=1;}"},
+        {std::string("x{a;\0}", 7), -1, 4, "root{x{a=;}}"},
+        {std::string("// note\0\nb;", 11), 7, 7, "root{}"},
+    };
+    for (const auto& c : cases) {
+        Nml::Document document;
+        Nml::Reader reader(false);
+        EXPECT_EQ(reader.read(document, c.text.c_str(), static_cast<int32_t>(c.text.size())), c.result) << c.text;
+        EXPECT_EQ(reader.problem().kind, Nml::Problem::Kind::EarlyEnd) << c.text;
+        EXPECT_EQ(reader.problem().offset, c.offset) << c.text;
+        EXPECT_EQ(dumpTree(document), c.tree) << c.text;
+    }
+    // The terminating NUL is no problem.
+    Nml::Reader whole(false);
+    Nml::Document document;
+    EXPECT_EQ(whole.read(document, "a 1;", 4), 4);
+    EXPECT_EQ(whole.problem().kind, Nml::Problem::Kind::None);
 }
 
 TEST(NmlElementTest, LookupsAndCounts)

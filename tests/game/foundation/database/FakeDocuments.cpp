@@ -10,13 +10,14 @@ namespace {
 
 std::map<std::string, std::string> gDocuments;
 
-bool readMemory(const char* path, String& text)
+bool readMemory(const char* path, String& text, int32_t& size)
 {
     const auto found = gDocuments.find(path);
     if (found == gDocuments.end()) {
         return false;
     }
-    text.reset(static_cast<int32_t>(found->second.size()) + 1);
+    size = static_cast<int32_t>(found->second.size());
+    text.reset(size + 1);
     text.assign(found->second.c_str());
     return true;
 }
