@@ -11,7 +11,6 @@
 #include "foundation/database/EnemyTable.h"
 #include "foundation/database/RaceTable.h"
 #include "foundation/database/StateTable.h"
-#include "foundation/text/Number.h"
 #include "picture/container/Container.h"
 #include "picture/instance/Instance.h"
 #include "script/ScriptHost.h"
@@ -45,19 +44,11 @@ const char* optionalText(const Nml::Element& element, const char* key, const cha
     return text ? text : fallback;
 }
 
-int32_t optionalInt(const Nml::Element& element, const char* key, int32_t fallback)
-{
-    const Nml::Attribute* attribute = element.findAttribute(key);
-    const char* text = attribute ? attribute->value(0) : nullptr;
-    return text ? parseInt(text) : fallback;
-}
-
 // Percentages in the documents.
 float optionalFraction(const Nml::Element& element, const char* key, float fallback)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
-    const char* text = attribute ? attribute->value(0) : nullptr;
-    return text ? parseFloat(text) / 100.0f : fallback;
+    return attribute && attribute->value(0) ? ScriptLoad::floatValue(element, attribute) / 100.0f : fallback;
 }
 
 void readText(String& out, const Nml::Element& element, const char* key)
@@ -178,7 +169,7 @@ Unit* BattleCommand::namedUnit(ScriptHost::PlayState& state, const String& name)
 }
 
 Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state)
-    : mEscape(optionalInt(element, "escape", 1) != 0),
+    : mEscape(ScriptLoad::optionalInt(element, "escape", 1) != 0),
       mSituation(situationOf(optionalText(element, "encounter", "")))
 {
     mScene.assign(optionalText(element, "scene", ""));
@@ -238,12 +229,12 @@ int32_t Script::Battle::execute(ScriptHost::PlayState& state)
 
 Script::CreateEnemy::CreateEnemy(const Nml::Element& element)
     : BattleCommand("createEnemy"), mEnemy(readEnemy(element, "name")), mRow(0), mColumn(0),
-      mGrade(optionalFraction(element, "grade", 1.0f)), mDestroyEffect(optionalInt(element, "destroyEffect", 0))
+      mGrade(optionalFraction(element, "grade", 1.0f)), mDestroyEffect(ScriptLoad::optionalInt(element, "destroyEffect", 0))
 {
     const Nml::Attribute* position = element.findAttribute("position");
     if (position && position->valueCount() >= 2) {
-        mRow = parseInt(position->value(0));
-        mColumn = parseInt(position->value(1));
+        mRow = ScriptLoad::intValue(element, position, 0);
+        mColumn = ScriptLoad::intValue(element, position, 1);
     } else {
         ScriptLoad::report(element, "missing attribute", "position");
     }
@@ -265,8 +256,8 @@ int32_t Script::CreateEnemy::execute(ScriptHost::PlayState& state)
 
 Script::CreateRace::CreateRace(const Nml::Element& element)
     : BattleCommand("createRace"), mRace(nullptr), mRank(optionalFraction(element, "rank", 0.0f)),
-      mChild(optionalInt(element, "child", 0) != 0), mGrade(optionalFraction(element, "grade", 1.0f)),
-      mDestroyEffect(optionalInt(element, "destroyEffect", 0))
+      mChild(ScriptLoad::optionalInt(element, "child", 0) != 0), mGrade(optionalFraction(element, "grade", 1.0f)),
+      mDestroyEffect(ScriptLoad::optionalInt(element, "destroyEffect", 0))
 {
     if (const char* name = ScriptLoad::requiredText(element, "name")) {
         mRace = Database::instance()->races().find(name);
@@ -292,9 +283,7 @@ int32_t Script::CreateRace::execute(ScriptHost::PlayState& state)
 
 Script::Over::Over(const Nml::Element& element) : BattleCommand("over"), mResult(0)
 {
-    if (const char* text = ScriptLoad::requiredText(element, "result")) {
-        mResult = parseInt(text);
-    }
+    mResult = ScriptLoad::requiredInt(element, "result");
 }
 
 int32_t Script::Over::execute(ScriptHost::PlayState& state)
@@ -338,9 +327,7 @@ int32_t Script::CareUnit::execute(ScriptHost::PlayState& state)
 Script::SetState::SetState(const Nml::Element& element)
     : BattleCommand("setState"), mState(nullptr), mLevel(0)
 {
-    if (const char* text = ScriptLoad::requiredText(element, "level")) {
-        mLevel = parseInt(text);
-    }
+    mLevel = ScriptLoad::requiredInt(element, "level");
     if (const char* name = ScriptLoad::requiredText(element, "state")) {
         mState = Database::instance()->states().find(name);
     }

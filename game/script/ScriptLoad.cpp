@@ -8,10 +8,12 @@
 #include "foundation/database/Database.h"
 #include "foundation/database/FunctionTable.h"
 #include "foundation/database/ToolTable.h"
+#include "foundation/text/Number.h"
 #include "foundation/values/DataContext.h"
 #include "foundation/variables/VariableStore.h"
 
 #include <set>
+#include <type_traits>
 
 namespace {
 
@@ -233,4 +235,59 @@ const char* ScriptLoad::requiredText(const Nml::Element& element, const char* ke
         report(element, "missing attribute", key);
     }
     return text;
+}
+
+namespace {
+
+// Value index through the checked reader, reported at the element when it
+// is no number the reader holds.
+template <class T>
+T checkedValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index, T fallback)
+{
+    const char* text = attribute ? attribute->value(index) : nullptr;
+    if (!text) {
+        return fallback;
+    }
+    T value = 0;
+    int32_t* intOut = nullptr;
+    float* floatOut = nullptr;
+    if constexpr (std::is_same_v<T, float>) {
+        floatOut = &value;
+    } else {
+        intOut = &value;
+    }
+    const NumberProblem problem = readNumber(intOut, floatOut, text);
+    if (problem != NumberProblem::None) {
+        ScriptLoad::report(element, describeNumberProblem(problem, attribute->nameText()).c_str(), text);
+    }
+    return value;
+}
+
+} // namespace
+
+int32_t ScriptLoad::intValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index,
+                             int32_t fallback)
+{
+    return checkedValue(element, attribute, index, fallback);
+}
+
+float ScriptLoad::floatValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index,
+                             float fallback)
+{
+    return checkedValue(element, attribute, index, fallback);
+}
+
+int32_t ScriptLoad::optionalInt(const Nml::Element& element, const char* key, int32_t fallback)
+{
+    return intValue(element, element.findAttribute(key), 0, fallback);
+}
+
+int32_t ScriptLoad::requiredInt(const Nml::Element& element, const char* key, int32_t fallback)
+{
+    return requiredText(element, key) ? optionalInt(element, key, fallback) : fallback;
+}
+
+float ScriptLoad::requiredFloat(const Nml::Element& element, const char* key, float fallback)
+{
+    return requiredText(element, key) ? floatValue(element, element.findAttribute(key), 0, fallback) : fallback;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace Nml {
+class Attribute;
 class Element;
-}
+} // namespace Nml
 namespace ScriptHost {
 class PlayState;
 }
@@ -158,5 +160,22 @@ void reportExpression(const char* problem, const char* text);
 // The first value of an attribute the command cannot do without; null,
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);
+
+// Value index of the element's attribute as a number, through the checked
+// reader: a text that is no number or that the reader cannot hold ("1.5",
+// "1e9", "99999999999") is reported, naming the attribute and the text, and
+// gives what the lenient reader makes of it. No such value gives the
+// fallback. Only plain numbers are read so: an expression is compiled.
+int32_t intValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,
+                 int32_t fallback = 0);
+float floatValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,
+                 float fallback = 0.0f);
+// The first value of the attribute of that name read so; the fallback when
+// there is none.
+int32_t optionalInt(const Nml::Element& element, const char* key, int32_t fallback);
+// The same for an attribute the command cannot do without: its absence is
+// reported as requiredText reports it, and gives the fallback.
+int32_t requiredInt(const Nml::Element& element, const char* key, int32_t fallback = 0);
+float requiredFloat(const Nml::Element& element, const char* key, float fallback = 0.0f);
 
 } // namespace ScriptLoad

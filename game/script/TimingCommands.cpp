@@ -3,13 +3,10 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 
-#include "foundation/text/Number.h"
 
 Script::Sleep::Sleep(const Nml::Element& element)
 {
-    if (const char* value = ScriptLoad::requiredText(element, "value")) {
-        mFrames = parseInt(value);
-    }
+    mFrames = ScriptLoad::requiredInt(element, "value");
 }
 
 int32_t Script::Sleep::execute(ScriptHost::PlayState&)

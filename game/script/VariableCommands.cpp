@@ -4,7 +4,6 @@
 #include "script/ScriptLoad.h"
 
 #include "foundation/Nml/Element.h"
-#include "foundation/text/Number.h"
 #include "foundation/variables/VariableStore.h"
 
 namespace {
@@ -101,9 +100,7 @@ Script::Progress::Progress(const Nml::Element& element)
 {
     mProgress.assign(kVariable);
     ScriptLoad::useName(ScriptLoad::Name::kInteger, kVariable);
-    if (const char* value = ScriptLoad::requiredText(element, "value")) {
-        mAmount = parseInt(value);
-    }
+    mAmount = ScriptLoad::requiredInt(element, "value");
 }
 
 int32_t Script::Progress::execute(ScriptHost::PlayState& state)

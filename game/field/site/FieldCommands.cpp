@@ -12,7 +12,6 @@
 #include "foundation/database/SiteTable.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/files/NpFile.h"
-#include "foundation/text/Number.h"
 #include "picture/instance/Instance.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
@@ -39,8 +38,7 @@ void readText(String& out, const Nml::Element& element, const char* key)
 
 int32_t readInt(const Nml::Element& element, const char* key)
 {
-    const char* text = ScriptLoad::requiredText(element, key);
-    return text ? parseInt(text) : 0;
+    return ScriptLoad::requiredInt(element, key);
 }
 
 } // namespace
@@ -224,7 +222,7 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
         readText(step.name, command, "name");
         step.time = readInt(command, "time");
         if (const Nml::Attribute* number = command.findAttribute("number")) {
-            step.number = number->intValue(0);
+            step.number = ScriptLoad::intValue(command, number);
             // Each repetition is one more queued command, every time the
             // script runs.
             if (step.number > Step::kMaxRepetitions) {
@@ -237,7 +235,7 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
                 ScriptLoad::report(command, "only four parameters are used of", "parameter");
             }
             for (int32_t p = 0; p < Step::kParameters && p < parameter->valueCount(); ++p) {
-                step.parameters[p] = parameter->intValue(p);
+                step.parameters[p] = ScriptLoad::intValue(command, parameter, p);
             }
         }
     }
@@ -357,9 +355,7 @@ int32_t Script::AimSymbol::execute(ScriptHost::PlayState& state)
 
 Script::RotateSymbol::RotateSymbol(const Nml::Element& element) : FieldSymbolCommand("rotateSymbol", element)
 {
-    if (const char* value = ScriptLoad::requiredText(element, "value")) {
-        mValue = parseFloat(value);
-    }
+    mValue = ScriptLoad::requiredFloat(element, "value");
 }
 
 int32_t Script::RotateSymbol::execute(ScriptHost::PlayState& state)

@@ -6,7 +6,6 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
-#include "foundation/text/Number.h"
 #include "picture/manager/Manager.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
@@ -126,9 +125,7 @@ Script::SceneAddModel::SceneAddModel(const Nml::Element& element) : mLimit(0.0f)
     readText(mContainer, element, "container");
     readText(mName, element, "name");
     readText(mModel, element, "model");
-    if (const char* limit = ScriptLoad::requiredText(element, "limit")) {
-        mLimit = parseFloat(limit);
-    }
+    mLimit = ScriptLoad::requiredFloat(element, "limit");
 }
 
 int32_t Script::SceneAddModel::execute(ScriptHost::PlayState& state)

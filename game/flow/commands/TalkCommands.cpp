@@ -77,11 +77,11 @@ Script::Talk::Talk(const Nml::Element& element)
         const Nml::Attribute& attribute = *element.attribute(i);
         const String& name = attribute.name();
         if (name.equals("close")) {
-            mClose = attribute.intValue(0) != 0;
+            mClose = ScriptLoad::intValue(element, &attribute) != 0;
             continue;
         }
         if (name.equals("chara")) {
-            mChara = attribute.intValue(0) != 0;
+            mChara = ScriptLoad::intValue(element, &attribute) != 0;
             continue;
         }
         if (!isNumberedLine(name.text())) {
@@ -163,7 +163,7 @@ Script::Dialog::Dialog(const Nml::Element& element) : mOrigin(ScriptLoad::descri
     mConditions.setSize(count);
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute& line = *element.findAttribute("line", i);
-        *mIds.element(i) = line.intValue(0);
+        *mIds.element(i) = ScriptLoad::intValue(element, &line);
         if (line.valueCount() < 2) {
             ScriptLoad::report(element, "dialog line without its text", line.value(0));
         } else {

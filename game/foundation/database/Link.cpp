@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/values/DataContext.h"
 
 int32_t Database::LinkList::find(int32_t number, const Site*& site, const char*& file, int32_t& destination) const
 {
@@ -26,9 +27,9 @@ void Database::LinkList::read(const Nml::Element& element, const Site* site)
     for (int32_t k = 0; k < n; ++k) {
         const Nml::Attribute& attribute = *element.findAttribute("link", k);
         if (attribute.valueCount() < 2) {
-            add(attribute.intValue(0), "", 0, site);
+            add(DataContext::intValue(attribute, 0), "", 0, site);
         } else {
-            add(attribute.intValue(0), attribute.value(1), attribute.intValue(2), site);
+            add(DataContext::intValue(attribute, 0), attribute.value(1), DataContext::intValue(attribute, 2), site);
         }
     }
 }

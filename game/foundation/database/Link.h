@@ -34,6 +34,7 @@ public:
 
     // Empties the list, then one link per "link" attribute of the element
     // (number, file, destination; number alone is an exit), all of the site.
+    // A number the reader cannot take stops the program (DataContext).
     void read(const Nml::Element& element, const Site* site);
 
     Link& add(int32_t number, const char* file, int32_t destination, const Site* site);

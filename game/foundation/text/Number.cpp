@@ -210,6 +210,12 @@ void parseNumber(int32_t* intOut, float* floatOut, const char* text)
     readNumber(intOut, floatOut, text);
 }
 
+std::string describeNumberProblem(NumberProblem problem, const char* attribute)
+{
+    return std::string(problem == NumberProblem::OutOfRange ? "a number out of range in \"" : "not a number in \"") +
+           (attribute ? attribute : "") + "\":";
+}
+
 int32_t parseInt(const char* text)
 {
     int32_t value = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The one reader of numbers in documents. Terms are decimal, or continue in
 // base 16 after an 'x' and in base 2 after a 'b' (lower-case digits only);
@@ -17,5 +18,9 @@ void parseNumber(int32_t* intOut, float* floatOut, const char* text);
 // parseNumber's all the same.
 enum class NumberProblem { None, NotANumber, OutOfRange };
 NumberProblem readNumber(int32_t* intOut, float* floatOut, const char* text);
+// How a loader reports the problem of the attribute's text: the words that
+// stand before the text, "not a number in "<attribute>":" or "a number out
+// of range in "<attribute>":".
+std::string describeNumberProblem(NumberProblem problem, const char* attribute);
 int32_t parseInt(const char* text);
 float parseFloat(const char* text);

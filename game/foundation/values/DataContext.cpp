@@ -137,10 +137,7 @@ const char* checkedNumber(const Nml::Attribute& attribute, int32_t index, int32_
     }
     const NumberProblem problem = readNumber(intOut, floatOut, text);
     if (problem != NumberProblem::None) {
-        const std::string what =
-            std::string(problem == NumberProblem::OutOfRange ? "a number out of range in \"" : "not a number in \"") +
-            attribute.nameText() + "\":";
-        DataContext::fail(what.c_str(), text);
+        DataContext::fail(describeNumberProblem(problem, attribute.nameText()).c_str(), text);
     }
     return text;
 }

@@ -1,11 +1,13 @@
 #include "interface/music/BGMTrack.h"
 
 #include "foundation/Nml/Document.h"
+#include "foundation/text/Number.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -19,13 +21,29 @@ const Nml::Attribute& required(const Nml::Element& element, const char* key)
     return *attribute;
 }
 
+// Value 0 through the checked reader: "4.5" or "1e9" would otherwise play as
+// some other number.
+float number(const Nml::Element& element, const Nml::Attribute& attribute, const char* list)
+{
+    const char* text = attribute.value(0);
+    float value = 0.0f;
+    const NumberProblem problem = text ? readNumber(nullptr, &value, text) : NumberProblem::None;
+    if (problem != NumberProblem::None) {
+        const std::string what = std::string("BGM : ") + list + " track \"" + element.nameText() + "\": " +
+                                 describeNumberProblem(problem, attribute.nameText()) + " \"" + text + "\"";
+        gDebugStream << what << Tarvik::endl;
+        Tarvik::assertionFailed(__FILE__, __LINE__, what.c_str());
+    }
+    return value;
+}
+
 } // namespace
 
 BGMTrack::BGMTrack() : loop(0.0), crossFade(0.05), volume(1.0f), failed(false)
 {
 }
 
-void BGMTrack::read(const Nml::Element& element)
+void BGMTrack::read(const Nml::Element& element, const char* list)
 {
     name.assign(element.name());
     const char* file = required(element, "file").value(0);
@@ -40,12 +58,12 @@ void BGMTrack::read(const Nml::Element& element)
     path.append("bgm/");
     path.append(file);
     path.append(".ogg");
-    loop = required(element, "loop").floatValue(0);
+    loop = number(element, required(element, "loop"), list);
     if (const Nml::Attribute* a = element.findAttribute("crossFade")) {
-        crossFade = a->floatValue(0);
+        crossFade = number(element, *a, list);
     }
     if (const Nml::Attribute* a = element.findAttribute("volume")) {
-        volume = a->floatValue(0);
+        volume = number(element, *a, list);
     }
 }
 
@@ -53,9 +71,9 @@ void BGMTrack::loadList(Array2D<BGMTrack>& tracks, const char* listPath)
 {
     Nml::Document document;
     document.load(listPath);
-    const int32_t n = document.childCount();
-    tracks.setSize(n);
-    for (int32_t i = 0; i < n; ++i) {
-        tracks.element(i)->read(*document.child(i));
+    tracks.setSize(document.childCount());
+    int32_t i = 0;
+    for (PoolList<Nml::Element>::Iterator it(document.children()); !it.atEnd(); it.next()) {
+        tracks.element(i++)->read(*it.current(), listPath);
     }
 }

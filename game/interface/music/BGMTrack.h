@@ -20,9 +20,10 @@ struct BGMTrack {
 
     BGMTrack();
 
-    // A track without "file" or "loop", or whose path does not fit, stops
-    // the program naming the track.
-    void read(const Nml::Element& element);
+    // A track without "file" or "loop", whose path does not fit, or with a
+    // text that is no number where a number stands, stops the program naming
+    // the track (and the list it stands in).
+    void read(const Nml::Element& element, const char* list);
 
     // The whole list, in document order.
     static void loadList(Array2D<BGMTrack>& tracks, const char* path);

@@ -160,6 +160,24 @@ TEST_F(CommandsTest, AMissingAttributeIsReportedAndTheCommandDoesNothing)
     EXPECT_TRUE(game().variables().flag("done"));
 }
 
+// Documents hold no decimals: "1.5" would wait 15 frames, so a number the
+// checked reader refuses is reported with the command; the sum of numbers
+// the reader takes is no fault.
+TEST_F(CommandsTest, ANumberTheReaderRefusesIsReportedAtLoad)
+{
+    Script script;
+    ScriptLoad::Collector reports;
+    testing::internal::CaptureStderr();
+    load(script, "sleep{ value 1.5; } progress{ value 1e9; } sleep{ value 99999999999; } sleep{ value 2*2; }");
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> expected = {
+        "Script : src/test/commands.txt root/sleep: not a number in \"value\": \"1.5\"",
+        "Script : src/test/commands.txt root/progress: not a number in \"value\": \"1e9\"",
+        "Script : src/test/commands.txt root/sleep: a number out of range in \"value\": \"99999999999\"",
+    };
+    EXPECT_EQ(reports.lines(), expected);
+}
+
 TEST_F(CommandsTest, NamesTheGameDoesNotKnowAreReportedAtLoadAndDoNothingAtRunTime)
 {
     const struct {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/wait.h>
 
@@ -231,6 +233,30 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
+        // Parts of a picture the game would leave out.
+        {u8"src/picture/title/title.txt",
+         "batch{ name sky; type polygon; parameter{ vertex 2147483647; } } model{ name main; }", 1,
+         u8"ShapeBuilder : shape needs more than 4096 vertices or 4096 indices, left out! "
+         "( src/picture/title/title.txt )"},
+        {u8"src/picture/title/title.txt", "include{ file title.txt; } model{ name main; }", 1,
+         u8"include cycle, not read again ( src/picture/title/title.txt )"},
+        // A script that runs itself six times over is searched for its
+        // "over" once.
+        {u8"src/data/encounter/script.txt", "if{ party(0); run{ src/data/encounter/script.txt; } } if{ party(1); run{ src/data/encounter/script.txt; } } if{ party(2); run{ src/data/encounter/script.txt; } } if{ party(3); run{ src/data/encounter/script.txt; } } if{ party(4); run{ src/data/encounter/script.txt; } } if{ party(5); run{ src/data/encounter/script.txt; } }", 1,
+         u8"src/data/encounter/script.txt has no \"over\" command"},
+        // Numbers that the lenient reader would take as some other number.
+        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4.5; }", 3,
+         u8"bgm/bgm.txt track \"タイトル\": not a number in \"loop\": \"4.5\""},
+        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4; crossFade 1e9; }", 3,
+         u8"bgm/bgm.txt track \"タイトル\": not a number in \"crossFade\": \"1e9\""},
+        {u8"src/data/map/world/field.txt", "script{ sleep{ value 1.5; } } start{ }", 1,
+         u8"src/data/map/world/field.txt root/script/sleep: not a number in \"value\": \"1.5\""},
+        {u8"src/data/map/world/field.txt", "script{ } start{ createSymbol{ name 道標; type 看板; position 20; angle 1.5; } }",
+         1, u8"root/start/createSymbol: not a number in \"angle\": \"1.5\""},
+        {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 99999999999; } }", 1,
+         u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
+        {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 3,
+         u8"src/data/map/world/forest.txt: not a number in \"link\": \"2.5\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());
@@ -289,6 +315,41 @@ TEST_F(DataCheckTest, TexturesTheGameShowsNothingOfAreRefusedNamingTheDocument)
         EXPECT_EQ(outcome.status, 1) << outcome.output;
         EXPECT_NE(outcome.output.find(reinterpret_cast<const char*>(c.message)), std::string::npos) << outcome.output;
     }
+}
+
+// A NUL would end the document early, dropping the records after it.
+TEST_F(DataCheckTest, ANulByteInADocumentIsRefusedNamingItsLine)
+{
+    const fs::path tools = file(u8"src/data/tool.txt");
+    std::ifstream in(tools, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const long line = std::count(text.begin(), text.end(), '\n') + 2;
+    text += std::string("\n") + '\0' + "tool{ name 壊れ; icon 薬; price 5; }\n";
+    std::ofstream(tools, std::ios::binary) << text;
+    const Outcome outcome = runDataCheck(mTree);
+    EXPECT_EQ(outcome.status, 3) << outcome.output;
+    EXPECT_NE(outcome.output.find("src/data/tool.txt line " + std::to_string(line) + ": NUL byte ends the text early"),
+              std::string::npos)
+        << outcome.output;
+}
+
+// Each document of an include chain waits on the stack while the next is
+// read: a chain too deep is refused, naming the first document left out.
+TEST_F(DataCheckTest, AnIncludeChainTooDeepIsRefusedNamingTheDocument)
+{
+    std::ofstream(file(u8"src/picture/title/title.txt"), std::ios::binary)
+        << "include{ file chain/1.txt; } model{ name main; }";
+    fs::create_directories(file(u8"src/picture/title/chain"));
+    for (int i = 1; i <= 70; ++i) {
+        std::ofstream(file(u8"src/picture/title/chain") / (std::to_string(i) + ".txt"), std::ios::binary)
+            << "include{ file " << i + 1 << ".txt; }";
+    }
+    const Outcome outcome = runDataCheck(mTree);
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("includes nested more than 64 deep, not read ( src/picture/title/chain/64.txt )"),
+              std::string::npos)
+        << outcome.output;
 }
 
 // Values that load but that the game would then use against their sense,

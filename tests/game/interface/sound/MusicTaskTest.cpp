@@ -10,6 +10,7 @@
 
 #include "platform/system/Clock.h"
 
+#include "Tarvik/Base/Assert.h"
 #include "Tarvik/Threading/Sleep.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,25 @@ TEST_F(MusicTaskTest, TheTrackListGivesNamesPathsLoopsAndDefaults)
     EXPECT_NEAR(track(1)->loop, 15.25, 1e-6);
     EXPECT_NEAR(track(1)->crossFade, 0.2, 1e-6);
     EXPECT_FLOAT_EQ(track(1)->volume, 0.5f);
+}
+
+// The lenient reader would skip the point and the exponent: 4.5 would loop
+// from 45 s and 1e9 cross-fade for 19.
+TEST_F(MusicTaskTest, ANumberThatIsNoNumberStopsTheGameNamingTheTrack)
+{
+    const struct {
+        const char* list;
+        const char* message;
+    } cases[] = {
+        {"title{ file title; loop 4.5; }", "bgm/bgm.txt track \"title\": not a number in \"loop\": \"4.5\""},
+        {"title{ file title; loop 4; crossFade 1e9; }",
+         "bgm/bgm.txt track \"title\": not a number in \"crossFade\": \"1e9\""},
+        {"a{ file a; loop 0; } b{ file b; loop 0; volume 99999999999; }",
+         "bgm/bgm.txt track \"b\": a number out of range in \"volume\": \"99999999999\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EXIT(loadTracks(c.list), testing::ExitedWithCode(Tarvik::kAssertionExitCode), c.message) << c.list;
+    }
 }
 
 TEST_F(MusicTaskTest, TheMusicIsSilentUntilAVolumeIsSetAndFollowsTheTrackFactor)
