@@ -4,12 +4,12 @@
 # - on a cycle of the link graph that is not listed below with its reason;
 # - on a link from a layer to a higher one (the order is cmake/Layers.cmake's)
 #   that the exceptions there do not list with its reason, and on a game
-#   library or tool linking a platform library, but for the exceptions listed
-#   there;
+#   library or tool linking a platform library;
 # - on a file, header or source, including a project header of a target that
 #   its own target neither is nor links, directly or through the PUBLIC links
 #   of what it links (a PRIVATE link lets the linker through, not the
-#   includes), in either form, "x.h" or <x.h>;
+#   includes), in either form, "x.h" or <x.h>, and on a file outside the
+#   engine including a private engine header (a module's src/, Base/Impl/);
 # - on an include of the project's own that its target's include folders do
 #   not resolve, and on a file of the product that belongs to no target.
 # Every .h and .cpp under game/, engine/, platform/ and tools/ is read. A
@@ -169,9 +169,7 @@ endforeach()
 # Links against the order of the layers, and links of the game and the tools
 # to the platform.
 listed_names("${TARVIK_LAYER_EXCEPTIONS}" "link against the layers" upward_allowed)
-listed_names("${TARVIK_PLATFORM_EXCEPTIONS}" "link to the platform" platform_allowed)
 set(upward_seen "")
-set(platform_seen "")
 foreach(target ${product})
     foreach(link ${G_LINKS_${target}})
         if(NOT link IN_LIST product)
@@ -187,20 +185,14 @@ foreach(target ${product})
             endif()
         endif()
         if((TOP_${target} STREQUAL "game" OR TOP_${target} STREQUAL "tools") AND TOP_${link} STREQUAL "platform")
-            if("${target}->${link}" IN_LIST platform_allowed)
-                list(APPEND platform_seen "${target}->${link}")
-            else()
-                problem("${target} links the platform library ${link}: the game and the tools ask the engine")
-            endif()
+            problem("${target} links the platform library ${link}: the game and the tools ask the engine")
         endif()
     endforeach()
 endforeach()
-foreach(kind upward platform)
-    foreach(link ${${kind}_allowed})
-        if(NOT link IN_LIST ${kind}_seen)
-            problem("listed link no longer against the layers or to the platform: ${link}")
-        endif()
-    endforeach()
+foreach(link ${upward_allowed})
+    if(NOT link IN_LIST upward_seen)
+        problem("listed link no longer against the layers: ${link}")
+    endif()
 endforeach()
 
 # The folders each target sees headers through: its own, and those handed on
@@ -356,6 +348,10 @@ foreach(file ${files})
             if(NOT header MATCHES "^${SOURCE}/(game|engine|platform|tools)/")
                 continue()
             endif()
+            if(NOT TOP_${target} STREQUAL "engine" AND header MATCHES "^${SOURCE}/engine/(Modules/|include/Tarvik/Base/Impl/)")
+                problem("${target}: ${shown} includes ${written}, a private header of the engine")
+                continue()
+            endif()
             owners_of(${header} owners)
             if(NOT owners OR target IN_LIST owners)
                 continue()
@@ -378,4 +374,4 @@ if(problems GREATER 0)
 endif()
 list(LENGTH G_TARGETS count)
 list(LENGTH product product_count)
-message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers or to the platform but the listed, no include of a target not linked")
+message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers but the listed, none to the platform, no include of a target not linked")

@@ -30,10 +30,3 @@ set(TARVIK_LAYER_EXCEPTIONS
     "game_flow -> game_battle_member|the member shares the battle's folder though the flow's party holds members"
     "game_flow -> game_menu_save|the save dialog shares the menus' folder though the title opens it"
 )
-
-# The game's libraries and the tools that still link a platform library,
-# each "target -> platform library" and after a bar why.
-set(TARVIK_PLATFORM_EXCEPTIONS
-    "texture_painter -> platform_gpu|the painter encodes its files through the graphics module's own image writers"
-    "tool_engine -> platform_window|the tools' engine creates the window the engine's managers are made on"
-)

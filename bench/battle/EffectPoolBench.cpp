@@ -26,6 +26,7 @@
 #include "platform/window/Window.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 
 #include "support/TimeReporter.h"
@@ -306,7 +307,7 @@ int main(int argc, char** argv)
         return 1;
     }
     gDebugStream.create();
-    Tarvik::Graphics::Manager::create(&window, kWidth, kHeight, false, false, false);
+    Tarvik::Graphics::Manager::create(Tarvik::windowHandle(&window), kWidth, kHeight, false, false, false);
     Picture::Manager::create(kWidth, kHeight);
     Picture::Manager::instance()->setFade(0);
     createDemoServices();

@@ -16,6 +16,7 @@ set(cases
     "platform header in the game|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"||game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\", which its include folders do not resolve (it is platform_input's)"
     "platform header behind a private link|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"|list(APPEND G_PUBLIC_INCLUDES_game_foundation WORK)|game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\" of platform_input, which game_battle does not link, or links PRIVATE only"
     "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"battle/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"battle/Member.h\", which its include folders do not resolve (it is game_battle_member's)"
+    "private engine header in the game|game/script/Script.cpp|#include \"Tarvik/Base/Impl/HandleImpl.h\"||game_script: game/script/Script.cpp includes \"Tarvik/Base/Impl/HandleImpl.h\", a private header of the engine"
     "unresolvable include|game/script/Script.cpp|#include \"script/NoSuchHeader.h\"||game_script: game/script/Script.cpp includes \"script/NoSuchHeader.h\", which no include folder of the product resolves"
     "file of no target|game/loose/Loose.h|#pragma once||game/loose/Loose.h belongs to no target of the product"
     "upward link without a cycle|||list(APPEND G_LINKS_game_save game_interface)|game_save (layer game/foundation) links game_interface of the higher layer game/interface"

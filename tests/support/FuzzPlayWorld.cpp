@@ -23,7 +23,7 @@ class ActiveWindow : public Tarvik::Input::WindowLink {
 public:
     bool isActive() override { return true; }
     int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
+    Tarvik::WindowHandle window() override { return nullptr; }
 };
 
 // The fuzz build's literals stay UTF-8 (clang has no CP932), which the

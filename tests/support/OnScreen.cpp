@@ -8,6 +8,7 @@
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Threading/Manager.h"
@@ -78,7 +79,7 @@ void PictureOnScreen::start(int w, int h)
     ASSERT_TRUE(mWindow.create("picture", width, height, false, ignoreMessages));
     gDebugStream.create();
     Tarvik::Graphics::setCoreNumberSource([] { return 2; });
-    Tarvik::Graphics::Manager::create(&mWindow, width, height, false, false, false);
+    Tarvik::Graphics::Manager::create(Tarvik::windowHandle(&mWindow), width, height, false, false, false);
     Picture::Manager::create(width, height);
     mStarted = true;
 }

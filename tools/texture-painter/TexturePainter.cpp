@@ -1,6 +1,6 @@
 #include "TexturePainter.h"
 
-#include "ImageFiles.h"
+#include "Tarvik/Graphics/ImageEncoding.h"
 
 #include <algorithm>
 #include <cctype>

@@ -6,19 +6,18 @@
 #include "Tarvik/Input/Manager.h"
 #include "Tarvik/Sound/Manager.h"
 #include "Tarvik/Threading/Manager.h"
+#include "Tarvik/WindowCreator/WindowCreator.h"
 
 namespace {
 
 // The archives and the load mode the game configures: plain files first.
 const char* const kArchives[] = {"qempatch.dat", "qeme.dat", "qemebgm.dat"};
 
-void ignoreMessages(platform::Window&, const platform::Message&) {}
-
 class IdleWindowLink : public Tarvik::Input::WindowLink {
 public:
     bool isActive() override { return mActive; }
     int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
+    Tarvik::WindowHandle window() override { return nullptr; }
 
     bool mActive = false;
 };
@@ -27,18 +26,18 @@ IdleWindowLink gIdleLink;
 
 } // namespace
 
-ToolEngine::ToolEngine(const char* name) : mHasWindow(false)
+ToolEngine::ToolEngine(const char* name) : mWindow(nullptr)
 {
     gDebugStream.create();
     Tarvik::Threading::Manager::create(1);
     Tarvik::FileIO::Manager::create(kArchives, 3, 1);
-    if (!mWindow.create(name, 640, 480, false, ignoreMessages)) {
+    mWindow = Tarvik::WindowCreator::createBareWindow(name, 640, 480);
+    if (mWindow == nullptr) {
         return;
     }
-    mHasWindow = true;
-    Tarvik::Sound::Manager::create(&mWindow);
+    Tarvik::Sound::Manager::create(mWindow);
     Tarvik::Input::Manager::create(&gIdleLink);
-    Tarvik::Graphics::Manager::create(&mWindow, 640, 480, false, false, false);
+    Tarvik::Graphics::Manager::create(mWindow, 640, 480, false, false, false);
 }
 
 void ToolEngine::readKeys(bool on)
@@ -48,11 +47,11 @@ void ToolEngine::readKeys(bool on)
 
 ToolEngine::~ToolEngine()
 {
-    if (mHasWindow) {
+    if (mWindow != nullptr) {
         Tarvik::Graphics::Manager::destroy();
         Tarvik::Input::Manager::destroy();
         Tarvik::Sound::Manager::destroy();
-        mWindow.destroy();
+        Tarvik::WindowCreator::destroyBareWindow(mWindow);
     }
     Tarvik::FileIO::Manager::destroy();
     Tarvik::Threading::Manager::destroy();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/window/Window.h"
+#include "Tarvik/Base/WindowHandle.h"
 
 // The engine managers the framework would start, for one tool run: the debug
 // stream, one worker thread, the file layer over the game's archives (plain
@@ -17,12 +17,11 @@ public:
 
     // False when there is no screen to create the window on; only the debug
     // stream, the threads and the file layer stand then.
-    bool hasWindow() const { return mHasWindow; }
+    bool hasWindow() const { return mWindow != nullptr; }
     // Off at first: the input reads the keys (those the program posts as
     // events) only from then on, as a window with the focus would.
     void readKeys(bool on);
 
 private:
-    platform::Window mWindow;
-    bool mHasWindow;
+    Tarvik::WindowHandle mWindow;
 };

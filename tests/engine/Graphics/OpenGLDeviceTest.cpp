@@ -1,5 +1,6 @@
 #include "ManagerImpl.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "platform/window/Window.h"
 
@@ -62,7 +63,7 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
     gDebugStream.create();
     // The worker pool is not running here.
     Tarvik::Graphics::setCoreNumberSource([] { return 2; });
-    Manager::create(&window, 320, 240, false, false, true);
+    Manager::create(Tarvik::windowHandle(&window), 320, 240, false, false, true);
     Manager graphics = Manager::instance();
     for (int i = 0; i < 3; ++i) {
         graphics.beginDraw();

@@ -13,9 +13,9 @@ public:
         wheel = 0;
         return step;
     }
-    SDL_Window* systemWindow() override { return window; }
+    Tarvik::WindowHandle window() override { return systemWindow; }
 
     bool active = true;
     int wheel = 0;
-    SDL_Window* window = nullptr;
+    Tarvik::WindowHandle systemWindow = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "FakeWindow.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Input/Manager.h"
+#include "platform/gpu/DriverPinning.h"
+#include "platform/window/Window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,22 +12,24 @@ namespace {
 using Tarvik::Input::Manager;
 using Tarvik::Math::Vector2;
 
+void ignoreMessages(platform::Window&, const platform::Message&) {}
+
 class MouseTest : public testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        sdlWindow = SDL_CreateWindow("input", 0, 0, 320, 240, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
-        window.window = sdlWindow;
+        ASSERT_TRUE(systemWindow.create("input", 320, 240, false, ignoreMessages)) << platform::Window::lastError();
+        window.systemWindow = Tarvik::windowHandle(&systemWindow);
+        // The window loads the GL driver, whose leaks the checker names only
+        // while the driver stays loaded.
+        platform::gpu::keepDriverLoaded();
         Manager::create(&window);
     }
     void TearDown() override
     {
         Manager::destroy();
-        if (sdlWindow != nullptr) {
-            SDL_DestroyWindow(sdlWindow);
-        }
+        systemWindow.destroy();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -44,12 +49,12 @@ protected:
 
     void pointAt(int x, int y)
     {
-        SDL_WarpMouseInWindow(sdlWindow, x, y);
+        SDL_WarpMouseInWindow(systemWindow.sdlWindow(), x, y);
         SDL_PumpEvents();
     }
 
     FakeWindow window;
-    SDL_Window* sdlWindow = nullptr;
+    platform::Window systemWindow;
 };
 
 TEST_F(MouseTest, TheCursorIsOffsetThenScaledOntoTheBackBufferAndRounded)

@@ -5,6 +5,7 @@
 #include "Graphics/src/ManagerImpl.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Scene/Font.h"
 #include "Tarvik/Scene/StringRenderer.h"
@@ -38,7 +39,7 @@ protected:
         gDebugStream.create();
         // The worker pool is not running here.
         Tarvik::Graphics::setCoreNumberSource([] { return 2; });
-        Manager::create(&window, kWidth, kHeight, false, false, false);
+        Manager::create(Tarvik::windowHandle(&window), kWidth, kHeight, false, false, false);
     }
     void TearDown() override
     {

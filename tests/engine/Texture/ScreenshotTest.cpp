@@ -1,5 +1,6 @@
 #include "TextureFixture.h"
 
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "platform/window/Window.h"
 
@@ -34,7 +35,7 @@ TEST(Screenshot, AFrameIsWrittenAsBmpTheRightWayUp)
     FileFolder folder;
     platform::Window window;
     ASSERT_TRUE(window.create("screenshot", 64, 48, false, ignoreMessages));
-    Manager::create(&window, 64, 48, false, false, false);
+    Manager::create(Tarvik::windowHandle(&window), 64, 48, false, false, false);
     Manager graphics = Manager::instance();
     gpu::Device& device = *Tarvik::Graphics::gManagerImpl->mDevice;
 

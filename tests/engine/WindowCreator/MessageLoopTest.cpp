@@ -2,6 +2,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/Exception.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "platform/gpu/DriverPinning.h"
 
 #include <SDL.h>
@@ -76,8 +77,8 @@ TEST_F(MessageLoop, OpensTheConfiguredWindowAndWorksOffOneMessagePerFrame)
     std::string title;
     int width = 0, height = 0;
     gScenario.start = [&](Tarvik::WindowHandle window) {
-        title = SDL_GetWindowTitle(window->sdlWindow());
-        SDL_GetWindowSize(window->sdlWindow(), &width, &height);
+        title = SDL_GetWindowTitle(Tarvik::platformWindow(window)->sdlWindow());
+        SDL_GetWindowSize(Tarvik::platformWindow(window)->sdlWindow(), &width, &height);
     };
     std::vector<int> wheel;
     int endedAt = 0;
@@ -145,7 +146,7 @@ TEST_F(MessageLoop, LongTitlesAreCutOnACharacterBoundary)
     title += "ソ";
     gScenario.configure = [&](WindowCreator::Configuration& c) { c.setTitle(title.c_str()); };
     std::string shown;
-    gScenario.start = [&](Tarvik::WindowHandle window) { shown = SDL_GetWindowTitle(window->sdlWindow()); };
+    gScenario.start = [&](Tarvik::WindowHandle window) { shown = SDL_GetWindowTitle(Tarvik::platformWindow(window)->sdlWindow()); };
     gScenario.update = [](int) { WindowCreator().end(); };
     WindowCreator::run();
     EXPECT_EQ(shown, std::string(102, 'a'));

@@ -64,7 +64,7 @@ protected:
     public:
         bool isActive() override { return true; }
         int mouseWheel() override { return 0; }
-        SDL_Window* systemWindow() override { return nullptr; }
+        Tarvik::WindowHandle window() override { return nullptr; }
     };
 
     static constexpr const char* kMarker = "model{ name main; batch{ type octahedron; size 16,16,24; } }";

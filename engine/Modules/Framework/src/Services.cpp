@@ -6,7 +6,6 @@
 #include "Tarvik/Sound/Manager.h"
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
-#include "platform/window/Window.h"
 
 namespace Tarvik {
 namespace {
@@ -21,7 +20,7 @@ class InputWindowLink : public Input::WindowLink {
 public:
     bool isActive() override { return WindowCreator().isActive(); }
     int mouseWheel() override { return WindowCreator().mouseWheel(); }
-    SDL_Window* systemWindow() override { return mWindow != nullptr ? mWindow->sdlWindow() : nullptr; }
+    WindowHandle window() override { return mWindow; }
 
     WindowHandle mWindow = nullptr;
 };

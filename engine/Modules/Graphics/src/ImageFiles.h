@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextureImpl.h"
+#include "Tarvik/Graphics/ImageEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -78,11 +79,5 @@ void halveLevel(const std::uint32_t* source, int sourcePitch, int width, int hei
 // locked as `level0` and unlocks afterwards; each level is unlocked once the
 // next one was made from it.
 void buildMipChain(platform::gpu::Texture& texture, const TexelSurface& level0);
-
-// Whole image files from 32-bit X8R8G8B8 pixels, top row first, rows `pitch`
-// bytes apart. Tga and Dds keep the fourth byte only `withAlpha`.
-std::vector<unsigned char> encodeTga(int width, int height, int pitch, const std::uint32_t* pixels, bool withAlpha);
-std::vector<unsigned char> encodeDds(int width, int height, int pitch, const std::uint32_t* pixels, bool withAlpha);
-std::vector<unsigned char> encodeBmp(int width, int height, int pitch, const std::uint32_t* pixels);
 
 } // namespace Tarvik::Graphics

@@ -3,6 +3,7 @@
 #include "ScreenGeometry.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
 #include "platform/system/Clock.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::unique_ptr<gpu::System> openGLSystem(WindowHandle window)
 {
-    return window != nullptr ? gpu::createOpenGLSystem(*window) : nullptr;
+    return window != nullptr ? gpu::createOpenGLSystem(*platformWindow(window)) : nullptr;
 }
 
 SystemFactory gSystemFactory = openGLSystem;
@@ -226,7 +227,7 @@ void ManagerImpl::getPointerModifier(float* scale, Math::Vector2* offset) const
 {
     int windowWidth = 0, windowHeight = 0;
     if (mWindow != nullptr) {
-        mWindow->windowSize(&windowWidth, &windowHeight);
+        platformWindow(mWindow)->windowSize(&windowWidth, &windowHeight);
     }
     presentedPointerModifier(windowWidth, windowHeight, mPresentParameters.backBufferWidth,
                              mPresentParameters.backBufferHeight, mViewport.width, mViewport.height, scale, offset);

@@ -2,8 +2,10 @@
 
 #include "ResultCodes.h"
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/VirtualKey.h"
+#include "platform/window/Window.h"
 
 #include <cstring>
 
@@ -73,7 +75,8 @@ void ManagerImpl::sampleCursor(float pointerScale, const Math::Vector2& pointerO
 {
     int x = 0;
     int y = 0;
-    platform::input::getCursorPosition(mWindow != nullptr ? mWindow->systemWindow() : nullptr, &x, &y);
+    platform::Window* window = mWindow != nullptr ? platformWindow(mWindow->window()) : nullptr;
+    platform::input::getCursorPosition(window != nullptr ? window->sdlWindow() : nullptr, &x, &y);
     Math::Vector2 v(static_cast<float>(x), static_cast<float>(y));
     v += pointerOffset;
     v *= pointerScale;

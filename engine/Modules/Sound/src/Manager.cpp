@@ -37,7 +37,7 @@ void ManagerImpl::setPrimaryFormat()
     mDirectSound->setPrimaryFormat(platform::audio::Format{1, 44100, 16});
 }
 
-void Manager::create(platform::Window* window)
+void Manager::create(WindowHandle window)
 {
     static_cast<void>(window);
     ASSERT(!gManagerImpl);

@@ -3,6 +3,7 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/Exception.h"
+#include "Tarvik/Base/Impl/WindowHandleImpl.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"
@@ -209,7 +210,7 @@ int WindowCreator::run()
     platform::beginTimerPeriod(1);
 
     try {
-        creator.start(&self.mWindow);
+        creator.start(windowHandle(&self.mWindow));
     } catch (...) {
         platform::showMessageBox(kFatalCaption, kStartFailed, platform::MessageIcon::Error);
         creator.requestEnd();

@@ -1,6 +1,6 @@
 #pragma once
 
-struct SDL_Window;
+#include "Tarvik/Base/WindowHandle.h"
 
 namespace Tarvik {
 namespace Input {
@@ -17,9 +17,9 @@ public:
     // The direction of the last wheel notch not yet read (-1, 0 or +1);
     // reading resets it to 0.
     virtual int mouseWheel() = 0;
-    // The system window whose client area the cursor is measured in; null
-    // leaves the cursor at (0, 0).
-    virtual SDL_Window* systemWindow() = 0;
+    // The window whose client area the cursor is measured in; null leaves
+    // the cursor at (0, 0).
+    virtual WindowHandle window() = 0;
 
 protected:
     ~WindowLink() = default;

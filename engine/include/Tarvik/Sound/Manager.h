@@ -1,8 +1,6 @@
 #pragma once
 
-namespace platform {
-class Window;
-}
+#include "Tarvik/Base/WindowHandle.h"
 
 namespace Tarvik {
 namespace Sound {
@@ -14,7 +12,7 @@ class Manager {
 public:
     // Creating it twice fails a check. Sound keeps playing while another
     // window has the focus, so the window is only the device's owner.
-    static void create(platform::Window* window);
+    static void create(WindowHandle window);
     static void destroy();
 };
 

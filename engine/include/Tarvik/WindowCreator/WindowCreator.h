@@ -52,6 +52,13 @@ public:
     // Switches the window between full screen and its windowed rectangle.
     void enableFullScreen(bool fullScreen);
 
+    // A hidden window of width x height with a CP932 title, apart from the
+    // loop's, for a program that brings the engine's managers up without
+    // the loop (the tools); its messages are dropped. Null when there is no
+    // screen to create it on.
+    static WindowHandle createBareWindow(const char* title, int width, int height);
+    static void destroyBareWindow(WindowHandle window);
+
     class Impl;
 };
 

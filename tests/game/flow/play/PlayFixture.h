@@ -30,7 +30,7 @@ protected:
     public:
         bool isActive() override { return true; }
         int mouseWheel() override { return 0; }
-        SDL_Window* systemWindow() override { return nullptr; }
+        Tarvik::WindowHandle window() override { return nullptr; }
     };
 
     void SetUp() override

@@ -24,7 +24,7 @@ class ActiveWindow : public Tarvik::Input::WindowLink {
 public:
     bool isActive() override { return true; }
     int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
+    Tarvik::WindowHandle window() override { return nullptr; }
 };
 
 // Scripted steps: keys pushed as the system's keyboard would, then one engine

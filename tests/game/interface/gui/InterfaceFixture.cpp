@@ -22,7 +22,7 @@ class ActiveWindow : public Tarvik::Input::WindowLink {
 public:
     bool isActive() override { return true; }
     int mouseWheel() override { return 0; }
-    SDL_Window* systemWindow() override { return nullptr; }
+    Tarvik::WindowHandle window() override { return nullptr; }
 };
 
 ActiveWindow gWindow;
