@@ -4,13 +4,22 @@
 #include "foundation/save/SaveFiles.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/save/SaveServices.h"
+#include "interface/gui/GuiText.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"
+
+#include <string>
 
 namespace {
 
 constexpr int32_t kRowFont = 0;
 constexpr int32_t kNoticeFont = 1;
+// A save's row: its slot, date and play time fill 34 columns, the loop's
+// mark and the newest log entry follow (room for 16 two-byte characters,
+// more than the story's longest entry). The list is that wide from the
+// first, empty slots or not, so that a save never widens it under the
+// player's eyes.
+constexpr int32_t kFullRowColumns = 34 + 2 + 32;
 
 class MenuRows : public SaveRowList {
 public:
@@ -34,6 +43,10 @@ void SaveMenu::refresh()
     clear();
     MenuRows rows(*this);
     setCursorById(listSaveRows(rows));
+    int32_t rowWidth = 0;
+    int32_t rowHeight = 0;
+    GuiText::measure(std::string(kFullRowColumns, '0').c_str(), kRowFont, &rowWidth, &rowHeight);
+    growTo(rowWidth, height());
 }
 
 void SaveMenu::showNotice(const char* text)
@@ -41,7 +54,8 @@ void SaveMenu::showNotice(const char* text)
     mNotice.reset();
     mNotice.addLine(text, Palette::kText, kNoticeFont);
     mNotice.addItem("OK", 1, Palette::kText, kNoticeFont);
-    mNotice.setCentre(0, 0);
+    // Over the middle of the list, whose rows stay in sight around it.
+    mNotice.setCentre(static_cast<float>(screenX(0.5f)), static_cast<float>(screenY(0.5f)));
     mNoticeShown = true;
 }
 

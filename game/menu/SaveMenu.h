@@ -33,6 +33,7 @@ public:
     PlayState* loadSelected();
 
     bool isNoticeShown() const { return mNoticeShown; }
+    const MenuWindow& notice() const { return mNotice; }
 
 private:
     void showNotice(const char* text);

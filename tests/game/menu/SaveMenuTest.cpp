@@ -227,6 +227,38 @@ TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
     EXPECT_TRUE(menu.isNoticeShown());
 }
 
+// The list stands where it opened, as wide, whatever a save into an empty
+// slot writes in its row; a notice stands inside it.
+TEST_F(SaveMenuTest, TheListKeepsItsPlaceAndWidthAndItsNoticeStaysInsideIt)
+{
+    SaveMenu menu;
+    const int32_t width = menu.width();
+    EXPECT_EQ(menu.screenX(0.f), -320);
+    EXPECT_EQ(menu.screenY(0.f), 240);
+    FakePlayState state;
+    state.time.set(216000 * 2);
+    state.log = {"風見の原の見張りを倒した"};
+    open(menu, state.handle());
+    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+    ASSERT_TRUE(saveFileExists(0));
+    EXPECT_EQ(menu.screenX(0.f), -320);
+    EXPECT_EQ(menu.screenY(0.f), 240);
+    EXPECT_EQ(menu.width(), width);
+
+    SaveDocument refused;
+    refused.build(*FakePlayState().handle());
+    refused.addAttribute("refused", 1);
+    ASSERT_TRUE(refused.write(1));
+    menu.setCursorById(1);
+    EXPECT_EQ(menu.loadSelected(), nullptr);
+    ASSERT_TRUE(menu.isNoticeShown());
+    const MenuWindow& notice = menu.notice();
+    EXPECT_GE(notice.screenX(0.f), menu.screenX(0.f));
+    EXPECT_LE(notice.screenX(1.f), menu.screenX(1.f));
+    EXPECT_LE(notice.screenY(0.f), menu.screenY(0.f));
+    EXPECT_GE(notice.screenY(1.f), menu.screenY(1.f));
+}
+
 TEST_F(SaveMenuTest, ASaveThePlayStateRefusesDoesNotLoad)
 {
     SaveDocument document;
