@@ -33,20 +33,24 @@ std::uint32_t povOfHat(Uint8 hat)
     }
 }
 
-// The events that report presses: SDL sends a device's events while it
-// updates the device, and only those of the types switched on. Axis motion
-// stays off: a flood of it would only be dropped.
-constexpr Uint32 kPressEvents[] = {SDL_JOYBUTTONDOWN, SDL_JOYHATMOTION};
+// The events that report presses and releases: SDL sends a device's events
+// while it updates the device, and only those of the types switched on. Axis
+// motion stays off: a flood of it would only be dropped.
+constexpr Uint32 kPressEvents[] = {SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP, SDL_JOYHATMOTION};
 
 } // namespace
 
 int Joystick::watch(void* joystick, SDL_Event* event)
 {
     Joystick* self = static_cast<Joystick*>(joystick);
-    if (event->type == SDL_JOYBUTTONDOWN) {
+    if (event->type == SDL_JOYBUTTONDOWN || event->type == SDL_JOYBUTTONUP) {
         if (event->jbutton.which == self->mInstance.load(std::memory_order_relaxed) &&
             event->jbutton.button < JoystickState::kButtonCount) {
-            self->mWentDown.mark(event->jbutton.button, 1);
+            if (event->type == SDL_JOYBUTTONDOWN) {
+                self->mButtons.press(event->jbutton.button);
+            } else {
+                self->mButtons.release(event->jbutton.button);
+            }
         }
     } else if (event->type == SDL_JOYHATMOTION) {
         if (event->jhat.which == self->mInstance.load(std::memory_order_relaxed) &&
@@ -59,7 +63,7 @@ int Joystick::watch(void* joystick, SDL_Event* event)
 
 void Joystick::forgetPresses()
 {
-    mWentDown.clear();
+    mButtons.clear();
     mHatPushed.clear();
 }
 
@@ -140,6 +144,11 @@ Result Joystick::acquire(bool foreground)
         unacquire();
         return Result::unplugged;
     }
+    // What was pressed since the last read in the background belongs to
+    // the other window, not to the first read once the focus is back.
+    if (!mAcquired) {
+        forgetPresses();
+    }
     mAcquired = true;
     return Result::ok;
 }
@@ -171,9 +180,8 @@ Result Joystick::getState(JoystickState* state)
     }
     int buttonCount = SDL_JoystickNumButtons(mJoystick);
     for (int i = 0; i < JoystickState::kButtonCount; ++i) {
-        bool wentDown = mWentDown.take(i) != 0;
         bool held = i < buttonCount && SDL_JoystickGetButton(mJoystick, i) != 0;
-        state->buttons[i] = held || wentDown ? 0x80 : 0;
+        state->buttons[i] = mButtons.read(i, held) ? 0x80 : 0;
     }
     return Result::ok;
 }

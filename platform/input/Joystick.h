@@ -26,7 +26,9 @@ struct JoystickState {
     // Hundredths of a degree clockwise from straight up; kPovCentred when
     // centred or absent.
     std::uint32_t povs[kPovCount];
-    // 0x80 while held, or when it went down since the read before.
+    // 0x80 while held, or when it went down since the read before; 0 in
+    // the read after one that saw it held when it was let go since (a press
+    // after that release shows in the read after).
     std::uint8_t buttons[kButtonCount];
 };
 
@@ -35,8 +37,10 @@ struct JoystickState {
 // that was unplugged is found again by its GUID when it comes back. Like the
 // keyboard, a read also holds every button that went down since the read
 // before, and a hat's last direction since then, so a press that began and
-// ended between two reads is seen in one; what went down while it was not
-// acquired is never seen. Main thread only.
+// ended between two reads is seen in one, and a release between two reads
+// of a held button is seen before the press that followed it; what went
+// down while it was not acquired, or before the first read once acquired
+// again, is never seen. Main thread only.
 class Joystick {
 public:
     Joystick() = default;
@@ -66,7 +70,7 @@ private:
     // The SDL instance the events of the device name; -1 while closed.
     std::atomic<std::int32_t> mInstance{-1};
     // Set by the events SDL sends while it updates the device.
-    PressLatch<JoystickState::kButtonCount> mWentDown;
+    PressLatch<JoystickState::kButtonCount> mButtons;
     // SDL's hat value; 0 (centred) when the hat was not pushed.
     PressLatch<JoystickState::kPovCount> mHatPushed;
 };

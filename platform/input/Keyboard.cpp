@@ -15,7 +15,7 @@ void Keyboard::open()
         for (std::atomic<std::uint8_t>& key : mEventKeys) {
             key.store(0, std::memory_order_relaxed);
         }
-        mWentDown.clear();
+        mLatch.clear();
         SDL_AddEventWatch(&Keyboard::watch, this);
         mOpen = true;
     }
@@ -41,12 +41,13 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
     }
     if (event->type == SDL_KEYUP) {
         self->mEventKeys[key].store(0, std::memory_order_relaxed);
+        self->mLatch.release(key);
         return 1;
     }
     // A key's down and up can both arrive between two frames; the frame
     // after them must still see the press once.
     if (event->key.repeat == 0) {
-        self->mWentDown.mark(key, kHeld);
+        self->mLatch.press(key);
     }
     // SDL marks a real key held before it posts the event, so SDL's state
     // already covers it. Only keys SDL does not hold are kept here: a real
@@ -65,7 +66,7 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
 void Keyboard::getState(std::uint8_t state[kVirtualKeyCount])
 {
     for (int k = 0; k < kVirtualKeyCount; ++k) {
-        state[k] = mEventKeys[k].load(std::memory_order_relaxed) | mWentDown.take(k);
+        state[k] = mEventKeys[k].load(std::memory_order_relaxed);
     }
     int scancodeCount = 0;
     const Uint8* sdlKeys = SDL_GetKeyboardState(&scancodeCount);
@@ -76,6 +77,9 @@ void Keyboard::getState(std::uint8_t state[kVirtualKeyCount])
                 state[key] = kHeld;
             }
         }
+    }
+    for (int k = 0; k < kVirtualKeyCount; ++k) {
+        state[k] = mLatch.read(k, state[k] != 0) ? kHeld : 0;
     }
 }
 

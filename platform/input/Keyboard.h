@@ -15,8 +15,9 @@ namespace input {
 // own key state, plus the keys that key events pushed into SDL's queue hold
 // (synthetic events never reach SDL's state). Read once a frame, it also
 // holds every key that went down since the read before, so a press that
-// began and ended between two reads is seen in one. Needs SDL's video
-// subsystem.
+// began and ended between two reads is seen in one, and a key seen held, let
+// go and pressed again between two reads reads as let go once before the
+// press. Needs SDL's video subsystem.
 class Keyboard {
 public:
     Keyboard() = default;
@@ -29,7 +30,8 @@ public:
     void close();
 
     // Bit 7 of state[k] is set while virtual key k is held, or when it went
-    // down since the last call; the other bits are 0.
+    // down since the last call (but for the release before it, above); the
+    // other bits are 0.
     void getState(std::uint8_t state[kVirtualKeyCount]);
 
 private:
@@ -38,8 +40,8 @@ private:
     bool mOpen = false;
     // Written from whichever thread pushes an event, read on the main thread.
     std::atomic<std::uint8_t> mEventKeys[kVirtualKeyCount] = {};
-    // Keys that went down since the last getState, whoever holds them.
-    PressLatch<kVirtualKeyCount> mWentDown;
+    // Keys that went down or up since the last getState, whoever holds them.
+    PressLatch<kVirtualKeyCount> mLatch;
 };
 
 } // namespace input

@@ -39,15 +39,27 @@ void getCursorPosition(SDL_Window* window, int* x, int* y)
     }
 }
 
+void MouseButtons::forget()
+{
+    mButtons.clear();
+    for (std::atomic<bool>& held : mEventHeld) {
+        held.store(false, std::memory_order_relaxed);
+    }
+}
+
 void MouseButtons::open()
 {
     if (!mOpen) {
-        mWentDown.clear();
-        // SDL keeps its button state either way; the event is what tells of
-        // a press already over.
+        forget();
+        // SDL keeps its button state either way; the events are what tell of
+        // a press already over, and of a release and press between reads.
         SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_ENABLE);
+        SDL_EventState(SDL_MOUSEBUTTONUP, SDL_ENABLE);
         SDL_AddEventWatch(&MouseButtons::watch, this);
         mOpen = true;
+        // Taken to start in front: only a window seen in the background
+        // forgets at its return.
+        mAcquired = true;
     }
 }
 
@@ -59,24 +71,45 @@ void MouseButtons::close()
     }
 }
 
+void MouseButtons::acquire(bool foreground)
+{
+    // In the background every read forgets; the first read with the focus
+    // back forgets too, so a click that brought the window forward, or any
+    // made since the last read behind it, is not taken for the game's.
+    if (!foreground || !mAcquired) {
+        forget();
+    }
+    mAcquired = foreground;
+}
+
 int MouseButtons::watch(void* buttons, SDL_Event* event)
 {
-    if (event->type != SDL_MOUSEBUTTONDOWN) {
+    if (event->type != SDL_MOUSEBUTTONDOWN && event->type != SDL_MOUSEBUTTONUP) {
         return 1;
     }
     MouseButtons* self = static_cast<MouseButtons*>(buttons);
+    int button = -1;
     switch (event->button.button) {
     case SDL_BUTTON_LEFT:
-        self->mWentDown.mark(0, 1);
+        button = 0;
         break;
     case SDL_BUTTON_RIGHT:
-        self->mWentDown.mark(1, 1);
+        button = 1;
         break;
     case SDL_BUTTON_MIDDLE:
-        self->mWentDown.mark(2, 1);
+        button = 2;
         break;
     default:
-        break;
+        return 1;
+    }
+    const bool down = event->type == SDL_MOUSEBUTTONDOWN;
+    // Pushed events never reach SDL's own button state: they hold the
+    // button here until their release.
+    self->mEventHeld[button].store(down, std::memory_order_relaxed);
+    if (down) {
+        self->mButtons.press(button);
+    } else {
+        self->mButtons.release(button);
     }
     return 1;
 }
@@ -88,9 +121,8 @@ std::uint16_t MouseButtons::getAsyncKeyState(int virtualKey)
     if (button < 0) {
         return 0;
     }
-    bool wentDown = mWentDown.take(button) != 0;
-    bool held = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0;
-    return held || wentDown ? 0x8000u : 0u;
+    bool held = (SDL_GetMouseState(nullptr, nullptr) & mask) != 0 || mEventHeld[button].load(std::memory_order_relaxed);
+    return mButtons.read(button, held) ? 0x8000u : 0u;
 }
 
 } // namespace input

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using Tarvik::Input::Joystick;
@@ -188,6 +191,44 @@ TEST_F(JoystickTest, APressBetweenTwoUpdatesIsSeenOnce)
     update();
     EXPECT_FALSE(joystick.isOn(2));
     EXPECT_FALSE(joystick.isOn(Joystick::kHatLeft));
+}
+
+// Presses the window's owner was not there for are not the game's: one made
+// after the last read in the background is forgotten when the focus comes
+// back. A button held across a read, let go and pressed again before the
+// next, reads let go in that one and pressed in the one after, rather than
+// as one hold.
+TEST_F(JoystickTest, APressBeforeTheFocusReturnsIsForgottenAndATapOnAHeldButtonIsSeen)
+{
+    SDL_Joystick* driver = attach(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+    create();
+    Joystick joystick = Manager::instance().joystick(0);
+    auto set = [driver](Uint8 state) {
+        SDL_JoystickSetVirtualButton(driver, 2, state);
+        SDL_JoystickUpdate();
+    };
+    window.active = false;
+    update();
+    set(SDL_PRESSED);
+    set(SDL_RELEASED);
+    window.active = true;
+    update();
+    EXPECT_FALSE(joystick.isOn(2)) << "pressed behind the window";
+
+    set(SDL_PRESSED);
+    std::string reads;
+    for (int i = 0; i < 2; ++i) {
+        update();
+        reads += joystick.isOn(2) ? 'x' : '.';
+    }
+    set(SDL_RELEASED);
+    set(SDL_PRESSED);
+    set(SDL_RELEASED);
+    for (int i = 0; i < 3; ++i) {
+        update();
+        reads += joystick.isOn(2) ? 'x' : '.';
+    }
+    EXPECT_EQ(reads, "xx.x.");
 }
 
 TEST_F(JoystickTest, NumbersOutsideTheRangesReadReleasedAndZero)

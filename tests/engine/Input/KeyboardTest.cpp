@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Tarvik::Input::Manager;
@@ -124,6 +126,25 @@ TEST_F(KeyboardTest, APressWhileInactiveIsNotSeenOnceActiveAgain)
     window.active = true;
     update();
     EXPECT_FALSE(isOn('A'));
+}
+
+// A key held across an update, let go and pressed again before the next,
+// reads released in that one and pressed in the one after: the second press
+// is not taken for the first one held on.
+TEST_F(KeyboardTest, AKeyTappedAgainBetweenTwoUpdatesWhileSeenHeldReadsReleasedThenPressed)
+{
+    std::string reads;
+    pushKeyEvent(SDL_KEYDOWN, SDLK_a);
+    update();
+    reads += isOn('A') ? 'x' : '.';
+    pushKeyEvent(SDL_KEYUP, SDLK_a);
+    pushKeyEvent(SDL_KEYDOWN, SDLK_a);
+    pushKeyEvent(SDL_KEYUP, SDLK_a);
+    for (int i = 0; i < 3; ++i) {
+        update();
+        reads += isOn('A') ? 'x' : '.';
+    }
+    EXPECT_EQ(reads, "x.x.");
 }
 
 TEST_F(KeyboardTest, ASecondManagerIsAnError)

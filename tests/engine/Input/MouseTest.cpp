@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 using Tarvik::Input::Manager;
@@ -37,14 +39,25 @@ protected:
     // reports one; SDL's own button state only the system's mouse changes.
     static void click(Uint8 button)
     {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.button = button;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            SDL_PushEvent(&event);
-        }
+        push(SDL_MOUSEBUTTONDOWN, button);
+        push(SDL_MOUSEBUTTONUP, button);
+    }
+
+    static void push(Uint32 type, Uint8 button)
+    {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        SDL_PushEvent(&event);
+    }
+
+    static bool leftAfterUpdate()
+    {
+        Manager manager = Manager::instance();
+        manager.update(1.f, Vector2(0.f, 0.f));
+        return manager.isMouseOn(0);
     }
 
     void pointAt(int x, int y)
@@ -124,6 +137,38 @@ TEST_F(MouseTest, AClickBetweenTwoUpdatesIsSeenOnce)
     window.active = true;
     manager.update(1.f, Vector2(0.f, 0.f));
     EXPECT_FALSE(manager.isMouseOn(0));
+}
+
+// A button held down stays on from update to update until it is let go; one
+// let go and pressed again between two updates reads off in the first and on
+// in the next. What went down behind the window, after its last update
+// there, is forgotten when the focus comes back, the click that brings the
+// window forward with it.
+TEST_F(MouseTest, AHeldButtonStaysOnAndATapOnItIsSeenButNotOneBehindTheWindow)
+{
+    std::string reads;
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    for (int i = 0; i < 3; ++i) {
+        reads += leftAfterUpdate() ? 'x' : '.';
+    }
+    click(SDL_BUTTON_LEFT);
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    reads += leftAfterUpdate() ? 'x' : '.';
+    reads += leftAfterUpdate() ? 'x' : '.';
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    reads += leftAfterUpdate() ? 'x' : '.';
+    reads += leftAfterUpdate() ? 'x' : '.';
+    EXPECT_EQ(reads, "xxx.x..");
+
+    window.active = false;
+    EXPECT_FALSE(leftAfterUpdate());
+    push(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    window.active = true;
+    EXPECT_FALSE(leftAfterUpdate()) << "pressed behind the window";
+    push(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    EXPECT_FALSE(leftAfterUpdate());
+    click(SDL_BUTTON_LEFT);
+    EXPECT_TRUE(leftAfterUpdate());
 }
 
 } // namespace

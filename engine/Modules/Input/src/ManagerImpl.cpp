@@ -100,6 +100,7 @@ void ManagerImpl::sampleKeysAndMouse(bool active)
     const int buttonKeys[kMouseButtonNumber] = {platform::input::vk::lButton, platform::input::vk::rButton,
                                                 platform::input::vk::mButton};
     std::uint8_t buttons[kMouseButtonNumber];
+    mMouse.acquire(active);
     for (int i = 0; i < kMouseButtonNumber; ++i) {
         std::uint16_t async = mMouse.getAsyncKeyState(buttonKeys[i]);
         buttons[i] = async > 0x0FFF ? 1 : 0;
