@@ -5,6 +5,7 @@
 #include "field/site/FieldSite.h"
 
 #include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/Site.h"
@@ -16,6 +17,10 @@
 #include "picture/instance/Instance.h"
 
 #include "Tarvik/Base/ShiftJis.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -48,33 +53,71 @@ int32_t intValue(const Nml::Element& element, const char* name, int32_t index)
     return attribute ? attribute->intValue(index) : 0;
 }
 
-// A map file the sites, the links or the containers name; nothing else may
-// become a path.
+void addMapFile(std::vector<std::string>& files, const char* file)
+{
+    if (file && *file && std::find(files.begin(), files.end(), file) == files.end() && FieldSite::mapExists(file)) {
+        files.push_back(file);
+    }
+}
+
+// The files of every "changeMap" in the element's tree: a script's way to
+// another map of the site.
+void addChangedMaps(std::vector<std::string>& files, const Nml::Element& element)
+{
+    if (element.name().equals("changeMap")) {
+        addMapFile(files, firstValue(element, "file"));
+    }
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        addChangedMaps(files, *i.current());
+    }
+}
+
+// Every map the party can come to stand on: the sites' own and both ends of
+// the database's links, then whatever the documents of those maps (and the
+// common script) lead on to, through their links and their scripts' map
+// changes, until nothing new is named. Only these may become a path.
+std::vector<std::string> reachableMapFiles()
+{
+    std::vector<std::string> files;
+    const Database& database = *Database::instance();
+    const Database::SiteTable& sites = database.sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        addMapFile(files, sites.at(i)->file.text());
+    }
+    const Database::LinkTable& links = database.links();
+    for (int32_t i = 0; i < links.count(); ++i) {
+        const Database::MapPoint& point = *links.pointAt(i);
+        addMapFile(files, point.path.text());
+        for (int32_t k = 0; k < point.links.count(); ++k) {
+            addMapFile(files, point.links.at(k)->file.text());
+        }
+    }
+    Nml::Document common;
+    common.load(FieldSite::kCommonScriptPath);
+    addChangedMaps(files, common);
+    for (std::size_t next = 0; next < files.size(); ++next) {
+        const std::string path = std::string(FieldSite::kMapFolder) + files[next] + ".txt";
+        Nml::Document document;
+        document.load(path.c_str());
+        const int32_t count = document.attributeCount("link");
+        for (int32_t k = 0; k < count; ++k) {
+            const Nml::Attribute& link = *document.findAttribute("link", k);
+            if (link.valueCount() >= 2) {
+                addMapFile(files, link.value(1));
+            }
+        }
+        addChangedMaps(files, document);
+    }
+    return files;
+}
+
 bool isKnownMapFile(const char* file)
 {
     if (!file || !*file) {
         return false;
     }
-    const Database& database = *Database::instance();
-    const Database::SiteTable& sites = database.sites();
-    for (int32_t i = 0; i < sites.count(); ++i) {
-        if (sites.at(i)->file.equals(file)) {
-            return true;
-        }
-    }
-    const Database::LinkTable& links = database.links();
-    if (links.find(file)) {
-        return true;
-    }
-    for (int32_t i = 0; i < links.count(); ++i) {
-        const Database::LinkList& list = links.pointAt(i)->links;
-        for (int32_t k = 0; k < list.count(); ++k) {
-            if (list.at(k)->file.equals(file)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    const std::vector<std::string> files = reachableMapFiles();
+    return std::find(files.begin(), files.end(), file) != files.end();
 }
 
 // A type the symbol list holds, or the name of a character whose picture

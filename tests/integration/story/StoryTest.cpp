@@ -13,6 +13,7 @@
 #include "foundation/database/SiteTable.h"
 #include "foundation/database/ToolTable.h"
 #include "foundation/save/SaveDocument.h"
+#include "foundation/save/SaveServices.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -108,6 +109,106 @@ TEST(StoryData, EveryMapDocumentLoadsItsScriptsWithoutAReport)
     EXPECT_GE(files, 4);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
+}
+
+// A map the party can come to and the site it stands in there, with the
+// cell number it arrives on.
+struct Reached {
+    const Database::Site* site = nullptr;
+    std::string file;
+    int32_t arrival = 0;
+};
+
+// Every map the party can walk to, as the loaded field sees its ways on: from
+// each site's own map, every link that the map's document and the database
+// give it, followed until nothing new comes up. Leaves the field on the last.
+std::vector<Reached> walkEveryMap(FieldSite& field)
+{
+    std::vector<Reached> reached;
+    auto offer = [&](const Database::Site* site, const char* file, int32_t arrival) {
+        for (const Reached& seen : reached) {
+            if (seen.file == file) {
+                return;
+            }
+        }
+        reached.push_back(Reached{site, file, arrival});
+    };
+    const Database::SiteTable& sites = Database::instance()->sites();
+    for (int32_t i = 0; i < sites.count(); ++i) {
+        offer(sites.at(i), sites.at(i)->file.text(), sites.at(i)->position);
+    }
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+        const Reached now = reached[next];
+        field.loadMap(now.site, now.file.c_str(), false);
+        for (const Database::LinkList* links : {&field.links(), field.fileLinks()}) {
+            for (int32_t k = 0; links && k < links->count(); ++k) {
+                const Database::Link& link = *links->at(k);
+                if (link.file.length() > 0) {
+                    offer(link.site ? link.site : now.site, link.file.text(), link.destination);
+                }
+            }
+        }
+    }
+    return reached;
+}
+
+// A save made on any map the party can reach loads back from its slot onto
+// that map; a slot refused for what it holds says why in the log.
+TEST(StoryData, ASaveMadeOnEveryMapThePartyReachesLoadsBack)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.choose(0);
+    std::vector<Reached> reached;
+    std::vector<std::string> refused;
+    std::string damagedLoads = "not tried";
+    bool checked = false;
+    driver.everyFrame([&](int) {
+        ::PlayState* state = playState();
+        FieldSite* field = site();
+        if (!field || checked) {
+            return;
+        }
+        checked = true;
+        reached = walkEveryMap(*field);
+        for (const Reached& map : reached) {
+            field->loadMap(map.site, map.file.c_str(), false);
+            field->placePlayerAt(map.arrival);
+            SaveDocument save;
+            save.build(*state);
+            ::PlayState* loaded = nullptr;
+            if (save.write(1) && save.read(1)) {
+                loaded = SaveServices::newPlayState(save.root());
+            }
+            const FieldSite* back = loaded ? dynamic_cast<const FieldSite*>(loaded->site()) : nullptr;
+            if (!back || map.file != back->mapFile().text() || !back->player()) {
+                refused.push_back(map.file);
+            }
+            delete loaded;
+        }
+        SaveDocument damaged;
+        damaged.build(*state);
+        Nml::Attribute& file = *damaged.root().findChild("field")->findAttribute("file");
+        file.clear();
+        file.set("file", "world/nowhere");
+        damagedLoads = SaveServices::newPlayState(damaged.root()) ? "loads" : "refused";
+    });
+    driver.setFrameLimit(title.next() + 60);
+    testing::internal::CaptureStderr();
+    const int code = driver.run();
+    const std::string reports = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0);
+    ASSERT_TRUE(checked) << "no game began";
+    std::vector<std::string> files;
+    for (const Reached& map : reached) {
+        files.push_back(map.file);
+    }
+    // The ruins lie beyond the wood, through a link of the wood's own map.
+    EXPECT_NE(std::find(files.begin(), files.end(), "world/forest2"), files.end());
+    EXPECT_GE(files.size(), 7u);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    EXPECT_EQ(damagedLoads, "refused");
+    EXPECT_NE(reports.find("the field names an unknown map file: world/nowhere"), std::string::npos) << reports;
 }
 
 // The parts of a save that the runs compare: the variables and flags, the
