@@ -3,10 +3,10 @@
 #include "field/terrain/MapBuildQueue.h"
 #include "flow/Sequence.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/configuration/ConfigurationHooks.h"
 #include "foundation/configuration/Configuration.h"
-#include "foundation/files/NpFile.h"
+#include "foundation/configuration/ConfigurationHooks.h"
 #include "foundation/database/Database.h"
+#include "foundation/files/NpFile.h"
 #include "foundation/files/ResourceCache.h"
 #include "foundation/text/ScratchString.h"
 #include "foundation/values/TermTable.h"
@@ -260,7 +260,7 @@ int32_t GameRoot::findFreeShot(int32_t start, int32_t tries)
     for (int32_t tried = 0; tried < tries; ++tried) {
         const int32_t number = start + tried;
         shotName(name, number);
-        if (!NpFile::exists(name)) {
+        if (!NpFile::isTaken(name)) {
             return number % kShotNameCount;
         }
     }

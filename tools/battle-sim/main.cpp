@@ -52,15 +52,14 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iconv.h>
-#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -130,11 +129,12 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
 // one.
 const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        damaged(std::string(path) + ": " + std::strerror(errno));
+    std::string source;
+    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &source)) {
+        const bool missing =
+            Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestFile) == Tarvik::FileIO::FileKind::Missing;
+        damaged(std::string(path) + ": " + (missing ? std::strerror(ENOENT) : "no file that can be read"));
     }
-    const std::string source((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string text;
     if (!toCp932(source, text)) {
         damaged(std::string(path) + " does not convert from UTF-8 to CP932");

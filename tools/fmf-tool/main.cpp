@@ -10,13 +10,13 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Threading/Manager.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -29,12 +29,11 @@ int usage()
 
 int make(const char* sourcePath, const char* outPath)
 {
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
+    std::string source;
+    if (!Tarvik::FileIO::readRegularFile(sourcePath, Tarvik::FileIO::kLargestFile, &source)) {
         std::fprintf(stderr, "fmf-tool: cannot read %s\n", sourcePath);
         return 1;
     }
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     FieldMapText map;
     std::string error;
     if (!map.parse(source, &error)) {

@@ -11,7 +11,8 @@
 #include "foundation/Nml/Reader.h"
 #include "foundation/text/String.h"
 
-#include <cerrno>
+#include "Tarvik/FileIO/RegularFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,20 +27,15 @@ int usage()
 
 bool readAll(const char* path, std::string& bytes)
 {
-    std::FILE* file = std::strcmp(path, "-") == 0 ? stdin : std::fopen(path, "rb");
-    if (!file) {
-        return false;
+    if (std::strcmp(path, "-") != 0) {
+        return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes);
     }
     char chunk[65536];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
+    while ((n = std::fread(chunk, 1, sizeof(chunk), stdin)) > 0) {
         bytes.append(chunk, n);
     }
-    const bool ok = std::ferror(file) == 0;
-    if (file != stdin) {
-        std::fclose(file);
-    }
-    return ok;
+    return std::ferror(stdin) == 0;
 }
 
 int lineOf(const std::string& bytes, size_t offset)
@@ -65,7 +61,7 @@ int main(int argc, char** argv)
     }
     std::string bytes;
     if (!readAll(path, bytes)) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot read\n", path);
         return 1;
     }
 

@@ -4,11 +4,12 @@
 // Paths are the file system's own. OUT is replaced only once whole.
 #include "foundation/files/NpFile.h"
 
+#include "Tarvik/FileIO/RegularFile.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,7 @@ int usage()
 
 bool readWhole(const char* path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
 }
 
 bool writeWhole(const char* path, const char* data, size_t size)

@@ -14,12 +14,11 @@
 #include "foundation/Nml/Document.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -32,18 +31,16 @@ int usage()
 
 int dump(const char* path, const char* batchName)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read: %s\n", path, std::strerror(errno));
+    std::string bytes;
+    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes)) {
+        std::fprintf(stderr, "%s: cannot read\n", path);
         return 1;
     }
     // Read leniently, so that a broken document is reported here rather than
     // stopping the program as a broken data document stops the game.
     Nml::Document document;
     document.setSourceName(path);
-    if (!document.parse(bytes.str().c_str(), false)) {
+    if (!document.parse(bytes.c_str(), false)) {
         std::fprintf(stderr, "%s: the document does not parse (nml-tool check names the problem)\n", path);
         return 1;
     }

@@ -5,13 +5,13 @@
 // always gives the same archive.
 #include "ArchiveWriter.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -19,12 +19,7 @@ namespace {
 
 bool readWhole(const fs::path& path, std::string* out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return Tarvik::FileIO::readRegularFile(path.string(), Tarvik::FileIO::kLargestFile, out);
 }
 
 // Written beside the target and renamed over it, so a failed run never leaves

@@ -1,19 +1,14 @@
 #include "ToolFiles.h"
 
+#include "Tarvik/FileIO/RegularFile.h"
+
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace ToolFiles {
 
 bool readFile(const char* path, std::string* bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
 }
 
 bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)

@@ -10,12 +10,12 @@
 void Configuration::read()
 {
     setDefaults();
-    if (!NpFile::exists(kFileName)) {
-        return;
-    }
+    // Missing, or anything but a regular file of a sane size (a pipe, a
+    // device, a folder): the defaults stay.
     String text;
-    NpFile::readText(text, kFileName);
-    readText(text.text());
+    if (NpFile::readText(text, kFileName)) {
+        readText(text.text());
+    }
 }
 
 bool Configuration::write() const

@@ -5,6 +5,7 @@
 
 #include "Tarvik/FileIO/NativePath.h"
 #include "Tarvik/FileIO/OutFile.h"
+#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Threading/Sleep.h"
 
 #include <cstdint>
@@ -12,34 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
-
-namespace {
-
-// The plain file whole, or false when it cannot be read.
-bool readPlainFile(const char* path, String& text)
-{
-    std::FILE* file = std::fopen(Tarvik::FileIO::nativePath(path).c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    std::vector<char> bytes;
-    char chunk[16384];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
-    // A String holds less than 2 GiB.
-    const bool failed = std::ferror(file) != 0 || bytes.size() >= size_t(INT32_MAX);
-    std::fclose(file);
-    if (failed) {
-        return false;
-    }
-    text.assign(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return true;
-}
-
-} // namespace
 
 NpFile::NpFile() : mDecoded(nullptr), mDecodedSize(0)
 {
@@ -133,22 +106,28 @@ void NpFile::close()
 
 bool NpFile::exists(const char* path)
 {
-    if (!path) {
-        return false;
-    }
-    std::FILE* file = std::fopen(Tarvik::FileIO::nativePath(path).c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return path && Tarvik::FileIO::fileKind(Tarvik::FileIO::nativePath(path), Tarvik::FileIO::kLargestFile) ==
+                       Tarvik::FileIO::FileKind::Regular;
 }
 
-void NpFile::readText(String& out, const char* path)
+bool NpFile::isTaken(const char* path)
 {
-    if (!path || !readPlainFile(path, out)) {
-        out.assign("");
-    }
+    return path && Tarvik::FileIO::fileKind(Tarvik::FileIO::nativePath(path), Tarvik::FileIO::kAnySize) !=
+                       Tarvik::FileIO::FileKind::Missing;
+}
+
+bool NpFile::readPlain(const char* path, int64_t largest, std::string* bytes)
+{
+    bytes->clear();
+    return path && Tarvik::FileIO::readRegularFile(Tarvik::FileIO::nativePath(path), largest, bytes);
+}
+
+bool NpFile::readText(String& out, const char* path)
+{
+    std::string bytes;
+    const bool read = readPlain(path, kLargestText, &bytes);
+    out.assign(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return read;
 }
 
 bool NpFile::write(const char* path, const char* data, int32_t count, bool encode)

@@ -6,6 +6,7 @@
 #include "Tarvik/FileIO/InFile.h"
 
 #include <cstdint>
+#include <string>
 
 // A file of the game's file layer: an engine file loaded by the load thread
 // (plain file first, then the archives, as the engine decides), optionally
@@ -45,11 +46,23 @@ public:
     // Releases the engine file; a decoded payload stays until the next open.
     void close();
 
-    // A plain file that can be opened for reading; the archives are not asked.
+    // The largest plain text read whole ("config.ini" holds a few hundred
+    // bytes).
+    static constexpr int64_t kLargestText = 0x100000;
+
+    // A regular plain file that the file layer would load, asked without
+    // opening it; the archives are not asked.
     static bool exists(const char* path);
-    // The whole plain file, up to its first NUL; empty text when it cannot be
-    // read. Callers test exists first.
-    static void readText(String& out, const char* path);
+    // Whether anything is at the path: a file, or a folder, pipe or device
+    // in its place.
+    static bool isTaken(const char* path);
+    // The whole plain file when it is a regular file of at most largest
+    // bytes; false, with bytes empty, when it is missing or refused (a
+    // refusal is logged). The one way the game reads a plain file itself.
+    static bool readPlain(const char* path, int64_t largest, std::string* bytes);
+    // The plain text file read whole (readPlain, up to kLargestText bytes),
+    // up to its first NUL; empty text and false when it is not read.
+    static bool readText(String& out, const char* path);
     // Writes count bytes (count < 0: the NUL-terminated text without its NUL)
     // through the load thread, packed when encode is set, and returns once the
     // file is written; true when it was. A failed write leaves the previous

@@ -9,6 +9,8 @@
 #include "Tarvik/FileIO/NativePath.h"
 
 #include <cerrno>
+#include <memory>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -23,13 +25,10 @@ bool makeSaveFolder()
     return false;
 }
 
-// Only a regular file is a save: a folder of a slot's name opens, but its
-// read would fail in the file layer, which ends the program.
-bool isRegularFile(const char* path)
-{
-    struct stat info;
-    return ::stat(Tarvik::FileIO::nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
+// The packed form of the largest payload the scratch area holds stays far
+// below this (the codec's worst stream adds one byte to every 128); a larger
+// slot file is damaged, whatever it holds.
+constexpr int64_t kLargestSaveFile = 2 * static_cast<int64_t>(NpFile::kScratchSize);
 
 } // namespace
 
@@ -68,14 +67,18 @@ bool SaveDocument::read(int32_t slot)
     reset();
     char path[kSavePathCapacity];
     saveFilePath(path, slot);
-    // A file that went missing since the dialog listed it must not reach the
-    // file layer, where a failed load ends the program.
-    if (!NpFile::exists(path) || !isRegularFile(path)) {
+    // Read here rather than through the load thread, where a failed load
+    // ends the program: nothing a slot holds may. A folder, a pipe or a device
+    // of the slot's name, or a file too large to be a save, is refused unread.
+    std::string packed;
+    if (!NpFile::readPlain(path, kLargestSaveFile, &packed) || packed.empty()) {
         return false;
     }
-    NpFile file;
-    file.open(path, true, true, false);
-    if (file.size() > 0 && parse(file.data(), false)) {
+    std::unique_ptr<char[]> payload(new char[NpFile::kScratchSize + 1]);
+    const int32_t length =
+        NpFile::decode(payload.get(), NpFile::kScratchSize, packed.data(), static_cast<int32_t>(packed.size()));
+    payload[length > 0 ? length : 0] = '\0';
+    if (length > 0 && parse(payload.get(), false)) {
         mInvalid = false;
     }
     return !mInvalid;

@@ -27,8 +27,9 @@ public:
     bool write(int32_t slot) const;
     // Reads the slot's file; true when it unpacked and parsed. A missing or
     // damaged file fails, and so does anything of the slot's name that is
-    // not a regular file (a folder); text that does not parse fails and leaves what was
-    // read until the next reset.
+    // not a regular file of a save's size (a folder, a pipe, a sparse file of
+    // gigabytes); text that does not parse fails and leaves what was read
+    // until the next reset.
     bool read(int32_t slot);
 
     bool isInvalid() const { return mInvalid; }

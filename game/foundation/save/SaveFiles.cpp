@@ -13,7 +13,8 @@ bool saveFileExists(int32_t slot)
 {
     char path[kSavePathCapacity];
     saveFilePath(path, slot);
-    return NpFile::exists(path);
+    // A slot's name held by anything else than a save is a damaged slot.
+    return NpFile::isTaken(path);
 }
 
 bool anySaveExists()

@@ -124,7 +124,8 @@ TEST(Archive, AFolderIsNoArchive)
     TemporaryFolder folder;
     CapturedLog log;
     Archive archive(folder.path().c_str());
-    EXPECT_EQ(log.text(), "can't open archive: " + folder.path() + "\n");
+    EXPECT_EQ(log.text(), "FileIO : a folder, not a file, not read ( " + folder.path() +
+                              " )\ncan't open archive: " + folder.path() + "\n");
     EXPECT_EQ(archive.fileNumber(), 0);
 }
 

@@ -2,16 +2,18 @@
 #include "FileIOTestSupport.h"
 #include "FileWriter.h"
 #include "ManagerImpl.h"
+#include "SpecialFiles.h"
 #include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/FileIO/OutFile.h"
+#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Threading/Manager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <map>
 #include <mutex>
@@ -344,6 +346,29 @@ TEST_F(LoadModes, SearchTheSourcesInModeOrder)
     EXPECT_EQ(load(1, "src/second.txt"), "second only");
 }
 
+// A plain path that holds no file to read is passed over as if missing, so
+// the archive's entry is served: a pipe is not waited on, a device is not
+// read without end, a sparse file beyond the file layer's size is not taken.
+TEST_F(LoadModes, PassOverPlainPathsThatHoldNoFileToRead)
+{
+    const std::string reasons[] = {"", "a folder, not a file", "not a regular file", "not a regular file",
+                                   "larger than its reader takes"};
+    std::string expected;
+    int row = 0;
+    for (const SpecialFiles::Row& special : SpecialFiles::kRows) {
+        SCOPED_TRACE(special.name);
+        SpecialFiles::plant("src/both.txt", special.kind, Tarvik::FileIO::kLargestFile + 1);
+        std::string text;
+        ASSERT_TRUE(SpecialFiles::endsInTime("src/both.txt", [&] { text = load(1, "src/both.txt"); }));
+        EXPECT_EQ(text, "first archive");
+        const std::string& reason = reasons[row++];
+        if (!reason.empty()) {
+            expected += "FileIO : " + reason + ", not read ( src/both.txt )\n";
+        }
+    }
+    EXPECT_EQ(mLog.text(), expected);
+}
+
 TEST_F(LoadModes, AFileNoSourceHasEndsTheProgram)
 {
     mLog.text(); // a death test reads standard error itself
@@ -593,8 +618,8 @@ TEST_F(Writes, ClearWhatInterruptedWritesOfTheSameFileLeftBehind)
     for (const char* name : {"save.sav.tmp-a1B2c3", "save.sav.tmp-ZZZZZZ"}) {
         writeFile(path(name), "partial");
     }
-    const std::vector<std::string> kept = {"other.sav.tmp-a1B2c3", "save.sav.backup", "save.sav.tmp-a1B2c", "save.sav.tmp-a1B2c3d",
-                                           "save.sav.tmp-a1_2c3"};
+    const std::vector<std::string> kept = {"other.sav.tmp-a1B2c3", "save.sav.backup", "save.sav.tmp-a1B2c",
+                                           "save.sav.tmp-a1B2c3d", "save.sav.tmp-a1_2c3"};
     for (const std::string& name : kept) {
         writeFile(path(name), "keep");
     }

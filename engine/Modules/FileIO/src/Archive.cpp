@@ -4,9 +4,8 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Compressor.h"
+#include "Tarvik/FileIO/RegularFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -33,17 +32,12 @@ std::string tableName(const char* path)
     return name;
 }
 
-// A regular file opened for binary reading; a folder or anything else that is
-// not a file counts as absent.
-std::FILE* openRegularFile(const char* path)
+// A regular file opened for binary reading; a folder, a pipe, a device or a
+// file beyond the largest size counts as absent.
+std::FILE* openStream(const char* path, std::int64_t largest)
 {
-    int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = openRegularFile(nativePath(path), largest);
     if (fd < 0) {
-        return nullptr;
-    }
-    struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
         return nullptr;
     }
     std::FILE* stream = ::fdopen(fd, "rb");
@@ -94,7 +88,7 @@ Archive::Archive() : mPlain(true), mFileNumber(0), mBlockSize(0), mStream(nullpt
 Archive::Archive(const char* fileName) : mPlain(false), mFileNumber(0), mBlockSize(0), mStream(nullptr)
 {
     mName = fileName;
-    mStream = openRegularFile(fileName);
+    mStream = openStream(fileName, kAnySize);
     load();
 }
 
@@ -202,8 +196,7 @@ void Archive::refuse(const char* message)
 bool Archive::has(const char* path) const
 {
     if (mPlain) {
-        struct stat status;
-        return ::stat(nativePath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+        return fileKind(nativePath(path), kLargestFile) == FileKind::Regular;
     }
     if (mFileNumber == 0) {
         return false;
@@ -215,7 +208,7 @@ std::FILE* Archive::open(int* entryIndex, const char* path)
 {
     *entryIndex = -1;
     if (mPlain) {
-        return openRegularFile(path);
+        return openStream(path, kLargestFile);
     }
     if (mFileNumber == 0) {
         return nullptr;

@@ -1,9 +1,11 @@
 #include "ConfigurationTestSupport.h"
+#include "SpecialFiles.h"
 
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/ConfigOption.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/configuration/ConfigurationHooks.h"
+#include "foundation/files/NpFile.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"
@@ -86,18 +88,27 @@ TEST_F(ConfigurationFile, TheDefaultsAreWrittenByteForByte)
     EXPECT_EQ(gHooks.calls, std::vector<std::string>{"saved"});
 }
 
-TEST_F(ConfigurationFile, NoFileGivesTheDefaults)
+// Missing, or anything but a regular file of a configuration's size, the
+// file is not there: the defaults stay, and what was refused is named.
+TEST_F(ConfigurationFile, NoPlainFileGivesTheDefaults)
 {
-    Configuration c;
-    c.windowSize.setValue(3);
-    c.binding(0)->setJoystick(9);
-    c.read();
-    expectOptions(c, kDefaults, "no file");
-    for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
-        EXPECT_EQ(c.binding(i)->joystick(), kDefaultJoystick[i]) << i;
+    for (const SpecialFiles::Row& row : SpecialFiles::kRows) {
+        SCOPED_TRACE(row.name);
+        SpecialFiles::plant(Configuration::kFileName, row.kind, NpFile::kLargestText + 1);
+        Configuration c;
+        c.windowSize.setValue(3);
+        c.binding(0)->setJoystick(9);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(SpecialFiles::endsInTime(Configuration::kFileName, [&] { c.read(); }));
+        const std::string log = testing::internal::GetCapturedStderr();
+        expectOptions(c, kDefaults, row.name);
+        for (int32_t i = 0; i < Configuration::kBindingCount; ++i) {
+            EXPECT_EQ(c.binding(i)->joystick(), kDefaultJoystick[i]) << i;
+        }
+        EXPECT_EQ(c.screenWidth(), 800);
+        EXPECT_EQ(c.screenHeight(), 600);
+        EXPECT_EQ(log.find("( config.ini )") != std::string::npos, row.kind != SpecialFiles::Kind::Missing) << log;
     }
-    EXPECT_EQ(c.screenWidth(), 800);
-    EXPECT_EQ(c.screenHeight(), 600);
 }
 
 TEST_F(ConfigurationFile, APartialFileChangesOnlyWhatItHolds)

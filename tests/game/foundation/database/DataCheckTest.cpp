@@ -1,3 +1,5 @@
+#include "SpecialFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,7 +53,9 @@ bool isUtf8(const std::string& text)
 // alike, is UTF-8 for the terminal, though the game's text is CP932.
 Outcome runDataCheck(const fs::path& tree)
 {
-    const std::string command = std::string("'") + TARVIK_DATA_CHECK + "' '" + tree.string() + "' 2>&1";
+    // A check that hangs (on a pipe in a file's place) fails the test rather
+    // than blocking it.
+    const std::string command = std::string("timeout 120 '") + TARVIK_DATA_CHECK + "' '" + tree.string() + "' 2>&1";
     Outcome outcome;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
@@ -96,10 +100,29 @@ TEST_F(DataCheckTest, TheDemoTreeLoadsWhole)
 {
     const Outcome outcome = runDataCheck(TARVIK_DATA_TREE);
     EXPECT_EQ(outcome.status, 0) << outcome.output;
-    for (const char* table : {"unit pictures", "states", "abilities", "tools", "shells", "enemies", "races", "sites",
-                              "map files", "functions", "symbols", "walls", "chips", "map objects", "map textures",
-                              "battle pictures", "battle sound effects", "skill sound lists", "integer variables",
-                              "music tracks", "faces", "picture documents", "map documents"}) {
+    for (const char* table : {"unit pictures",
+                              "states",
+                              "abilities",
+                              "tools",
+                              "shells",
+                              "enemies",
+                              "races",
+                              "sites",
+                              "map files",
+                              "functions",
+                              "symbols",
+                              "walls",
+                              "chips",
+                              "map objects",
+                              "map textures",
+                              "battle pictures",
+                              "battle sound effects",
+                              "skill sound lists",
+                              "integer variables",
+                              "music tracks",
+                              "faces",
+                              "picture documents",
+                              "map documents"}) {
         EXPECT_NE(outcome.output.find(std::string(table) + " "), std::string::npos) << table;
     }
     EXPECT_NE(outcome.output.find("every table loads"), std::string::npos) << outcome.output;
@@ -169,10 +192,12 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "src/data/map/world/forest.txt"},
         {u8"src/data/map/world/forest.txt", "scene src/picture/scene/霞.txt; script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt names the scene src/picture/scene/霞.txt, which does not exist"},
-        {u8"src/data/map/world/forest.txt", "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }",
-         1, u8"src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
-        {u8"src/data/map/world/forest.txt", "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
-         3, u8"an encounter names no race:"},
+        {u8"src/data/map/world/forest.txt",
+         "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }", 1,
+         u8"src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
+        {u8"src/data/map/world/forest.txt",
+         "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }", 3,
+         u8"an encounter names no race:"},
         {u8"src/data/map/world/field.txt", "script{ changeMap{ file world/inn; position 99; } } start{ }", 1,
          u8"src/data/map/world/inn.fmf: no cell carries the number 99 of changeMap"},
         // Every script, made with every layer's commands.
@@ -352,6 +377,25 @@ TEST_F(DataCheckTest, AnIncludeChainTooDeepIsRefusedNamingTheDocument)
         << outcome.output;
 }
 
+// Whatever stands in the place of "config.ini" or of a data file, the check
+// ends: the configuration reads as the defaults, and a data file that is no
+// file to read is missing, which stops the game naming it.
+TEST_F(DataCheckTest, SpecialFilesAreRefusedWithoutBlocking)
+{
+    for (const SpecialFiles::Row& row : SpecialFiles::kRows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        SpecialFiles::plant((mTree / "config.ini").string(), row.kind, int64_t(1) << 31);
+        SpecialFiles::plant(file(u8"src/data/tool.txt").string(), row.kind, int64_t(1) << 31);
+        const Outcome outcome = runDataCheck(mTree);
+        EXPECT_EQ(outcome.status, 3) << outcome.output;
+        EXPECT_NE(outcome.output.find("can't open file! ( src/data/tool.txt )"), std::string::npos) << outcome.output;
+        const bool refused = row.kind != SpecialFiles::Kind::Missing;
+        EXPECT_EQ(outcome.output.find("not read ( config.ini )") != std::string::npos, refused) << outcome.output;
+    }
+}
+
 // Values that load but that the game would then use against their sense,
 // each in a record added to the demo's document (or a map document of its
 // own): the tree is refused, naming the record.
@@ -401,8 +445,8 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         {u8"src/data/map/world/field.txt", false, "script{ getTool{ name; } } start{ }", 1,
          "field.txt root/script/getTool: an empty tool name in the attribute \"name\""},
         {u8"src/data/enemy.txt", true,
-         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; expression turn()+; } }",
-         1, utf8(u8"a malformed expression (an operator has no operand) \"turn()+\"")},
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; expression turn()+; } }", 1,
+         utf8(u8"a malformed expression (an operator has no operand) \"turn()+\"")},
         // A table with neither groups nor "none" is an empty one.
         {u8"src/data/map/world/forest.txt", false, "encounter{ } script{ } start{ }", 0, "every table loads"},
         // Numbers the reader cannot hold, and values past the bounds that

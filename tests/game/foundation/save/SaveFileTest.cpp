@@ -1,5 +1,6 @@
 #include "FakePlayState.h"
 #include "FileLayerFixture.h"
+#include "SpecialFiles.h"
 
 #include "foundation/files/NpFile.h"
 #include "foundation/save/SaveDocument.h"
@@ -187,6 +188,33 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousSaveWhole)
     state.log.clear();
     EXPECT_FALSE(save(5, state));
     EXPECT_TRUE(std::filesystem::is_directory("savedata/5.sav"));
+}
+
+// Whatever is in a slot's place, the list shows it as a damaged slot beside
+// a good one, and nothing it holds ends the game (its failed loads would).
+TEST_F(SaveFileTest, SlotsThatHoldNoFileToReadAreInvalid)
+{
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+    FakePlayState state;
+    ASSERT_TRUE(save(2, state));
+    for (const SpecialFiles::Row& row : SpecialFiles::kRows) {
+        SCOPED_TRACE(row.name);
+        SpecialFiles::plant("savedata/6.sav", row.kind, int64_t(1) << 31);
+        const bool there = row.kind != SpecialFiles::Kind::Missing;
+        EXPECT_EQ(saveFileExists(6), there);
+        Rows rows;
+        bool read = true;
+        ASSERT_TRUE(SpecialFiles::endsInTime("savedata/6.sav", [&] {
+            listSaveRows(rows);
+            SaveDocument document;
+            read = document.read(6);
+        }));
+        EXPECT_FALSE(read);
+        ASSERT_EQ(rows.texts.size(), 24u);
+        EXPECT_EQ(rows.texts[6], there ? "6   無効なファイル" : "6   ------");
+        EXPECT_EQ(rows.texts[2].substr(0, 16), "2   2026/12/15  ");
+    }
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
 }
 
 TEST_F(SaveFileTest, OnlyTheTwentyFourSlotNamesAreSaves)

@@ -7,20 +7,23 @@
 #include "foundation/configuration/ConfigurationHooks.h"
 
 #include "OggWriter.h"
+#include "SpecialFiles.h"
 
 #include "platform/system/Clock.h"
 
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Threading/Sleep.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -328,6 +331,30 @@ TEST_F(MusicTaskTest, ATrackThatCannotBeReadOrDecodedIsSilentAndNotTriedAgain)
         stepUntilCurrent(track(1));
         EXPECT_GT(peak(play(4410)), 7500);
     }
+}
+
+// Anything in a track's place that is no file the file layer would load
+// plays silence as a missing track does: the game goes on.
+TEST_F(MusicTaskTest, ATrackThatIsNoFileToReadIsSilent)
+{
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+    put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
+    for (const SpecialFiles::Row& row : SpecialFiles::kRows) {
+        SCOPED_TRACE(row.name);
+        SpecialFiles::plant("bgm/bad.ogg", row.kind, Tarvik::FileIO::kLargestFile + 1);
+        loadTracks("bad{ file bad; loop 0; } a{ file a; loop 0; }");
+        mThread->setVolume(100);
+        ASSERT_TRUE(SpecialFiles::endsInTime("bgm/bad.ogg", [&] {
+            mThread->request(track(0));
+            stepUntilCurrent(track(0));
+        }));
+        EXPECT_TRUE(track(0)->failed);
+        EXPECT_FALSE(mThread->player());
+        mThread->request(track(1));
+        stepUntilCurrent(track(1));
+        EXPECT_GT(peak(play(4410)), 7500);
+    }
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
 }
 
 TEST_F(MusicTaskTest, ADamagedPageCostsOnlyItsOwnSamples)
