@@ -8,46 +8,47 @@
 #include "flow/TitleScreen.h"
 #include "flow/play/PlayModes.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Tool.h"
-#include "foundation/database/ToolTable.h"
-#include "menu/Intermission.h"
-#include "script/Script.h"
-#include "script/ScriptLoad.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/database/Database.h"
 #include "foundation/database/BattlePictures.h"
+#include "foundation/database/Database.h"
+#include "foundation/database/EncounterTable.h"
 #include "foundation/database/Enemy.h"
 #include "foundation/database/EnemyTable.h"
-#include "foundation/database/EncounterTable.h"
 #include "foundation/database/LazyPicture.h"
 #include "foundation/database/LazyTexture.h"
-#include "foundation/database/Shell.h"
-#include "foundation/database/ShellTable.h"
 #include "foundation/database/Link.h"
 #include "foundation/database/LinkTable.h"
 #include "foundation/database/MapObject.h"
 #include "foundation/database/MapPictures.h"
+#include "foundation/database/Shell.h"
+#include "foundation/database/ShellTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
 #include "foundation/database/Symbol.h"
 #include "foundation/database/SymbolTable.h"
+#include "foundation/database/Tool.h"
+#include "foundation/database/ToolTable.h"
 #include "foundation/database/UnitPicture.h"
 #include "foundation/database/UnitPictureTable.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/NpFile.h"
 #include "foundation/values/DataContext.h"
-#include "picture/container/Container.h"
-#include "picture/container/DocumentProblems.h"
+#include "interface/gui/SystemPictures.h"
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
-#include "interface/talk/Face.h"
-#include "interface/gui/SystemPictures.h"
 #include "interface/sound/SoundEffectList.h"
+#include "interface/talk/Face.h"
 #include "interface/talk/FaceManager.h"
+#include "menu/Intermission.h"
+#include "picture/container/Container.h"
+#include "picture/container/DocumentProblems.h"
+#include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 #include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/FileIO/NativePath.h"
 #include "Tarvik/Graphics/Texture.h"
 #include "Tarvik/Threading/Sleep.h"
 
@@ -113,7 +114,8 @@ std::string textureProblem(const std::string& file)
 // the file but not the document that names it.
 bool readIfThere(const char* document, const char* file)
 {
-    if (Tarvik::FileIO::Manager::exists(file)) {
+    const bool outside = Tarvik::FileIO::leavesGameFolder(file);
+    if (!outside && Tarvik::FileIO::Manager::exists(file)) {
         const std::string problem = textureProblem(file);
         if (!problem.empty() && gMissingPictureFile.empty()) {
             gMissingPictureFile = std::string(document) + " names " + file + problem;
@@ -121,7 +123,8 @@ bool readIfThere(const char* document, const char* file)
         return true;
     }
     if (gMissingPictureFile.empty()) {
-        gMissingPictureFile = std::string(document) + " names " + file + ", which does not exist";
+        gMissingPictureFile = std::string(document) + " names " + file +
+                              (outside ? ", which leaves the game's folder" : ", which does not exist");
     }
     return false;
 }
@@ -425,8 +428,8 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
-        const bool creates = child.name() == "createSymbol" || child.name() == "createDoor" ||
-                             child.name() == "createContainer";
+        const bool creates =
+            child.name() == "createSymbol" || child.name() == "createDoor" || child.name() == "createContainer";
         if (const Nml::Attribute* position = creates ? child.findAttribute("position") : nullptr) {
             const Nml::Attribute* name = child.findAttribute("name");
             here.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),
@@ -552,7 +555,8 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         addHops(tableHops[textOf(point.path)], point.links, origin);
         std::vector<Wanted>& here = wanted[textOf(point.path)];
         for (int32_t k = 0; k < point.containers.count(); ++k) {
-            here.push_back({"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
+            here.push_back(
+                {"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
         }
     }
     // The maps the sites and the database's links reach, then those that
@@ -697,8 +701,8 @@ std::string loadScriptFile(const std::string& path, ScriptHost::PlayState& host,
 // Every script the game loads, made with every layer's commands for a new
 // game's play state, as the game makes them when it first runs them: a
 // command it cannot read or a variable no declaration gives ends the check.
-std::string checkScripts(Database& database, const std::vector<std::string>& maps,
-                         const ScriptLoad::UseRecorder& uses, size_t& scripts)
+std::string checkScripts(Database& database, const std::vector<std::string>& maps, const ScriptLoad::UseRecorder& uses,
+                         size_t& scripts)
 {
     GameRoot::registerLayers();
     // A new game without its field: the scripts need its declarations only.
@@ -803,8 +807,8 @@ std::string checkLaterLoads(Database& database, const ScriptLoad::UseRecorder& u
     }
     problem = firstProblem(checkBattleDocuments(database, documents));
     if (problem.empty()) {
-        problem = firstProblem(checkSceneDocument(
-            TitleScreen::kScenePath, std::string("no title scene ") + TitleScreen::kScenePath));
+        problem = firstProblem(
+            checkSceneDocument(TitleScreen::kScenePath, std::string("no title scene ") + TitleScreen::kScenePath));
         ++documents;
     }
     if (problem.empty()) {

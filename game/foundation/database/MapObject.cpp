@@ -9,7 +9,7 @@
 void Database::MapObject::read(const Nml::Element& element)
 {
     release();
-    const char* file = DataContext::requireAttribute(element, "file").value(0);
+    const char* file = DataContext::fileName(DataContext::requireAttribute(element, "file"));
     picturePath.reset(int32_t(std::strlen(kFolder) + std::strlen(file) + std::strlen(".txt")) + 1);
     picturePath.append(kFolder);
     picturePath.append(file);

@@ -37,7 +37,7 @@ void Database::MapPictures::readWall(Wall& wall, const Nml::Element& element)
 {
     wall.name.assign(DataContext::requireAttribute(element, "name").value(0));
     if (const Nml::Attribute* file = element.findAttribute("file")) {
-        wall.texture = sharedTexture(kWallFolder, DataContext::text(*file));
+        wall.texture = sharedTexture(kWallFolder, DataContext::fileName(*file));
     }
     if (const Nml::Element* material = element.findChild("materials")) {
         wall.material.load(*material);
@@ -59,7 +59,7 @@ void Database::MapPictures::readChip(Chip& chip, const Nml::Element& element)
         chip.wall = findWall(DataContext::text(*wall));
     }
     if (const Nml::Attribute* file = element.findAttribute("file")) {
-        chip.texture = sharedTexture(kChipFolder, DataContext::text(*file));
+        chip.texture = sharedTexture(kChipFolder, DataContext::fileName(*file));
     }
     chip.section = element.findAttribute("section") != nullptr;
     chip.water = element.findAttribute("water") != nullptr;

@@ -9,7 +9,7 @@ void Database::Site::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     requireReadableSavedName(name);
-    file.assign(DataContext::requireAttribute(element, "file").value(0));
+    file.assign(DataContext::fileName(DataContext::requireAttribute(element, "file")));
     position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
     encounter.read(DataContext::requireChild(element, "encounter"));
     save = DataContext::intValue(DataContext::requireAttribute(element, "save"));

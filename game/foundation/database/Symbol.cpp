@@ -9,7 +9,7 @@
 void Database::Symbol::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
-    setPath(kFolder, DataContext::requireAttribute(element, "file").value(0));
+    setPath(kFolder, DataContext::fileName(DataContext::requireAttribute(element, "file")));
     const int32_t pairs = element.attributeCount("collision");
     if (pairs == 0) {
         setSingleCollision();

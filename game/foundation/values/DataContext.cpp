@@ -6,6 +6,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
 
 #include <string>
 
@@ -107,6 +108,15 @@ const char* DataContext::text(const Nml::Attribute& attribute)
     const char* value = attribute.value(0);
     if (!value) {
         fail("attribute without a value", attribute.nameText());
+    }
+    return value;
+}
+
+const char* DataContext::fileName(const Nml::Attribute& attribute)
+{
+    const char* value = text(attribute);
+    if (Tarvik::FileIO::leavesGameFolder(value)) {
+        fail("a file outside the game's folder", value);
     }
     return value;
 }

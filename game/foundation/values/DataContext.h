@@ -43,6 +43,10 @@ public:
     // Value 0 of an attribute that is read as text; one written without a
     // value stops the program, naming the attribute.
     static const char* text(const Nml::Attribute& attribute);
+    // text, for an attribute that names a file of the game's tree: a ".."
+    // segment, which could reach outside the game's folder, stops the
+    // program naming the record.
+    static const char* fileName(const Nml::Attribute& attribute);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
 
     // Value index of the attribute as a number (0 when it has no such

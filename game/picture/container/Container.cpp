@@ -9,6 +9,9 @@
 #include "foundation/text/Path.h"
 #include "picture/math/GameMath.h"
 
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
+
 #include <cstring>
 #include <string>
 
@@ -110,11 +113,21 @@ void Container::setFileFilter(FileFilter filter)
 
 bool Container::mayRead(const char* file) const
 {
-    if (!gFileFilter) {
-        return true;
+    const String* innermost = mLoading.count() > 0 ? mLoading.get(mLoading.count() - 1) : nullptr;
+    const char* document = innermost && innermost->text() ? innermost->text() : "";
+    if (gFileFilter && !gFileFilter(document, file ? file : "")) {
+        return false;
     }
-    const String* document = mLoading.count() > 0 ? mLoading.get(mLoading.count() - 1) : nullptr;
-    return gFileFilter(document && document->text() ? document->text() : "", file ? file : "");
+    // The file layer would refuse it too, but only the document names who
+    // asked for it.
+    if (Tarvik::FileIO::leavesGameFolder(file)) {
+        if (gDebugStream.isCreated()) {
+            gDebugStream << "Picture::Container : " << document << " names " << file
+                         << ", outside the game's folder; not read" << Tarvik::endl;
+        }
+        return false;
+    }
+    return true;
 }
 
 void Container::load(const char* given)
@@ -170,8 +183,12 @@ void Container::load(const char* given)
             } else {
                 continue;
             }
-            if (mayRead(included.text())) {
-                load(included.text());
+            // Compared as load will read it: a ".." that stays inside the
+            // tree is taken back here.
+            String normalised;
+            normaliseDocumentPath(normalised, included.text());
+            if (mayRead(normalised.text())) {
+                load(normalised.text());
             }
         }
     }

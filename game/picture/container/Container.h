@@ -28,7 +28,9 @@ public:
     // included) or includes a document, with the document that names it:
     // false leaves the file unread. The game sets none, and a missing file
     // stops it in the file layer; a checker sets one, to name the document
-    // of each missing file instead.
+    // of each missing file instead. A file with a ".." segment, which could
+    // lie outside the game's folder, is never read, and is logged with the
+    // document that names it.
     using FileFilter = bool (*)(const char* document, const char* file);
     static void setFileFilter(FileFilter filter);
 
@@ -92,7 +94,8 @@ private:
     void readModel(Model& model, const Nml::Element& element, const char* folder);
     void readCircuit(Circuit& circuit, const Nml::Element& element, const char* folder);
     bool isLoading(const char* path) const;
-    // Whether the file filter lets the innermost document read the file.
+    // Whether the file filter lets the innermost document read the file, and
+    // the file lies in the game's folder.
     bool mayRead(const char* file) const;
 
     List<Texture> mTextures;

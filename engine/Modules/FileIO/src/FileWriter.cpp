@@ -98,6 +98,9 @@ bool FileWriter::open(const char* path)
 {
     discard();
     mTarget = nativePath(path);
+    if (mTarget.empty()) {
+        return false;
+    }
     removeLeftovers(mTarget);
     std::string pattern = mTarget + kTemporaryMark + "XXXXXX";
     int fd = ::mkostemp(pattern.data(), O_CLOEXEC);

@@ -255,6 +255,15 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/encounter/script.txt",
          "if{ =party(0){ over{ result -1; } } else{ over{ result 1; } } }", 1,
          u8"src/data/encounter/script.txt root/if/else/over ends every fight before its first turn"},
+        // Paths that would leave the game's folder.
+        {u8"src/picture/title/title.txt", "include{ file ../../../../outside.txt; } model{ name main; }", 1,
+         u8"src/picture/title/title.txt names ../outside.txt, which leaves the game's folder"},
+        {u8"src/picture/title/title.txt", "texture{ name t; file ../../../../outside/x; } model{ name main; }", 1,
+         u8"src/picture/title/title.txt names src/picture/title/../../../../outside/x.tga, which leaves the game's "
+         "folder"},
+        {u8"src/data/map/list.txt",
+         "site{ name オープニング; file ../../../outside; BGM 目覚め; position 9; save 0; encounter{ none; } }", 3,
+         u8"src/data/map/list.txt record 0: a file outside the game's folder \"../../../outside\""},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
          u8"the run of src/data/tool/none.txt does not exist"},
