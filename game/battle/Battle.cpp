@@ -12,6 +12,7 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/database/Database.h"
 #include "foundation/database/UnitPicture.h"
+#include "foundation/values/SaturatedSum.h"
 #include "foundation/variables/VariableStore.h"
 #include "picture/manager/DrawQueue.h"
 #include "picture/manager/Manager.h"
@@ -27,8 +28,8 @@
 #include <vector>
 
 Battle::Battle(PlayState* state)
-    : playState(state), pool(kPoolSize), defeats(*this), flashColor(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0),
-      frame(0), turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
+    : playState(state), pool(kPoolSize), defeats(*this), flashColor(0.0f, 0.0f, 0.0f, 0.0f), flashFrames(0), frame(0),
+      turnEndRequested(false), turn(0), fieldEffect(0), situation(0), escapeAllowed(true)
 {
     // A fresh smooth value takes its first target at once: the scene starts
     // dark and lights up.
@@ -37,8 +38,7 @@ Battle::Battle(PlayState* state)
     bgm.assign("通常戦闘");
 }
 
-Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held, int32_t opening)
-    : Battle(state)
+Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held, int32_t opening) : Battle(state)
 {
     defeats.load();
     commandEvents = held;
@@ -102,7 +102,8 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
     }
 
     if (playState) {
-        playState->variables().integer("battleCount") += 1;
+        int32_t& battles = playState->variables().integer("battleCount");
+        battles = saturatedSum(battles, 1);
     }
     brightness.setTarget(0.0f);
     brightness.setTarget(1.0f);

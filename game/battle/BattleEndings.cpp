@@ -7,6 +7,7 @@
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/database/AbilityTable.h"
+#include "foundation/values/SaturatedSum.h"
 #include "foundation/values/SkillValues.h"
 #include "foundation/values/StatusValues.h"
 #include "foundation/values/TermTable.h"
@@ -77,7 +78,9 @@ Battle::Win::ResultWindow::ResultWindow(Unit& owner) : unit(&owner)
     window.setWorldAnchor(owner.topPoint());
 }
 
-Battle::Win::Win(Battle& owner) : battle(&owner), playState(owner.playState), count(0), rewarded(false) {}
+Battle::Win::Win(Battle& owner) : battle(&owner), playState(owner.playState), count(0), rewarded(false)
+{
+}
 
 int32_t Battle::Win::update()
 {
@@ -171,7 +174,8 @@ void Battle::Win::payRewards()
         const std::string points = std::to_string(spoils.techniquePoints) + " 技術点";
         playState->showMessage(points.c_str());
         playState->energyMeter().drain(battle->energyCost(), 0.0f);
-        playState->variables().integer("winCount") += 1;
+        int32_t& wins = playState->variables().integer("winCount");
+        wins = saturatedSum(wins, 1);
     }
     rewarded = true;
 }
@@ -190,7 +194,8 @@ Battle::Escape::Escape(Battle& owner) : playState(owner.playState), count(0)
     }
     const double fraction = kEscapeFractionPerMember * playState->party().memberCount();
     playState->energyMeter().drain(owner.energyCost(), fraction);
-    playState->variables().integer("escapeCount") += 1;
+    int32_t& escapes = playState->variables().integer("escapeCount");
+    escapes = saturatedSum(escapes, 1);
 }
 
 int32_t Battle::Escape::update()

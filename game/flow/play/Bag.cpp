@@ -7,7 +7,9 @@
 
 #include <string>
 
-Bag::Bag() : mEntries(kBlockSize) {}
+Bag::Bag() : mEntries(kBlockSize)
+{
+}
 
 void Bag::clear()
 {
@@ -58,7 +60,9 @@ Bag::Entry* Bag::add(const Database::Tool* tool)
         return nullptr;
     }
     if (Entry* entry = find(tool)) {
-        ++entry->count;
+        if (entry->count < kLargestCount) {
+            ++entry->count;
+        }
         return entry;
     }
     const Database::ToolTable& tools = Database::instance()->tools();
@@ -101,6 +105,17 @@ void Bag::save(Nml::Element& element) const
     }
 }
 
+bool Bag::holdsCountsInBounds(const Nml::Element& element)
+{
+    for (int32_t i = 0; i < element.attributeCount(); ++i) {
+        const int32_t count = element.attribute(i)->intValue(0);
+        if (count < 1 || count > kLargestCount) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Bag::load(const Nml::Element& element, String& problem)
 {
     // Every attribute is checked before the bag changes, so a refused save
@@ -115,6 +130,12 @@ bool Bag::load(const Nml::Element& element, String& problem)
         }
         if (attribute.intValue(0) < 1) {
             problem.assign((std::string("the bag holds fewer than one of \"") + attribute.nameText() + "\"").c_str());
+            return false;
+        }
+        if (attribute.intValue(0) > kLargestCount) {
+            problem.assign((std::string("the bag holds more than ") + std::to_string(kLargestCount) + " of \"" +
+                            attribute.nameText() + "\"")
+                               .c_str());
             return false;
         }
     }

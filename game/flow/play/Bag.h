@@ -16,6 +16,9 @@ class Element;
 class Bag {
 public:
     static constexpr int32_t kBlockSize = 64;
+    // The most of one tool the bag holds: the item lists and the shop show a
+    // count in five columns. One more is not taken.
+    static constexpr int32_t kLargestCount = 99999;
 
     struct Entry {
         const Database::Tool* tool = nullptr;
@@ -39,7 +42,8 @@ public:
     int32_t indexOf(const Database::Tool* tool) const;
     Entry* find(const Database::Tool* tool) const;
 
-    // One more of the tool; a null tool adds nothing and gives null.
+    // One more of the tool, up to kLargestCount; a null tool adds nothing
+    // and gives null.
     Entry* add(const Database::Tool* tool);
     // One less of the entry at the index; the entry's tool, or null (and no
     // change) when the index is out of range.
@@ -50,10 +54,13 @@ public:
     // The save element "bag": one attribute per entry, named by the tool's
     // full name, with the count.
     void save(Nml::Element& element) const;
-    // A save is outside input: a name no tool has or a count below 1 leaves
-    // the bag as it was, with the reason in problem. A tool named twice ends
-    // with its last count.
+    // A save is outside input: a name no tool has or a count outside
+    // 1..kLargestCount leaves the bag as it was, with the reason in problem.
+    // A tool named twice ends with its last count.
     bool load(const Nml::Element& element, String& problem);
+    // Whether every count of a saved "bag" lies in 1..kLargestCount; the
+    // names are not looked up.
+    static bool holdsCountsInBounds(const Nml::Element& element);
 
 private:
     PoolList<Entry> mEntries;

@@ -8,6 +8,7 @@
 #include "foundation/database/SiteTable.h"
 #include "foundation/database/SymbolTable.h"
 #include "foundation/database/Tool.h"
+#include "foundation/values/SaturatedSum.h"
 #include "interface/gui/Gui.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
@@ -35,8 +36,7 @@ void joined(String& out, const char* prefix, const char* text)
 }
 
 // A mode pointer takes a new object and deletes the one it held.
-template <class Mode>
-void replace(Mode*& slot, Mode* object)
+template <class Mode> void replace(Mode*& slot, Mode* object)
 {
     delete slot;
     slot = object;
@@ -182,7 +182,8 @@ void PlayState::newLoop()
     mPlayTime.set(0);
     clear();
     mVariables.reset();
-    mVariables.integer("loop") += 1;
+    int32_t& loop = mVariables.integer("loop");
+    loop = saturatedSum(loop, 1);
     startAt(kLoopSite);
 }
 
@@ -191,7 +192,8 @@ bool PlayState::load(const Nml::Element& from, String& problem)
     BuildingView building(*this);
     clear();
     if (!isPlayable(from)) {
-        problem.assign("a save of a game with field sites has no field");
+        problem.assign(holdsValuesInBounds(from) ? "a save of a game with field sites has no field"
+                                                 : "a save holds a count or an integer beyond what the game keeps");
         return false;
     }
     // The site is checked before anything is read, so that no saved text
@@ -238,8 +240,18 @@ bool PlayState::load(const Nml::Element& from, String& problem)
     return true;
 }
 
+bool PlayState::holdsValuesInBounds(const Nml::Element& saved)
+{
+    const Nml::Element* bag = saved.findChild("bag");
+    const Nml::Element* flag = saved.findChild("flag");
+    return (!bag || Bag::holdsCountsInBounds(*bag)) && (!flag || VariableStore::holdsIntegersInBounds(*flag));
+}
+
 bool PlayState::isPlayable(const Nml::Element& saved)
 {
+    if (!holdsValuesInBounds(saved)) {
+        return false;
+    }
     if (!PlayModes::fieldSiteMaker() || saved.findChild("field")) {
         return true;
     }
@@ -382,7 +394,9 @@ void PlayState::addMaterial(const Database::Tool* tool)
     }
     String materials;
     joined(materials, "materials.", tool->fullName.text());
-    const int32_t m = ++mVariables.integer(materials.text());
+    int32_t& gathered = mVariables.integer(materials.text());
+    gathered = saturatedSum(gathered, 1);
+    const int32_t m = gathered;
     const float chance = GameMath::saturation(static_cast<float>(m), 1.0f, 20.0f);
     if (GameRandom::instance()->getFloat(1.0f) < chance) {
         mVariables.integer(name.text()) = 1;

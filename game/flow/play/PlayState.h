@@ -1,9 +1,9 @@
 #pragma once
 
 #include "flow/play/Bag.h"
-#include "flow/play/Party.h"
 #include "flow/play/EnergyMeter.h"
 #include "flow/play/GainList.h"
+#include "flow/play/Party.h"
 #include "flow/play/PlayLog.h"
 #include "flow/play/PlayModes.h"
 #include "foundation/containers/List.h"
@@ -57,8 +57,12 @@ public:
     // False for a save the load refuses before reading a name: a game with
     // field sites saves its field, and one loaded without it would run
     // nothing. A save of a cleared story needs none: it starts the next
-    // loop.
+    // loop. A save whose bag counts or integers lie beyond what the game
+    // keeps is refused too (holdsValuesInBounds).
     static bool isPlayable(const Nml::Element& saved);
+    // Every bag count in 1..Bag::kLargestCount and every saved integer in
+    // the int range.
+    static bool holdsValuesInBounds(const Nml::Element& saved);
     const String& loadProblem() const { return mLoadProblem; }
 
     // Deletes the battle, the site, the camp menu and the destination

@@ -11,6 +11,9 @@
 #include "Tarvik/Base/ShiftJis.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -30,8 +33,8 @@ constexpr int32_t kNameCapacity = 256;
 
 [[noreturn]] void undeclared(const char* kind, const char* name)
 {
-    const std::string message =
-        std::string("VariableStore : no ") + kind + " variable is declared with the name \"" + (name ? name : "") + "\"";
+    const std::string message = std::string("VariableStore : no ") + kind + " variable is declared with the name \"" +
+                                (name ? name : "") + "\"";
     Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
 }
 
@@ -243,6 +246,28 @@ void VariableStore::write(Nml::Element& element) const
     for (PoolList<Flag>::Iterator i(mFlags); !i.atEnd(); i.next()) {
         flags.addAttribute(i.current()->name.text());
     }
+}
+
+bool VariableStore::holdsIntegersInBounds(const Nml::Element& element)
+{
+    const Nml::Element* integers = element.findChild("integer");
+    if (!integers) {
+        return true;
+    }
+    for (PoolList<Nml::Attribute>::Iterator i(integers->attributes()); !i.atEnd(); i.next()) {
+        const char* text = i.current()->value(0);
+        if (!text) {
+            continue;
+        }
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text, &end, 10);
+        const bool decimal = end != text && *end == '\0';
+        if (decimal && (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int32_t VariableStore::read(const Nml::Element& element)

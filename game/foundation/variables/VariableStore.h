@@ -101,6 +101,11 @@ public:
     // Declares from "head.txt", then takes the saved values (declaring what
     // the save names and "head.txt" does not); returns the number of flags.
     int32_t read(const Nml::Element& element);
+    // Whether every saved integer of the element (the save's "flag") is a
+    // value of the int range: a script may set any, and the sums that grow
+    // over a game stop at its ends, but a longer number in the text would
+    // be read wrapped round, as another value.
+    static bool holdsIntegersInBounds(const Nml::Element& element);
 
     int32_t integerCount() const { return mIntegers.count(); }
     int32_t stringCount() const { return mStrings.count(); }

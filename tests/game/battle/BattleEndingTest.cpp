@@ -122,6 +122,26 @@ TEST_F(BattleEndingTest, ADropComesOnARollBelowItsChance)
     }
 }
 
+// The counters a save carries may stand at the end of the int range; a
+// fight, a win and an escape leave them there.
+TEST_F(BattleEndingTest, CountersAtTheEndOfTheIntRangeStayThere)
+{
+    join("剣士アルト", 0, 1);
+    for (const char* counter : {"battleCount", "winCount", "escapeCount"}) {
+        integer(counter) = INT32_MAX;
+    }
+    fight();
+    EXPECT_EQ(integer("battleCount"), INT32_MAX);
+    battle->over(1);
+    battle->over(0);
+    ASSERT_NE(battle->ending.get(), nullptr);
+    battle->ending->update();
+    EXPECT_EQ(integer("winCount"), INT32_MAX);
+    battle->escape();
+    Battle::Escape escape(*battle);
+    EXPECT_EQ(integer("escapeCount"), INT32_MAX);
+}
+
 TEST_F(BattleEndingTest, AnEscapeCostsEnergyAndEndsAfterTheDrain)
 {
     join("剣士アルト", 0, 1);

@@ -74,6 +74,25 @@ TEST_F(BagTest, IndexesOutsideTheEntriesChangeNothing)
     EXPECT_EQ(bag.count(tool("薬草")), 1);
 }
 
+// Nothing takes a count past the largest stack, and a save that holds more
+// is refused with the bag left whole.
+TEST_F(BagTest, ACountStopsAtTheLargestStack)
+{
+    String problem;
+    ASSERT_TRUE(bag.load(element("bag{ 薬草 99998; }"), problem)) << problem.text();
+    bag.add(tool("薬草"));
+    EXPECT_EQ(bag.count(tool("薬草")), Bag::kLargestCount);
+    bag.add(tool("薬草"));
+    EXPECT_EQ(bag.count(tool("薬草")), Bag::kLargestCount);
+    for (const char* text : {"bag{ 薬草 100000; }", "bag{ 兜 1; 薬草 2147483647; }", "bag{ 薬草 0; }"}) {
+        EXPECT_FALSE(Bag::holdsCountsInBounds(element(text))) << text;
+        EXPECT_FALSE(bag.load(element(text), problem)) << text;
+        EXPECT_EQ(saved(bag, "bag"), "bag{薬草 99999;}");
+    }
+    EXPECT_STREQ(problem.text(), "the bag holds fewer than one of \"薬草\"");
+    EXPECT_TRUE(Bag::holdsCountsInBounds(element("bag{ 薬草 99999; 兜 1; }")));
+}
+
 TEST_F(BagTest, SaveAndLoadKeepEntriesOrderAndCounts)
 {
     bag.add(tool("兜"));

@@ -5,9 +5,9 @@
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/database/ToolTable.h"
 #include "foundation/database/Site.h"
 #include "foundation/database/SiteTable.h"
+#include "foundation/database/ToolTable.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveServices.h"
 #include "interface/menu/MenuWindow.h"
@@ -320,10 +320,14 @@ TEST_F(PlayStateTest, TheExpressionsReadTheGameBeingBuilt)
 TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
 {
     const char* const good = "party{ member 剣士アルト,0,0; } bag{ 薬草 1; } field{ site クルメラ; }";
+    const char* const tooMany = "party{ member 剣士アルト,0,0; } bag{ 薬草 2147483647; } field{ site クルメラ; }";
     const struct {
         const char* save;
         bool loads;
         const char* integers = "";
+        // Whether the save dialog lists it as a save rather than a damaged
+        // slot, before any name is looked up.
+        bool listed = true;
     } cases[] = {
         {good, true},
         {"party{ } bag{ 薬草 1; } field{ site 月面; }", false},
@@ -332,8 +336,13 @@ TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
         {"bag{ } field{ site クルメラ; }", false},
         // Without its field a game would load into nothing; a cleared story
         // starts its next loop and needs none.
-        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", false},
+        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", false, "", false},
         {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", true, "clear 1;"},
+        // Counts and integers beyond what the game keeps.
+        {tooMany, false, "", false},
+        {good, true, "score 2147483647; winCount -2147483648;"},
+        {good, false, "score 2147483648;", false},
+        {good, false, "winCount -99999999999;", false},
     };
     for (const auto& c : cases) {
         Nml::Document document;
@@ -342,6 +351,7 @@ TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
         ASSERT_GE(document.parse(root.c_str(), true), 0) << root;
         std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*document.child(0)));
         EXPECT_EQ(loaded != nullptr, c.loads) << c.save << c.integers;
+        EXPECT_EQ(SaveServices::isPlayable(*document.child(0)), c.listed) << c.save << c.integers;
     }
 }
 
@@ -354,12 +364,8 @@ TEST_F(PlayStateTest, LevelsAndEnergyFollowTheProgressOrTheSitesFixedLevel)
         int32_t encounterLevel;
         int32_t maxEnergy;
     } cases[] = {
-        {0, 0, 0, 15, 1000},
-        {10, 0, 0, 23, 1900},
-        {50, 0, 0, 57, 5500},
-        {100, 0, 0, 100, 10000},
-        {50, 1, 100, 100, 5500},
-        {50, 1, 0, 15, 5500},
+        {0, 0, 0, 15, 1000},     {10, 0, 0, 23, 1900},    {50, 0, 0, 57, 5500},
+        {100, 0, 0, 100, 10000}, {50, 1, 100, 100, 5500}, {50, 1, 0, 15, 5500},
     };
     PlayState state;
     const Database::Site* cave = Database::instance()->sites().find("洞窟");
@@ -405,8 +411,7 @@ TEST_F(PlayStateTest, MaterialsGoOnSaleByTheSeededLotteryAndThenStopCounting)
     EXPECT_EQ(state.variables().integerValue("onSale.薬草"), 1);
     ASSERT_EQ(state.messageCount(), 1);
     ASSERT_EQ(state.message(0).widgetCount(), 1);
-    EXPECT_STREQ(static_cast<const Widget::Text*>(state.message(0).widget(0))->text().text(),
-                 PlayState::kNewStockText);
+    EXPECT_STREQ(static_cast<const Widget::Text*>(state.message(0).widget(0))->text().text(), PlayState::kNewStockText);
     state.addMaterial(herb);
     EXPECT_EQ(state.variables().integerValue("materials.薬草"), winning);
 }
@@ -432,12 +437,12 @@ TEST_F(PlayStateTest, OneModeRunsEachFrameBattleThenCampThenDestinationThenSite)
             state.setSite(new FakeSite);
         }
     }
-    EXPECT_EQ(takeEvents(), (std::vector<std::string>{
-                                "battle", "battle", "battle deleted", "resume", // the site is resumed
-                                "camp", "camp deleted",                         //
-                                "site deleted", "destination",                  // the old site goes first
-                                "destination", "destination deleted",           //
-                                "site"}));
+    EXPECT_EQ(takeEvents(),
+              (std::vector<std::string>{"battle", "battle", "battle deleted", "resume", // the site is resumed
+                                        "camp", "camp deleted",                         //
+                                        "site deleted", "destination",                  // the old site goes first
+                                        "destination", "destination deleted",           //
+                                        "site"}));
     EXPECT_EQ(state.playTime().frames(), 6);
 }
 
