@@ -1,6 +1,7 @@
 #include "Archive.h"
 #include "ArchiveWriter.h"
 #include "FileIOTestSupport.h"
+#include "Tarvik/FileIO/NativePath.h"
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,34 @@ TEST(PlainFiles, OpenWithEitherSeparatorAndTwoByteNames)
     EXPECT_FALSE(load(plain, folder.path() + "/ソ\\missing.txt"));
     // A folder is not a file of this source.
     EXPECT_FALSE(load(plain, folder.path() + "/ソ"));
+}
+
+// A ".." segment, with either separator, could reach out of the game's
+// folder: the path names no file, though the file is there.
+TEST(PlainFiles, APathWithAnUpwardSegmentNamesNoFile)
+{
+    TemporaryFolder folder;
+    writeFile(folder / "secret.txt", "outside");
+    writeFile(folder / "run/inside.txt", "inside");
+    Archive plain;
+    CapturedLog log;
+    const std::string run = folder.path() + "/run/";
+    EXPECT_FALSE(load(plain, run + "../secret.txt"));
+    EXPECT_FALSE(load(plain, run + "..\\secret.txt"));
+    EXPECT_FALSE(plain.has((run + "../secret.txt").c_str()));
+    EXPECT_EQ(log.text(), "FileIO : path leaves the game's folder, not used ( " + run +
+                              "../secret.txt )\nFileIO : path leaves the game's folder, not used ( " + run +
+                              "..\\secret.txt )\nFileIO : path leaves the game's folder, not used ( " + run +
+                              "../secret.txt )\n");
+    // Dots that are no upward segment, and a '\' that is the trail byte of
+    // ソ, are names like others.
+    for (const char* path : {"a/...", "a/..b", "..a/b", "ソ..", "ソ/.x"}) {
+        EXPECT_FALSE(Tarvik::FileIO::leavesGameFolder(path)) << path;
+    }
+    for (const char* path : {"..", "../a", "a/..", "a\\..\\b", "ソ/../a"}) {
+        EXPECT_TRUE(Tarvik::FileIO::leavesGameFolder(path)) << path;
+    }
+    EXPECT_EQ(load(plain, run + "inside.txt"), "inside");
 }
 
 } // namespace
