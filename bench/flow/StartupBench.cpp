@@ -125,8 +125,25 @@ void timeStarts(benchmark::State& state, void (*child)(int), int which)
     }
 }
 
+// A start run to its end, which writes the linked programs into the cache
+// folder, as the first start on a machine does: they are written a few
+// seconds after the frames that link them or at the end of the run, never by
+// the measured starts, which end at their third frame.
+void runGameToItsEnd(int)
+{
+    GameDriver driver;
+    driver.setDrawnOnlyForShots(false);
+    driver.setFrameLimit(kFrames + 1);
+    _exit(driver.run() == 0 ? 0 : 2);
+}
+
 void BM_GameToThirdFrame(benchmark::State& state)
 {
+    std::string ignored;
+    if (!runForked(runGameToItsEnd, &ignored)) {
+        state.SkipWithError("the first start failed");
+        return;
+    }
     timeStarts(state, runGame, 0);
 }
 BENCHMARK(BM_GameToThirdFrame)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "platform/gpu/DriverPinning.h"
 #include "platform/gpu/ProgramCache.h"
 
+#include "platform/system/Clock.h"
 #include "platform/window/Window.h"
 
 #include <algorithm>
@@ -368,10 +369,11 @@ void OpenGLDevice::swap()
 {
     SDL_GL_SwapWindow(mWindow.sdlWindow());
     ++mFrameNumber;
-    // Programs linked in the frame are kept for the next run at once: a run
-    // may end without destroying its device.
+    // Programs linked in the frame go to the file a few seconds later, a
+    // slice a frame; what a run ends on without destroying its device is
+    // compiled again at the next start.
     if (mProgramCache != nullptr) {
-        mProgramCache->save();
+        mProgramCache->step(platform::milliseconds());
     }
 }
 

@@ -21,7 +21,8 @@ constexpr char kMagic[8] = {'T', 'V', 'K', 'P', 'R', 'O', 'G', '2'};
 constexpr char kFilePrefix[] = "gl-programs-";
 constexpr char kTemporarySuffix[] = ".tmp";
 // A temporary file this old was left by a writer that died: a live one
-// renames its own within milliseconds.
+// renames its own within a second or so of frames (the largest file at one
+// slice a frame).
 constexpr std::time_t kStaleSeconds = 60;
 // Program, format, length and check before an entry's bytes.
 constexpr std::size_t kEntryHead = 24;
@@ -186,7 +187,8 @@ void ProgramCache::markCompiles(std::uint64_t shader)
     }
     auto [entry, added] = mEntries.try_emplace(shader);
     if (added) {
-        entry->second.check = check(shader, entry->second.binary);
+        entry->second.binary = std::make_shared<const Binary>();
+        entry->second.check = check(shader, *entry->second.binary);
     }
     use(entry->second);
     mChanged = mChanged || added;
@@ -195,11 +197,11 @@ void ProgramCache::markCompiles(std::uint64_t shader)
 const ProgramCache::Binary* ProgramCache::find(std::uint64_t program)
 {
     auto found = mEntries.find(program);
-    if (found == mEntries.end() || found->second.binary.bytes.empty()) {
+    if (found == mEntries.end() || found->second.binary->bytes.empty()) {
         return nullptr;
     }
     use(found->second);
-    return &found->second.binary;
+    return found->second.binary.get();
 }
 
 void ProgramCache::store(std::uint64_t program, Binary binary)
@@ -209,7 +211,7 @@ void ProgramCache::store(std::uint64_t program, Binary binary)
     }
     Entry& entry = mEntries[program];
     entry.check = check(program, binary);
-    entry.binary = std::move(binary);
+    entry.binary = std::make_shared<const Binary>(std::move(binary));
     use(entry);
     mChanged = true;
 }
@@ -302,7 +304,7 @@ void ProgramCache::load()
             continue;
         }
         Entry& entry = entries[program];
-        entry.binary = std::move(binary);
+        entry.binary = std::make_shared<const Binary>(std::move(binary));
         entry.check = filed;
     }
     if (reader.at() != bytes.size()) {
@@ -319,7 +321,7 @@ void ProgramCache::load()
     }
 }
 
-std::vector<std::uint8_t> ProgramCache::serialise() const
+std::vector<ProgramCache::Item> ProgramCache::snapshot() const
 {
     // What this run used, in the order of first use, before what it did not.
     std::vector<std::map<std::uint64_t, Entry>::const_iterator> order;
@@ -332,48 +334,60 @@ std::vector<std::uint8_t> ProgramCache::serialise() const
                      [&rank](const auto& a, const auto& b) { return rank(a->second) < rank(b->second); });
 
     std::size_t size = sizeof kMagic + 4 + mIdentity.size() + 4 + 8;
+    std::vector<Item> kept;
     if (size > kMaxFile) {
-        return {};
+        return kept;
     }
-    std::vector<std::map<std::uint64_t, Entry>::const_iterator> kept;
     for (const auto& entry : order) {
-        const std::size_t entrySize = kEntryHead + entry->second.binary.bytes.size();
+        const std::size_t entrySize = kEntryHead + entry->second.binary->bytes.size();
         if (kept.size() == kMaxEntries) {
             break;
         }
         if (size + entrySize <= kMaxFile) {
-            kept.push_back(entry);
+            kept.push_back({entry->first, entry->second.check, entry->second.binary});
             size += entrySize;
         }
     }
+    return kept;
+}
 
-    std::vector<std::uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    out.reserve(size);
-    put(out, static_cast<std::uint32_t>(mIdentity.size()));
-    out.insert(out.end(), mIdentity.begin(), mIdentity.end());
-    put(out, static_cast<std::uint32_t>(kept.size()));
-    for (const auto& entry : kept) {
-        const Binary& binary = entry->second.binary;
-        put(out, entry->first);
-        put(out, binary.format);
-        put(out, static_cast<std::uint32_t>(binary.bytes.size()));
-        put(out, entry->second.check);
-        out.insert(out.end(), binary.bytes.begin(), binary.bytes.end());
+void ProgramCache::step(std::uint32_t now)
+{
+    if (mWriting == nullptr && mChanged && mSaving && !mPath.empty()) {
+        if (!mChangeSeen) {
+            mChangeSeen = true;
+            mChangedAt = now;
+        }
+        // The timer wraps: only the difference counts.
+        if (static_cast<std::uint32_t>(now - mChangedAt) >= kSaveDelay) {
+            begin();
+        }
     }
-    put(out, fnv(out.data(), out.size()));
-    return out;
+    if (mWriting != nullptr) {
+        writeSlice(kSliceBytes);
+    }
 }
 
 void ProgramCache::save()
 {
-    if (!mChanged || mPath.empty() || !mSaving) {
-        return;
+    // What a write under way holds may be older than the entries: it starts
+    // again from them.
+    if (mWriting != nullptr && mChanged) {
+        abandon();
     }
+    if (mWriting == nullptr && mChanged && mSaving && !mPath.empty()) {
+        begin();
+    }
+    if (mWriting != nullptr) {
+        writeSlice(SIZE_MAX);
+    }
+}
+
+void ProgramCache::begin()
+{
     mChanged = false;
-    const std::vector<std::uint8_t> out = serialise();
-    if (out.empty()) {
-        return;
-    }
+    mChangeSeen = false;
+    std::vector<Item> items = snapshot();
     const std::string folder = mPath.substr(0, mPath.rfind('/'));
     if (!makeFolders(folder)) {
         report(folder, "not a folder and cannot be made one: the linked programs are not kept");
@@ -383,16 +397,57 @@ void ProgramCache::save()
     removeStaleTemporaries(folder);
     // A name of its own, made by this call: nothing planted at a name we
     // chose (a link to another file, say) is opened or followed.
-    std::string temporary = mPath + ".XXXXXX" + kTemporarySuffix;
-    int fd = mkostemps(temporary.data(), sizeof kTemporarySuffix - 1, O_CLOEXEC);
-    if (fd < 0) {
+    auto writing = std::make_unique<Writing>();
+    writing->temporary = mPath + ".XXXXXX" + kTemporarySuffix;
+    writing->fd = mkostemps(writing->temporary.data(), sizeof kTemporarySuffix - 1, O_CLOEXEC);
+    if (writing->fd < 0) {
         report(folder, "no temporary file can be made: the linked programs are not kept");
         mSaving = false;
         return;
     }
+    writing->items = std::move(items);
+    writing->hash = fnv(nullptr, 0);
+    writing->out.assign(kMagic, kMagic + sizeof kMagic);
+    put(writing->out, static_cast<std::uint32_t>(mIdentity.size()));
+    writing->out.insert(writing->out.end(), mIdentity.begin(), mIdentity.end());
+    put(writing->out, static_cast<std::uint32_t>(writing->items.size()));
+    mWriting = std::move(writing);
+}
+
+void ProgramCache::writeSlice(std::size_t budget)
+{
+    Writing& writing = *mWriting;
+    std::vector<std::uint8_t>& out = writing.out;
+    // The bytes of this call: what is left of the file's head, then entries
+    // until the budget is spent, a binary split where it runs out.
+    while (out.size() < budget && writing.next < writing.items.size()) {
+        const Item& item = writing.items[writing.next];
+        const std::vector<std::uint8_t>& bytes = item.binary->bytes;
+        if (!writing.headed) {
+            put(out, item.program);
+            put(out, item.binary->format);
+            put(out, static_cast<std::uint32_t>(bytes.size()));
+            put(out, item.check);
+            writing.headed = true;
+        }
+        const std::size_t part = std::min(bytes.size() - writing.done, budget - std::min(budget, out.size()));
+        out.insert(out.end(), bytes.begin() + static_cast<std::ptrdiff_t>(writing.done),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(writing.done + part));
+        writing.done += part;
+        if (writing.done == bytes.size()) {
+            ++writing.next;
+            writing.done = 0;
+            writing.headed = false;
+        }
+    }
+    writing.hash = fnv(out.data(), out.size(), writing.hash);
+    const bool last = writing.next == writing.items.size();
+    if (last) {
+        put(out, writing.hash);
+    }
     std::size_t written = 0;
     while (written < out.size()) {
-        ssize_t n = write(fd, out.data() + written, out.size() - written);
+        ssize_t n = write(writing.fd, out.data() + written, out.size() - written);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -401,14 +456,38 @@ void ProgramCache::save()
         }
         written += static_cast<std::size_t>(n);
     }
-    bool whole = written == out.size();
-    if (close(fd) != 0) {
+    const bool whole = written == out.size();
+    out.clear();
+    if (!whole || last) {
+        finish(whole);
+    }
+}
+
+void ProgramCache::finish(bool whole)
+{
+    std::unique_ptr<Writing> writing = std::move(mWriting);
+    if (close(writing->fd) != 0) {
         whole = false;
     }
-    if (!whole || std::rename(temporary.c_str(), mPath.c_str()) != 0) {
-        unlink(temporary.c_str());
-        report(mPath, "cannot be written: the linked programs are not kept");
-        mSaving = false;
+    if (whole && std::rename(writing->temporary.c_str(), mPath.c_str()) == 0) {
+        return;
+    }
+    unlink(writing->temporary.c_str());
+    report(mPath, "cannot be written: the linked programs are not kept");
+    mSaving = false;
+}
+
+void ProgramCache::abandon()
+{
+    std::unique_ptr<Writing> writing = std::move(mWriting);
+    close(writing->fd);
+    unlink(writing->temporary.c_str());
+}
+
+ProgramCache::~ProgramCache()
+{
+    if (mWriting != nullptr) {
+        abandon();
     }
 }
 

@@ -18,7 +18,9 @@
 // The file lives in the user's cache folder ($XDG_CACHE_HOME, else
 // ~/.cache), under tarvik/, one per driver; it is written whole into a
 // temporary file of its own that then takes its place, so a reader never
-// sees half of it. Several processes may share it: the last to write wins.
+// sees half of it. A frame never waits for the whole file: the device steps
+// the write once a frame, which begins a few seconds after a change and
+// writes a bounded slice a step, and saves what is left at shut-down. Several processes may share it: the last to write wins.
 // The folder is outside input: anything at the path but a regular file of
 // at most the size a save writes counts as empty, with one log line, and is
 // never waited on (a named pipe). A save keeps at most kMaxEntries entries
@@ -28,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,10 @@ public:
     // version), read from `folder` (empty: the user's cache folder; a folder
     // that cannot be found leaves the cache empty and unsaved).
     ProgramCache(std::string identity, std::string folder = {});
+    // A write under way is dropped: the previous file stays.
+    ~ProgramCache();
+    ProgramCache(const ProgramCache&) = delete;
+    ProgramCache& operator=(const ProgramCache&) = delete;
 
     // Hash of a text, and of two keys in order.
     static std::uint64_t key(const std::string& text);
@@ -68,31 +75,80 @@ public:
     // Drops a binary the driver refused.
     void forget(std::uint64_t program);
 
-    // Writes the file when something changed since it was read or written.
+    // How long a change waits before a step begins to write it, so that the
+    // programs a new scene links over its first frames go in one write; in
+    // milliseconds.
+    static constexpr std::uint32_t kSaveDelay = 3000;
+    // What one step writes at most (a binary's head may go beyond): at the
+    // largest file, some 64 frames of a millisecond or two each.
+    static constexpr std::size_t kSliceBytes = std::size_t{1} << 20;
+
+    // Once a frame, at `now` of the system's millisecond timer: begins a
+    // write of what changed once the change has waited kSaveDelay, from a
+    // snapshot of the entries that later changes do not touch, and writes
+    // the next slice of a write under way.
+    void step(std::uint32_t now);
+    // Writes at once what changed since the file was read or written (at
+    // shut-down), ending a write under way.
     void save();
+    // Whether a write is under way, which the next step goes on with.
+    bool writing() const { return mWriting != nullptr; }
 
     const std::string& path() const { return mPath; }
 
 private:
     struct Entry {
-        // Shaders known to compile hold no binary.
-        Binary binary;
+        // Shaders known to compile hold no bytes. Never null; shared with a
+        // write under way, so that a new binary replaces rather than alters.
+        std::shared_ptr<const Binary> binary;
         // Ties the binary (none for a shader) to the key it is filed under.
         std::uint64_t check = 0;
         // The order of this run's first use; 0 while unused.
         std::uint64_t used = 0;
     };
 
+    // An entry as a write keeps it.
+    struct Item {
+        std::uint64_t program;
+        std::uint64_t check;
+        std::shared_ptr<const Binary> binary;
+    };
+    struct Writing {
+        std::vector<Item> items;
+        std::string temporary;
+        int fd = -1;
+        // The item being written, whether its head is out, and how many of
+        // its bytes.
+        std::size_t next = 0;
+        bool headed = false;
+        std::size_t done = 0;
+        // The hash of what was written; the bytes of the slice at hand.
+        std::uint64_t hash = 0;
+        std::vector<std::uint8_t> out;
+    };
+
     void load();
     void use(Entry& entry);
-    // The file's bytes, within the bounds.
-    std::vector<std::uint8_t> serialise() const;
+    // The entries a save keeps, within the bounds, in their order.
+    std::vector<Item> snapshot() const;
+    void begin();
+    // Writes up to `budget` bytes of the write under way, and ends it when
+    // it is done or fails.
+    void writeSlice(std::size_t budget);
+    // Puts the temporary file in the file's place when it is `whole`.
+    void finish(bool whole);
+    // Drops the write under way, which a newer one replaces.
+    void abandon();
 
     std::string mIdentity;
     std::string mPath;
     std::map<std::uint64_t, Entry> mEntries;
     std::uint64_t mUses = 0;
     bool mChanged = false;
+    // When a step first saw the change.
+    bool mChangeSeen = false;
+    std::uint32_t mChangedAt = 0;
+    std::unique_ptr<Writing> mWriting;
     // Off for the rest of the run once the file cannot be written.
     bool mSaving = true;
 };

@@ -403,6 +403,71 @@ TEST(ProgramCache, ASaveKeepsWithinTheBoundsDroppingWhatThisRunDidNotUseFirst)
     EXPECT_NE(large.find(1), nullptr);
 }
 
+// A change is written once it has waited a few seconds, never at the step of
+// the frame that made it, so that what a scene links over its first frames
+// goes in one write; a large file goes in slices over several steps, the
+// previous file whole until the last, and a change made during a write waits
+// for the next. A save writes at once, starting again from the entries when
+// a write under way is older than they are; a write under way when the cache
+// goes is dropped, and the previous file stays.
+TEST(ProgramCache, WritesAFewSecondsAfterAChangeASliceAStep)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string at = folder.path.string();
+    auto kept = [&](std::uint64_t program) { return ProgramCache(identity, at).find(program) != nullptr; };
+    const std::vector<std::uint8_t> large(3 * ProgramCache::kSliceBytes + 10, 2);
+    std::uint32_t now = 0xffffff00u;
+    std::string path;
+    {
+        ProgramCache cache(identity, at);
+        path = cache.path();
+        cache.store(1, binaryOf({1}));
+        cache.step(now);
+        now += ProgramCache::kSaveDelay - 1;
+        cache.step(now);
+        EXPECT_FALSE(fs::exists(path)) << "written before the delay";
+        now += 1;
+        cache.step(now);
+        EXPECT_TRUE(kept(1)) << "a small file in one step";
+
+        cache.store(2, binaryOf(large));
+        cache.step(now);
+        now += ProgramCache::kSaveDelay;
+        int steps = 0;
+        for (; !kept(2) && steps < 10; ++steps) {
+            EXPECT_TRUE(kept(1)) << "the previous file whole before step " << steps;
+            if (steps == 1) {
+                cache.store(3, binaryOf({3}));
+            }
+            cache.step(now);
+        }
+        EXPECT_EQ(steps, 4) << "a slice a step";
+        EXPECT_FALSE(kept(3)) << "a change made during a write";
+        cache.step(now);
+        EXPECT_FALSE(kept(3)) << "waits from the step after the write";
+        cache.store(4, binaryOf({4}));
+        cache.save();
+        EXPECT_TRUE(kept(3) && kept(4));
+
+        cache.store(5, binaryOf(large));
+        cache.step(now);
+        now += ProgramCache::kSaveDelay;
+        cache.step(now);
+        cache.store(6, binaryOf({6}));
+        cache.save();
+        EXPECT_TRUE(kept(5) && kept(6)) << "a save over a write under way";
+
+        cache.store(7, binaryOf(large));
+        cache.step(now);
+        now += ProgramCache::kSaveDelay;
+        cache.step(now);
+    }
+    EXPECT_FALSE(kept(7));
+    EXPECT_TRUE(kept(6)) << "the previous file stays";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << "no temporary left";
+}
+
 // The temporary file is the save's own: a link planted at a name it might
 // take is not followed, and the temporaries that a writer which died left
 // are removed, while a live writer's are not.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -334,8 +335,9 @@ void rotateBinaries(const fs::path& path)
     std::fclose(rewritten);
 }
 
-// The linked programs are kept between starts in the cache folder: a start
-// that finds them there compiles nothing and writes nothing, and shows the
+// The linked programs are kept between starts in the cache folder, written
+// after the frames that link them: a start that finds them there compiles
+// nothing and writes nothing, and shows the
 // title as the start that compiled them did; so does a start that finds a
 // named pipe or a folder where the cache file should be, which it neither
 // waits on nor stops at, or a link where its temporary file could be.
@@ -346,10 +348,13 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
     const char* caller = std::getenv("XDG_CACHE_HOME");
     const std::string callerCache = caller != nullptr ? caller : "";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    auto start = [] {
+    auto start = [](const std::function<void(GameDriver&)>& prepare = {}) {
         GameDriver driver;
         // Without the frame rate in the corner, which differs from run to run.
         driver.writeFile("config.ini", "FPS 0;\n");
+        if (prepare) {
+            prepare(driver);
+        }
         TitlePlayer player(driver);
         player.showMenu();
         player.wait(10);
@@ -372,8 +377,13 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
         return info.st_ino;
     };
 
-    const GameDriver::Image compiled = start();
+    // The frames that link the title's programs leave the file to be
+    // written a few seconds later, here at the end of the run.
+    bool writtenEarly = true;
+    const GameDriver::Image compiled =
+        start([&](GameDriver& driver) { driver.at(3, [&] { writtenEarly = fs::exists(cache / "tarvik"); }); });
     ASSERT_FALSE(compiled.empty());
+    EXPECT_FALSE(writtenEarly) << "written on the frames that linked";
     const std::vector<fs::path> files = cacheFiles();
     ASSERT_EQ(files.size(), 1u) << "the cache file alone";
     const fs::path file = files[0];
