@@ -17,7 +17,7 @@ state{ name 毒; ID 101; timer 3; vanish 30; overWrite 2; harm; critical; }
 state{ name 強毒; ID 101; parameter 2; harm 0; critical; }
 state{ name 麻痺; ID 102; harm; critical; }
 state{ name 守り; ID 107; parameter 1; }
-state{ name 守り; ID 107; parameter 2; }
+state{ name 大守り; ID 107; parameter 2; }
 )";
 
 // 氷槍 comes before 火球 so that learning at 魔法 3 must skip it.
