@@ -111,12 +111,27 @@ std::vector<std::string> reachableMapFiles()
     return files;
 }
 
+// Built on the first load under a database and kept for the loads after
+// it: walking the map documents reads every one of them. The data do not
+// change while a database stands; a new database gets a set of its own.
+const std::vector<std::string>& knownMapFiles()
+{
+    static uint32_t builtFor = 0;
+    static std::vector<std::string> files;
+    const uint32_t serial = Database::instance()->serial();
+    if (builtFor != serial) {
+        files = reachableMapFiles();
+        builtFor = serial;
+    }
+    return files;
+}
+
 bool isKnownMapFile(const char* file)
 {
     if (!file || !*file) {
         return false;
     }
-    const std::vector<std::string> files = reachableMapFiles();
+    const std::vector<std::string>& files = knownMapFiles();
     return std::find(files.begin(), files.end(), file) != files.end();
 }
 

@@ -17,6 +17,7 @@
 namespace {
 
 Database* gDatabase = nullptr;
+uint32_t gLastSerial = 0;
 
 } // namespace
 
@@ -40,7 +41,7 @@ void Database::destroy()
     gDatabase = nullptr;
 }
 
-Database::Database()
+Database::Database() : mSerial(++gLastSerial)
 {
     mUnitPictures.reset(new UnitPictureTable());
     mUnitPictures->load();

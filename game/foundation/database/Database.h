@@ -63,6 +63,10 @@ public:
     // Null before create and after destroy.
     static Database* instance();
     static void destroy();
+    // A number no other database of the program's run has had: what another
+    // layer derives from the database and keeps is kept with it, so that it
+    // is never taken for the next database's.
+    uint32_t serial() const { return mSerial; }
 
     UnitPictureTable& unitPictures() const { return *mUnitPictures; }
     StateTable& states() const { return *mStates; }
@@ -95,6 +99,7 @@ private:
     // The tables whose loaders reach earlier tables through instance.
     void loadRemaining();
 
+    uint32_t mSerial;
     // Construction order; destruction runs in reverse.
     AutoPtr<UnitPictureTable> mUnitPictures;
     AutoPtr<StateTable> mStates;

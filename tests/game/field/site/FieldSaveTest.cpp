@@ -163,3 +163,28 @@ TEST_F(FieldSaveTest, ADamagedFieldElementIsRefusedWithItsReason)
         EXPECT_EQ(site->player(), nullptr);
     }
 }
+
+// The maps a save may name are those the database it loads under reaches:
+// a map the first database's links led to is refused once a database
+// without those links stands, though its files are still there.
+TEST_F(FieldSaveTest, TheMapsASaveMayNameFollowTheDatabaseItLoadsUnder)
+{
+    fill();
+    const std::string saved = save(*mSite);
+    bool ok = false;
+    std::string problem;
+    ASSERT_TRUE(load(saved, ok, problem) && ok) << problem;
+
+    mSite.reset();
+    mPlay.reset();
+    Database::destroy();
+    FakeDocuments::set("src/data/map/list.txt",
+                       "site{ name クルメラ; file w/cave; BGM 町; position 1; save 1; encounter{ none; } }");
+    FakeDocuments::set("src/data/map/link.txt", "");
+    FakeDocuments::set("src/data/map/container.txt", "");
+    startDatabase();
+    mPlay.reset(new PlayState());
+    std::unique_ptr<FieldSite> site = load(saved, ok, problem);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(problem, "the field names an unknown map file: w/town");
+}
