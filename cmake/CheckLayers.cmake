@@ -32,8 +32,6 @@ set(listed_cycles
 # than one layer, each "header -> owner" and after a bar why; the folder's
 # lowest library owns the rest.
 set(listed_owners
-    "game/battle/BattleEvent.h -> game_battle|the fight's events share the battle's folder with the member below the flow"
-    "game/menu/Intermission.h -> game_menu_play|the camp's screens share the menus' folder with the save dialog below the flow"
 )
 
 include(${GRAPH})

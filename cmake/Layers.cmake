@@ -9,11 +9,13 @@ set(TARVIK_LAYERS
     game/foundation
     game/picture
     game/interface
-    game/foundation/database
+    game/database
+    game/panels
     game/script
-    game/field/terrain
+    game/terrain
+    game/member
     game/flow
-    game/field/site
+    game/field
     game/battle
     game/effect
     game/menu
@@ -26,7 +28,4 @@ set(TARVIK_LAYERS
 set(TARVIK_LAYER_EXCEPTIONS
     "game_picture_services -> game_database|the database's random services stand with the picture layer's generator they answer from"
     "game_interface_services -> game_database|the database's face and icon look-ups stand with the interface's faces and GUI pictures they answer from"
-    "game_interface_panels -> game_database|the records' own drawing shares the interface's folder though it draws the database's records"
-    "game_flow -> game_battle_member|the member shares the battle's folder though the flow's party holds members"
-    "game_flow -> game_menu_save|the save dialog shares the menus' folder though the title opens it"
 )

@@ -5,9 +5,9 @@
 // Prints the time of the large table as a multiple of the small one's: near
 // 4 when loading is linear in the records, near 16 when it is quadratic.
 
+#include "database/RecordLoader.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/TextSource.h"
-#include "foundation/database/RecordLoader.h"
 #include "foundation/text/String.h"
 
 #include <benchmark/benchmark.h>

@@ -5,15 +5,15 @@
 // the whole map takes): the build queue runs one step per frame, so that
 // share is what a map costs a frame at worst.
 
-#include "field/terrain/MapTerrain.h"
-#include "field/terrain/TerrainPieceBuild.h"
+#include "database/Database.h"
+#include "database/MapPictures.h"
+#include "database/values/TermTable.h"
 #include "foundation/Nml/TextSource.h"
-#include "foundation/database/Database.h"
-#include "foundation/database/MapPictures.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
 #include "picture/shape/ShapeBuilder.h"
+#include "terrain/MapTerrain.h"
+#include "terrain/TerrainPieceBuild.h"
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Manager.h"

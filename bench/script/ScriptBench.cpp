@@ -6,9 +6,9 @@
 #include "script/Expression.h"
 #include "script/ScriptHost.h"
 
+#include "database/Database.h"
+#include "database/variables/VariableStore.h"
 #include "foundation/Nml/TextSource.h"
-#include "foundation/database/Database.h"
-#include "foundation/variables/VariableStore.h"
 
 #include "support/TimeReporter.h"
 

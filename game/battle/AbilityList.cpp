@@ -1,8 +1,8 @@
 #include "battle/AbilityList.h"
 
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
-#include "foundation/database/AbilityTable.h"
+#include "database/Ability.h"
+#include "database/AbilityTable.h"
 #include "foundation/text/String.h"
 #include "interface/gui/Gui.h"
 #include "interface/gui/GuiText.h"

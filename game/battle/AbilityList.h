@@ -1,8 +1,8 @@
 #pragma once
 
-#include "battle/Member.h"
 #include "foundation/containers/Array2D.h"
 #include "interface/menu/MenuWindow.h"
+#include "member/Member.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
 #include "battle/BattleMath.h"
-#include "battle/Member.h"
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
-#include "foundation/values/SaturatedSum.h"
+#include "database/Ability.h"
+#include "database/values/SaturatedSum.h"
 #include "interface/gui/Palette.h"
+#include "member/Member.h"
 #include "picture/random/GameRandom.h"
 
 #include <algorithm>

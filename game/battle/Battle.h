@@ -3,7 +3,7 @@
 #include "battle/BattleEvent.h"
 #include "battle/BattleMessage.h"
 #include "battle/DefeatAnimations.h"
-#include "battle/Member.h"
+#include "member/Member.h"
 #include "battle/Spoils.h"
 #include "battle/SlidingNotice.h"
 #include "battle/Unit.h"

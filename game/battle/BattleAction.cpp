@@ -1,12 +1,12 @@
 #include "battle/BattleAction.h"
 
 #include "battle/Battle.h"
-#include "battle/Member.h"
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
-#include "foundation/database/Tool.h"
-#include "foundation/values/SaturatedSum.h"
+#include "database/Ability.h"
+#include "database/Tool.h"
+#include "database/values/SaturatedSum.h"
+#include "member/Member.h"
 #include "picture/instance/Instance.h"
 #include "picture/random/GameRandom.h"
 

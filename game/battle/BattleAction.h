@@ -1,9 +1,9 @@
 #pragma once
 
+#include "database/Attack.h"
+#include "database/Database.h"
 #include "foundation/containers/List.h"
 #include "foundation/containers/SharedPtr.h"
-#include "foundation/database/Attack.h"
-#include "foundation/database/Database.h"
 #include "foundation/text/String.h"
 
 #include "Tarvik/Math/Vector.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "battle/BattleEvent.h"
+#include "database/Database.h"
 #include "foundation/containers/Array2D.h"
-#include "foundation/database/Database.h"
 #include "foundation/text/String.h"
 #include "script/Script.h"
 

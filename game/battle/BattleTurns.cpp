@@ -1,7 +1,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
 #include "battle/BattleFrame.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
 
 void Battle::refreshUnits()
 {

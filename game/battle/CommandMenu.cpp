@@ -2,12 +2,12 @@
 
 #include "battle/AbilityList.h"
 #include "battle/Battle.h"
-#include "battle/Member.h"
 #include "battle/TargetSelection.h"
 #include "battle/Unit.h"
+#include "database/Tool.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/Tool.h"
+#include "member/Member.h"
 
 namespace {
 

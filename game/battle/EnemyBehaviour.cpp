@@ -1,8 +1,8 @@
 #include "battle/Battle.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
-#include "foundation/database/Behaviour.h"
-#include "foundation/database/Enemy.h"
+#include "database/Behaviour.h"
+#include "database/Enemy.h"
+#include "member/Member.h"
 
 void Battle::decideEnemies()
 {

@@ -1,9 +1,9 @@
 #include "battle/Battle.h"
-#include "battle/FormationGrid.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
+#include "database/Race.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Race.h"
+#include "member/FormationGrid.h"
+#include "member/Member.h"
 #include "picture/random/GameRandom.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "battle/Member.h"
+#include "member/Member.h"
 
+#include "database/values/TermTable.h"
 #include "flow/play/PlayState.h"
-#include "foundation/values/TermTable.h"
 
 #include <string>
 

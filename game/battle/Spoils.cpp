@@ -1,8 +1,8 @@
 #include "battle/Spoils.h"
 
-#include "battle/Member.h"
-#include "foundation/database/Enemy.h"
-#include "foundation/values/SaturatedSum.h"
+#include "database/Enemy.h"
+#include "database/values/SaturatedSum.h"
+#include "member/Member.h"
 #include "picture/random/GameRandom.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/database/Database.h"
-#include "foundation/values/StatusValues.h"
+#include "database/Database.h"
+#include "database/values/StatusValues.h"
 
 #include <cstdint>
 #include <vector>

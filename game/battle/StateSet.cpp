@@ -1,7 +1,7 @@
 #include "battle/StateSet.h"
 
-#include "foundation/database/StateTable.h"
-#include "foundation/values/SaturatedSum.h"
+#include "database/StateTable.h"
+#include "database/values/SaturatedSum.h"
 #include "picture/random/GameRandom.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/database/Database.h"
-#include "foundation/values/StateFlags.h"
+#include "database/Database.h"
+#include "database/values/StateFlags.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "battle/TargetMap.h"
 
 #include "battle/Battle.h"
-#include "battle/FormationGrid.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
+#include "member/FormationGrid.h"
 
 TargetMap::TargetMap(const Battle& battle) : mCells(), mBattle(battle)
 {

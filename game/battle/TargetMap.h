@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/Database.h"
 #include "foundation/containers/List.h"
-#include "foundation/database/Database.h"
 
 #include "Tarvik/Math/Vector.h"
 

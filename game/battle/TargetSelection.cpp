@@ -1,11 +1,11 @@
 #include "battle/TargetSelection.h"
 
 #include "battle/Battle.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"
+#include "member/Member.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "battle/TargetMap.h"
-#include "foundation/database/Database.h"
+#include "database/Database.h"
 #include "interface/gui/ScreenLayout.h"
 #include "interface/menu/MenuWindow.h"
 

@@ -1,9 +1,9 @@
 #include "battle/Unit.h"
 
 #include "battle/Battle.h"
-#include "battle/FormationGrid.h"
-#include "battle/Member.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
+#include "member/FormationGrid.h"
+#include "member/Member.h"
 #include "picture/instance/Instance.h"
 
 #include <algorithm>

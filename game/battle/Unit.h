@@ -2,15 +2,15 @@
 
 #include "battle/ReservedAction.h"
 #include "battle/StateSet.h"
+#include "database/Defense.h"
+#include "database/PassiveList.h"
+#include "database/Services.h"
+#include "database/Tool.h"
+#include "database/values/BattleValues.h"
+#include "database/values/FactorValues.h"
+#include "database/values/StatusValues.h"
 #include "foundation/containers/List.h"
-#include "foundation/database/Defense.h"
-#include "foundation/database/PassiveList.h"
-#include "foundation/database/Services.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
-#include "foundation/values/BattleValues.h"
-#include "foundation/values/FactorValues.h"
-#include "foundation/values/StatusValues.h"
 
 #include "Tarvik/Math/Vector.h"
 

@@ -1,10 +1,10 @@
 #include "battle/Battle.h"
 #include "battle/BattleEffects.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
+#include "database/Enemy.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Enemy.h"
 #include "interface/gui/Palette.h"
+#include "member/Member.h"
 
 namespace {
 

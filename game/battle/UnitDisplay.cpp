@@ -3,13 +3,13 @@
 // choice, the effects placed where it stands, and its member's face.
 
 #include "battle/Battle.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
+#include "database/BattlePictures.h"
+#include "database/LazyPicture.h"
 #include "flow/Sequence.h"
-#include "foundation/database/BattlePictures.h"
-#include "foundation/database/LazyPicture.h"
 #include "interface/gui/GuiPictures.h"
 #include "interface/talk/Face.h"
+#include "member/Member.h"
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"
 #include "picture/instance/Instance.h"

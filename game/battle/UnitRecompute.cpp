@@ -1,8 +1,8 @@
 #include "battle/Battle.h"
-#include "battle/FormationGrid.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
+#include "member/FormationGrid.h"
+#include "member/Member.h"
 
 void Unit::recompute()
 {

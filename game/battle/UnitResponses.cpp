@@ -1,10 +1,10 @@
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
-#include "foundation/database/AbilityTable.h"
-#include "foundation/database/AutoAbility.h"
-#include "foundation/database/AutoTrigger.h"
+#include "database/Ability.h"
+#include "database/AbilityTable.h"
+#include "database/AutoAbility.h"
+#include "database/AutoTrigger.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "battle/Member.h"
 #include "battle/Unit.h"
-#include "foundation/database/Services.h"
+#include "database/Services.h"
+#include "member/Member.h"
 
 // The units' answers to the automatic triggers of the database, which hold
 // a unit as the handle Unit::triggerHandle makes of it.

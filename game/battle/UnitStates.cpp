@@ -1,10 +1,10 @@
 #include "battle/Battle.h"
 #include "battle/BattleMath.h"
-#include "battle/Member.h"
 #include "battle/Unit.h"
+#include "database/PassiveList.h"
+#include "database/State.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/PassiveList.h"
-#include "foundation/database/State.h"
+#include "member/Member.h"
 #include "picture/math/GameMath.h"
 
 #include "Tarvik/Base/DebugStream.h"

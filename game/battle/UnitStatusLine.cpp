@@ -1,11 +1,11 @@
 // The command screen's status block of a unit, apart from its other
 // displays: it alone draws the member's EP line.
 
-#include "battle/Member.h"
 #include "battle/Unit.h"
 #include "interface/gui/Gui.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"
+#include "member/Member.h"
 #include "picture/manager/Manager.h"
 #include "picture/manager/TextWriter.h"
 

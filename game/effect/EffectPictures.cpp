@@ -1,8 +1,8 @@
 #include "effect/EffectPictures.h"
 
 #include "battle/Unit.h"
-#include "foundation/database/BattlePictures.h"
-#include "foundation/database/Database.h"
+#include "database/BattlePictures.h"
+#include "database/Database.h"
 #include "interface/sound/SoundEffectList.h"
 #include "picture/container/Container.h"
 

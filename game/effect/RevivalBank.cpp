@@ -1,9 +1,9 @@
 #include "effect/RevivalBank.h"
 
 #include "battle/Unit.h"
+#include "database/BattlePictures.h"
+#include "database/Database.h"
 #include "effect/EffectPictures.h"
-#include "foundation/database/BattlePictures.h"
-#include "foundation/database/Database.h"
 #include "interface/sound/SoundEffect.h"
 #include "picture/instance/Instance.h"
 #include "picture/instance/InstancePool.h"

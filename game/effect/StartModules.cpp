@@ -2,9 +2,9 @@
 
 #include "battle/Battle.h"
 #include "battle/Unit.h"
+#include "database/BattlePictures.h"
+#include "database/Database.h"
 #include "effect/EffectPictures.h"
-#include "foundation/database/BattlePictures.h"
-#include "foundation/database/Database.h"
 #include "interface/sound/SoundEffect.h"
 #include "picture/instance/Instance.h"
 

@@ -7,7 +7,7 @@
 #include "interface/gui/Gui.h"
 #include "interface/gui/Palette.h"
 #include "interface/music/BGM.h"
-#include "menu/SaveMenu.h"
+#include "interface/save/SaveMenu.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"

@@ -2,8 +2,8 @@
 // Kept out of game_interface so that the database tests can link their own
 // doubles. A program that makes no face manager or GUI pictures (the map
 // viewer) finds no face or icon.
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
+#include "database/RecordServices.h"
+#include "database/Services.h"
 
 #include "interface/gui/GuiPictures.h"
 #include "interface/talk/FaceManager.h"

@@ -4,7 +4,7 @@
 #include "flow/play/PlayState.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"
-#include "menu/SaveMenu.h"
+#include "interface/save/SaveMenu.h"
 
 namespace {
 

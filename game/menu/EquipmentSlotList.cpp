@@ -1,10 +1,10 @@
 #include "menu/EquipmentSlotList.h"
 
-#include "battle/Member.h"
+#include "database/Tool.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
 #include "interface/gui/Palette.h"
+#include "member/Member.h"
 #include "picture/draw/DrawState.h"
 
 namespace {

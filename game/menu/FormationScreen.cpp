@@ -1,7 +1,5 @@
 #include "menu/Intermission.h"
 
-#include "battle/FormationGrid.h"
-#include "battle/Member.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
@@ -11,6 +9,8 @@
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"
 #include "interface/talk/Face.h"
+#include "member/FormationGrid.h"
+#include "member/Member.h"
 #include "picture/draw/DrawState.h"
 #include "picture/model/Model.h"
 

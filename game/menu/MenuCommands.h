@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/Database.h"
 #include "foundation/containers/Array2D.h"
 #include "foundation/containers/AutoPtr.h"
-#include "foundation/database/Database.h"
 #include "script/Expression.h"
 #include "script/Script.h"
 

@@ -1,7 +1,7 @@
 #include "menu/PartyPanel.h"
 
-#include "battle/Member.h"
 #include "flow/play/PlayState.h"
+#include "member/Member.h"
 
 void PartyPanel::fill(const PlayState& playState)
 {

@@ -1,8 +1,8 @@
 #include "menu/ShopMenu.h"
 
+#include "database/Tool.h"
 #include "flow/play/PlayState.h"
 #include "foundation/containers/BitArray.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"

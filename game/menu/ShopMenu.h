@@ -5,7 +5,7 @@
 #include "interface/menu/MenuWindow.h"
 #include "menu/ToolList.h"
 
-#include "foundation/database/Database.h"
+#include "database/Database.h"
 
 #include <cstdint>
 

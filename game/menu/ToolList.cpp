@@ -1,11 +1,11 @@
 #include "menu/ToolList.h"
 
-#include "battle/Member.h"
+#include "database/Shell.h"
+#include "database/Tool.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Shell.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
 #include "interface/gui/Palette.h"
+#include "member/Member.h"
 #include "picture/draw/DrawState.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "interface/menu/MenuWindow.h"
 
-#include "foundation/database/Database.h"
+#include "database/Database.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "menu/Intermission.h"
 
+#include "database/Tool.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
 #include "interface/gui/ScreenLayout.h"
 

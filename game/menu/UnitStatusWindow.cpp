@@ -1,8 +1,8 @@
 #include "menu/UnitStatusWindow.h"
 
-#include "battle/Member.h"
 #include "battle/Unit.h"
 #include "foundation/configuration/Buttons.h"
+#include "member/Member.h"
 
 namespace {
 

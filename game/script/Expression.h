@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/variables/VariableStore.h"
 #include "foundation/containers/Array2D.h"
 #include "foundation/text/String.h"
-#include "foundation/variables/VariableStore.h"
 
 #include <cstdint>
 #include <utility>

@@ -3,12 +3,12 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLog.h"
 
-#include "foundation/database/Database.h"
-#include "foundation/database/FunctionTable.h"
-#include "foundation/database/Services.h"
-#include "foundation/database/ToolTable.h"
+#include "database/Database.h"
+#include "database/FunctionTable.h"
+#include "database/Services.h"
+#include "database/ToolTable.h"
+#include "database/variables/VariableStore.h"
 #include "foundation/text/ConstString.h"
-#include "foundation/variables/VariableStore.h"
 
 #include <algorithm>
 #include <vector>

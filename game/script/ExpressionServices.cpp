@@ -4,7 +4,7 @@
 
 #include "script/Expression.h"
 
-#include "foundation/database/Services.h"
+#include "database/Services.h"
 
 // The handle is never defined: it is the expression itself, seen from below.
 DatabaseServices::ExpressionHandle* DatabaseServices::compileExpression(const char* text)

@@ -3,14 +3,14 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLog.h"
 
+#include "database/Database.h"
+#include "database/FunctionTable.h"
+#include "database/ToolTable.h"
+#include "database/values/DataContext.h"
+#include "database/variables/VariableStore.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/Database.h"
-#include "foundation/database/FunctionTable.h"
-#include "foundation/database/ToolTable.h"
 #include "foundation/text/Number.h"
-#include "foundation/values/DataContext.h"
-#include "foundation/variables/VariableStore.h"
 
 #include <set>
 #include <type_traits>

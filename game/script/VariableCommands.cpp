@@ -3,8 +3,8 @@
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 
+#include "database/variables/VariableStore.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/variables/VariableStore.h"
 
 namespace {
 

@@ -9,13 +9,13 @@ cmake_minimum_required(VERSION 3.25)
 # a line to append to the graph (WORK stands for the copy's root); the
 # problem the check must report. Either plant may be empty.
 set(cases
-    "header without a .cpp|game/interface/gui/Palette.h|#include \"battle/Member.h\"||game_interface: game/interface/gui/Palette.h includes \"battle/Member.h\" of game_battle_member"
-    "container header|game/foundation/containers/List.h|#include \"battle/Member.h\"||game_foundation: game/foundation/containers/List.h includes \"battle/Member.h\" of game_battle_member"
-    "angle brackets|game/foundation/text/String.cpp|#include <battle/Member.h>||game_foundation: game/foundation/text/String.cpp includes <battle/Member.h> of game_battle_member"
+    "header without a .cpp|game/interface/gui/Palette.h|#include \"member/Member.h\"||game_interface: game/interface/gui/Palette.h includes \"member/Member.h\" of game_battle_member"
+    "container header|game/foundation/containers/List.h|#include \"member/Member.h\"||game_foundation: game/foundation/containers/List.h includes \"member/Member.h\" of game_battle_member"
+    "angle brackets|game/foundation/text/String.cpp|#include <member/Member.h>||game_foundation: game/foundation/text/String.cpp includes <member/Member.h> of game_battle_member"
     "upward include in a source|game/picture/color/Color.cpp|#include \"flow/play/Party.h\"||game_picture: game/picture/color/Color.cpp includes \"flow/play/Party.h\" of game_flow"
     "platform header in the game|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"||game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\", which its include folders do not resolve (it is platform_input's)"
     "platform header behind a private link|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"|list(APPEND G_PUBLIC_INCLUDES_game_foundation WORK)|game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\" of platform_input, which game_battle does not link, or links PRIVATE only"
-    "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"battle/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"battle/Member.h\", which its include folders do not resolve (it is game_battle_member's)"
+    "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"member/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"member/Member.h\", which its include folders do not resolve (it is game_battle_member's)"
     "private engine header in the game|game/script/Script.cpp|#include \"Tarvik/Base/Impl/HandleImpl.h\"||game_script: game/script/Script.cpp includes \"Tarvik/Base/Impl/HandleImpl.h\", a private header of the engine"
     "unresolvable include|game/script/Script.cpp|#include \"script/NoSuchHeader.h\"||game_script: game/script/Script.cpp includes \"script/NoSuchHeader.h\", which no include folder of the product resolves"
     "file of no target|game/loose/Loose.h|#pragma once||game/loose/Loose.h belongs to no target of the product"

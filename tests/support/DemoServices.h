@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/database/Database.h"
+#include "database/Database.h"
+#include "database/values/TermTable.h"
 #include "foundation/files/ResourceCache.h"
-#include "foundation/values/TermTable.h"
 
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Sound/Manager.h"

@@ -5,9 +5,9 @@
 
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/Database.h"
-#include "foundation/values/TermTable.h"
-#include "foundation/variables/VariableStore.h"
+#include "database/Database.h"
+#include "database/values/TermTable.h"
+#include "database/variables/VariableStore.h"
 #include "picture/manager/Manager.h"
 #include "RecordingDevice.h"
 

@@ -2,7 +2,7 @@
 
 #include "battle/Battle.h"
 #include "battle/Unit.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "field/site/EncounterTransition.h"
 
+#include "database/BattlePictures.h"
 #include "field/site/FieldSite.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/BattlePictures.h"
 #include "interface/music/BGM.h"
 #include "interface/sound/SoundEffect.h"
 #include "picture/manager/Manager.h"

@@ -1,10 +1,10 @@
 #include "field/site/FieldEncounter.h"
 
+#include "database/EncounterTable.h"
+#include "database/PassiveList.h"
+#include "database/variables/VariableStore.h"
 #include "flow/play/Party.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/EncounterTable.h"
-#include "foundation/database/PassiveList.h"
-#include "foundation/variables/VariableStore.h"
 #include "picture/math/GameMath.h"
 #include "picture/random/GameRandom.h"
 #include "picture/random/WeightedChoice.h"

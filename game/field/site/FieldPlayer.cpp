@@ -1,11 +1,11 @@
 #include "field/site/FieldPlayer.h"
 
+#include "database/EncounterTable.h"
+#include "database/Site.h"
 #include "field/site/FieldSite.h"
 #include "field/site/FieldSymbol.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/EncounterTable.h"
-#include "foundation/database/Site.h"
 #include "interface/gui/GuiPictures.h"
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"

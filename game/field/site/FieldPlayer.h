@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/database/Database.h"
+#include "database/Database.h"
 
 #include <cstdint>
 

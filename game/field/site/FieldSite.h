@@ -1,18 +1,18 @@
 #pragma once
 
+#include "database/Database.h"
+#include "database/Link.h"
 #include "field/site/FieldPlayer.h"
 #include "field/site/FieldSymbol.h"
 #include "field/site/MapTransition.h"
-#include "field/terrain/MapTerrain.h"
 #include "flow/play/PlayModes.h"
 #include "foundation/containers/Array2D.h"
 #include "foundation/containers/List.h"
-#include "foundation/database/Database.h"
-#include "foundation/database/Link.h"
 #include "foundation/text/String.h"
 #include "picture/instance/InstancePool.h"
 #include "picture/scene/SceneSet.h"
 #include "script/Script.h"
+#include "terrain/MapTerrain.h"
 
 #include <cstdint>
 

@@ -4,16 +4,16 @@
 // against the database before it names a file or a record.
 #include "field/site/FieldSite.h"
 
+#include "database/LinkTable.h"
+#include "database/Site.h"
+#include "database/SiteTable.h"
+#include "database/Symbol.h"
+#include "database/SymbolTable.h"
+#include "database/Tool.h"
+#include "database/ToolTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/LinkTable.h"
-#include "foundation/database/Site.h"
-#include "foundation/database/SiteTable.h"
-#include "foundation/database/Symbol.h"
-#include "foundation/database/SymbolTable.h"
-#include "foundation/database/Tool.h"
-#include "foundation/database/ToolTable.h"
 #include "picture/instance/Instance.h"
 
 #include "Tarvik/Base/ShiftJis.h"

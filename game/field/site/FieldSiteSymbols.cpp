@@ -2,9 +2,9 @@
 // the footprints, walkability and the bumps of the previous frame's moves.
 #include "field/site/FieldSite.h"
 
+#include "database/Container.h"
+#include "database/Symbol.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Container.h"
-#include "foundation/database/Symbol.h"
 #include "picture/instance/Instance.h"
 #include "picture/math/GameMath.h"
 

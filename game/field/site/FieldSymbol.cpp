@@ -1,10 +1,10 @@
 #include "field/site/FieldSymbol.h"
 
+#include "database/Symbol.h"
+#include "database/SymbolTable.h"
+#include "database/Tool.h"
 #include "field/site/FieldSite.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Symbol.h"
-#include "foundation/database/SymbolTable.h"
-#include "foundation/database/Tool.h"
 #include "picture/color/Color.h"
 #include "picture/instance/Instance.h"
 #include "picture/instance/InstancePool.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "database/Database.h"
 #include "field/site/MotionCommand.h"
 #include "field/site/SymbolMotion.h"
 #include "foundation/containers/List.h"
-#include "foundation/database/Database.h"
 #include "foundation/text/String.h"
 
 #include <cstdint>

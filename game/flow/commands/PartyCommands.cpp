@@ -1,10 +1,10 @@
 #include "flow/commands/PartyCommands.h"
 
+#include "database/ShellTable.h"
+#include "database/ToolTable.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/ShellTable.h"
-#include "foundation/database/ToolTable.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/Database.h"
 #include "foundation/containers/Array2D.h"
-#include "foundation/database/Database.h"
 #include "script/Script.h"
 #include "script/VariableCommands.h"
 

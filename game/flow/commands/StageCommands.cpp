@@ -1,11 +1,11 @@
 #include "flow/commands/StageCommands.h"
 
+#include "database/Site.h"
+#include "database/SiteTable.h"
 #include "flow/destination/SiteVariables.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/Site.h"
-#include "foundation/database/SiteTable.h"
 #include "picture/manager/Manager.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"

@@ -7,10 +7,10 @@
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
 
+#include "database/variables/VariableStore.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/text/Number.h"
-#include "foundation/variables/VariableStore.h"
 #include "interface/gui/Palette.h"
 
 #include "Tarvik/Base/ShiftJis.h"

@@ -1,10 +1,10 @@
 #include "flow/destination/DestinationChoice.h"
 
+#include "database/Site.h"
+#include "database/SiteTable.h"
 #include "flow/destination/SiteVariables.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/Site.h"
-#include "foundation/database/SiteTable.h"
 #include "interface/gui/Gui.h"
 #include "interface/gui/Palette.h"
 #include "interface/gui/ScreenLayout.h"

@@ -1,8 +1,8 @@
 #include "flow/destination/SiteVariables.h"
 
-#include "foundation/database/Site.h"
+#include "database/Site.h"
+#include "database/variables/VariableStore.h"
 #include "foundation/text/String.h"
-#include "foundation/variables/VariableStore.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "flow/play/Bag.h"
 
+#include "database/ToolTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/ToolTable.h"
 #include "foundation/text/String.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "database/Database.h"
 #include "foundation/containers/PoolList.h"
-#include "foundation/database/Database.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "flow/play/EnergyMeter.h"
 
+#include "database/values/SaturatedSum.h"
 #include "flow/play/PlayState.h"
-#include "foundation/values/SaturatedSum.h"
 #include "picture/math/GameMath.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "flow/play/GainList.h"
 
+#include "database/Tool.h"
+#include "database/values/SaturatedSum.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Tool.h"
-#include "foundation/values/SaturatedSum.h"
 #include "interface/menu/MenuWindow.h"
 
 #include <algorithm>

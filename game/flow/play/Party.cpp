@@ -1,12 +1,12 @@
 #include "flow/play/Party.h"
 
-#include "battle/Member.h"
+#include "database/PassiveList.h"
+#include "database/ShellTable.h"
+#include "database/Tool.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/database/PassiveList.h"
-#include "foundation/database/ShellTable.h"
-#include "foundation/database/Tool.h"
 #include "foundation/text/String.h"
+#include "member/Member.h"
 
 #include "Tarvik/Base/Assert.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/variables/VariableStore.h"
 #include "flow/play/Bag.h"
 #include "flow/play/EnergyMeter.h"
 #include "flow/play/GainList.h"
@@ -9,7 +10,6 @@
 #include "foundation/containers/List.h"
 #include "foundation/save/PlayTime.h"
 #include "foundation/text/String.h"
-#include "foundation/variables/VariableStore.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/talk/TalkWindow.h"
 #include "picture/scene/SceneSet.h"

@@ -78,7 +78,7 @@ private:
 };
 
 // What a Ghost row shows: a party member's panel. The member (Member,
-// battle/Member.h) stands in a layer above and implements it.
+// member/Member.h) stands in a layer above and implements it.
 class GhostPanel {
 public:
     // The 160 x 64 panel with its top-left corner at (x, y) on the 2-D

@@ -1,7 +1,7 @@
 // The random services the database declares, for the game. Kept out of
 // game_picture so that the database tests can link their own fakes beside it.
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
+#include "database/RecordServices.h"
+#include "database/Services.h"
 
 #include "picture/random/GameRandom.h"
 #include "picture/random/WeightedChoice.h"

@@ -2,7 +2,7 @@
 
 #include "battle/BattleAction.h"
 #include "battle/TargetMap.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
 #include "picture/instance/Instance.h"
 #include "picture/model/Model.h"
 

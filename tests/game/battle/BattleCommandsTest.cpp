@@ -2,9 +2,9 @@
 
 #include "battle/BattleCommands.h"
 #include "battle/BattleEndings.h"
+#include "database/EncounterTable.h"
+#include "database/RaceTable.h"
 #include "field/site/FieldEncounter.h"
-#include "foundation/database/EncounterTable.h"
-#include "foundation/database/RaceTable.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/Camera.h"
 #include "script/ScriptHost.h"

@@ -4,9 +4,9 @@
 
 #include "battle/BattleEvent.h"
 #include "battle/BattlePhases.h"
+#include "database/variables/VariableStore.h"
 #include "flow/play/Party.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/variables/VariableStore.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "battle/BattleAction.h"
 #include "battle/Spoils.h"
 #include "battle/TargetMap.h"
-#include "foundation/database/Ability.h"
-#include "foundation/values/TableBounds.h"
+#include "database/Ability.h"
+#include "database/values/TableBounds.h"
 
 #include <algorithm>
 

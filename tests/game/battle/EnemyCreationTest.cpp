@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
 
-#include "foundation/database/Race.h"
-#include "foundation/database/RaceTable.h"
+#include "database/Race.h"
+#include "database/RaceTable.h"
 
 #include "Tarvik/Base/Random.h"
 

@@ -1,6 +1,6 @@
 #include "BattleFixture.h"
 
-#include "foundation/values/SkillValues.h"
+#include "database/values/SkillValues.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
 #include "Scene/src/StringRendererImpl.h"
 
-#include "foundation/database/UnitPicture.h"
+#include "database/UnitPicture.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/TextWriter.h"
 #include "picture/model/Model.h"

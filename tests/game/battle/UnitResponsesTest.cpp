@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
 
 #include "battle/BattleAction.h"
-#include "foundation/database/Ability.h"
+#include "database/Ability.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "EffectFixture.h"
 
 #include "battle/BattlePhases.h"
+#include "database/BattlePictures.h"
 #include "effect/Blade.h"
 #include "effect/ChargeSP.h"
 #include "effect/Dummy.h"
 #include "effect/Kick.h"
 #include "effect/Laser.h"
 #include "effect/Needle.h"
-#include "foundation/database/BattlePictures.h"
 
 #include <algorithm>
 #include <functional>

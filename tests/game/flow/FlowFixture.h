@@ -2,11 +2,11 @@
 
 #include "DatabaseFixture.h"
 
-#include "battle/Member.h"
+#include "database/ShellTable.h"
+#include "database/ToolTable.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/database/ShellTable.h"
-#include "foundation/database/ToolTable.h"
 #include "foundation/text/String.h"
+#include "member/Member.h"
 
 #include <string>
 

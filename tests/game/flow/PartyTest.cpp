@@ -1,7 +1,7 @@
 #include "FlowFixture.h"
 
+#include "database/PassiveList.h"
 #include "flow/play/Party.h"
-#include "foundation/database/PassiveList.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "PlayDocuments.h"
 #include "PlayFixture.h"
 
-#include "battle/Member.h"
+#include "database/Database.h"
+#include "database/ToolTable.h"
 #include "flow/commands/FlowCommands.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Database.h"
-#include "foundation/database/ToolTable.h"
 #include "interface/menu/Widget.h"
+#include "member/Member.h"
 #include "menu/MenuCommands.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "battle/Member.h"
+#include "member/Member.h"
 
 // The defense box, the EP gauge and the figure of a member, which the battle
 // layer draws; these tests show none (the panels come with the play state's

@@ -1,7 +1,7 @@
 #include "CampFixture.h"
 
+#include "database/Tool.h"
 #include "foundation/containers/BitArray.h"
-#include "foundation/database/Tool.h"
 #include "menu/ShopMenu.h"
 
 #include <gtest/gtest.h>

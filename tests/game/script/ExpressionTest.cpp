@@ -3,7 +3,7 @@
 
 #include "script/Expression.h"
 
-#include "foundation/values/DataContext.h"
+#include "database/values/DataContext.h"
 
 #include <climits>
 #include <string>

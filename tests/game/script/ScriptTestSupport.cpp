@@ -3,9 +3,9 @@
 #include "FakeDocuments.h"
 #include "SeamDoubles.h"
 
-#include "foundation/database/Database.h"
-#include "foundation/database/Tool.h"
-#include "foundation/values/TermTable.h"
+#include "database/Database.h"
+#include "database/Tool.h"
+#include "database/values/TermTable.h"
 
 #include "Tarvik/Base/DebugStream.h"
 

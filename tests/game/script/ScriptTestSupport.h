@@ -2,7 +2,7 @@
 
 #include "script/ScriptHost.h"
 
-#include "foundation/variables/VariableStore.h"
+#include "database/variables/VariableStore.h"
 
 #include <gtest/gtest.h>
 

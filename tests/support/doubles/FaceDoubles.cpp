@@ -1,7 +1,7 @@
 #include "SeamAnswers.h"
 
-#include "foundation/database/RecordServices.h"
-#include "foundation/database/Services.h"
+#include "database/RecordServices.h"
+#include "database/Services.h"
 #include "interface/talk/Face.h"
 #include "picture/model/Model.h"
 

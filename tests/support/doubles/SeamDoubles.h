@@ -1,13 +1,13 @@
 #pragma once
 
-#include "foundation/database/Services.h"
+#include "database/Services.h"
 
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 // Doubles of the seams by which the lower layers ask the higher ones at link
-// time (foundation/database/Services.h and RecordServices.h,
+// time (database/Services.h and RecordServices.h,
 // picture/scene/SceneServices.h, interface/InterfaceServices.h). Each source
 // here stands in for one of the game's service objects, so that a program
 // links the doubles of exactly the layers it leaves out:

@@ -1,7 +1,7 @@
 #include "SiteFixture.h"
 
-#include "battle/Member.h"
-#include "foundation/database/Container.h"
+#include "database/Container.h"
+#include "member/Member.h"
 
 #include <string>
 

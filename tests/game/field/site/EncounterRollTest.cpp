@@ -1,11 +1,11 @@
 #include "SiteFixture.h"
 
-#include "battle/Member.h"
+#include "database/EncounterTable.h"
+#include "database/variables/VariableStore.h"
 #include "field/site/FieldEncounter.h"
 #include "flow/play/Party.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/database/EncounterTable.h"
-#include "foundation/variables/VariableStore.h"
+#include "member/Member.h"
 
 #include <gtest/gtest.h>
 

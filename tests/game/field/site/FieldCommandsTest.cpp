@@ -1,8 +1,8 @@
 #include "SiteFixture.h"
 
+#include "database/variables/VariableStore.h"
 #include "field/site/FieldCommands.h"
 #include "field/site/MapTransition.h"
-#include "foundation/variables/VariableStore.h"
 #include "picture/manager/Manager.h"
 #include "script/Script.h"
 

@@ -1,6 +1,6 @@
 #include "field/site/FieldPlayer.h"
 
-#include "foundation/database/Site.h"
+#include "database/Site.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SiteFixture.h"
 
-#include "battle/Member.h"
+#include "database/variables/VariableStore.h"
 #include "field/site/EncounterTransition.h"
 #include "field/site/FieldPlayer.h"
 #include "field/site/MapTransition.h"
@@ -9,8 +9,8 @@
 #include "flow/play/Party.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
-#include "foundation/variables/VariableStore.h"
 #include "interface/music/OggBGM.h"
+#include "member/Member.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>

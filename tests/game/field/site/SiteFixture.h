@@ -2,12 +2,12 @@
 
 #include "TerrainFixture.h"
 
+#include "database/SiteTable.h"
+#include "database/Symbol.h"
+#include "database/ToolTable.h"
 #include "field/site/FieldSite.h"
 #include "field/site/FieldSymbol.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/SiteTable.h"
-#include "foundation/database/Symbol.h"
-#include "foundation/database/ToolTable.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"

@@ -2,15 +2,15 @@
 #include "ShotReference.h"
 #include "TitlePlayer.h"
 
+#include "database/Database.h"
+#include "database/Site.h"
+#include "database/SiteTable.h"
+#include "database/ToolTable.h"
 #include "field/site/FieldSite.h"
 #include "field/site/FieldSymbol.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/Database.h"
-#include "foundation/database/Site.h"
-#include "foundation/database/SiteTable.h"
-#include "foundation/database/ToolTable.h"
 
 #include <gtest/gtest.h>
 

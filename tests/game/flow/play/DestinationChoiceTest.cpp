@@ -1,7 +1,7 @@
 #include "PlayFixture.h"
 
+#include "database/Site.h"
 #include "flow/destination/DestinationChoice.h"
-#include "foundation/database/Site.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "PlayFixture.h"
 
-#include "battle/Member.h"
 #include "flow/commands/PartyCommands.h"
 #include "foundation/Nml/Document.h"
+#include "member/Member.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 

@@ -2,9 +2,9 @@
 
 #include "FakeDocuments.h"
 
+#include "database/Database.h"
+#include "database/values/TermTable.h"
 #include "flow/play/PlayState.h"
-#include "foundation/database/Database.h"
-#include "foundation/values/TermTable.h"
 
 // The small database that the play state's tests serve from memory: six
 // characters (two wearing a helmet, the swordsman his sword), three tools,

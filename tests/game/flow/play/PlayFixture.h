@@ -4,9 +4,9 @@
 #include "PlayDocuments.h"
 #include "RecordingManager.h"
 
+#include "database/ToolTable.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
-#include "foundation/database/ToolTable.h"
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Input/Manager.h"

@@ -1,7 +1,7 @@
 #include "PlayFixture.h"
 
-#include "battle/Member.h"
-#include "foundation/database/Tool.h"
+#include "database/Tool.h"
+#include "member/Member.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "PlayOnScreen.h"
 
-#include "foundation/database/ToolTable.h"
+#include "database/ToolTable.h"
 
 #include "Tarvik/Graphics/Manager.h"
 

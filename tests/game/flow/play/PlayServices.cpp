@@ -1,4 +1,4 @@
-#include "battle/Member.h"
+#include "member/Member.h"
 
 // The member rows of the windows, which the battle layer draws; these tests
 // show none. What the lower layers ask of the battle, the faces, the

@@ -1,7 +1,7 @@
 #include "PlayFixture.h"
 
+#include "database/variables/VariableStore.h"
 #include "flow/commands/StageCommands.h"
-#include "foundation/variables/VariableStore.h"
 #include "picture/draw/DrawState.h"
 #include "script/Script.h"
 

@@ -7,7 +7,7 @@
 #include "flow/TitleScreen.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveDocument.h"
-#include "menu/SaveMenu.h"
+#include "interface/save/SaveMenu.h"
 #include "interface/menu/Widget.h"
 #include "picture/manager/Manager.h"
 

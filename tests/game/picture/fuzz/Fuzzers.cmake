@@ -2,7 +2,7 @@
 tarvik_add_fuzzer(fuzz-picture TARGET pictureFuzzOneInput SETUP pictureFuzzSetup
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus LABEL picture
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureFuzzTarget.cpp ${CMAKE_CURRENT_LIST_DIR}/PictureFuzzSetup.cpp
-            ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
+            ${PROJECT_SOURCE_DIR}/tests/game/database/FakeDocuments.cpp
             ${CMAKE_CURRENT_LIST_DIR}/../FakeDrawServices.cpp
     LIBS graphics_recording game_picture
-    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/foundation/database ${CMAKE_CURRENT_LIST_DIR}/..)
+    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/database ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -13,7 +13,7 @@ tarvik_add_fuzzer(fuzz-script-document TARGET scriptDocumentFuzzOneInput SETUP s
             ${PROJECT_SOURCE_DIR}/tests/support/FuzzPlayWorld.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/flow/play/PlayServices.cpp
             ${PROJECT_SOURCE_DIR}/tests/game/menu/MenuServices.cpp
-            ${PROJECT_SOURCE_DIR}/tests/game/foundation/database/FakeDocuments.cpp
+            ${PROJECT_SOURCE_DIR}/tests/game/database/FakeDocuments.cpp
     LIBS double_faces double_units double_sequence double_terrain graphics_recording game_layers game_flow game_flow_saves game_script_services game_picture_services
         game_effect_services game_effect_revival
-    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/foundation/database)
+    INCLUDES ${PROJECT_SOURCE_DIR}/tests/game/flow/play ${PROJECT_SOURCE_DIR}/tests/game/database)

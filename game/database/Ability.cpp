@@ -1,0 +1,159 @@
+#include "database/Ability.h"
+
+#include "foundation/text/ConstString.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
+#include "database/values/TermTable.h"
+
+#include <cstring>
+
+namespace {
+
+const Nml::Attribute* find(const Nml::Element& element, const char* key)
+{
+    return element.findAttribute(key);
+}
+
+void readText(const Nml::Element& element, const char* key, String& out)
+{
+    if (const Nml::Attribute* attribute = find(element, key)) {
+        out.assign(attribute->value(0));
+    }
+}
+
+void readInt(const Nml::Element& element, const char* key, int32_t& out, int32_t low, int32_t high)
+{
+    out = DataContext::boundedValue(element, key, out, low, high);
+}
+
+// A percentage of HP or of a blow, stored as a fraction.
+void readFraction(const Nml::Element& element, const char* key, float& out)
+{
+    if (const Nml::Attribute* attribute = find(element, key)) {
+        out = static_cast<float>(DataContext::boundedValue(*attribute, 0, 0, TableBounds::kPercent)) / 100.0f;
+    }
+}
+
+int32_t effectKindOf(const char* word)
+{
+    static const char* const kWords[] = {"none", "normal", "magic", "spellCard", "caution"};
+    for (int32_t i = 0; i < 5; ++i) {
+        if (ConstString(kWords[i]).equals(word)) {
+            return i;
+        }
+    }
+    return Database::Ability::kNone;
+}
+
+} // namespace
+
+void Database::Power::read(const Nml::Element& element)
+{
+    if (const Nml::Attribute* status = find(element, "status")) {
+        const char* name = status->value(0);
+        statusIndex = TermTable::instance()->battleValueIndex(name);
+        if (statusIndex >= TermTable::kBattleValueCount) {
+            DataContext::fail("unknown battle value", name);
+        }
+        statusPercent = DataContext::boundedValue(*status, 1, 0, TableBounds::kPower);
+    }
+    readFraction(element, "rate", rate);
+    readFraction(element, "stamina", stamina);
+    readFraction(element, "pierce", pierce);
+    readFraction(element, "random", random);
+    readInt(element, "constance", constance, 0, TableBounds::kPower);
+}
+
+void Database::Ability::read(const Nml::Element& element)
+{
+    const Nml::Attribute* nameAttribute = find(element, "name");
+    const bool twoNames = nameAttribute && nameAttribute->valueCount() >= 2;
+    if (twoNames) {
+        prefix.assign(nameAttribute->value(0));
+        name.assign(nameAttribute->value(1));
+    } else {
+        name.assign(nameAttribute ? nameAttribute->value(0) : "");
+    }
+    fullName.assign(name);
+    readText(element, "fullName", fullName);
+
+    if (const Nml::Attribute* attribute = find(element, "castName")) {
+        castName.assign(attribute->value(0));
+    } else if (!twoNames) {
+        castName.assign(name);
+    } else {
+        static const char kOpen[] = "「";
+        static const char kClose[] = "」";
+        castName.reset(prefix.length() + name.length() + int32_t(std::strlen(kOpen) + std::strlen(kClose)) + 1);
+        castName.append(prefix.text());
+        castName.append(kOpen);
+        castName.append(name.text());
+        castName.append(kClose);
+    }
+
+    animation.assign(fullName);
+    readText(element, "animation", animation);
+    if (const Nml::Attribute* attribute = find(element, "announce")) {
+        announce = DataContext::intValue(*attribute) != 0;
+    }
+    const TermTable* terms = TermTable::instance();
+    if (const Nml::Attribute* attribute = find(element, "type")) {
+        type = terms->parseAbilityType(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "range")) {
+        range = terms->parseRange(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "area")) {
+        area = terms->parseArea(attribute->value(0));
+    }
+    if (const Nml::Attribute* attribute = find(element, "cost")) {
+        // A single value is the SP cost alone.
+        spCost = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kCost);
+        epCost = DataContext::boundedValue(*attribute, 1, 0, TableBounds::kCost);
+    }
+    readText(element, "help", help);
+    readText(element, "notice", notice);
+
+    power.read(DataContext::requireChild(element, "power"));
+
+    // The speed is added to the turn order in floats, the accuracy only
+    // compared with a roll.
+    readInt(element, "speed", speed, INT32_MIN, INT32_MAX);
+    readInt(element, "accuracy", accuracy, INT32_MIN, INT32_MAX);
+    readInt(element, "charge", charge, 0, TableBounds::kTurns);
+    readInt(element, "recoil", recoil, 0, TableBounds::kTurns);
+    if (const Nml::Attribute* attribute = find(element, "active")) {
+        active = DataContext::intValue(*attribute) != 0;
+    }
+
+    attack.read(DataContext::requireChild(element, "attack"));
+    if (const Nml::Element* child = element.findChild("defense")) {
+        defense.read(*child);
+    }
+    if (const Nml::Element* child = element.findChild("auto")) {
+        defaultTrigger.reset(new AutoTrigger());
+        defaultTrigger->read(*child, "ability", fullName.text());
+    }
+    if (const Nml::Attribute* attribute = find(element, "expression")) {
+        expression.compile(attribute->value(0));
+    }
+    if (const Nml::Element* child = element.findChild("skill")) {
+        // Only compared with the learner's levels: above 30 is never learnt.
+        skill.read(*child, INT32_MIN, INT32_MAX);
+    }
+
+    if (const Nml::Attribute* attribute = find(element, "effect")) {
+        effectKind = effectKindOf(attribute->value(0));
+    } else {
+        // A spell card (符) wins over an art (術).
+        effectKind = kNormal;
+        if (attack.factors.art != 0) {
+            effectKind = kMagic;
+        }
+        if (attack.factors.charm != 0) {
+            effectKind = kSpellCard;
+        }
+    }
+}

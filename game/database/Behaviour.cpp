@@ -1,0 +1,128 @@
+#include "database/Behaviour.h"
+
+#include "database/AbilityTable.h"
+#include "database/RecordServices.h"
+#include "database/values/DataContext.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+
+#include <string>
+
+namespace {
+
+void readNodes(const Nml::Element& element, const char* key, Array2D<Database::Behaviour>& out, const char* enemyName)
+{
+    const int32_t n = element.childCount(key);
+    out.setSize(n);
+    for (int32_t k = 0; k < n; ++k) {
+        out.element(k)->read(*element.findChild(key, k), enemyName);
+    }
+}
+
+} // namespace
+
+bool Database::Behaviour::Condition::holds(int32_t atLevel, float hpRatio) const
+{
+    if (atLevel < level) {
+        return false;
+    }
+    if (expression.isSet() && expression.evaluate() == 0) {
+        return false;
+    }
+    return hpLow <= hpRatio && hpRatio <= hpHigh;
+}
+
+void Database::Behaviour::read(const Nml::Element& element, const char* enemyName)
+{
+    if (const Nml::Attribute* attribute = element.findAttribute("number")) {
+        number = DataContext::intValue(*attribute);
+        if (number < 0 || number > kMaxNumber) {
+            const std::string problem =
+                "a behaviour \"number\" outside 0-" + std::to_string(kMaxNumber) + " in the enemy";
+            DataContext::fail(problem.c_str(), enemyName);
+        }
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("priority")) {
+        priority = DataContext::intValue(*attribute);
+    }
+    const AbilityTable& table = Database::instance()->abilities();
+    const int32_t abilityCount = element.attributeCount("ability");
+    abilities.setSize(abilityCount);
+    for (int32_t k = 0; k < abilityCount; ++k) {
+        *abilities.element(k) = table.find(element.findAttribute("ability", k)->value(0));
+    }
+    if (const Nml::Attribute* hp = element.findAttribute("HP")) {
+        condition.hpLow = static_cast<float>(DataContext::intValue(*hp)) / 100.0f;
+        // Without its upper bound the range would end at 0 and the node
+        // would never be drawn: the bound keeps its default.
+        if (hp->valueCount() >= 2) {
+            condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, 1)) / 100.0f;
+        } else {
+            DataContext::warn("a behaviour \"HP\" without its upper bound (100 is kept) in the enemy", enemyName);
+        }
+    }
+    // An enemy's own "level" is its level range, not a condition.
+    if (element.name().equals("action")) {
+        if (const Nml::Attribute* attribute = element.findAttribute("level")) {
+            condition.level = DataContext::intValue(*attribute);
+        }
+    }
+    if (const Nml::Attribute* attribute = element.findAttribute("expression")) {
+        condition.expression.compile(attribute->value(0));
+    }
+    readNodes(element, "action", actions, enemyName);
+    readNodes(element, "next", next, enemyName);
+}
+
+void Database::Behaviour::choose(Abilities& out, int32_t level, float hpRatio) const
+{
+    int32_t budget = kDrawBudget;
+    walk(out, out.size() + kDrawLimit, level, hpRatio, budget);
+}
+
+void Database::Behaviour::walk(Abilities& out, size_t limit, int32_t level, float hpRatio, int32_t& budget) const
+{
+    if (abilities.count() > 0 || actions.count() > 0) {
+        // Candidates: the abilities first, then the actions that may run.
+        std::vector<float> weights;
+        std::vector<const Behaviour*> nodes;
+        for (int32_t i = 0; i < abilities.count(); ++i) {
+            weights.push_back(100.0f);
+            nodes.push_back(nullptr);
+        }
+        for (int32_t i = 0; i < actions.count(); ++i) {
+            const Behaviour& action = *actions.element(i);
+            if (action.condition.holds(level, hpRatio)) {
+                weights.push_back(static_cast<float>(action.priority));
+                nodes.push_back(&action);
+            }
+        }
+        if (!weights.empty()) {
+            for (int32_t n = 0; n < number && out.size() < limit && budget > 0; ++n) {
+                --budget;
+                const int32_t k = DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()));
+                if (nodes[k]) {
+                    nodes[k]->walk(out, limit, level, hpRatio, budget);
+                } else {
+                    out.push_back(*abilities.element(k));
+                }
+            }
+        }
+    }
+    if (next.count() > 0) {
+        std::vector<float> weights;
+        std::vector<const Behaviour*> nodes;
+        for (int32_t i = 0; i < next.count(); ++i) {
+            const Behaviour& node = *next.element(i);
+            if (node.condition.holds(level, hpRatio)) {
+                weights.push_back(static_cast<float>(node.priority));
+                nodes.push_back(&node);
+            }
+        }
+        if (!nodes.empty() && out.size() < limit && budget > 0) {
+            --budget;
+            nodes[DatabaseServices::weightedPick(weights.data(), static_cast<int32_t>(weights.size()))]->walk(
+                out, limit, level, hpRatio, budget);
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#include "database/Container.h"
+
+#include "database/ToolTable.h"
+#include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+
+void Database::Container::read(const Nml::Element& element)
+{
+    position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
+    if (const Nml::Attribute* attribute = element.findAttribute("name")) {
+        name.assign(attribute->value(0));
+    } else {
+        name.formatInt(position, 2, true);
+    }
+    const Nml::Attribute* attribute = element.findAttribute("money");
+    money = attribute ? DataContext::boundedValue(*attribute, 0, 0, TableBounds::kMoney) : 0;
+    attribute = element.findAttribute("tool");
+    tool = attribute ? Database::instance()->tools().find(attribute->value(0)) : nullptr;
+    if ((attribute = element.findAttribute("expression"))) {
+        condition.compile(attribute->value(0));
+    } else {
+        condition.reset();
+    }
+}

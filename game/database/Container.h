@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/text/String.h"
+#include "database/Database.h"
+#include "database/OwnedExpression.h"
+
+namespace Nml {
+class Element;
+}
+
+// A chest or other container on a map cell, with its money, its tool and
+// the condition under which it is there.
+class Database::Container {
+public:
+    Container() = default;
+    Container(const Container&) = delete;
+    Container& operator=(const Container&) = delete;
+
+    // "position" is required; without "name" the container is named by the
+    // last two digits of its position.
+    void read(const Nml::Element& element);
+
+    String name;
+    int32_t position = 0;
+    int32_t money = 0;
+    const Tool* tool = nullptr;
+    OwnedExpression condition;
+};

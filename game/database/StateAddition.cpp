@@ -1,0 +1,64 @@
+#include "database/StateAddition.h"
+
+#include "database/StateTable.h"
+#include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+
+void Database::StateAddition::read(const Nml::Element& element)
+{
+    const Nml::Attribute* name = element.findAttribute("name");
+    state = Database::instance()->states().find(name ? name->value(0) : nullptr);
+    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"));
+    const Nml::Attribute* levelAttribute = element.findAttribute("level");
+    level =
+        levelAttribute ? DataContext::boundedValue(*levelAttribute, 0, -TableBounds::kLevel, TableBounds::kLevel) : 1;
+}
+
+void Database::StateAdditionList::read(const Nml::Element& element, const char* childName)
+{
+    const int32_t n = element.childCount(childName);
+    mOwn.setSize(n);
+    for (int32_t k = 0; k < n; ++k) {
+        mOwn.element(k)->read(*element.findChild(childName, k));
+    }
+}
+
+int32_t Database::StateAdditionList::count() const
+{
+    int32_t total = mOwn.count();
+    for (const StateAdditionList* merged : mMerged) {
+        total += merged->count();
+    }
+    return total;
+}
+
+const Database::StateAddition* Database::StateAdditionList::at(int32_t i) const
+{
+    if (i < mOwn.count()) {
+        return mOwn.element(i);
+    }
+    i -= mOwn.count();
+    for (const StateAdditionList* merged : mMerged) {
+        const int32_t n = merged->count();
+        if (i < n) {
+            return merged->at(i);
+        }
+        i -= n;
+    }
+    return nullptr;
+}
+
+void Database::StateAdditionList::merge(const StateAdditionList& q)
+{
+    if (&q != this && q.count() > 0) {
+        mMerged.push_back(&q);
+    }
+}
+
+void Database::StateAdditionList::clear()
+{
+    mOwn.clear();
+    mMerged.clear();
+}

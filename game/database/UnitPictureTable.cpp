@@ -1,0 +1,32 @@
+#include "database/UnitPictureTable.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+
+void Database::UnitPictureTable::load()
+{
+    Nml::Document document;
+    document.load(kPath);
+    mPictures.setSize(document.attributeCount());
+    int32_t k = 0;
+    for (PoolList<Nml::Attribute>::Iterator it(document.attributes()); !it.atEnd(); it.next()) {
+        mPictures.element(k++)->read(*it.current());
+    }
+}
+
+const Database::UnitPicture* Database::UnitPictureTable::find(const char* name) const
+{
+    for (int32_t i = 0; i < mPictures.count(); ++i) {
+        if (mPictures.element(i)->name.equals(name)) {
+            return mPictures.element(i);
+        }
+    }
+    return nullptr;
+}
+
+void Database::UnitPictureTable::release()
+{
+    for (int32_t i = 0; i < mPictures.count(); ++i) {
+        mPictures.element(i)->release();
+    }
+}

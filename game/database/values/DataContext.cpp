@@ -1,0 +1,188 @@
+#include "database/values/DataContext.h"
+
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/text/Number.h"
+
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
+
+#include <string>
+
+namespace {
+
+const char* gDocument = nullptr;
+int32_t gRecord = -1;
+std::string gFirstWarning;
+
+// "<document> record <n>: <problem> "<name>"".
+std::string describe(const char* problem, const char* name)
+{
+    std::string message(gDocument ? gDocument : "(no document)");
+    if (gRecord >= 0) {
+        message += " record " + std::to_string(gRecord);
+    }
+    message += ": ";
+    message += problem;
+    message += " \"";
+    message += name ? name : "";
+    message += "\"";
+    return message;
+}
+
+} // namespace
+
+void DataContext::set(const char* document, int32_t record)
+{
+    gDocument = document;
+    gRecord = record;
+}
+
+void DataContext::setRecord(int32_t record)
+{
+    gRecord = record;
+}
+
+void DataContext::clear()
+{
+    gDocument = nullptr;
+    gRecord = -1;
+}
+
+void DataContext::fail(const char* problem, const char* name)
+{
+    Tarvik::assertionFailed(__FILE__, __LINE__, describe(problem, name).c_str());
+}
+
+void DataContext::warn(const char* problem, const char* name)
+{
+    const std::string line = describe(problem, name);
+    if (gFirstWarning.empty()) {
+        gFirstWarning = line;
+    }
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "Database : " << line << Tarvik::endl;
+    }
+}
+
+const std::string& DataContext::firstWarning()
+{
+    return gFirstWarning;
+}
+
+void DataContext::clearWarnings()
+{
+    gFirstWarning.clear();
+}
+
+void DataContext::failMissing(const char* kind, const char* name, int line)
+{
+    std::string missing = std::string("no ") + kind + " \"" + (name ? name : "") + "\"";
+    if (gDocument) {
+        missing += std::string(", named by ") + gDocument;
+        if (gRecord >= 0) {
+            missing += " record " + std::to_string(gRecord);
+        }
+    }
+    if (gDebugStream.isCreated()) {
+        gDebugStream << "Database : " << missing << Tarvik::endl;
+    }
+    Tarvik::assertionFailed("database", line, ("0 (" + missing + ")").c_str());
+}
+
+const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element, const char* key)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    if (!attribute) {
+        fail("missing attribute", key);
+    }
+    if (attribute->valueCount() == 0) {
+        fail("attribute without a value", key);
+    }
+    return *attribute;
+}
+
+const char* DataContext::text(const Nml::Attribute& attribute)
+{
+    const char* value = attribute.value(0);
+    if (!value) {
+        fail("attribute without a value", attribute.nameText());
+    }
+    return value;
+}
+
+const char* DataContext::fileName(const Nml::Attribute& attribute)
+{
+    const char* value = text(attribute);
+    if (Tarvik::FileIO::leavesGameFolder(value)) {
+        fail("a file outside the game's folder", value);
+    }
+    return value;
+}
+
+const Nml::Element& DataContext::requireChild(const Nml::Element& element, const char* key)
+{
+    const Nml::Element* child = element.findChild(key);
+    if (!child) {
+        fail("missing element", key);
+    }
+    return *child;
+}
+
+namespace {
+
+// Value index of the attribute checked as a number, with its text.
+const char* checkedNumber(const Nml::Attribute& attribute, int32_t index, int32_t* intOut, float* floatOut)
+{
+    const char* text = attribute.value(index);
+    if (!text) {
+        if (intOut) {
+            *intOut = 0;
+        }
+        if (floatOut) {
+            *floatOut = 0.0f;
+        }
+        return "";
+    }
+    const NumberProblem problem = readNumber(intOut, floatOut, text);
+    if (problem != NumberProblem::None) {
+        DataContext::fail(describeNumberProblem(problem, attribute.nameText()).c_str(), text);
+    }
+    return text;
+}
+
+} // namespace
+
+int32_t DataContext::intValue(const Nml::Attribute& attribute, int32_t index)
+{
+    int32_t value = 0;
+    checkedNumber(attribute, index, &value, nullptr);
+    return value;
+}
+
+float DataContext::floatValue(const Nml::Attribute& attribute, int32_t index)
+{
+    float value = 0.0f;
+    checkedNumber(attribute, index, nullptr, &value);
+    return value;
+}
+
+int32_t DataContext::boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high)
+{
+    int32_t value = 0;
+    const char* text = checkedNumber(attribute, index, &value, nullptr);
+    if (value < low || value > high) {
+        const std::string what = std::string("\"") + attribute.nameText() + "\" outside " + std::to_string(low) +
+                                 " to " + std::to_string(high) + ":";
+        fail(what.c_str(), text);
+    }
+    return value;
+}
+
+int32_t DataContext::boundedValue(const Nml::Element& element, const char* key, int32_t fallback, int32_t low,
+                                  int32_t high)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    return attribute ? boundedValue(*attribute, 0, low, high) : fallback;
+}

@@ -1,0 +1,33 @@
+#include "database/values/NamedCells.h"
+
+#include "database/values/DataContext.h"
+#include "database/values/TermTable.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
+        cells[i] = attribute ? attribute->intValue(0) : 0;
+    }
+}
+
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
+                    int32_t high)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
+        cells[i] = attribute ? DataContext::boundedValue(*attribute, 0, low, high) : 0;
+    }
+}
+
+void writeNamedCells(const int32_t* cells, int32_t count, CellName name, Nml::Element& element)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        element.addAttribute((terms->*name)(i), cells[i]);
+    }
+}

@@ -1,0 +1,21 @@
+#include "database/values/SkillValues.h"
+
+#include "database/values/NamedCells.h"
+#include "database/values/TermTable.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Element.h"
+
+void SkillValues::read(const Nml::Element& element)
+{
+    readNamedCells(mCells, kCount, &TermTable::skillName, element);
+}
+
+void SkillValues::read(const Nml::Element& element, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::skillName, element, low, high);
+}
+
+void SkillValues::write(Nml::Element& element) const
+{
+    writeNamedCells(mCells, kCount, &TermTable::skillName, element);
+}
