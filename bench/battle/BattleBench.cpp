@@ -62,7 +62,8 @@ const std::map<std::string, std::string>& documents()
         {"src/data/enemy.txt", "enemy{ name 鼠; level 1,100; protector 4;\n"
                                "\tstatus{ HP 100; 腕力 20; 敏捷 10; 体力 10; 知力 5; 精神 5; }\n"
                                "\tdefense{ element{ 天 10; } factor{ 魔法 20; } } }\n"},
-        {"src/picture/unit/list.txt", ""},
+        // Made in a battle, a fighter must have a picture, though none is drawn.
+        {"src/picture/unit/list.txt", "マリカ figure,240; 鼠 figure,200;"},
         {"src/data/map/list.txt", ""},
     };
     return texts;

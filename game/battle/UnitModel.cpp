@@ -1,7 +1,10 @@
 #include "battle/Battle.h"
 #include "battle/TargetMap.h"
 #include "battle/Unit.h"
+#include "database/Enemy.h"
+#include "database/Shell.h"
 #include "database/UnitPicture.h"
+#include "database/UnitPictureTable.h"
 #include "member/FormationGrid.h"
 #include "member/Member.h"
 #include "picture/instance/Instance.h"
@@ -9,7 +12,10 @@
 #include "picture/manager/Manager.h"
 #include "picture/math/GameMath.h"
 
+#include "Tarvik/Base/Assert.h"
+
 #include <algorithm>
+#include <string>
 
 using Tarvik::Math::Vector3;
 
@@ -88,6 +94,17 @@ void Unit::turnToward(const Vector3& point)
 
 void Unit::ensureInstance()
 {
+    // A fighter without its picture would fight unseen: its size, its cell's
+    // place and every motion come from the picture.
+    if (!unitPicture()) {
+        const Database::Shell* shell = member->shell();
+        const Database::Enemy* enemy = member->enemyType();
+        const std::string line = shell ? Database::UnitPictureTable::lackLine("character", shell->fullName,
+                                                                              shell->pictureName)
+                                       : Database::UnitPictureTable::lackLine("enemy", enemy->fullName,
+                                                                              enemy->pictureName);
+        Tarvik::assertionFailed(__FILE__, __LINE__, ("Unit : " + line).c_str());
+    }
     if (!instance) {
         instance = battle->pool.create(nullptr, 0);
         instance->setHeld(true);

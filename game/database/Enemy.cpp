@@ -61,7 +61,8 @@ void Database::Enemy::read(const Nml::Element& element)
     fullName.assign(attribute ? attribute->value(0) : name.text());
     // Unlike a shell's, an enemy's model defaults to its full name.
     attribute = element.findAttribute("model");
-    mUnitPicture = database.unitPicture(attribute ? attribute->value(0) : fullName.text());
+    pictureName.assign(attribute ? attribute->value(0) : fullName.text());
+    mUnitPicture = database.unitPicture(pictureName.text());
     attribute = element.findAttribute("face");
     face = DatabaseServices::findFace(attribute ? attribute->value(0) : name.text());
     readInt(element, "weapon", weapon, TableBounds::kEquipment);

@@ -51,6 +51,9 @@ public:
     Array2D<Metamorphose> metamorphoses;
     String name;
     String fullName;
+    // The unit picture's name, from "model" or by default; kept to name a
+    // picture the list lacks.
+    String pictureName;
     const Face* face = nullptr;
     int32_t weapon = 10;
     int32_t protector = 0;

@@ -29,7 +29,8 @@ void Database::Shell::read(const Nml::Element& element)
     fullName.assign(attribute ? attribute->value(0) : name.text());
     requireReadableSavedName(fullName);
     attribute = element.findAttribute("model");
-    mUnitPicture = database.unitPicture(attribute ? attribute->value(0) : name.text());
+    pictureName.assign(attribute ? attribute->value(0) : name.text());
+    mUnitPicture = database.unitPicture(pictureName.text());
     attribute = element.findAttribute("face");
     face = DatabaseServices::findFace(attribute ? attribute->value(0) : name.text());
 

@@ -40,6 +40,9 @@ public:
 
     String fullName;
     String name;
+    // The unit picture's name, from "model" or by default; kept to name a
+    // picture the list lacks.
+    String pictureName;
     const Face* face = nullptr;
     Array2D<ShellAbility> abilities;
     StatusPair status;

@@ -24,6 +24,13 @@ const Database::UnitPicture* Database::UnitPictureTable::find(const char* name) 
     return nullptr;
 }
 
+std::string Database::UnitPictureTable::lackLine(const char* fighter, const String& fullName,
+                                                 const String& pictureName)
+{
+    return std::string("the ") + fighter + " \"" + (fullName.text() ? fullName.text() : "") + "\" names the picture \"" +
+           (pictureName.text() ? pictureName.text() : "") + "\", which " + kPath + " lacks";
+}
+
 void Database::UnitPictureTable::release()
 {
     for (int32_t i = 0; i < mPictures.count(); ++i) {

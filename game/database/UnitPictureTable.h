@@ -5,6 +5,7 @@
 #include "foundation/containers/Array2D.h"
 
 #include <cstdint>
+#include <string>
 
 // The unit pictures: one entry per attribute of the list's root, in
 // document order, each loaded on first use.
@@ -20,6 +21,10 @@ public:
     const UnitPicture* find(const char* name) const;
     // Every loaded picture is cleared; the battle does this when it ends.
     void release();
+
+    // What data-check and the battle say of a fighter whose picture the
+    // list lacks; fighter is "character" or "enemy".
+    static std::string lackLine(const char* fighter, const String& fullName, const String& pictureName);
 
 private:
     Array2D<UnitPicture> mPictures;

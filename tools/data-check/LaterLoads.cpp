@@ -262,17 +262,16 @@ std::string checkPictures(Database& database, size_t& documents)
     // A document that cannot be read ends the check here, as it would end
     // the game when the picture is first shown.
     // A fighter without a picture is not drawn in a fight.
-    const char* const unitList = Database::UnitPictureTable::kPath;
     for (int32_t i = 0; i < database.shells().count(); ++i) {
         const Database::Shell& shell = *database.shells().at(i);
         if (!shell.unitPicture()) {
-            return "the character \"" + textOf(shell.fullName) + "\" has no picture in " + unitList;
+            return Database::UnitPictureTable::lackLine("character", shell.fullName, shell.pictureName);
         }
     }
     for (int32_t i = 0; i < database.enemies().count(); ++i) {
         const Database::Enemy& enemy = *database.enemies().at(i);
         if (!enemy.unitPicture()) {
-            return "the enemy \"" + textOf(enemy.fullName) + "\" has no picture in " + unitList;
+            return Database::UnitPictureTable::lackLine("enemy", enemy.fullName, enemy.pictureName);
         }
     }
     const Database::UnitPictureTable& units = database.unitPictures();

@@ -68,7 +68,7 @@ protected:
         std::string race = "ring 十二;\nrace{ name 十二;";
         for (int32_t i = 0; i < 12; ++i) {
             const std::string name = "段" + std::to_string(i);
-            enemies += "enemy{ name " + name + "; level 1,100; status{ HP 100; } defense{ } }\n";
+            enemies += "enemy{ name " + name + "; model 鼠; level 1,100; status{ HP 100; } defense{ } }\n";
             race += " member " + name + ";";
         }
         FakeDocuments::set("src/data/enemy.txt", enemies.c_str());

@@ -142,7 +142,7 @@ shell{ name マリカ; fullName 術師マリカ;
     // Grows only where a test lowers its values: everything but 腕力 stands
     // at its limit.
     static constexpr const char* kGrowingShell = R"(
-shell{ name 育成; fullName 見習い育成;
+shell{ name 育成; fullName 見習い育成; model アルト;
 	status{ status{ HP 999; SP 98; EP 99; 腕力 1000; 敏捷 99; 体力 99; 知力 99; 精神 99; } skill{ 魔法 20; } }
 	startingStatus{ status{ HP 999; SP 98; EP 99; 腕力 40; 敏捷 99; 体力 99; 知力 99; 精神 99; } skill{ 魔法 5; 機械 30; } } }
 )";

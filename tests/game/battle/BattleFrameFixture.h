@@ -33,7 +33,7 @@ protected:
         FakeDocuments::set(Battle::kEncounterScript, kEncounterScript);
         FakeDocuments::set("src/picture/scene/野原.txt", "");
         FakeDocuments::set("src/data/enemy.txt", (std::string(kEnemies) + kRichRat).c_str());
-        FakeDocuments::set("src/picture/unit/list.txt", (std::string(kUnitPictures) + " 宝鼠 figure,200; 弓鼠 figure,200;").c_str());
+        FakeDocuments::set("src/picture/unit/list.txt", (std::string(kUnitPictures) + " 宝鼠 figure,200; 小判鼠 figure,200; 弓鼠 figure,200;").c_str());
         FakeDocuments::set("src/data/map/head.txt", (std::string(kHead) + " int battleResult; int escapeCount;").c_str());
     }
 

@@ -15,10 +15,10 @@ protected:
     void addDocuments() override
     {
         const std::string enemies = std::string(kEnemies) + R"(
-enemy{ name 番兵; level 1,100; status{ HP 100; } defense{ }
+enemy{ name 番兵; model 鼠; level 1,100; status{ HP 100; } defense{ }
 	next{ ability 遠撃; HP 0,50; } next{ ability 近撃; HP 51,100; } }
-enemy{ name 双撃; level 1,100; status{ HP 100; } defense{ } number 2; ability 遠撃; }
-enemy{ name 気紛れ; level 1,100; status{ HP 100; } defense{ } number 3; ability 封印中; ability 自撃; }
+enemy{ name 双撃; model 鼠; level 1,100; status{ HP 100; } defense{ } number 2; ability 遠撃; }
+enemy{ name 気紛れ; model 鼠; level 1,100; status{ HP 100; } defense{ } number 3; ability 封印中; ability 自撃; }
 )";
         FakeDocuments::set("src/data/enemy.txt", enemies.c_str());
     }

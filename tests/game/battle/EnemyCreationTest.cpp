@@ -20,11 +20,11 @@ protected:
         std::string twelve = "race{ name 十二;";
         for (int32_t i = 0; i < 12; ++i) {
             const std::string name = "段" + std::to_string(i);
-            enemies += "enemy{ name " + name + "; level 1,100; status{ HP 100; } defense{ } }\n";
+            enemies += "enemy{ name " + name + "; model 鼠; level 1,100; status{ HP 100; } defense{ } }\n";
             twelve += " member " + name + ";";
         }
         for (const char* name : {"狼", "熊", "竜", "蜂", "蛇"}) {
-            enemies += std::string("enemy{ name ") + name + "; level 1,100; status{ HP 100; } defense{ } }\n";
+            enemies += std::string("enemy{ name ") + name + "; model 鼠; level 1,100; status{ HP 100; } defense{ } }\n";
         }
         FakeDocuments::set("src/data/enemy.txt", enemies.c_str());
         const std::string races = "ring 十二,三,甲,乙;\n" + twelve +

@@ -12,7 +12,7 @@ protected:
     void addDocuments() override
     {
         const std::string enemies = std::string(kEnemies) + R"(
-enemy{ name 衛兵; level 1,100; status{ HP 100; 腕力 10; } defense{ }
+enemy{ name 衛兵; model 鼠; level 1,100; status{ HP 100; 腕力 10; } defense{ }
 	auto{ ability 斬り返し; } auto{ ability 追い討ち; } auto{ ability 道連れ; } }
 )";
         FakeDocuments::set("src/data/enemy.txt", enemies.c_str());

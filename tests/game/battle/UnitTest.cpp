@@ -347,4 +347,41 @@ TEST_F(UnitTest, AFallenEnemyWithAMetamorphosisBecomesTheNewType)
     EXPECT_EQ(plain.member->enemyType(), &enemy("鼠"));
 }
 
+// Fighters whose picture the list lacks: a character by its name, an enemy
+// by the model it names, and a pupa that becomes one of them.
+class UnitWithoutPictureTest : public UnitTest {
+protected:
+    void addDocuments() override
+    {
+        FakeDocuments::set("src/data/shell.txt", (std::string(kShells) + R"(
+shell{ name 影; fullName 影法師;
+	status{ status{ HP 600; SP 200; } } startingStatus{ status{ HP 40; SP 20; } } }
+)").c_str());
+        FakeDocuments::set("src/data/enemy.txt", (std::string(kEnemies) + R"(
+enemy{ name 霧; model 霧の絵; level 1,100; status{ HP 100; } defense{ } }
+enemy{ name 繭; model 蛹; level 1,100; status{ HP 100; } defense{ } metamorphose{ name 霧; expression 1; } }
+)").c_str());
+    }
+};
+
+// Fighting unseen, a fighter would leave the player nothing to aim at; the
+// camp's status screen draws no unit, so a unit outside a battle still shows
+// its values.
+TEST_F(UnitWithoutPictureTest, AFighterWithoutItsPictureEndsTheProgramNamingIt)
+{
+    // The line is shown in UTF-8.
+    const auto line = [](const char8_t* fighter) {
+        return std::string("Unit : ") + reinterpret_cast<const char*>(fighter) +
+               ", which src/picture/unit/list.txt lacks";
+    };
+    EXPECT_DEATH(partyUnit(0, 0, "影法師"), line(u8"the character \"影法師\" names the picture \"影\""));
+    EXPECT_DEATH(enemyUnit(0, 0, "霧"), line(u8"the enemy \"霧\" names the picture \"霧の絵\""));
+    Unit& pupa = enemyUnit(1, 1, "繭");
+    pupa.hp = 0;
+    EXPECT_DEATH(pupa.onDefeated(), line(u8"the enemy \"霧\" names the picture \"霧の絵\""));
+
+    Unit alone(&shellMember("影法師"), nullptr);
+    EXPECT_EQ(alone.hp, 40);
+}
+
 } // namespace

@@ -229,7 +229,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/picture/event/目覚め.txt", nullptr, 1,
          u8"src/data/map/world/opening.txt root/start/if/sceneAddContainer names the picture "
          "src/picture/event/目覚め.txt, which does not exist"},
-        {u8"src/picture/unit/list.txt", "", 1, u8"has no picture in src/picture/unit/list.txt"},
+        {u8"src/picture/unit/list.txt", "", 1,
+         u8"the character \"旅人ロウネ\" names the picture \"ロウネ\", which src/picture/unit/list.txt lacks"},
         {u8"se/cancel.wav", "RIFF and no more", 1,
          u8"src/system/systemsound.txt: the sound \"cursorCancel\" is no WAV file of 8- or 16-bit PCM"},
         {u8"se/beam.wav", "not a wave", 1, u8"src/sound/list.txt (レーザー): the sound \"beam\" is no WAV file"},
