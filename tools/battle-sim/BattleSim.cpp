@@ -5,6 +5,7 @@
 #include "battle/Battle.h"
 #include "battle/BattleAction.h"
 #include "battle/BattleEndings.h"
+#include "battle/AbilityList.h"
 #include "battle/BattlePhases.h"
 #include "battle/CommandMenu.h"
 #include "member/Member.h"
@@ -44,7 +45,6 @@ using PlainPlayer::kHurt;
 using PlainPlayer::kWeaponSlots;
 
 constexpr const char* kSpRecovery = "ＳＰ回復";
-constexpr const char* kAttack = "攻撃";
 // Steps without a fight after which a table is taken to start none (a
 // party that avoids encounters where they are too weak for it).
 constexpr int32_t kStepLimit = 100000;
@@ -69,17 +69,13 @@ const Database::Ability* findAbility(const char* fullName)
 // the most hurt member of the side while one is below half its HP; ＳＰ回復
 // on itself while none is and it lacks the SP for its heal; else the first
 // usable attack on the first enemy it may be aimed at, as the command menu
-// and its target list would offer them; else ＳＰ回復. The attack-only
-// player takes only the first of those attacks that is 攻撃.
+// and its target list would offer them; else ＳＰ回復.
 // False when not even that is in the data.
-bool chooseCommand(Battle& battle, Unit& unit, Player player)
+bool chooseCommand(Battle& battle, Unit& unit)
 {
     Member::Abilities abilities;
     bool healShort = false;
     for (const bool healing : {true, false}) {
-        if (healing && player == Player::kAttackOnly) {
-            continue;
-        }
         for (int32_t slot = 0; slot < kWeaponSlots; ++slot) {
             if (!unit.weaponInSlot(slot)) {
                 continue;
@@ -87,8 +83,7 @@ bool chooseCommand(Battle& battle, Unit& unit, Player player)
             abilities.clear();
             unit.member->slotAbilities(abilities, slot);
             for (const Database::Ability* ability : abilities) {
-                const bool attack = ability && ability->type == Database::Ability::kAttackType &&
-                                    (player == Player::kPlain || ability->fullName.equals(kAttack));
+                const bool attack = ability && ability->type == Database::Ability::kAttackType;
                 if (!ability || !(healing ? heals(*ability) : attack)) {
                     continue;
                 }
@@ -125,6 +120,34 @@ bool chooseCommand(Battle& battle, Unit& unit, Player player)
         return false;
     }
     unit.reserve(CommandMenu::kBasicList, *recovery, unit.side, unit.x, unit.y);
+    return true;
+}
+
+// The command of a player who presses x on whatever the member's menu opens
+// on, and x again on whatever its target list opens on: false, with the
+// ability's name, when the menu opens on a command the member cannot use,
+// on which x does nothing and the fight would wait for good.
+bool pressDecide(Battle& battle, CommandMenu& menu, std::string& refused)
+{
+    Unit& unit = *menu.unit;
+    // The menu's first frame moves on from a weapon slot left empty.
+    while (!menu.list(menu.current)) {
+        menu.current = (menu.current + 1) % CommandMenu::kLists;
+    }
+    AbilityList& list = *menu.list(menu.current);
+    const Database::Ability* ability = list.selectedAbility();
+    if (!ability || !unit.canUse(*ability)) {
+        refused = ability ? utf8(ability->fullName) : "no ability";
+        return false;
+    }
+    TargetSelection targets(battle, unit, *ability);
+    if (targets.candidates().empty()) {
+        refused = utf8(ability->fullName);
+        return false;
+    }
+    const Unit* chosen = targets.candidates().front();
+    unit.commandCursor = list.cursorId();
+    unit.reserve(menu.current, *ability, chosen->side, chosen->x, chosen->y);
     return true;
 }
 
@@ -284,7 +307,15 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
             // Each member the phase would ask takes its command now, so the
             // phase is left without a menu.
             for (List<CommandMenu>::Iterator i(turn->menus); !i.atEnd(); i.next()) {
-                if (!chooseCommand(*battle, *i.current()->unit, player)) {
+                if (player == Player::kDecideOnly) {
+                    std::string refused;
+                    if (!pressDecide(*battle, *i.current(), refused)) {
+                        printCasts(played);
+                        std::printf("result: stuck, %s cannot use %s\n",
+                                    utf8(i.current()->unit->member->name()).c_str(), refused.c_str());
+                        return kUnfinished;
+                    }
+                } else if (!chooseCommand(*battle, *i.current()->unit)) {
                     problem = "the ability data has no ＳＰ回復";
                     return kDamaged;
                 }

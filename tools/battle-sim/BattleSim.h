@@ -26,10 +26,12 @@ constexpr int32_t kAnyGroup = -1;
 enum : int32_t { kEnded = 0, kUnfinished = 1, kDamaged = 2 };
 
 // Who gives the party's commands: the plain player heals, catches its
-// breath and attacks; the attack-only player, as a new player pressing
-// 攻撃 every turn, takes 攻撃 on the first enemy it may aim at (ＳＰ回復
-// when no weapon of its offers 攻撃).
-enum class Player { kPlain, kAttackOnly };
+// breath and attacks; the decide-only player, as a new player pressing x
+// every turn, takes the command each member's menu opens on, on the first
+// target its list opens on, and the fight stops unfinished ("result:
+// stuck, ...") when a menu opens on a command that cannot be used, on which
+// x would do nothing.
+enum class Player { kPlain, kDecideOnly };
 
 // Runs the battle element (CP932 texts) and prints, in UTF-8, one line per
 // applied result, the casts line and the closing line. A problem of the data is written to

@@ -13,9 +13,11 @@
 // slots' lists that it can use while one is below half its HP, takes
 // ＳＰ回復 while none is and it lacks the SP for its heal, else takes the
 // first attack it can use on the first enemy it may aim at, else ＳＰ回復;
-// with --player attack every member takes 攻撃 on that enemy each turn,
-// as a new player pressing 攻撃 does (ＳＰ回復 when its weapons offer no
-// 攻撃). With --before, the party first fights a random battle of the
+// with --player attack every member presses x each turn on the command its
+// menu opens on and on the target its list opens on, as a new player does
+// (攻撃, which every list of the demo opens on, on the first enemy); a menu
+// that opens on a command the member cannot use, where x does nothing,
+// stops the fight with "result: stuck, NAME cannot use ABILITY" and exit 1. With --before, the party first fights a random battle of the
 // first encounter table with groups of the document TABLE (UTF-8 too),
 // any of its groups as the field draws them, and goes on to the fight of
 // SCRIPT only when it won, grown and with the spoils, as a player who met
@@ -193,7 +195,7 @@ int main(int argc, char** argv)
             if (!attack && std::strcmp(argv[i + 1], "plain") != 0) {
                 return usage();
             }
-            player = attack ? BattleSim::Player::kAttackOnly : BattleSim::Player::kPlain;
+            player = attack ? BattleSim::Player::kDecideOnly : BattleSim::Player::kPlain;
             continue;
         }
         char* end = nullptr;

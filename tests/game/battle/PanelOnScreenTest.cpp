@@ -150,7 +150,7 @@ TEST_F(PanelOnScreen, AbilityListsWithCostColumnsAndTheCostBox)
     columns.build(learnt, &unit, true, 0);
     columns.setPosition(-380, 280);
     AbilityList names;
-    names.build(learnt, &unit, false, 1);
+    names.build(learnt, &unit, false, 2);
     names.setPosition(40, 280);
 
     Picture::Manager* manager = Picture::Manager::instance();

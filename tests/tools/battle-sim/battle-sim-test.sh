@@ -5,7 +5,9 @@
 # and the demo's other fights: every kind of cast plays in them), balance (a
 # new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
 # fights), watcher (and most of her fights with its watcher, also after a
-# random fight) or damaged (input it refuses, exit 2 with the reason).
+# random fight), decide (a player who presses x every turn, アルト beside the
+# heroine, is never left on a command that cannot be used) or damaged (input
+# it refuses, exit 2 with the reason).
 set -euo pipefail
 sim=$1
 tree=$2
@@ -111,7 +113,7 @@ demo)
     # watcher with a new game's party. Each runs to its end, and between
     # them they play every kind of cast.
     treeWithSave
-    simulate "$work/tree" "$maps/world/shrine.txt" --seed 11 --load 0
+    simulate "$work/tree" "$maps/world/shrine.txt" --seed 8 --load 0
     [[ $code == 0 ]] || fail "the boss fight exits $code"
     last=$(tail -n 1 "$work/out")
     [[ $last =~ ^result:\ (win,\ battleResult\ 1|game\ over,\ battleResult\ -1),\ turns\ [1-9][0-9]*$ ]] ||
@@ -172,6 +174,24 @@ watcher)
         fail "the heroine has not grown after the random fight: $(tail -n 1 "$work/between")"
     sed -n '/^member: /,$p' "$work/out" | grep -q '^turn 1: ロウネ 攻撃 -> 牙イタチ: ' ||
         fail "the heroine does not go on to the watcher"
+    ;;
+decide)
+    # The party of the save, pressing x every turn on what each menu opens
+    # on: the lord's long fight and 霧の森's random ones run to their end, no
+    # member's list opening on a 技 it has no SP left for.
+    treeWithSave
+    fights=(
+        "$maps/world/shrine.txt --seed 11"
+        "$maps/world/forest.txt --encounter 0 --seed 6"
+        "$maps/world/forest.txt --encounter 1 --seed 1"
+    )
+    for fight in "${fights[@]}"; do
+        # shellcheck disable=SC2086 # the words of a fight are its arguments
+        simulate "$work/tree" $fight --load 0 --player attack
+        [[ $code == 0 ]] || fail "\"$fight\" exits $code: $(tail -n 1 "$work/out")"
+        wellFormed
+        grep -q '^turn [0-9]*: アルト 攻撃 ' "$work/lines" || fail "アルト never strikes in \"$fight\""
+    done
     ;;
 damaged)
     # Exit 2 with the reason on standard error: RUNTREE, the document's text,
