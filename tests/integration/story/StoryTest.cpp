@@ -3,6 +3,8 @@
 #include "StoryPlayer.h"
 #include "TitlePlayer.h"
 
+#include "battle/Battle.h"
+#include "battle/Unit.h"
 #include "database/Database.h"
 #include "database/LinkTable.h"
 #include "database/Site.h"
@@ -12,8 +14,10 @@
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveServices.h"
+#include "member/Member.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -547,8 +551,9 @@ TEST(StoryRun, EveryCampScreenInTheClearingThenTheVillage)
 
 // The README's route, word for word, from the title through the village and
 // its inn, where the keeper's herb is bought, to 風見の原, whose wayside
-// shrine saves, and its watcher, whose fight begins.
-TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
+// shrine saves, and its watcher, beaten by x on what every menu opens on;
+// back in the village アルト joins, and the world map leads on to 霧の森.
+TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
 {
     GameDriver driver;
     StoryPlayer player(driver, STORY_DIR "/readme.txt");
@@ -567,6 +572,30 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
     recordSave(player, "saved", 0, saved);
     bool fighting = false;
     player.on("watcher", [&] { fighting = playState() && playState()->battle(); });
+    int32_t forestOpen = -1;
+    player.on("beaten", [&] { forestOpen = integerNow("霧の森.出現"); });
+    std::string joinedParty;
+    player.on("joined", [&] { joinedParty = keptNow().party; });
+    std::string forestMap;
+    player.on("forest", [&] { forestMap = mapFileNow(); });
+    // The wood's fight: アルト with no SP left, as after a few 技.
+    bool spent = false;
+    int32_t fightResult = 0;
+    driver.everyFrame([&](int) {
+        ::PlayState* state = playState();
+        Battle* fight = state && !forestMap.empty() ? dynamic_cast<Battle*>(state->battle()) : nullptr;
+        if (!fight) {
+            return;
+        }
+        for (List<Unit>::Iterator i(fight->units); !i.atEnd() && !spent; i.next()) {
+            if (i.current()->side == 0 && std::string(i.current()->member->name().text()) == "アルト") {
+                i.current()->sp = 0;
+                state->variables().integer("battleResult") = 0;
+                spent = true;
+            }
+        }
+    });
+    player.on("fought", [&] { fightResult = integerNow("battleResult"); });
     play(driver, player);
     EXPECT_EQ(innMap, "world/inn");
     EXPECT_EQ(herbs, 1) << "the herb bought with the money a new game starts with";
@@ -575,6 +604,59 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleToTheWatcher)
     EXPECT_EQ(saved.inSlot, saved.live);
     EXPECT_EQ(fieldMap, "world/field");
     EXPECT_TRUE(fighting);
+    EXPECT_EQ(forestOpen, 1) << "the watcher's fall opens 霧の森";
+    EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
+    EXPECT_EQ(forestMap, "world/forest");
+    EXPECT_TRUE(spent);
+    EXPECT_NE(fightResult, 0) << "the fight in the wood ran to its end, won or lost";
+}
+
+// At the ruins' far end the wisp's two lines are read as a player reads
+// them, one press on each once it is shown whole, the last one held on until
+// the world map has come up and taken input: the press that closed the talk
+// never chooses there, so the party is not sent back to the waking clearing
+// at the top of the list, and the list waits for a press of its own.
+TEST(StoryRun, ThePressClosingTheWispsLastLineChoosesNothingOnTheWorldMap)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_DIR "/ruins.txt");
+    ASSERT_EQ(player.failure(), "");
+    player.on("ruins", [&] {
+        ::PlayState& state = *playState();
+        for (const char* opened : {"風見の原.出現", "霧の森.出現"}) {
+            state.variables().integer(opened) = 1;
+        }
+        site()->requestMapChange(Database::instance()->sites().find("霧の森"), "world/forest2", 8);
+    });
+    bool reading = false;
+    int nextPress = 0;
+    int lines = 0;
+    int listFrames = 0;
+    int choiceFrames = 0;
+    std::string map;
+    player.on("wisp", [&] { reading = true; });
+    driver.everyFrame([&](int frame) {
+        ::PlayState* state = playState();
+        if (!reading || !state) {
+            return;
+        }
+        const TalkWindow::TextBox& box = state->talkWindow().box();
+        if (box.isVisible() && box.isAwaiting() && box.typed() >= TalkWindow::kWhole && frame >= nextPress) {
+            ++lines;
+            driver.hold(Buttons::kDecide, frame + 1, lines == 2 ? 90 : 1);
+            nextPress = frame + 3;
+        }
+        if (state->destination()) {
+            ++choiceFrames;
+            listFrames += Buttons::isOn(Buttons::kDecide) ? 1 : 0;
+        }
+        map = mapFileNow();
+    });
+    play(driver, player);
+    EXPECT_EQ(lines, 2) << "the wisp's two lines, each read with one press";
+    EXPECT_GT(listFrames, TitlePlayer::kMenuInputDelay) << "x still held while the world map takes input";
+    EXPECT_GT(choiceFrames, 300);
+    EXPECT_EQ(map, "") << "the world map still waits for a choice";
 }
 
 // A new game goes out to 風見の原, writes the record at the wayside shrine
