@@ -310,7 +310,7 @@ void recordSave(StoryPlayer& player, const char* mark, int32_t slot, SavePoint& 
 // the run reports a problem.
 void play(GameDriver& driver, StoryPlayer& player)
 {
-    driver.setSeed(20261215);
+    driver.setSeed(20261217);
     player.attach();
     driver.setFrameLimit(60000);
     testing::internal::CaptureStderr();
