@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -108,6 +109,13 @@ TEST_F(ConfigurationFile, NoPlainFileGivesTheDefaults)
         EXPECT_EQ(c.screenWidth(), 800);
         EXPECT_EQ(c.screenHeight(), 600);
         EXPECT_EQ(log.find("( config.ini )") != std::string::npos, row.kind != SpecialFiles::Kind::Missing) << log;
+        // Written, the file replaces what was there, but for a folder,
+        // which stays; neither waits on the pipe.
+        bool written = false;
+        ASSERT_TRUE(SpecialFiles::endsInTime(Configuration::kFileName, [&] { written = c.write(); }));
+        const bool folder = row.kind == SpecialFiles::Kind::Folder;
+        EXPECT_EQ(written, !folder);
+        EXPECT_EQ(std::filesystem::is_regular_file(Configuration::kFileName), !folder);
     }
 }
 

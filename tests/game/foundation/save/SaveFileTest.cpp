@@ -213,6 +213,13 @@ TEST_F(SaveFileTest, SlotsThatHoldNoFileToReadAreInvalid)
         ASSERT_EQ(rows.texts.size(), 24u);
         EXPECT_EQ(rows.texts[6], there ? "6   無効なファイル" : "6   ------");
         EXPECT_EQ(rows.texts[2].substr(0, 16), "2   2026/12/15  ");
+        // A save in its place replaces it, but for a folder, which stays;
+        // neither waits on the pipe.
+        bool written = false;
+        ASSERT_TRUE(SpecialFiles::endsInTime("savedata/6.sav", [&] { written = save(6, state); }));
+        const bool folder = row.kind == SpecialFiles::Kind::Folder;
+        EXPECT_EQ(written, !folder);
+        EXPECT_EQ(SaveDocument().read(6), !folder);
     }
     Tarvik::FileIO::Manager::setLoadFailureFatal(false);
 }
