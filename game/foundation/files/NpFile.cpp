@@ -68,6 +68,12 @@ void NpFile::open(const char* path, bool wait, bool decode, bool keepInCache)
     mDecodedSize = length;
 }
 
+void NpFile::openOptional(const char* path)
+{
+    freeDecoded();
+    mFile = Tarvik::FileIO::InFile::createOptional(path);
+}
+
 bool NpFile::isLoaded() const
 {
     return mFile && mFile.isFinished();

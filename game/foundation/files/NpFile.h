@@ -34,6 +34,10 @@ public:
     // size 0 and the empty text. Decoding needs waiting; without a
     // ResourceCache keepInCache is ignored.
     void open(const char* path, bool wait, bool decode, bool keepInCache);
+    // Requests, without waiting, a file the game can do without: a load that
+    // fails is logged and leaves the file empty instead of ending the
+    // program.
+    void openOptional(const char* path);
     bool isLoaded() const;
     // The decoded payload when there is one, else the engine file's bytes
     // (which a NUL follows); null while nothing is loaded. A decoded payload

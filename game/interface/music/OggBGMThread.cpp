@@ -88,15 +88,16 @@ void OggBGM::Thread::step()
     mRequestMutex.unlock();
 
     // The file is read by the load thread while the playing track fades.
-    // A file that no source has would end the game in the file layer: the
-    // track fails here and plays silence.
+    // A file that no source has fails here and plays silence; one that goes
+    // or is damaged before the load thread reads it loads empty and fails
+    // to decode, as a track the game can do without.
     if (mPending && mPending != mOpened && !mPending->failed && !Tarvik::FileIO::Manager::exists(mPending->path.text())) {
         gDebugStream << "BGM : no file " << mPending->path.text() << "; the track plays silence" << Tarvik::endl;
         mPending->failed = true;
     }
     if (mPending && mPending != mOpened && !mPending->failed) {
         mFile.close();
-        mFile.open(mPending->path.text(), false, false, false);
+        mFile.openOptional(mPending->path.text());
         mOpened = mPending;
     }
 

@@ -390,6 +390,29 @@ TEST_F(LoadModes, WithFatalFailuresOffAMissingFileFinishesWithAnError)
     EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( src/plain.txt )\n");
 }
 
+// A file the game can do without fails alone, whatever the fatal switch says;
+// shared with a caller that cannot, its failure still ends the program.
+TEST_F(LoadModes, AFailedLoadOfAFileTheGameCanDoWithoutFinishesWithAnError)
+{
+    const char* archives[] = {"first.dat"};
+    Tarvik::FileIO::Manager::create(archives, 1, 2);
+    InFile optional = InFile::createOptional("src/plain.txt");
+    ASSERT_TRUE(eventually([&] { return optional.isFinished(); }));
+    EXPECT_TRUE(optional.isError());
+    optional.release();
+    Tarvik::FileIO::Manager::destroy();
+    EXPECT_EQ(mLog.text(), "FileIO : can't open file! ( src/plain.txt )\n");
+
+    EXPECT_EXIT(
+        {
+            Tarvik::FileIO::Manager::create(archives, 1, 2);
+            InFile needed = InFile::create("src/plain.txt");
+            InFile shared = InFile::createOptional("src/plain.txt");
+            eventually([&] { return shared.isFinished(); });
+        },
+        testing::ExitedWithCode(Tarvik::kAssertionExitCode), "\"FileIO : can't open file!\"");
+}
+
 TEST_F(LoadThread, DestroyingTheManagerWithFilesHeldFails)
 {
     writeFile(path("held.txt"), "held");

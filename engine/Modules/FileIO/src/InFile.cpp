@@ -30,6 +30,16 @@ namespace FileIO {
 
 InFile InFile::create(const char* path)
 {
+    return create(path, false);
+}
+
+InFile InFile::createOptional(const char* path)
+{
+    return create(path, true);
+}
+
+InFile InFile::create(const char* path, bool optional)
+{
     ASSERT(gManagerImpl && "FileIO::Manager : not created.");
     ManagerImpl* m = gManagerImpl;
     m->mMutex.lock();
@@ -44,6 +54,8 @@ InFile InFile::create(const char* path)
         m->mInFiles.emplace(impl->mPath, impl);
         m->mReadQueue.push_back(impl->mPath);
     }
+    // Shared with a caller that cannot do without it, the file is not.
+    impl->mOptional = impl->mOptional && optional;
     m->mMutex.unlock();
     if (queued) {
         m->mWakeup.notify();

@@ -186,12 +186,13 @@ void ManagerImpl::failLoad(const std::string& path, const char* message)
     // failure is nobody's to report.
     mMutex.lock();
     InFileImpl* file = wanted(path);
+    const bool optional = file && file->mOptional;
     mMutex.unlock();
     if (!file) {
         return;
     }
     logLine(message, path);
-    if (gLoadFailureFatal.load()) {
+    if (gLoadFailureFatal.load() && !optional) {
         failWith(message);
     }
     // The handle cannot go while the mutex is held, and only this thread

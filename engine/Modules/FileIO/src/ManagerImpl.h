@@ -31,6 +31,9 @@ public:
     char* mData = nullptr;
     int mSize = 0;
     bool mError = false;
+    // Every caller asked for it as a file the game can do without: a failed
+    // load is not fatal. Under the manager mutex.
+    bool mOptional = true;
     // Set last, after data, size and error, so a caller that sees it may read
     // them without the manager mutex.
     std::atomic<bool> mFinished{false};

@@ -24,9 +24,14 @@ public:
 
     // Queues the path, or shares the file already requested under it.
     static InFile create(const char* path);
+    // The same for a file the game can do without (a music track): its failed
+    // load is logged and sets the error flag rather than ending the program,
+    // unless a caller shares it through create.
+    static InFile createOptional(const char* path);
 
     bool isFinished() const;
-    // Set only when load failures are not fatal (Manager::setLoadFailureFatal).
+    // Set only when the load failed and that was not fatal (an optional file,
+    // or Manager::setLoadFailureFatal).
     bool isError() const;
     // Valid once finished; one zero byte follows the data, so text reads as a
     // zero-terminated string.
@@ -40,6 +45,7 @@ public:
 
 private:
     explicit InFile(InFileImpl* impl) : Handle<InFileImpl>(impl) {}
+    static InFile create(const char* path, bool optional);
 };
 
 } // namespace FileIO

@@ -5,7 +5,9 @@
 
 #include "foundation/configuration/Configuration.h"
 #include "foundation/configuration/ConfigurationHooks.h"
+#include "foundation/files/ResourceCache.h"
 
+#include "FileIOTestSupport.h"
 #include "OggWriter.h"
 #include "SpecialFiles.h"
 
@@ -354,6 +356,32 @@ TEST_F(MusicTaskTest, ATrackThatIsNoFileToReadIsSilent)
         stepUntilCurrent(track(1));
         EXPECT_GT(peak(play(4410)), 7500);
     }
+
+    // A track the existence test finds whose load then fails on the load
+    // thread (an archive entry that does not unpack; so too a file removed
+    // or swapped in between) is silent, where the failed load ended the game.
+    std::remove("bgm/bad.ogg");
+    FileIOTest::writeFile("bgm.dat", FileIOTest::archiveOf("\x01xy", {{0, 3, 10, 13, 11, "bgm\\bad.ogg"}}));
+    mThread.reset();
+    ResourceCache::destroy();
+    Tarvik::FileIO::Manager::destroy();
+    const char* archives[] = {"bgm.dat"};
+    Tarvik::FileIO::Manager::create(archives, 1, 1);
+    ResourceCache::create();
+    loadTracks("bad{ file bad; loop 0; } a{ file a; loop 0; }");
+    ASSERT_TRUE(Tarvik::FileIO::Manager::exists("bgm/bad.ogg"));
+    mThread->setVolume(100);
+    testing::internal::CaptureStderr();
+    mThread->request(track(0));
+    stepUntilCurrent(track(0));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("FileIO : read error! can't read entire file! ( bgm/bad.ogg )"), std::string::npos) << log;
+    EXPECT_NE(log.find("BGM : can't play bgm/bad.ogg"), std::string::npos) << log;
+    EXPECT_TRUE(track(0)->failed);
+    EXPECT_FALSE(mThread->player());
+    mThread->request(track(1));
+    stepUntilCurrent(track(1));
+    EXPECT_GT(peak(play(4410)), 7500);
     Tarvik::FileIO::Manager::setLoadFailureFatal(false);
 }
 
