@@ -21,6 +21,18 @@ const char* textOf(const Nml::Element& element, const char* key)
     return text ? text : "";
 }
 
+// A folder or map file of the game's tree, as textOf reads it.
+const char* fileOf(const Nml::Element& element, const char* key)
+{
+    return DataContext::fileName(textOf(element, key));
+}
+
+const char* fileValue(const Nml::Attribute& attribute, int32_t index)
+{
+    const char* value = attribute.value(index);
+    return DataContext::fileName(value ? value : "");
+}
+
 } // namespace
 
 void Database::LinkTable::load(const SiteTable& sites)
@@ -85,7 +97,7 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
 {
     const Nml::Attribute* name = element.findAttribute("name");
     const Site* site = name ? sites.find(name->value(0)) : nullptr;
-    const std::string prefix = std::string(textOf(element, "folder")) + "/";
+    const std::string prefix = std::string(fileOf(element, "folder")) + "/";
 
     const int32_t linkCount = element.attributeCount("link");
     for (int32_t k = 0; k < linkCount; ++k) {
@@ -93,8 +105,8 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         if (link.valueCount() < 4) {
             DataContext::fail("a two-way link needs file, number, file, number:", link.value(0));
         }
-        const std::string pathA = prefix + link.value(0);
-        const std::string pathB = prefix + link.value(2);
+        const std::string pathA = prefix + fileValue(link, 0);
+        const std::string pathB = prefix + fileValue(link, 2);
         // The arrival's number is the link's plus the offset.
         const int32_t numberA = DataContext::boundedValue(link, 1, INT32_MIN, INT32_MAX - kArrivalOffset);
         const int32_t numberB = DataContext::boundedValue(link, 3, INT32_MIN, INT32_MAX - kArrivalOffset);
@@ -107,7 +119,7 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         if (escape.valueCount() < 2) {
             DataContext::fail("an escape needs file, number:", escape.value(0));
         }
-        point((prefix + escape.value(0)).c_str()).links.add(DataContext::intValue(escape, 1), "", 0, nullptr);
+        point((prefix + fileValue(escape, 0)).c_str()).links.add(DataContext::intValue(escape, 1), "", 0, nullptr);
     }
 }
 
@@ -116,19 +128,19 @@ void Database::LinkTable::readJump(const Nml::Element& element, const SiteTable&
     const Nml::Element& begin = DataContext::requireChild(element, "begin");
     const Nml::Element& end = DataContext::requireChild(element, "end");
     const Site* site = sites.find(textOf(end, "site"));
-    point(textOf(begin, "file"))
-        .links.add(DataContext::intValue(DataContext::requireAttribute(begin, "position")), textOf(end, "file"),
+    point(fileOf(begin, "file"))
+        .links.add(DataContext::intValue(DataContext::requireAttribute(begin, "position")), fileOf(end, "file"),
                    DataContext::intValue(DataContext::requireAttribute(end, "position")), site);
 }
 
 void Database::LinkTable::readContainers(const Nml::Element& element)
 {
-    const std::string prefix = std::string(textOf(element, "folder")) + "/";
+    const std::string prefix = std::string(fileOf(element, "folder")) + "/";
     const int32_t mapCount = element.childCount("map");
     for (int32_t m = 0; m < mapCount; ++m) {
         const Nml::Element& map = *element.findChild("map", m);
         // A later entry for the same file replaces the earlier one whole.
-        Array2D<Container>& containers = point((prefix + textOf(map, "file")).c_str()).containers;
+        Array2D<Container>& containers = point((prefix + fileOf(map, "file")).c_str()).containers;
         const int32_t n = map.childCount("container");
         containers.setSize(n);
         for (int32_t k = 0; k < n; ++k) {

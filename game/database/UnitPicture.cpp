@@ -10,7 +10,8 @@
 void Database::UnitPicture::read(const Nml::Attribute& attribute)
 {
     name.assign(attribute.nameText());
-    file.assign(attribute.value(0) ? attribute.value(0) : "");
+    const char* value = DataContext::fileName(attribute.value(0));
+    file.assign(value ? value : "");
     number = float(DataContext::intValue(attribute, 1));
 }
 

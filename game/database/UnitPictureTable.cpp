@@ -1,5 +1,6 @@
 #include "database/UnitPictureTable.h"
 
+#include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 
@@ -8,10 +9,13 @@ void Database::UnitPictureTable::load()
     Nml::Document document;
     document.load(kPath);
     mPictures.setSize(document.attributeCount());
+    DataContext::set(kPath, -1);
     int32_t k = 0;
     for (PoolList<Nml::Attribute>::Iterator it(document.attributes()); !it.atEnd(); it.next()) {
+        DataContext::setRecord(k);
         mPictures.element(k++)->read(*it.current());
     }
+    DataContext::clear();
 }
 
 const Database::UnitPicture* Database::UnitPictureTable::find(const char* name) const

@@ -18,6 +18,9 @@
 namespace {
 
 std::string gDocument;
+// The log lines of the document in scope; outside any, every line is written.
+LineBound gLines;
+int32_t gScopes = 0;
 const Nml::Element* gElement = nullptr;
 ScriptLoad::Collector* gCollector = nullptr;
 ScriptLoad::UseRecorder* gRecorder = nullptr;
@@ -48,7 +51,9 @@ std::string pathOf(const Nml::Element& element)
 
 void emit(const std::string& line)
 {
-    ScriptLog::line(line.c_str());
+    if (gScopes == 0 || gLines.admit()) {
+        ScriptLog::line(line.c_str());
+    }
     if (gCollector) {
         gCollector->add(line);
     }
@@ -74,14 +79,22 @@ const char* problemOf(const Use& use, const Load& load)
 
 } // namespace
 
-ScriptLoad::DocumentScope::DocumentScope(const char* name) : mPrevious(gDocument)
+ScriptLoad::DocumentScope::DocumentScope(const char* name) : mPrevious(gDocument), mPreviousLines(gLines)
 {
     gDocument = name ? name : "";
+    gLines = LineBound();
+    ++gScopes;
 }
 
 ScriptLoad::DocumentScope::~DocumentScope()
 {
+    const std::string rest = gLines.finish("Script", gDocument);
+    if (!rest.empty()) {
+        ScriptLog::line(rest.c_str());
+    }
+    --gScopes;
     gDocument = mPrevious;
+    gLines = mPreviousLines;
 }
 
 ScriptLoad::BlockScope::BlockScope(ScriptHost::PlayState& state) : mOutermost(gLoad.state == nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/text/LineBound.h"
+
 #include <cstdint>
 #include <set>
 #include <string>
@@ -20,7 +22,8 @@ class PlayState;
 namespace ScriptLoad {
 
 // Names the document that reports made while it lives refer to; nested
-// scopes restore the outer name.
+// scopes restore the outer name. The log gets the document's first reports
+// and, as the scope ends, one line counting the rest (a collector gets all).
 class DocumentScope {
 public:
     explicit DocumentScope(const char* name);
@@ -30,6 +33,7 @@ public:
 
 private:
     std::string mPrevious;
+    LineBound mPreviousLines;
 };
 
 // Lives while a block loads. The outermost one checks, as it ends, every
@@ -60,7 +64,7 @@ private:
     const Nml::Element* mPrevious;
 };
 
-// Gathers the reports made while it lives (the log still gets them), for a
+// Gathers the reports made while it lives (the log gets them as bounded), for a
 // checker that lists what a loaded script holds wrong.
 class Collector {
 public:

@@ -74,7 +74,7 @@ void MapTerrain::load(const char* path)
 {
     FmfFile file;
     file.open(path, kLayerCount);
-    build(file);
+    build(file, path);
 }
 
 void MapTerrain::clear()
@@ -89,7 +89,7 @@ void MapTerrain::clear()
     mNextWall = 0;
 }
 
-void MapTerrain::build(const FmfFile& file)
+void MapTerrain::build(const FmfFile& file, const char* source)
 {
     clear();
     if (MapBuildQueue* queue = MapBuildQueue::instance()) {
@@ -138,10 +138,15 @@ void MapTerrain::build(const FmfFile& file)
         }
     }
     smooth(file);
+    LineBound lines;
     for (int32_t x = 0; x < w; ++x) {
         for (int32_t y = 0; y < h; ++y) {
-            placeObject(x, y, file.cell(kObjectLayer, x, h - 1 - y));
+            placeObject(x, y, file.cell(kObjectLayer, x, h - 1 - y), lines);
         }
+    }
+    const std::string rest = lines.finish("MapTerrain", source ? source : "");
+    if (!rest.empty()) {
+        gDebugStream << rest << Tarvik::endl;
     }
 }
 
@@ -175,7 +180,7 @@ bool MapTerrain::objectOf(int32_t value, int32_t& number, int32_t& turns)
     return true;
 }
 
-void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
+void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value, LineBound& lines)
 {
     int32_t index = 0;
     int32_t turns = 0;
@@ -186,8 +191,10 @@ void MapTerrain::placeObject(int32_t x, int32_t y, int32_t value)
     if (!found) {
         // Maps are files a user may replace: a code past the object table
         // places nothing.
-        gDebugStream << "MapTerrain : no map object " << std::to_string(index) << " for cell ("
-                     << std::to_string(x) << ", " << std::to_string(y) << ")!" << Tarvik::endl;
+        if (lines.admit()) {
+            gDebugStream << "MapTerrain : no map object " << std::to_string(index) << " for cell ("
+                         << std::to_string(x) << ", " << std::to_string(y) << ")!" << Tarvik::endl;
+        }
         return;
     }
     Database::MapObject& record = *found;

@@ -4,6 +4,7 @@
 #include "foundation/containers/Array2D.h"
 #include "foundation/containers/AutoPtr.h"
 #include "foundation/containers/List.h"
+#include "foundation/text/LineBound.h"
 #include "picture/scene/SceneTerrain.h"
 #include "picture/shape/BakedLight.h"
 #include "terrain/MapCell.h"
@@ -66,8 +67,9 @@ public:
     // Opens path + ".fmf" with its six layers and builds the cells.
     void load(const char* path) override;
     // Cells, objects and lights from the map; the geometry build restarts
-    // from its first piece and the terrain joins the build queue.
-    void build(const FmfFile& file);
+    // from its first piece and the terrain joins the build queue. The
+    // source names the map in the log.
+    void build(const FmfFile& file, const char* source = "the field map");
     void clear();
 
     int32_t width() const { return mCells.width(); }
@@ -114,7 +116,8 @@ public:
     int32_t nextWall() const { return mNextWall; }
 
 private:
-    void placeObject(int32_t x, int32_t y, int32_t value);
+    // A code past the object table is logged under the map's bound.
+    void placeObject(int32_t x, int32_t y, int32_t value, LineBound& lines);
     void smooth(const FmfFile& file);
     // A texture, and a cell that uses the record.
     bool hasGeometry(const Database::Chip* chip, const Database::Wall* wall) const;

@@ -41,6 +41,7 @@
 #include "interface/talk/FaceManager.h"
 #include "menu/Intermission.h"
 #include "picture/container/Container.h"
+#include "picture/container/DocumentPath.h"
 #include "picture/container/DocumentProblems.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
@@ -309,6 +310,15 @@ std::string checkPictures(Database& database, size_t& documents)
     return std::string();
 }
 
+// Whether a file still has a ".." once one that stays inside the tree is
+// taken back, as the game's scene sets take it back.
+bool leavesGameFolder(const std::string& file)
+{
+    String normalised;
+    Picture::normaliseDocumentPath(normalised, file.c_str());
+    return Tarvik::FileIO::leavesGameFolder(normalised.text());
+}
+
 // A scene document: its pictures load, and every model it places is there.
 // A scene document at the path, or the problem given when it is missing.
 std::string checkSceneDocument(const std::string& path, const std::string& missing)
@@ -323,6 +333,9 @@ std::string checkSceneDocument(const std::string& path, const std::string& missi
         const Nml::Attribute* file = child.findAttribute("file");
         // Files are named from the scene document's own folder.
         const std::string folder = path.substr(0, path.rfind('/') + 1);
+        if (file && file->value(0) && leavesGameFolder(folder + file->value(0))) {
+            return path + " names " + file->value(0) + ", which leaves the game's folder";
+        }
         if (child.name() == "map") {
             if (!file || !FmfFile::exists((folder + file->value(0)).c_str())) {
                 return path + ": a map without its field map";

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/text/LineBound.h"
 #include "foundation/text/Number.h"
 
 #include "Tarvik/Base/Assert.h"
@@ -15,6 +16,9 @@ namespace {
 const char* gDocument = nullptr;
 int32_t gRecord = -1;
 std::string gFirstWarning;
+// The warnings of the document being read, and its name.
+LineBound gWarningLines;
+std::string gWarningDocument;
 
 // "<document> record <n>: <problem> "<name>"".
 std::string describe(const char* problem, const char* name)
@@ -31,10 +35,27 @@ std::string describe(const char* problem, const char* name)
     return message;
 }
 
+// Counts what the document's warnings left unsaid.
+void endWarnings()
+{
+    const std::string line = gWarningLines.finish("Database", gWarningDocument);
+    if (!line.empty() && gDebugStream.isCreated()) {
+        gDebugStream << line << Tarvik::endl;
+    }
+}
+
+std::string documentName()
+{
+    return gDocument ? gDocument : "(no document)";
+}
+
 } // namespace
 
 void DataContext::set(const char* document, int32_t record)
 {
+    if (documentName() != (document ? document : "(no document)")) {
+        endWarnings();
+    }
     gDocument = document;
     gRecord = record;
 }
@@ -46,6 +67,7 @@ void DataContext::setRecord(int32_t record)
 
 void DataContext::clear()
 {
+    endWarnings();
     gDocument = nullptr;
     gRecord = -1;
 }
@@ -61,7 +83,11 @@ void DataContext::warn(const char* problem, const char* name)
     if (gFirstWarning.empty()) {
         gFirstWarning = line;
     }
-    if (gDebugStream.isCreated()) {
+    if (gWarningDocument != documentName()) {
+        endWarnings();
+        gWarningDocument = documentName();
+    }
+    if (gWarningLines.admit() && gDebugStream.isCreated()) {
         gDebugStream << "Database : " << line << Tarvik::endl;
     }
 }
@@ -114,8 +140,12 @@ const char* DataContext::text(const Nml::Attribute& attribute)
 
 const char* DataContext::fileName(const Nml::Attribute& attribute)
 {
-    const char* value = text(attribute);
-    if (Tarvik::FileIO::leavesGameFolder(value)) {
+    return fileName(text(attribute));
+}
+
+const char* DataContext::fileName(const char* value)
+{
+    if (value && Tarvik::FileIO::leavesGameFolder(value)) {
         fail("a file outside the game's folder", value);
     }
     return value;

@@ -24,6 +24,8 @@ public:
     // A problem the record gets past with a default: logged as
     // "Database : <document> record <n>: <problem> "<name>"", and the first
     // one kept, so that a checker refuses the data that the game plays on.
+    // A document's first warnings are logged; the rest are counted in one
+    // line when the document ends (clear, or a set naming another).
     static void warn(const char* problem, const char* name);
     // The first warning's line since the last clearWarnings; empty when none.
     static const std::string& firstWarning();
@@ -47,6 +49,8 @@ public:
     // segment, which could reach outside the game's folder, stops the
     // program naming the record.
     static const char* fileName(const Nml::Attribute& attribute);
+    // The same for a value already read (null passes as it is).
+    static const char* fileName(const char* value);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
 
     // Value index of the attribute as a number (0 when it has no such

@@ -11,6 +11,7 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/files/FmfFile.h"
+#include "foundation/text/LineBound.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
@@ -265,17 +266,24 @@ bool FieldSite::mapExists(const char* file)
 
 void FieldSite::keepPlayableLinks(Database::LinkList& into, const Database::LinkList& from, const char* origin) const
 {
+    LineBound lines;
     for (int32_t i = 0; i < from.count(); ++i) {
         const Database::Link& link = *from.at(i);
         const char* file = link.file.text() ? link.file.text() : "";
         // An empty file is an exit to the destination choice.
         if (file[0] != '\0' && !mapExists(file)) {
-            gDebugStream << "FieldSite : the link of cell " << std::to_string(link.number) << " in " << origin
-                         << " leads to the map " << file << ", which does not exist; it is skipped"
-                         << Tarvik::endl;
+            if (lines.admit()) {
+                gDebugStream << "FieldSite : the link of cell " << std::to_string(link.number) << " in " << origin
+                             << " leads to the map " << file << ", which does not exist; it is skipped"
+                             << Tarvik::endl;
+            }
             continue;
         }
         into.add(link.number, file, link.destination, link.site);
+    }
+    const std::string rest = lines.finish("FieldSite", origin);
+    if (!rest.empty()) {
+        gDebugStream << rest << Tarvik::endl;
     }
 }
 

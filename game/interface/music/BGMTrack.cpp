@@ -5,6 +5,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
 
 #include <cstring>
 #include <string>
@@ -53,6 +54,12 @@ void BGMTrack::read(const Nml::Element& element, const char* list)
     if (!fits) {
         gDebugStream << "BGM : the file name of track \"" << element.nameText() << "\" is too long" << Tarvik::endl;
         ASSERT(fits && "BGM : a track's file name is too long.");
+    }
+    // The file layer would refuse it too, but only here is the track named.
+    if (Tarvik::FileIO::leavesGameFolder(file)) {
+        gDebugStream << "BGM : the file of track \"" << element.nameText() << "\" leaves the game's folder"
+                     << Tarvik::endl;
+        ASSERT(false && "BGM : a track's file leaves the game's folder.");
     }
     path.reset(kPathCapacity);
     path.append("bgm/");

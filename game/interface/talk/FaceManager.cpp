@@ -3,6 +3,10 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
+
 namespace {
 
 FaceManager* gFaceManager = nullptr;
@@ -68,7 +72,14 @@ FaceManager::FaceManager()
         // Picture paths are joined in texts of this size.
         face.file.reset(kPathCapacity);
         face.file.append(kFolder);
-        face.file.append(valueOr(element, "file", name));
+        const char* file = valueOr(element, "file", name);
+        // The file layer would refuse it too, but only here is the face named.
+        if (Tarvik::FileIO::leavesGameFolder(file)) {
+            gDebugStream << "FaceManager : the file of face \"" << name << "\" leaves the game's folder"
+                         << Tarvik::endl;
+            ASSERT(false && "FaceManager : a face's file leaves the game's folder.");
+        }
+        face.file.append(file);
     }
     // A face scaled on screen would otherwise show a line of its bottom row
     // along its top.

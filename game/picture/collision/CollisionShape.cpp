@@ -3,7 +3,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 
-#include "Tarvik/Base/DebugStream.h"
+#include "picture/container/DocumentProblems.h"
 
 #include <string>
 
@@ -20,9 +20,7 @@ int32_t intOf(const Nml::Attribute* attribute, int32_t index)
 
 void warn(const char* why, int32_t asked)
 {
-    if (gDebugStream.isCreated()) {
-        gDebugStream << "CollisionShape : " << why << " ( " << std::to_string(asked) << " )" << Tarvik::endl;
-    }
+    logDocumentLine(std::string("CollisionShape : ") + why + " ( " + std::to_string(asked) + " )");
 }
 
 // The vertex count a part asks for, cut to what the shape holds.

@@ -150,6 +150,7 @@ void Container::load(const char* given)
     }
     String* reading = mLoading.addNew();
     reading->assign(path);
+    beginDocumentProblems();
 
     String folder(Path::kCapacity);
     folder.append(path);
@@ -192,6 +193,7 @@ void Container::load(const char* given)
             }
         }
     }
+    endDocumentProblems(path);
     mLoading.remove(reading);
 }
 

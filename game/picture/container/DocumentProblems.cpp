@@ -1,12 +1,25 @@
 #include "picture/container/DocumentProblems.h"
 
+#include "foundation/text/LineBound.h"
+
 #include "Tarvik/Base/DebugStream.h"
+
+#include <cstdint>
 
 namespace Picture {
 
 namespace {
 
 std::string gFirstProblem;
+LineBound gLines;
+int32_t gDepth = 0;
+
+void log(const std::string& line)
+{
+    if (gDebugStream.isCreated()) {
+        gDebugStream << line << Tarvik::endl;
+    }
+}
 
 } // namespace
 
@@ -15,8 +28,15 @@ void reportDocumentProblem(const std::string& line)
     if (gFirstProblem.empty()) {
         gFirstProblem = line;
     }
-    if (gDebugStream.isCreated()) {
-        gDebugStream << line << Tarvik::endl;
+    if (gDepth == 0 || gLines.admit()) {
+        log(line);
+    }
+}
+
+void logDocumentLine(const std::string& line)
+{
+    if (gDepth == 0 || gLines.admit()) {
+        log(line);
     }
 }
 
@@ -28,6 +48,21 @@ const std::string& firstDocumentProblem()
 void clearDocumentProblems()
 {
     gFirstProblem.clear();
+}
+
+void beginDocumentProblems()
+{
+    ++gDepth;
+}
+
+void endDocumentProblems(const std::string& document)
+{
+    if (--gDepth == 0) {
+        const std::string rest = gLines.finish("Picture", document);
+        if (!rest.empty()) {
+            log(rest);
+        }
+    }
 }
 
 } // namespace Picture

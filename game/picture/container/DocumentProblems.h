@@ -9,8 +9,17 @@ namespace Picture {
 // include chain too deep. Each line is logged, and the first since the last
 // clear is kept, so that a checker refuses the document. Main thread only.
 void reportDocumentProblem(const std::string& line);
+// A line of what the game reads past without a fault of the document's
+// (a shape cut to what it holds): logged under the same bound, not kept.
+void logDocumentLine(const std::string& line);
 // Empty when nothing was reported.
 const std::string& firstDocumentProblem();
 void clearDocumentProblems();
+
+// Between these, while a document and its includes load, the log gets the
+// first of their problems, and at the end one line counting the rest.
+// Nested pairs count with the outermost.
+void beginDocumentProblems();
+void endDocumentProblems(const std::string& document);
 
 } // namespace Picture

@@ -3,11 +3,13 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/text/Path.h"
+#include "picture/container/DocumentPath.h"
 #include "picture/draw/DrawState.h"
 #include "picture/model/Model.h"
 #include "picture/scene/SceneServices.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
 
 namespace {
 
@@ -31,6 +33,15 @@ const char* fileOf(const Nml::Element& element)
 {
     const Nml::Attribute* file = element.findAttribute("file");
     return file ? file->value(0) : nullptr;
+}
+
+// Whether the joined file still has a ".." once one that stays inside the
+// tree is taken back, as the container's load takes it back.
+bool leavesGameFolder(const String& file)
+{
+    String normalised;
+    Picture::normaliseDocumentPath(normalised, file.text());
+    return Tarvik::FileIO::leavesGameFolder(normalised.text());
 }
 
 } // namespace
@@ -156,6 +167,10 @@ void SceneSet::load(const char* path)
             continue;
         }
         Path::join(file, folder.text(), name);
+        if (leavesGameFolder(file)) {
+            logSkipped("a container outside the game's folder", path, name);
+            continue;
+        }
         Picture::Container& container = addContainer(file.text(), nullptr)->container;
         for (PoolList<Nml::Attribute>::Iterator at(child.attributes()); !at.atEnd(); at.next()) {
             if (!(at.current()->name() == "model")) {
@@ -185,6 +200,10 @@ void SceneSet::load(const char* path)
             continue;
         }
         Path::join(file, folder.text(), name);
+        if (leavesGameFolder(file)) {
+            logSkipped("a map outside the game's folder", path, name);
+            continue;
+        }
         map.reset(SceneServices::createTerrain());
         map->load(file.text());
     }

@@ -292,6 +292,17 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
         {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 3,
          u8"src/data/map/world/forest.txt: not a number in \"link\": \"2.5\""},
+        // A file that leaves the game's folder, named with its record.
+        {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link ../town,1,inm,0; }", 3,
+         u8"src/data/map/link.txt record 0: a file outside the game's folder \"../town\""},
+        {u8"src/picture/unit/list.txt", "ロウネ ../wanderer,64;", 3,
+         u8"src/picture/unit/list.txt record 0: a file outside the game's folder \"../wanderer\""},
+        {u8"bgm/bgm.txt", "通常戦闘{ file ../battle; loop 0; crossFade 0; }", 3,
+         u8"the file of track \"通常戦闘\" leaves the game's folder"},
+        {u8"src/face/face.txt", "face{ name アルト; file ../../alto; }", 3,
+         u8"the file of face \"アルト\" leaves the game's folder"},
+        {u8"src/picture/scene/草原.txt", "container{ file ../../../../meadow.txt; model ground; }", 1,
+         u8"src/picture/scene/草原.txt names ../../../../meadow.txt, which leaves the game's folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());

@@ -1,5 +1,6 @@
 #include "SiteFixture.h"
 
+#include "database/ToolTable.h"
 #include "database/variables/VariableStore.h"
 #include "field/site/EncounterTransition.h"
 #include "field/site/FieldPlayer.h"
@@ -9,12 +10,15 @@
 #include "flow/play/Party.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
+#include "foundation/text/LineBound.h"
 #include "interface/music/OggBGM.h"
 #include "member/Member.h"
+#include "picture/container/Container.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,6 +266,75 @@ TEST_F(SiteFlowTest, ALinkToAMissingMapIsReportedWhenTheMapLoadsAndSkipped)
     walk(1, 0);
     update(1);
     EXPECT_FALSE(mSite->transition().isPending()) << "the player stands on cell 7";
+}
+
+// A damaged document that repeats one fault many times writes the first
+// lines of it and one line counting the rest, whichever reader finds it.
+TEST_F(SiteFlowTest, AFaultRepeatedThroughADocumentIsLoggedAFewTimesThenCounted)
+{
+    constexpr int32_t kRepeats = 1000;
+    const auto repeated = [](const char* piece) {
+        std::string text;
+        for (int32_t i = 0; i < kRepeats; ++i) {
+            text += piece;
+        }
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> load;
+        const char* line; // what each fault logs
+        int32_t faults;
+        const char* rest; // the closing line
+    } cases[] = {
+        {"a map of links to a missing map",
+         [&] {
+             setDocument("w/town", (repeated("link 7,w/gone,3;") + "script{ } start{ }").c_str());
+             renewSite();
+             enterTown();
+         },
+         "leads to the map w/gone, which does not exist", kRepeats, "FieldSite : src/data/map/w/town.txt: "},
+        {"a map script of unknown commands",
+         [&] {
+             setDocument("w/town", ("script{ " + repeated("leap{ }") + " } start{ }").c_str());
+             renewSite();
+             enterTown();
+         },
+         "unknown command \"leap\"", kRepeats, "Script : src/data/map/w/town.txt: "},
+        {"a table of one record over and over",
+         [&] {
+             FakeDocuments::set(Database::ToolTable::kPath, repeated("tool{ name 薬草; icon 草; price 8; }").c_str());
+             Database::ToolTable tools;
+             tools.load();
+         },
+         "a name that the record 0 has already", kRepeats - 1, "Database : src/data/tool.txt: "},
+        {"a picture of shapes that cannot be built",
+         [&] {
+             FakeDocuments::set("src/picture/broken.txt",
+                                ("model{ name main; " + repeated("batch{ type dice; }") + " }").c_str());
+             Picture::Container pictures;
+             pictures.load("src/picture/broken.txt");
+         },
+         "ShapeBuilder : ", kRepeats, "Picture : src/picture/broken.txt: "},
+        {"a field map whose cells name no map object",
+         [&] { loadTerrain(mapSource(40, 25, {{MapTerrain::kObjectLayer, rows(40, 25, "9")}}), "w/damaged"); },
+         "MapTerrain : no map object 9", kRepeats, "MapTerrain : src/data/map/w/damaged: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        c.load();
+        const std::string log = testing::internal::GetCapturedStderr();
+        int32_t lines = 0;
+        for (size_t at = log.find(c.line); at != std::string::npos; at = log.find(c.line, at + 1)) {
+            ++lines;
+        }
+        EXPECT_EQ(lines, LineBound::kShown);
+        const std::string rest =
+            c.rest + std::to_string(c.faults - LineBound::kShown) + " more lines left unsaid\n";
+        EXPECT_NE(log.find(rest), std::string::npos) << log.substr(0, 4000);
+        EXPECT_LT(log.size(), 20000u);
+    }
 }
 
 // What a map's script and start hold that the commands cannot read is
