@@ -1,12 +1,12 @@
 #include "battle/SlidingNotice.h"
 
+#include "interface/gui/Palette.h"
 #include "picture/random/GameRandom.h"
 
 namespace {
 
 constexpr int32_t kFont = 2;
 constexpr uint32_t kPartyColor = 0xff00ffffu;
-constexpr uint32_t kEnemyFrameColor = 0xffff8888u;
 constexpr uint32_t kEnemyTextColor = 0xfff8888fu;
 
 } // namespace
@@ -16,7 +16,7 @@ SlidingNotice::SlidingNotice(const char* text, int32_t side)
 {
     const bool party = side == 0;
     window.addLine(text, party ? kPartyColor : kEnemyTextColor, kFont);
-    window.setFrameColor(party ? kPartyColor : kEnemyFrameColor);
+    window.setFrameColor(party ? kPartyColor : Palette::kLoss);
 }
 
 int32_t SlidingNotice::offset() const

@@ -10,6 +10,7 @@
 #include "foundation/files/ResourceCache.h"
 #include "foundation/text/ScratchString.h"
 #include "interface/gui/GuiPictures.h"
+#include "interface/gui/Palette.h"
 #include "interface/gui/SystemPictures.h"
 #include "interface/music/BGM.h"
 #include "interface/sound/SoundEffect.h"
@@ -217,7 +218,7 @@ void GameRoot::showFrameRate(int32_t frameRateSum)
         return;
     }
     Picture::TextWriter& text = Picture::Manager::instance()->textWriter();
-    text.setColor(0xFFFFFFFFu);
+    text.setColor(Palette::kWhite);
     text.setFont(0);
     text.setPosition(-384, -276);
     text.printNumber(frameRateSum);

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kDecreaseColor = 0xffff8888u;
 constexpr uint32_t kIncreaseColor = 0xff88ff88u;
 
 Picture::TextWriter& writer()
@@ -103,7 +102,7 @@ void StatusValues::drawComparison(int32_t x, int32_t y, const StatusValues& curr
         if (change == 0) {
             continue;
         }
-        text.setColor(change < 0 ? kDecreaseColor : kIncreaseColor);
+        text.setColor(change < 0 ? Palette::kLoss : kIncreaseColor);
         text.setPosition(x + 96, row);
         text.print(change < 0 ? "-" : "+");
         text.setPosition(x + 104, row);

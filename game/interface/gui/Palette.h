@@ -12,6 +12,8 @@ constexpr uint32_t kText = 0xffc0c0c0u;
 constexpr uint32_t kLabel = 0xffffff80u;
 // Too little, too low, a failure.
 constexpr uint32_t kWarning = 0xffff8080u;
+// A value that falls, and the enemy's side of a battle notice.
+constexpr uint32_t kLoss = 0xffff8888u;
 // What cannot be chosen now: nearly black, not the transparent 0.
 constexpr uint32_t kUnusable = 0xff010101u;
 // Window frames, notices and plain numbers: opaque white, no pulse.

@@ -1,6 +1,7 @@
 #include "interface/menu/MenuWindow.h"
 
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
 #include "interface/gui/SystemPictures.h"
 
 #include "foundation/configuration/Buttons.h"
@@ -45,13 +46,13 @@ void MenuWindow::reset()
     mTopLeftAnchoring = true;
     mCursor = 0;
     mHasCursor = false;
-    mFrameColor = 0xffffffffu;
+    mFrameColor = Palette::kWhite;
     mPagingMode = 2;
     mScreenAnchor = true;
     mTitle.assign("");
     mTitleHeight = 0;
     mTitleFont = 0;
-    mTitleColor = 0xffffffffu;
+    mTitleColor = Palette::kWhite;
 }
 
 void MenuWindow::clear()

@@ -1,6 +1,7 @@
 #include "interface/menu/Widget.h"
 
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
 
 #include "foundation/configuration/Buttons.h"
 
@@ -11,7 +12,7 @@ Widget::Widget()
 {
 }
 
-Text::Text() : mFont(0), mColor(0xffffffffu) {}
+Text::Text() : mFont(0), mColor(Palette::kWhite) {}
 
 void Text::setText(const char* text, uint32_t color, int32_t font)
 {

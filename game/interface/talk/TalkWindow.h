@@ -23,10 +23,13 @@ public:
     class TextBox {
     public:
         // The font of the text, and the frame's size, centred on the box's
-        // x and reaching 60 above its y.
+        // x and reaching kTop above its y; the text starts kMargin in from
+        // the frame's top-left corner.
         static constexpr int32_t kFont = 2;
         static constexpr int32_t kWidth = 512;
         static constexpr int32_t kHeight = 120;
+        static constexpr int32_t kTop = 60;
+        static constexpr int32_t kMargin = 16;
 
         TextBox();
         TextBox(const TextBox&) = delete;

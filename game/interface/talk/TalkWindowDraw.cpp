@@ -2,9 +2,9 @@
 
 #include "interface/gui/Gui.h"
 #include "interface/gui/GuiText.h"
+#include "interface/gui/Palette.h"
 #include "interface/talk/Face.h"
 
-#include "interface/gui/Palette.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Manager.h"
 
@@ -21,15 +21,16 @@ void TalkWindow::TextBox::drawText()
     }
     ++mTyped;
     if (mFramed) {
-        Gui::drawFrame(static_cast<float>(mX - kWidth / 2), static_cast<float>(mY + 60), static_cast<float>(kWidth),
-                       static_cast<float>(kHeight), 0xffffffffu, false);
+        Gui::drawFrame(static_cast<float>(mX - kWidth / 2), static_cast<float>(mY + kTop), static_cast<float>(kWidth),
+                       static_cast<float>(kHeight), Palette::kWhite, false);
     }
     shownPart(mShown);
-    int32_t penY = mY + 44;
+    const int32_t left = mX - kWidth / 2 + kMargin;
+    int32_t penY = mY + kTop - kMargin;
     if (mName.length() > 0) {
-        penY = GuiText::print(mName.text(), kFont, kNameColor, mX - 240, penY);
+        penY = GuiText::print(mName.text(), kFont, kNameColor, left, penY);
     }
-    GuiText::print(mShown.text(), kFont, Palette::kText, mX - 240, penY);
+    GuiText::print(mShown.text(), kFont, Palette::kText, left, penY);
 }
 
 void TalkWindow::FaceSlot::draw()
