@@ -4,7 +4,7 @@
 
 class Face;
 
-// What the shells, enemies and races need of the layers above, beside
+// What the shells, enemies and races need of other layers, beside
 // Services.h: the game random's float draw and weighted choice (picture
 // layer) and the faces of the talk window (interface layer).
 namespace DatabaseServices {

@@ -6,10 +6,11 @@ namespace Picture {
 class Model;
 }
 
-// What the database needs from the layers above it. Each is declared here
-// and defined by the layer that owns the thing: the script layer for the
-// compiled expressions, the picture layer for the game's random generator
-// and the GUI pictures, the battle for its units. Tests link small fakes.
+// What the database needs from other layers. Each is declared here and
+// defined by the layer that owns the thing: the script layer above for the
+// compiled expressions, the picture layer below for the game's random
+// generator, the interface below for the GUI pictures, the battle above for
+// its units. Tests link small fakes.
 namespace DatabaseServices {
 
 // What the database holds of a compiled expression and of a battle unit:

@@ -56,7 +56,6 @@ public:
     int32_t count() const { return Chain::count(mHead); }
     Node* nodeAt(int32_t index) const { return Chain::nodeAt(mHead, index); }
 
-    Node* headNode() const { return mHead; }
     Node* tailNode() const { return mTail; }
 
     // Any negative position, or one past the count, appends.

@@ -3,7 +3,7 @@
 #include "Tarvik/Threading/Sleep.h"
 #include "Tarvik/Threading/Thread.h"
 
-#include "Threading/src/ManagerImpl.h"
+#include "ManagerImpl.h"
 
 #include <gtest/gtest.h>
 

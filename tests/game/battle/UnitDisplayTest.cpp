@@ -1,5 +1,5 @@
 #include "BattleFixture.h"
-#include "Scene/src/StringRendererImpl.h"
+#include "StringRendererImpl.h"
 
 #include "database/UnitPicture.h"
 #include "picture/instance/Instance.h"

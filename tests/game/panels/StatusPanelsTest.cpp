@@ -1,5 +1,5 @@
 #include "RecordingManager.h"
-#include "Scene/src/StringRendererImpl.h"
+#include "StringRendererImpl.h"
 
 #include "database/values/BattleValues.h"
 #include "database/values/ElementValues.h"

@@ -1,6 +1,6 @@
 #include "RecordingManager.h"
 
-#include "Scene/src/StringRendererImpl.h"
+#include "StringRendererImpl.h"
 
 #include "foundation/configuration/Configuration.h"
 #include "picture/manager/Manager.h"

@@ -11,3 +11,9 @@ target_link_libraries(gpu_recording PUBLIC platform_gpu)
 add_library(graphics_recording INTERFACE)
 target_include_directories(graphics_recording INTERFACE ${PROJECT_SOURCE_DIR}/engine/Modules/Graphics/src)
 target_link_libraries(graphics_recording INTERFACE gpu_recording tarvik_graphics)
+# The scene's string renderer, whose queued requests the tests of what a
+# screen writes read back ("StringRendererImpl.h"). It alone names the scene
+# module's private folder.
+add_library(text_recording INTERFACE)
+target_include_directories(text_recording INTERFACE ${PROJECT_SOURCE_DIR}/engine/Modules/Scene/src)
+target_link_libraries(text_recording INTERFACE tarvik_scene)
