@@ -3,6 +3,7 @@
 #include "foundation/containers/Array2D.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
+#include "database/UnreadNames.h"
 #include "database/values/DataContext.h"
 
 #include <cstdint>
@@ -17,6 +18,7 @@ void loadRecords(Array2D<Record>& records, const char* path, const char* element
     Nml::Document document;
     document.load(path);
     DataContext::set(path, -1);
+    UnreadNames unread;
     const int32_t n = document.childCount(elementName);
     if (n > maxCount) {
         const Nml::Element* extra = document.findChild(elementName, maxCount);
@@ -35,5 +37,6 @@ void loadRecords(Array2D<Record>& records, const char* path, const char* element
             ++k;
         }
     }
+    unread.warnFirst(document, elementName);
     DataContext::clear();
 }

@@ -19,6 +19,7 @@
 #include "database/SymbolTable.h"
 #include "database/ToolTable.h"
 #include "database/UnitPictureTable.h"
+#include "database/UnreadNames.h"
 #include "foundation/files/ResourceCache.h"
 #include "database/values/DataContext.h"
 #include "database/values/TermTable.h"
@@ -156,6 +157,7 @@ std::string run()
     // Every expression the database compiles and every script loaded below.
     ScriptLoad::UseRecorder uses;
     DataContext::clearWarnings();
+    UnreadNames::enable(true);
     watchPictureFiles();
     // The game's singletons in the game root's order, up to the database.
     Buttons::setDefaults();

@@ -23,6 +23,7 @@
 #include "database/ToolTable.h"
 #include "database/UnitPicture.h"
 #include "database/UnitPictureTable.h"
+#include "database/UnreadNames.h"
 #include "database/values/DataContext.h"
 #include "field/site/FieldSite.h"
 #include "flow/GameRoot.h"
@@ -546,6 +547,44 @@ std::string checkLinks(const Database::LinkList& links, const std::string& origi
     return std::string();
 }
 
+// What the field reads of a map document, each name either once or as a
+// list. Anything else, or a second of a part read once, the map plays
+// without.
+std::string firstStrayPart(const Nml::Element& document, const std::string& path)
+{
+    const std::set<std::string> once = {"angle", "save", "encounter", "script", "start"};
+    const std::set<std::string> lists = {"link", "scene"};
+    const std::set<std::string> attributes = {"angle", "save", "link", "scene"};
+    const auto problem = [&](const char* what, bool attribute, const char* name) {
+        return path + ": " + (attribute ? "an attribute " : "an element ") + what + " \"" + name + "\"";
+    };
+    const auto check = [&](const char* name, bool attribute, int32_t count) {
+        const bool known = once.count(name) || lists.count(name);
+        if (!known || (attributes.count(name) > 0) != attribute) {
+            return problem("no reader takes:", attribute, name);
+        }
+        if (count > 1 && once.count(name)) {
+            return problem("written twice, of which the reader takes only the first:", attribute, name);
+        }
+        return std::string();
+    };
+    for (int32_t i = 0; i < document.attributeCount(); ++i) {
+        const char* name = document.attribute(i)->nameText();
+        const std::string stray = check(name, true, document.attributeCount(name));
+        if (!stray.empty()) {
+            return stray;
+        }
+    }
+    for (int32_t i = 0; i < document.childCount(); ++i) {
+        const char* name = document.child(i)->nameText();
+        const std::string stray = check(name, false, document.childCount(name));
+        if (!stray.empty()) {
+            return stray;
+        }
+    }
+    return std::string();
+}
+
 std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>& files)
 {
     // Every map file the game can reach, with the numbers wanted on it.
@@ -589,6 +628,10 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         if (document.childCount() == 0 && document.attributeCount() == 0) {
             return documentPath + " is missing, empty or unreadable: the map would have no script, start nor links";
         }
+        const std::string stray = firstStrayPart(document, documentPath);
+        if (!stray.empty()) {
+            return stray;
+        }
         Database::LinkList links;
         DataContext::set(documentPath.c_str(), -1);
         links.read(document, nullptr);
@@ -609,7 +652,9 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         if (const Nml::Element* encounter = document.findChild("encounter")) {
             DataContext::set(documentPath.c_str(), -1);
             EncounterTable table;
+            UnreadNames unread;
             table.read(*encounter);
+            unread.warnFirstIn(*encounter, "encounter");
             DataContext::clear();
             if (table.scene.length() > 0) {
                 const std::string sceneProblem = checkScene(textOf(table.scene), documentPath);
@@ -691,12 +736,27 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
 std::string loadBlock(const Nml::Element& element, const std::string& path, ScriptHost::PlayState& host)
 {
     ScriptLoad::Collector collector;
+    UnreadNames unread;
     {
         ScriptLoad::DocumentScope scope(path.c_str());
         Script script;
         script.load(element, host);
     }
-    return collector.lines().empty() ? std::string() : collector.lines().front();
+    if (!collector.lines().empty()) {
+        return collector.lines().front();
+    }
+    // A statement written where a command is wanted, or a command's part it
+    // does not read, is played without.
+    std::string where = element.nameText();
+    for (const Nml::Element* up = element.parent(); up; up = up->parent()) {
+        where = std::string(up->nameText()) + "/" + where;
+    }
+    std::string problem;
+    std::string name;
+    if (unread.firstUnread(element, where, problem, name)) {
+        return path + " " + problem + " \"" + name + "\"";
+    }
+    return std::string();
 }
 
 std::string loadScriptFile(const std::string& path, ScriptHost::PlayState& host, size_t& scripts)

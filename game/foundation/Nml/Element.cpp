@@ -18,6 +18,20 @@ void appendTabs(std::string& out, int32_t count)
 
 } // namespace
 
+LookupObserver* Element::sObserver = nullptr;
+
+void Element::asked(const char* name, bool attribute, bool several) const
+{
+    if (!sObserver) {
+        return;
+    }
+    if (name) {
+        sObserver->asked(*this, name, attribute, several);
+    } else {
+        sObserver->walked(*this, attribute);
+    }
+}
+
 Element::Element() : mParent(nullptr), mChildren(kBlockSize), mAttributes(kBlockSize)
 {
 }
@@ -38,6 +52,7 @@ void Element::adopt(Arena* arena)
 
 int32_t Element::childCount(const char* name) const
 {
+    asked(name, false, true);
     int32_t n = 0;
     for (PoolList<Element>::Iterator it(mChildren); !it.atEnd(); it.next()) {
         if (!name || it.current()->mName.equals(name)) {
@@ -49,6 +64,7 @@ int32_t Element::childCount(const char* name) const
 
 int32_t Element::attributeCount(const char* name) const
 {
+    asked(name, true, true);
     int32_t n = 0;
     for (PoolList<Attribute>::Iterator it(mAttributes); !it.atEnd(); it.next()) {
         if (!name || it.current()->name().equals(name)) {
@@ -60,6 +76,7 @@ int32_t Element::attributeCount(const char* name) const
 
 Element* Element::findChild(const char* name, int32_t n) const
 {
+    asked(name, false, n != 0);
     for (PoolList<Element>::Iterator it(mChildren); !it.atEnd(); it.next()) {
         if (it.current()->mName.equals(name) && n-- == 0) {
             return it.current();
@@ -70,6 +87,7 @@ Element* Element::findChild(const char* name, int32_t n) const
 
 Attribute* Element::findAttribute(const char* name, int32_t n) const
 {
+    asked(name, true, n != 0);
     for (PoolList<Attribute>::Iterator it(mAttributes); !it.atEnd(); it.next()) {
         if (it.current()->name().equals(name) && n-- == 0) {
             return it.current();

@@ -9,6 +9,18 @@
 
 namespace Nml {
 
+class Element;
+
+// Told of every lookup of every element while it is installed, so that a
+// checker can find what no reader asked for: a name looked up (several: by
+// a count or past the first), or a list walked whole.
+class LookupObserver {
+public:
+    virtual ~LookupObserver() = default;
+    virtual void asked(const Element& element, const char* name, bool attribute, bool several) = 0;
+    virtual void walked(const Element& element, bool attributes) = 0;
+};
+
 // One node of a document: a name, child elements and attributes in the order
 // they were read. Lookups by name are linear and the first match wins.
 //
@@ -32,10 +44,26 @@ public:
     Element* parent() const { return mParent; }
 
     // Null when the index is negative or past the end.
-    Element* child(int32_t index) const { return mChildren.get(index); }
-    Attribute* attribute(int32_t index) const { return mAttributes.get(index); }
-    const PoolList<Element>& children() const { return mChildren; }
-    const PoolList<Attribute>& attributes() const { return mAttributes; }
+    Element* child(int32_t index) const
+    {
+        walked(false);
+        return mChildren.get(index);
+    }
+    Attribute* attribute(int32_t index) const
+    {
+        walked(true);
+        return mAttributes.get(index);
+    }
+    const PoolList<Element>& children() const
+    {
+        walked(false);
+        return mChildren;
+    }
+    const PoolList<Attribute>& attributes() const
+    {
+        walked(true);
+        return mAttributes;
+    }
 
     // A null name counts them all.
     int32_t childCount(const char* name = nullptr) const;
@@ -63,9 +91,23 @@ public:
     void write(String& out, int32_t depth) const;
     void write(std::string& out, int32_t depth) const;
 
+    // Null: none (the game's reading).
+    static void observe(LookupObserver* observer) { sObserver = observer; }
+    static LookupObserver* observer() { return sObserver; }
+
 private:
     friend class Document;
     friend class Reader;
+
+    static LookupObserver* sObserver;
+
+    void walked(bool attributes) const
+    {
+        if (sObserver) {
+            sObserver->walked(*this, attributes);
+        }
+    }
+    void asked(const char* name, bool attribute, bool several) const;
 
     Arena* arena() const { return mChildren.arena(); }
     // Puts this element, its lists and the texts it sets from now on into the

@@ -205,6 +205,13 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/field.txt", "script{ increase{ name 未宣言; value 1; } } start{ }", 1,
          u8"undeclared variable"},
         {u8"src/data/encounter/script.txt", "if{ live(1)=0; over{ result 1; } } dance{ }", 1, u8"unknown command"},
+        // A statement where a command is wanted, and a command's part it
+        // reads past.
+        {u8"src/data/map/world/field.txt", "script{ changeBGM; } start{ }", 1,
+         u8"src/data/map/world/field.txt root/script: an attribute no reader takes: \"changeBGM\""},
+        {u8"src/data/map/world/field.txt", "script{ } start{ changeBGM{ name 森; name 町; } }", 1,
+         u8"src/data/map/world/field.txt root/start/changeBGM: an attribute written twice, of which the reader "
+         "takes only the first: \"name\""},
         {u8"src/data/tool/薬草.txt", nullptr, 1, u8"src/data/tool/薬草.txt does not exist"},
         // Trees that the game would stop on or play wrongly.
         {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 3,
@@ -303,6 +310,17 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          u8"the file of face \"アルト\" leaves the game's folder"},
         {u8"src/picture/scene/草原.txt", "container{ file ../../../../meadow.txt; model ground; }", 1,
          u8"src/picture/scene/草原.txt names ../../../../meadow.txt, which leaves the game's folder"},
+        // Parts of a map document the field reads past.
+        {u8"src/data/map/world/forest.txt", "link{ 2,world/forest2,8; } script{ } start{ }", 1,
+         u8"src/data/map/world/forest.txt: an element no reader takes: \"link\""},
+        {u8"src/data/map/world/forest.txt", "script{ } start;", 1,
+         u8"src/data/map/world/forest.txt: an attribute no reader takes: \"start\""},
+        {u8"src/data/map/world/forest.txt", "script{ } start{ } script{ }", 1,
+         u8"src/data/map/world/forest.txt: an element written twice, of which the reader takes only the first: "
+         "\"script\""},
+        {u8"src/data/map/world/forest.txt",
+         "encounter{ scene 森; frequency 100; group{ race 虫; rnk 50; } } script{ } start{ }", 1,
+         u8"src/data/map/world/forest.txt: encounter/group: an attribute no reader takes: \"rnk\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(file(c.document).string());
@@ -428,6 +446,7 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         const char* text;
         int status;
         std::string message; // data-check writes its reports out in UTF-8
+        bool inRecord = true; // the report names a record of an appended text
     };
     const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
     const Case cases[] = {
@@ -509,6 +528,24 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
          utf8(u8"has already: \"攻撃\"")},
         {u8"src/data/state.txt", true, "state{ name 別の毒; ID 101; }", 1,
          "an ID and parameter that the record 12 has already: \"101,0\""},
+        // Parts the reader reads past, so that the record plays without them.
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 5; status 知力,5; }", 1,
+         "tool: an attribute no reader takes: \"status\""},
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; power{ } attack{ } cost{ 5; } }", 1,
+         "ability: an element no reader takes: \"cost\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 5; status{ status{ 知力 5; } } }", 1,
+         "tool/status: an element no reader takes: \"status\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 5; tool{ name 中; icon 薬; price 5; } }", 1,
+         "tool: an element no reader takes: \"tool\""},
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 5; price 7; }", 1,
+         "tool: an attribute written twice, of which the reader takes only the first: \"price\""},
+        {u8"src/data/enemy.txt", true,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } ability 攻撃; status{ HP 9; } }", 1,
+         "enemy: an element written twice, of which the reader takes only the first: \"status\""},
+        {u8"src/data/tool.txt", true, "{ name 壊れ; icon 薬; price 5; }", 1,
+         "src/data/tool.txt: an element that is no \"tool\" record, which no reader takes: \"\"", false},
+        {u8"src/data/state.txt", true, "name 壊れ; ID 1;", 1,
+         "src/data/state.txt: an attribute outside every record, which no reader takes: \"name\"", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -520,7 +557,7 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         const Outcome outcome = runDataCheck(mTree);
         EXPECT_EQ(outcome.status, c.status) << outcome.output;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
-        if (c.append) {
+        if (c.append && c.inRecord) {
             EXPECT_NE(outcome.output.find(std::string(reinterpret_cast<const char*>(c.document)) + " record "),
                       std::string::npos)
                 << outcome.output;
