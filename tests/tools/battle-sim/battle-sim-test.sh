@@ -5,7 +5,9 @@
 # and the demo's other fights: every kind of cast plays in them), balance (a
 # new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
 # fights), watcher (and most of her fights with its watcher, also after a
-# random fight), decide (a player who presses x every turn, アルト beside the
+# random fight), forest (the party a new player has on reaching 霧の森 wins
+# most of its random fights and, playing plainly, most fights with the lord
+# of 古き祠), decide (a player who presses x every turn, アルト beside the
 # heroine, is never left on a command that cannot be used) or damaged (input
 # it refuses, exit 2 with the reason).
 set -euo pipefail
@@ -41,14 +43,15 @@ wellFormed() {
         fail "lines out of form: $(head -n 3 "$work/bad")"
     fi
 }
-# A run tree of its own whose slot 0 holds the save of a player who walked
-# the story to the shrine, packed as the game packs it.
+# A run tree of its own whose slot 0 holds a save, packed as the game packs
+# it: the one named, or that of a player who walked the story to the shrine.
 treeWithSave() {
+    local save=${1:-shrine-save.txt}
     mkdir -p "$work/tree/savedata"
     for entry in "$tree"/*; do
         ln -s "$entry" "$work/tree/"
     done
-    { grep -v '^//' "$here/shrine-save.txt" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
+    { grep -v '^//' "$here/$save" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
     "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
 }
 # The wins of the simulator's fight with these arguments over seeds 1 to
@@ -174,6 +177,21 @@ watcher)
         fail "the heroine has not grown after the random fight: $(tail -n 1 "$work/between")"
     sed -n '/^member: /,$p' "$work/out" | grep -q '^turn 1: ロウネ 攻撃 -> 牙イタチ: ' ||
         fail "the heroine does not go on to the watcher"
+    ;;
+forest)
+    # Over seeds 1 to 20, the party of a save made on arriving in 霧の森: at
+    # least 16 wins of each group of the wood's table for the plain player,
+    # who heals with the heroine's arts, and most for the player who only
+    # presses x; the plain player wins the lord most times too.
+    treeWithSave forest-save.txt
+    for group in 0 1; do
+        wins "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
+        ((won >= 16)) || fail "the party wins $won of 20 fights of 霧の森's group $group"
+        wins "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
+        ((won >= 11)) || fail "an attack-only party wins $won of 20 fights of 霧の森's group $group"
+    done
+    wins "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
+    ((won >= 13)) || fail "the party fresh from 霧の森's arrival wins $won of 20 fights against the lord"
     ;;
 decide)
     # The party of the save, pressing x every turn on what each menu opens
