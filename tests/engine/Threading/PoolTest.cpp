@@ -10,6 +10,7 @@
 #include <atomic>
 // std::chrono comes with <thread>: <chrono> itself does not compile for CP932.
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,11 +114,29 @@ TEST(WorkerPool, DefaultCreationReadsTheProcessMask)
     EXPECT_EQ(Manager::workerNumber(), 1 + Manager::coreNumber() + 1);
 }
 
+// With no run pending, wait() neither blocks nor runs the task itself; the
+// first start then runs it once.
 TEST(WorkerPool, WaitOnATaskNeverStartedReturnsAtOnce)
 {
-    FunctionTask task([] {});
+    Pool pool(1, std::nullopt);
+    std::atomic<int> runs{0};
+    FunctionTask task([&] { ++runs; });
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        task.wait();
+        task.wait();
+        returned = true;
+    });
+    if (!eventually([&] { return returned.load(); })) {
+        // Nothing can release a waiter stuck on a run that never comes.
+        ADD_FAILURE() << "wait() on a task never started did not return";
+        std::_Exit(1);
+    }
+    waiter.join();
+    EXPECT_EQ(runs, 0);
+    task.start();
     task.wait();
-    task.wait();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(WorkerPool, StartingTwiceCollectsTheFirstRunBeforeQueuingTheSecond)

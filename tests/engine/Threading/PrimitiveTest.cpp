@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 // std::chrono comes with <thread>: <chrono> itself does not compile for CP932.
 #include <functional>
 #include <thread>
@@ -38,6 +39,8 @@ TEST(Mutex, ExcludesOtherThreadsAndNeverBlocksWhenFree)
     EXPECT_EQ(counter, 80000);
 }
 
+// A start count above the maximum raises the maximum to it: the three taken
+// may be given back at once and taken again, and a fourth is one too many.
 TEST(Semaphore, MaximumIsTheLargerCount)
 {
     Semaphore semaphore = Semaphore::create(3, 1);
@@ -45,6 +48,25 @@ TEST(Semaphore, MaximumIsTheLargerCount)
         semaphore.decrease();
     }
     semaphore.increase(3);
+    std::atomic<int> taken{0};
+    std::thread consumer([&] {
+        for (int i = 0; i < 3; ++i) {
+            semaphore.decrease();
+            ++taken;
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (taken < 3 && std::chrono::steady_clock::now() < deadline) {
+        sleep(1);
+    }
+    if (taken < 3) {
+        // The count given back was refused: nothing can release the consumer.
+        ADD_FAILURE() << "only " << taken << " of the 3 given back could be taken";
+        std::_Exit(1);
+    }
+    consumer.join();
+    semaphore.increase(3);
+    EXPECT_DEATH(semaphore.increase(1), "prev \\+ value <= mMaxCount");
 }
 
 TEST(Semaphore, DecreaseWaitsForAnIncrease)

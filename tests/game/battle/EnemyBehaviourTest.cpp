@@ -9,7 +9,8 @@ namespace {
 // 番兵 walks one of two exclusive branches by its HP, each drawing once by
 // the default number; 双撃 draws its one ability twice; 気紛れ draws only
 // what it cannot use now (an expression of 0) or cannot aim (an attack on
-// its own cell).
+// its own cell); 控え draws nothing of its own (a number of 0) but still
+// walks its exclusive branch.
 class EnemyBehaviourTest : public BattleTest {
 protected:
     void addDocuments() override
@@ -19,6 +20,7 @@ enemy{ name 番兵; model 鼠; level 1,100; status{ HP 100; } defense{ }
 	next{ ability 遠撃; HP 0,50; } next{ ability 近撃; HP 51,100; } }
 enemy{ name 双撃; model 鼠; level 1,100; status{ HP 100; } defense{ } number 2; ability 遠撃; }
 enemy{ name 気紛れ; model 鼠; level 1,100; status{ HP 100; } defense{ } number 3; ability 封印中; ability 自撃; }
+enemy{ name 控え; model 鼠; level 1,100; status{ HP 100; } defense{ } number 0; ability 遠撃; next{ ability 近撃; } }
 )";
         FakeDocuments::set("src/data/enemy.txt", enemies.c_str());
     }
@@ -55,6 +57,15 @@ TEST_F(EnemyBehaviourTest, HpBoundsOfABranchAreInclusive)
         EXPECT_EQ(guard.reserved.first()->targetSide, 0);
         battle->units.remove(&guard);
     }
+}
+
+TEST_F(EnemyBehaviourTest, ANodeOfNumberZeroDrawsNothingButStillWalksItsBranches)
+{
+    partyUnit(0, 2);
+    Unit& reserve = enemyAt(0, 2, "控え");
+    battle->decideEnemies();
+    ASSERT_EQ(reserve.reserved.count(), 1);
+    EXPECT_STREQ(reservedName(reserve, 0), "近撃");
 }
 
 TEST_F(EnemyBehaviourTest, ADoubleDrawReservesTwiceEachAimedByItsOwnLottery)

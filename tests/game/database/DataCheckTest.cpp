@@ -367,6 +367,15 @@ TEST_F(DataCheckTest, TexturesTheGameShowsNothingOfAreRefusedNamingTheDocument)
          u8"the face \"アルト\" has the picture src/face/alto.tga, which the texture reader refuses"},
         {u8"src/picture/title/title.tga", tga(2, 0, 2, 2, 4, 4),
          u8"src/picture/title/title.tga, a TGA of 4 bits a pixel, of which the texture reader writes no texel"},
+        // One colour-map entry of two bytes, then four pixels naming it.
+        {u8"src/picture/title/title.tga",
+         [&] {
+             std::string bytes = tga(1, 16, 2, 2, 8, 2 + 4);
+             bytes[5] = 1;
+             return bytes;
+         }(),
+         u8"src/picture/title/title.tga, a TGA of 8 bits a pixel with colour-map entries of 16 bits, of which the "
+         u8"texture reader writes no texel"},
         {u8"src/picture/title/title.tga", tga(4, 0, 2, 2, 24, 12),
          u8"src/picture/title/title.tga, a TGA of the image type 4, which the texture reader knows none of"},
     };

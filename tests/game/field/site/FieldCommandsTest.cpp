@@ -183,6 +183,17 @@ TEST_F(FieldCommandsTest, ARepetitionCountIsCutTo1024)
     EXPECT_EQ(mField->findSymbol("村人")->commands().count(), 1024);
 }
 
+// A count is read by the checked reader: one beyond the int range is
+// reported where it stands.
+TEST_F(FieldCommandsTest, ARepetitionCountBeyondTheIntRangeIsReported)
+{
+    loadNumberedMap();
+    const std::string log = run("createSymbol{ name 村人; position 8; angle 0; }"
+                                " move{ name 村人; command{ name wait; time 1; number 4294967298; } }");
+    EXPECT_NE(log.find("root/move/command: a number out of range in \"number\": \"4294967298\""), std::string::npos)
+        << log;
+}
+
 TEST_F(FieldCommandsTest, DoorsAreNamedByTheirCellAndOpenedChestsStayGone)
 {
     loadNumberedMap();

@@ -289,6 +289,28 @@ TEST_F(PlayStateTest, ASaveWithTheClearFlagStartsTheNextLoopKeepingInheritableIn
     EXPECT_EQ(loaded->playTime().frames(), 0);
 }
 
+// The loop a cleared save starts and the count of a gathered material may
+// stand at the end of the int range; the next loop and the next find leave
+// them there.
+TEST_F(PlayStateTest, TheLoopAndAGatheredMaterialStopAtTheEndOfTheIntRange)
+{
+    PlayState state;
+    fill(state);
+    state.variables().integer("clear") = 1;
+    state.variables().integer("loop") = INT32_MAX;
+    Nml::Document document;
+    state.save(*document.addChild("save"));
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*document.child(0)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->variables().integerValue("loop"), INT32_MAX);
+
+    GameRandom::destroy();
+    GameRandom::createSeeded(1);
+    loaded->variables().integer("materials.薬草") = INT32_MAX;
+    loaded->addMaterial(tool("薬草"));
+    EXPECT_EQ(loaded->variables().integerValue("materials.薬草"), INT32_MAX);
+}
+
 // From the first step of a new game, a new loop and a load, the expressions
 // read the game being built: the start script reads back what it set, the
 // field being read sees its game, and once built the game is left to
