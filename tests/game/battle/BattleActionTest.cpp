@@ -98,6 +98,13 @@ TEST_F(BattleActionTest, MakingTheActionPaysItsCostAndTakesTheWeaponSlot)
     BattleAction free(*actor, ability("連弾"), -2, 1, 0, 0, "", false, false);
     EXPECT_EQ(actor->weaponSlot, 1);
     EXPECT_EQ(actor->sp, 31 - 5);
+    // The SP and the fight's energy total stop at the ends of the int range.
+    actor->sp = INT32_MIN + 1;
+    battle->cost.ep = INT32_MAX - 1;
+    BattleAction atTheEnds(*actor, ability("連弾"), -2, 1, 0, 0, "", false, true);
+    EXPECT_EQ(actor->sp, INT32_MIN);
+    EXPECT_EQ(battle->cost.ep, INT32_MAX);
+    actor->sp = 31 - 5;
 }
 
 TEST_F(BattleActionTest, ApplyingTheResultsDrainsRecoilsAndCountsTheFactorsUsed)

@@ -107,6 +107,12 @@ TEST_F(BattleEndingTest, TheSpoilsKeepTheHighestOfEachValue)
     for (int32_t i = 0; i < StatusValues::kCount; ++i) {
         EXPECT_EQ(spoils.highest[i], highest[i]) << "value " << i;
     }
+    // At the end of the int range the sums stay there.
+    spoils.money = INT32_MAX;
+    spoils.techniquePoints = INT32_MAX;
+    spoils.add(rich);
+    EXPECT_EQ(spoils.money, INT32_MAX);
+    EXPECT_EQ(spoils.techniquePoints, INT32_MAX);
 }
 
 // A drop of chance 30 comes on a roll of 29, not on 30.

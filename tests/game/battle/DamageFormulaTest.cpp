@@ -313,6 +313,12 @@ TEST_F(DamageFormulaTest, TheLargestValuesHoldAtEveryStep)
     EXPECT_EQ(battle->energyCost(), 2 * (INT32_MAX / 5));
     battle->cost.ep = INT32_MAX;
     EXPECT_EQ(battle->energyCost(), INT32_MAX);
+    // A blow on a fallen member costs energy: the total stays at the top.
+    ActionResult onDown(target, actor, ability, Database::Attack());
+    onDown.outcome = ActionResult::kLandedOnDown;
+    ASSERT_GT(onDown.epAmount(), 0);
+    onDown.apply();
+    EXPECT_EQ(battle->cost.ep, INT32_MAX);
     EXPECT_GT(actor.turnOrderValue(), 0.0f);
     actor.member->addEP(INT32_MAX);
     EXPECT_EQ(actor.member->ep(), actor.member->status.EP);
