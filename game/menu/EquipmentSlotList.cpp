@@ -108,6 +108,12 @@ void EquipmentSlotList::change()
     if (slot >= 0 && slot < Member::kEquipmentSlots) {
         Bag& bag = mPlayState->bag();
         const Database::Tool* old = mMember->equipment[slot];
+        // The piece taken off goes back into the bag; where the bag holds all
+        // it can of it the change is refused, as the shop refuses a sale, and
+        // the candidates stay open. The same tool again takes one out first.
+        if (old && old != bag.toolAt(mCandidates->cursorId()) && !bag.hasRoomFor(old)) {
+            return;
+        }
         // "はずす" (id -1) takes nothing out of the bag and empties the slot.
         mMember->equipment[slot] = bag.takeAt(mCandidates->cursorId());
         bag.add(old);

@@ -112,11 +112,16 @@ void ShopBuyList::fill(const Array2D<ShopStock>& stock)
         text.appendPadded(entry.tool->name.text(), kNameBytes);
         appendNumber(text, entry.tool->price);
         appendNumber(text, mPlayState.bag().count(entry.tool));
-        const uint32_t color = score < entry.tool->price ? Palette::kWarning : Palette::kText;
+        const uint32_t color = canBuy(entry.tool, score) ? Palette::kText : Palette::kWarning;
         Widget::Text* row = mWindow.addItem(text.text(), i, color, 0);
         mWindow.addWidget(new Widget::Picture(entry.tool->icon, Picture::DrawState()), row->cursorX(), row->cursorY(),
                           false);
     }
+}
+
+bool ShopBuyList::canBuy(const Database::Tool* tool, int32_t score) const
+{
+    return score >= tool->price && mPlayState.bag().hasRoomFor(tool);
 }
 
 int32_t ShopBuyList::update(const Array2D<ShopStock>& stock)
@@ -131,8 +136,9 @@ int32_t ShopBuyList::update(const Array2D<ShopStock>& stock)
     if (result == MenuWindow::kDecided && chosen >= 0 && chosen < stock.count()) {
         const Database::Tool* tool = stock.element(chosen)->tool;
         int32_t& score = money(mPlayState);
-        // Short of money nothing happens: no sound, no notice.
-        if (score >= tool->price) {
+        // Short of money or of room in the bag nothing happens: no sound, no
+        // notice; the row stands in red.
+        if (canBuy(tool, score)) {
             score -= tool->price;
             mPlayState.bag().add(tool);
             fill(stock);

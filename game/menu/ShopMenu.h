@@ -19,7 +19,8 @@ struct ShopStock {
 };
 
 // The shelf: one row per tool on sale with its price and the bag's count,
-// red while the money is short; "品切れ" for the others.
+// red while the money is short or the bag holds all it can of the tool;
+// "品切れ" for the others.
 class ShopBuyList {
 public:
     ShopBuyList(PlayState& playState, const Array2D<ShopStock>& stock);
@@ -31,6 +32,8 @@ public:
     const MenuWindow& window() const { return mWindow; }
 
 private:
+    bool canBuy(const Database::Tool* tool, int32_t score) const;
+
     PlayState& mPlayState;
     MenuWindow mWindow;
 };

@@ -152,21 +152,28 @@ void FieldSymbol::open()
                 text.append("円もある！");
             }
         }
-        play.talkWindow().say(0, kOpenerName, text.text());
-        if (mTool) {
-            play.bag().add(mTool);
+        // A chest whose tool the bag has no room for stays closed with all it
+        // holds, its money too, so that it can be opened once there is room.
+        const bool fits = !mTool || play.bag().hasRoomFor(mTool);
+        if (!fits) {
+            text.append(mMoney != 0 ? "\n" : "");
+            text.append(kNoRoomText);
         }
-        // A chest of a damaged or odd document must not wrap the score.
-        const int64_t sum = int64_t(score) + mMoney;
-        score = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
-        String flag(int32_t(std::strlen(FieldSite::kContainerFlagPrefix)) + mSite->mapFile().length() + mName.length() +
-                    2);
-        flag.append(FieldSite::kContainerFlagPrefix);
-        flag.append(mSite->mapFile().text() ? mSite->mapFile().text() : "");
-        flag.append('_');
-        flag.append(mName.text() ? mName.text() : "");
-        play.variables().flagOn(flag.text());
-        mVanish = true;
+        play.talkWindow().say(0, kOpenerName, text.text());
+        if (fits) {
+            play.bag().add(mTool);
+            // A chest of a damaged or odd document must not wrap the score.
+            const int64_t sum = int64_t(score) + mMoney;
+            score = sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : static_cast<int32_t>(sum));
+            String flag(int32_t(std::strlen(FieldSite::kContainerFlagPrefix)) + mSite->mapFile().length() +
+                        mName.length() + 2);
+            flag.append(FieldSite::kContainerFlagPrefix);
+            flag.append(mSite->mapFile().text() ? mSite->mapFile().text() : "");
+            flag.append('_');
+            flag.append(mName.text() ? mName.text() : "");
+            play.variables().flagOn(flag.text());
+            mVanish = true;
+        }
     }
     if (mKey) {
         if (mKey->name.equals(kSystemKey) || play.toolCount(mKey) >= 1) {

@@ -33,6 +33,8 @@ public:
     static constexpr const char* kSystemKey = "システムキー";
     static constexpr const char* kOpenerName = "ロウネ";
     static constexpr const char* kClosedText = "扉は閉ざされている";
+    // After a chest's text when the bag holds all it can of the chest's tool.
+    static constexpr const char* kNoRoomText = "でも、これ以上は持てない……";
 
     // A symbol of the site on cell (0, 0) without a type or an instance.
     explicit FieldSymbol(FieldSite* site);

@@ -56,13 +56,11 @@ Bag::Entry* Bag::find(const Database::Tool* tool) const
 
 Bag::Entry* Bag::add(const Database::Tool* tool)
 {
-    if (!tool) {
+    if (!hasRoomFor(tool)) {
         return nullptr;
     }
     if (Entry* entry = find(tool)) {
-        if (entry->count < kLargestCount) {
-            ++entry->count;
-        }
+        ++entry->count;
         return entry;
     }
     const Database::ToolTable& tools = Database::instance()->tools();
@@ -78,6 +76,11 @@ Bag::Entry* Bag::add(const Database::Tool* tool)
     entry->tool = tool;
     entry->count = 1;
     return entry;
+}
+
+bool Bag::hasRoomFor(const Database::Tool* tool) const
+{
+    return tool && count(tool) < kLargestCount;
 }
 
 const Database::Tool* Bag::takeAt(int32_t index)
@@ -142,7 +145,10 @@ bool Bag::load(const Nml::Element& element, String& problem)
     clear();
     for (int32_t i = 0; i < n; ++i) {
         const Nml::Attribute& attribute = *element.attribute(i);
-        add(tools.at(tools.indexOf(attribute.nameText())))->count = attribute.intValue(0);
+        const Database::Tool* tool = tools.at(tools.indexOf(attribute.nameText()));
+        // A tool named twice may already stand at the largest count.
+        Entry* entry = find(tool);
+        (entry ? entry : add(tool))->count = attribute.intValue(0);
     }
     return true;
 }

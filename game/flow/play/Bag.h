@@ -17,7 +17,8 @@ class Bag {
 public:
     static constexpr int32_t kBlockSize = 64;
     // The most of one tool the bag holds: the item lists and the shop show a
-    // count in five columns. One more is not taken.
+    // count in five columns. One more is refused, so that whoever offers it
+    // can keep it, or not take the player's money for it.
     static constexpr int32_t kLargestCount = 99999;
 
     struct Entry {
@@ -42,9 +43,11 @@ public:
     int32_t indexOf(const Database::Tool* tool) const;
     Entry* find(const Database::Tool* tool) const;
 
-    // One more of the tool, up to kLargestCount; a null tool adds nothing
-    // and gives null.
+    // One more of the tool: its entry, or null and no change when the tool is
+    // null or the bag already holds kLargestCount of it.
     Entry* add(const Database::Tool* tool);
+    // Whether add would take one more of the tool.
+    bool hasRoomFor(const Database::Tool* tool) const;
     // One less of the entry at the index; the entry's tool, or null (and no
     // change) when the index is out of range.
     const Database::Tool* takeAt(int32_t index);

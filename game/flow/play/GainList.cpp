@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -57,8 +58,12 @@ MenuWindow* GainList::makeWindow()
     }
     for (int32_t i = 0; i < mItems.count(); ++i) {
         const Database::Tool* tool = *mItems.get(i);
-        window->addLine(tool->name.text(), kTextColor, 1);
-        mOwner.bag().add(tool);
+        if (mOwner.bag().add(tool)) {
+            window->addLine(tool->name.text(), kTextColor, 1);
+        } else {
+            const std::string line = std::string(tool->name.text() ? tool->name.text() : "") + kNoRoomSuffix;
+            window->addLine(line.c_str(), Palette::kWarning, 1);
+        }
     }
     mItems.clear();
     window->setCentre(0, 0);

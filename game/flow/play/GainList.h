@@ -16,6 +16,9 @@ class PlayState;
 class GainList {
 public:
     static constexpr const char* kMoneySuffix = "円ゲット";
+    // After the name of a tool the bag has no room for: it stays behind, and
+    // its row says so in the warning colour.
+    static constexpr const char* kNoRoomSuffix = "は持ちきれない";
     static constexpr uint32_t kTextColor = Palette::kText;
     static constexpr uint32_t kCaptionColor = Palette::kLabel;
 

@@ -74,16 +74,25 @@ TEST_F(BagTest, IndexesOutsideTheEntriesChangeNothing)
     EXPECT_EQ(bag.count(tool("薬草")), 1);
 }
 
-// Nothing takes a count past the largest stack, and a save that holds more
-// is refused with the bag left whole.
+// Nothing takes a count past the largest stack: the one more is refused, so
+// that its giver keeps it; a save that holds more is refused with the bag
+// left whole.
 TEST_F(BagTest, ACountStopsAtTheLargestStack)
 {
     String problem;
     ASSERT_TRUE(bag.load(element("bag{ 薬草 99998; }"), problem)) << problem.text();
-    bag.add(tool("薬草"));
+    EXPECT_TRUE(bag.hasRoomFor(tool("薬草")));
+    EXPECT_EQ(bag.add(tool("薬草")), bag.entryAt(0));
     EXPECT_EQ(bag.count(tool("薬草")), Bag::kLargestCount);
-    bag.add(tool("薬草"));
+    EXPECT_FALSE(bag.hasRoomFor(tool("薬草")));
+    EXPECT_EQ(bag.add(tool("薬草")), nullptr);
     EXPECT_EQ(bag.count(tool("薬草")), Bag::kLargestCount);
+    EXPECT_TRUE(bag.hasRoomFor(tool("兜")));
+    EXPECT_FALSE(bag.hasRoomFor(nullptr));
+    // A tool named twice may stand at the largest count when named again.
+    ASSERT_TRUE(bag.load(element("bag{ 薬草 99999; 薬草 3; }"), problem)) << problem.text();
+    EXPECT_EQ(bag.count(tool("薬草")), 3);
+    ASSERT_TRUE(bag.load(element("bag{ 薬草 99999; }"), problem)) << problem.text();
     for (const char* text : {"bag{ 薬草 100000; }", "bag{ 兜 1; 薬草 2147483647; }", "bag{ 薬草 0; }"}) {
         EXPECT_FALSE(Bag::holdsCountsInBounds(element(text))) << text;
         EXPECT_FALSE(bag.load(element(text), problem)) << text;

@@ -38,6 +38,27 @@ protected:
         return false;
     }
 
+    // The camp's equipment screen for its first member, with the candidates
+    // of the weapon slot open; null when it does not come to that.
+    Intermission::Equip* openWeaponCandidates(const Member& member)
+    {
+        open(false, false);
+        down();
+        decide();
+        auto* equip = dynamic_cast<Intermission::Equip*>(menu->screen());
+        if (!equip) {
+            return nullptr;
+        }
+        decide();
+        if (equip->member() != &member) {
+            return nullptr;
+        }
+        idle();
+        decide();
+        idle();
+        return equip->slots().candidates() ? equip : nullptr;
+    }
+
     std::unique_ptr<CampMenu> menu;
     bool closed = false;
 };
@@ -155,17 +176,8 @@ TEST_F(Camp, EquippingSwapsTheSlotWithTheBagAndOffersOnlyWhatTheShellMayWear)
     const Database::Tool* claymore = tool("大剣");
     state->bag().add(stick);
     state->bag().add(claymore);
-    open(false, false);
-    down();
-    decide();
-    auto* equip = dynamic_cast<Intermission::Equip*>(menu->screen());
-    ASSERT_NE(equip, nullptr);
-    decide();
-    ASSERT_EQ(equip->member(), &alto);
-    idle();
-    decide();
-    ASSERT_NE(equip->slots().candidates(), nullptr) << "the weapon slot's candidates";
-    idle();
+    Intermission::Equip* equip = openWeaponCandidates(alto);
+    ASSERT_NE(equip, nullptr) << "the weapon slot's candidates";
     EXPECT_EQ(rows(*equip->slots().candidates()).front(), "はずす");
     EXPECT_TRUE(anyRowHas(*equip->slots().candidates(), "大剣")) << "アルト may wear it";
     down();
@@ -197,6 +209,39 @@ TEST_F(Camp, EquippingSwapsTheSlotWithTheBagAndOffersOnlyWhatTheShellMayWear)
     ASSERT_NE(equip->slots().candidates(), nullptr);
     EXPECT_TRUE(anyRowHas(*equip->slots().candidates(), "木刀"));
     EXPECT_FALSE(anyRowHas(*equip->slots().candidates(), "大剣")) << "its shell list names アルト only";
+}
+
+// The piece taken off must go back into the bag: where the bag holds all it
+// can of it, the change is refused and nothing is lost; the same tool again
+// still goes in.
+TEST_F(Camp, AChangeWhosePieceTheBagCannotTakeBackIsRefused)
+{
+    Member& alto = join("剣士アルト");
+    const Database::Tool* sword = tool("鉄の剣");
+    const Database::Tool* stick = tool("木刀");
+    ASSERT_EQ(alto.equipment[0], sword);
+    state->bag().add(stick);
+    for (int32_t i = 0; i < Bag::kLargestCount; ++i) {
+        state->bag().add(sword);
+    }
+    Intermission::Equip* equip = openWeaponCandidates(alto);
+    ASSERT_NE(equip, nullptr) << "the weapon slot's candidates";
+    EXPECT_EQ(rows(*equip->slots().candidates()),
+              (Rows{"はずす", "   剣                  99999", "   木刀                    1"}));
+    for (const int32_t row : {0, 2}) {
+        SCOPED_TRACE(row);
+        down(row);
+        decide(); // はずす, then 木刀
+        EXPECT_EQ(alto.equipment[0], sword);
+        EXPECT_EQ(state->bag().count(sword), Bag::kLargestCount);
+        EXPECT_EQ(state->bag().count(stick), 1);
+        EXPECT_NE(equip->slots().candidates(), nullptr) << "the candidates stay open";
+    }
+    press(SDLK_UP);
+    decide(); // the same sword from the bag
+    EXPECT_EQ(alto.equipment[0], sword);
+    EXPECT_EQ(state->bag().count(sword), Bag::kLargestCount);
+    EXPECT_EQ(equip->slots().candidates(), nullptr);
 }
 
 TEST_F(Camp, UsingAnItemAsksFirstAndRunsItsScriptToTheEnd)

@@ -85,6 +85,32 @@ TEST_F(Shop, BuyingWithTheLastMoneyTurnsEveryPricedRowRed)
     EXPECT_TRUE(left);
 }
 
+// A tool the bag holds all it can of is refused as a short purse is: its
+// row is red and choosing it takes no money.
+TEST_F(Shop, AToolTheBagHoldsAllItCanOfIsRedAndNotSold)
+{
+    score() = 48;
+    for (int32_t i = 0; i < Bag::kLargestCount - 1; ++i) {
+        state->bag().add(tool("薬草"));
+    }
+    open({{"薬草", true}, {"鉄の剣", true}});
+    decide();
+    idle();
+    decide();
+    EXPECT_EQ(score(), 40);
+    const std::string fullHerb = "   薬草                    899999";
+    EXPECT_EQ(rows(buyWindow()).front(), fullHerb);
+    EXPECT_EQ(colorOf(buyWindow(), fullHerb), kRed);
+    EXPECT_EQ(colorOf(buyWindow(), "   剣                     40    0"), kGrey);
+    decide();
+    EXPECT_EQ(score(), 40) << "no money for what the bag cannot take";
+    EXPECT_EQ(state->bag().count(tool("薬草")), Bag::kLargestCount);
+    down();
+    decide();
+    EXPECT_EQ(score(), 0) << "the rest of the shelf still sells";
+    EXPECT_EQ(state->bag().count(tool("鉄の剣")), 1);
+}
+
 TEST_F(Shop, ANameLongerThanTheColumnIsCutBeforeATwoByteCharacter)
 {
     open({{"Xとても長い名前の銀の首飾り", true}});

@@ -49,6 +49,36 @@ TEST_F(SiteTest, AChestSaysWhatItHoldsByTheScoreGivesItAndRemembersItOpened)
     }
 }
 
+// A chest whose tool the bag has no room for says so and stays closed with
+// its money, until there is room.
+TEST_F(SiteTest, AChestWhoseToolTheBagCannotTakeStaysClosed)
+{
+    loadSiteMap(mapSource(4, 4, {}));
+    mPlay->variables().integer("score") = 1000;
+    for (int32_t i = 0; i < Bag::kLargestCount; ++i) {
+        mPlay->bag().add(tool("薬草"));
+    }
+    FieldSymbol& chest = place("箱", "宝箱", 1, 1);
+    for (const int32_t money : {0, 2000}) {
+        chest.setContents(tool("薬草"), money);
+        chest.open();
+        EXPECT_EQ(nextLine(*mPlay), std::string("ロウネ|　これは……　薬草ね！\n") + (money ? "2000円もある！\n" : "") +
+                                        FieldSymbol::kNoRoomText);
+        EXPECT_EQ(mPlay->variables().integerValue("score"), 1000);
+        EXPECT_EQ(mPlay->bag().count(tool("薬草")), Bag::kLargestCount);
+        EXPECT_FALSE(mPlay->variables().flag("Container_w/town_箱"));
+        ASSERT_FALSE(chest.isVanishing());
+        frames(1);
+        ASSERT_EQ(mSite->findSymbol("箱"), &chest);
+    }
+    mPlay->bag().remove(tool("薬草"));
+    chest.open();
+    EXPECT_EQ(nextLine(*mPlay), "ロウネ|　これは……　薬草ね！\n2000円もある！");
+    EXPECT_EQ(mPlay->variables().integerValue("score"), 3000);
+    EXPECT_EQ(mPlay->bag().count(tool("薬草")), Bag::kLargestCount);
+    EXPECT_TRUE(chest.isVanishing());
+}
+
 TEST_F(SiteTest, ADoorOpensForAKeyInTheBagEquippedOrTheSystemKeyAndStaysShutOtherwise)
 {
     struct Case {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +106,32 @@ TEST_F(PlayMessages, GainsBecomeOneWindowBehindTheMessagesAndArePaidWhenItIsMade
     EXPECT_EQ(itemsOnly->totalHeight(), itemsOnly->height());
     delete itemsOnly;
     EXPECT_EQ(gains.makeWindow(), nullptr);
+}
+
+// A tool the bag holds all it can of stays behind, and its row says so.
+TEST_F(PlayMessages, AToolTheBagHasNoRoomForIsNamedAsLeftBehind)
+{
+    const Database::Tool* herb = tool("薬草");
+    for (int32_t i = 0; i < Bag::kLargestCount - 1; ++i) {
+        state->bag().add(herb);
+    }
+    GainList& gains = state->gains();
+    for (const Database::Tool* item : {herb, herb, tool("兜"), herb}) {
+        gains.addItem(item);
+    }
+    std::unique_ptr<MenuWindow> window(gains.makeWindow());
+    ASSERT_NE(window, nullptr);
+    std::vector<std::pair<std::string, uint32_t>> rows;
+    for (int32_t i = 0; i < window->widgetCount(); ++i) {
+        const auto& text = static_cast<const Widget::Text&>(*window->widget(i));
+        rows.emplace_back(row(*window, i), text.color());
+    }
+    const uint32_t grey = GainList::kTextColor;
+    const uint32_t red = 0xffff8080u;
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, uint32_t>>{
+                        {"薬草", grey}, {"薬草は持ちきれない", red}, {"兜", grey}, {"薬草は持ちきれない", red}}));
+    EXPECT_EQ(state->bag().count(herb), Bag::kLargestCount);
+    EXPECT_EQ(state->bag().count(tool("兜")), 1);
 }
 
 // Money stops at the largest integer a save holds, pending or paid, and a
