@@ -52,6 +52,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <cerrno>
@@ -130,9 +131,9 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
 const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document)
 {
     std::string source;
-    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &source)) {
+    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestDocument, &source)) {
         const bool missing =
-            Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestFile) == Tarvik::FileIO::FileKind::Missing;
+            Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestDocument) == Tarvik::FileIO::FileKind::Missing;
         damaged(std::string(path) + ": " + (missing ? std::strerror(ENOENT) : "no file that can be read"));
     }
     std::string text;

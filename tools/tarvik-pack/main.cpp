@@ -5,6 +5,7 @@
 // always gives the same archive.
 #include "ArchiveWriter.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <algorithm>
@@ -17,9 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file larger than the game takes of its kind is not packed: the game
+// would pass its entry over as missing.
 bool readWhole(const fs::path& path, std::string* out)
 {
-    return Tarvik::FileIO::readRegularFile(path.string(), Tarvik::FileIO::kLargestFile, out);
+    return Tarvik::FileIO::readRegularFile(path.string(), Tarvik::FileIO::largestFileOf(path.string().c_str()), out);
 }
 
 // Written beside the target and renamed over it, so a failed run never leaves

@@ -3,6 +3,7 @@
 #include "foundation/files/ByteReader.h"
 #include "foundation/files/ResourceCache.h"
 
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/NativePath.h"
 #include "Tarvik/FileIO/OutFile.h"
 #include "Tarvik/FileIO/RegularFile.h"
@@ -112,7 +113,7 @@ void NpFile::close()
 
 bool NpFile::exists(const char* path)
 {
-    return path && Tarvik::FileIO::fileKind(Tarvik::FileIO::nativePath(path), Tarvik::FileIO::kLargestFile) ==
+    return path && Tarvik::FileIO::fileKind(Tarvik::FileIO::nativePath(path), Tarvik::FileIO::largestFileOf(path)) ==
                        Tarvik::FileIO::FileKind::Regular;
 }
 

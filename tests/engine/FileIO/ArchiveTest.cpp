@@ -1,11 +1,15 @@
 #include "Archive.h"
 #include "ArchiveWriter.h"
 #include "FileIOTestSupport.h"
+#include "SpecialFiles.h"
 #include "Tarvik/FileIO/NativePath.h"
+#include "Tarvik/FileIO/RegularFile.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <string>
 
 using FileIOTest::archiveOf;
@@ -250,10 +254,48 @@ TEST(PlainFiles, APathWithAnUpwardSegmentNamesNoFile)
     for (const char* path : {"a/...", "a/..b", "..a/b", "ソ..", "ソ/.x"}) {
         EXPECT_FALSE(Tarvik::FileIO::leavesGameFolder(path)) << path;
     }
-    for (const char* path : {"..", "../a", "a/..", "a\\..\\b", "ソ/../a"}) {
+    // A lead byte without its trail becomes '?' on its way to the system,
+    // and the '/' it seemed to hold is a separator there.
+    for (const char* path : {"..", "../a", "a/..", "a\\..\\b", "ソ/../a", "a\x81/../b", "\x81/.."}) {
         EXPECT_TRUE(Tarvik::FileIO::leavesGameFolder(path)) << path;
     }
     EXPECT_EQ(load(plain, run + "inside.txt"), "inside");
+    EXPECT_EQ(Tarvik::FileIO::nativePath((run + "x\x81/../../secret.txt").c_str()), "");
+}
+
+// Opening a device may act at once, so a path is looked at first and only a
+// regular file of its reader's size is opened: the system reports no open of
+// the others.
+TEST(PlainFiles, OnlyARegularFileOfItsSizeIsOpened)
+{
+    TemporaryFolder folder;
+    const struct {
+        SpecialFiles::Kind kind;
+        std::int64_t size;
+        bool opened;
+    } cases[] = {
+        {SpecialFiles::Kind::Pipe, 0, false},
+        {SpecialFiles::Kind::Oversized, 11, false},
+        {SpecialFiles::Kind::Oversized, 10, true},
+    };
+    const std::string path = folder.path() + "/device";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        SpecialFiles::plant(path, c.kind, c.size);
+        const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watcher, 0);
+        ASSERT_GE(inotify_add_watch(watcher, path.c_str(), IN_OPEN), 0);
+        CapturedLog log;
+        const int fd = Tarvik::FileIO::openRegularFile(path, 10);
+        EXPECT_EQ(fd >= 0, c.opened);
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = ::read(watcher, events, sizeof events);
+        EXPECT_EQ(n > 0, c.opened) << "an open the system saw";
+        ::close(watcher);
+    }
 }
 
 } // namespace

@@ -257,6 +257,8 @@ TEST_F(LoadThread, EntriesClaimingMoreThanTheirBytesUnpackToAreRefusedUnallocate
     const std::string damaged = "FileIO : archive entry is damaged! its size is more than its stored bytes can unpack "
                                 "to. ( a )\n";
     const std::string unreadable = "Decompression Failed!\nFileIO : read error! can't read entire file! ( a )\n";
+    const std::string tooLarge = "FileIO : larger than its reader takes, not read ( a in " + path("claims.dat") +
+                                 " )\nFileIO : can't open file! ( a )\n";
     const struct {
         std::uint32_t claim;
         int allocations;
@@ -264,8 +266,8 @@ TEST_F(LoadThread, EntriesClaimingMoreThanTheirBytesUnpackToAreRefusedUnallocate
     } cases[] = {
         {36, 1, unreadable},
         {37, 0, damaged},
-        {0x7fffffff, 0, damaged},
-        {0x80000000, 0, "FileIO : file is too big! 2GB is maximum. ( a )\n"},
+        {0x7fffffff, 0, tooLarge},
+        {0x80000000, 0, tooLarge},
     };
     Tarvik::FileIO::Manager::setLoadFailureFatal(false);
     std::string expected;
@@ -366,6 +368,58 @@ TEST_F(LoadModes, PassOverPlainPathsThatHoldNoFileToRead)
             expected += "FileIO : " + reason + ", not read ( src/both.txt )\n";
         }
     }
+    EXPECT_EQ(mLog.text(), expected);
+}
+
+// Each kind of file is taken up to the largest its reader takes, a plain
+// file as an archive's entry; one byte more counts as missing before a byte
+// of it is read, and the next source is asked.
+TEST_F(LoadModes, EachKindOfFileIsTakenUpToItsOwnSize)
+{
+    constexpr std::int64_t kMiB = 1 << 20;
+    const struct {
+        const char* path;
+        std::int64_t largest;
+    } kinds[] = {
+        {"src/data/tool.txt", 16 * kMiB}, {"src/data/map/town.fmf", 16 * kMiB}, {"src/picture/title.tga", 64 * kMiB},
+        {"src/picture/sky.DDS", 64 * kMiB}, {"se/hit.wav", 16 * kMiB},          {"bgm/title.ogg", 64 * kMiB},
+        {"src/other.bin", 16 * kMiB},
+    };
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+    std::string expected;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.path);
+        std::filesystem::create_directories(std::filesystem::path(kind.path).parent_path());
+        const char* archives[] = {"entries.dat"};
+        std::string entry = kind.path;
+        std::replace(entry.begin(), entry.end(), '/', '\\');
+        // A stream of one literal, claimed to unpack to the size.
+        for (const std::int64_t size : {kind.largest, kind.largest + 1}) {
+            SpecialFiles::plant(kind.path, SpecialFiles::Kind::Oversized, size);
+            const std::uint32_t claim = static_cast<std::uint32_t>(size);
+            writeFile("entries.dat", FileIOTest::archiveOf(std::string("\x00q", 2),
+                                                           {{0, 2, claim, 2, static_cast<std::uint32_t>(entry.size()),
+                                                             entry}}));
+            const bool fits = size == kind.largest;
+            Tarvik::FileIO::Manager::create(nullptr, 0, 1);
+            EXPECT_EQ(Tarvik::FileIO::Manager::exists(kind.path), fits) << size;
+            Tarvik::FileIO::Manager::destroy();
+            Tarvik::FileIO::Manager::create(archives, 1, 2);
+            EXPECT_EQ(Tarvik::FileIO::Manager::exists(kind.path), fits) << "the entry of " << size;
+            Tarvik::FileIO::Manager::destroy();
+        }
+        Tarvik::FileIO::Manager::create(archives, 1, 1);
+        InFile in = InFile::createOptional(kind.path);
+        ASSERT_TRUE(eventually([&] { return in.isFinished(); }));
+        EXPECT_TRUE(in.isError());
+        in.release();
+        Tarvik::FileIO::Manager::destroy();
+        expected += std::string("FileIO : larger than its reader takes, not read ( ") + kind.path +
+                    " )\nFileIO : larger than its reader takes, not read ( " + kind.path +
+                    " in entries.dat )\nFileIO : can't open file! ( " + kind.path + " )\n";
+        std::filesystem::remove(kind.path);
+    }
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
     EXPECT_EQ(mLog.text(), expected);
 }
 

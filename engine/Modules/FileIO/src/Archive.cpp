@@ -4,6 +4,7 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Compressor.h"
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <sys/types.h>
@@ -196,25 +197,39 @@ void Archive::refuse(const char* message)
 bool Archive::has(const char* path) const
 {
     if (mPlain) {
-        return fileKind(nativePath(path), kLargestFile) == FileKind::Regular;
+        return fileKind(nativePath(path), largestFileOf(path)) == FileKind::Regular;
     }
+    return findEntry(path) >= 0;
+}
+
+int Archive::findEntry(const char* path) const
+{
     if (mFileNumber == 0) {
-        return false;
+        return -1;
     }
-    return !mEntries.isEnd(mEntries.find(tableName(path).c_str()));
+    const int index = mEntries.find(tableName(path).c_str());
+    if (mEntries.isEnd(index)) {
+        return -1;
+    }
+    // An entry too large for its reader is passed over as a plain file of
+    // that size is, before anything is read or allocated for it.
+    const Entry& e = mEntries.value(index);
+    const std::int64_t largest = largestFileOf(path);
+    return e.mSize > largest || e.unpackedSize > largest ? -1 : index;
 }
 
 std::FILE* Archive::open(int* entryIndex, const char* path)
 {
     *entryIndex = -1;
     if (mPlain) {
-        return openStream(path, kLargestFile);
+        return openStream(path, largestFileOf(path));
     }
-    if (mFileNumber == 0) {
-        return nullptr;
-    }
-    int index = mEntries.find(tableName(path).c_str());
-    if (mEntries.isEnd(index)) {
+    const int index = findEntry(path);
+    if (index < 0) {
+        if (mFileNumber > 0 && !mEntries.isEnd(mEntries.find(tableName(path).c_str()))) {
+            gDebugStream << "FileIO : larger than its reader takes, not read ( " << path << " in " << mName.c_str()
+                         << " )" << endl;
+        }
         return nullptr;
     }
     const Entry& e = mEntries.value(index);

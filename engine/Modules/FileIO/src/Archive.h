@@ -63,6 +63,9 @@ private:
         std::uint32_t bufferSize;
     };
 
+    // The index of the path's entry, or -1 when the table has none or it is
+    // too large for its kind.
+    int findEntry(const char* path) const;
     void load();
     const char* readTable(std::uint64_t fileSize);
     void refuse(const char* message);

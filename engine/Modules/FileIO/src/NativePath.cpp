@@ -11,40 +11,12 @@ namespace FileIO {
 
 namespace {
 
-bool isSeparator(char c)
+// The bytes the system receives: '\' outside two-byte characters becomes
+// '/', and the whole converts to UTF-8, where a byte that is no character (a
+// lead byte without its trail) becomes '?'.
+std::string converted(const char* path)
 {
-    return c == '/' || c == '\\';
-}
-
-} // namespace
-
-bool leavesGameFolder(const char* path)
-{
-    const std::size_t n = path ? std::strlen(path) : 0;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= n; ++i) {
-        if (i < n && isLeadByte(path[i]) && i + 1 < n) {
-            ++i;
-            continue;
-        }
-        if (i == n || isSeparator(path[i])) {
-            if (i - begin == 2 && path[begin] == '.' && path[begin + 1] == '.') {
-                return true;
-            }
-            begin = i + 1;
-        }
-    }
-    return false;
-}
-
-std::string nativePath(const char* path)
-{
-    if (leavesGameFolder(path)) {
-        std::string line = "FileIO : path leaves the game's folder, not used ( " + platform::cp932ToUtf8(path) + " )\n";
-        platform::debugOutput(line.c_str());
-        return std::string();
-    }
-    std::string separated(path);
+    std::string separated(path ? path : "");
     for (std::size_t i = 0; i < separated.size(); ++i) {
         if (isLeadByte(separated[i]) && i + 1 < separated.size()) {
             ++i;
@@ -53,6 +25,40 @@ std::string nativePath(const char* path)
         }
     }
     return platform::cp932ToUtf8(separated);
+}
+
+// Judged on the converted name, as the system will read it: a lead byte that
+// hid a '/' from the scan above is a '?' there, and the '/' a separator.
+bool hasUpwardSegment(const std::string& native)
+{
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= native.size(); ++i) {
+        if (i == native.size() || native[i] == '/') {
+            if (native.compare(begin, i - begin, "..") == 0) {
+                return true;
+            }
+            begin = i + 1;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool leavesGameFolder(const char* path)
+{
+    return hasUpwardSegment(converted(path));
+}
+
+std::string nativePath(const char* path)
+{
+    std::string native = converted(path);
+    if (hasUpwardSegment(native)) {
+        std::string line = "FileIO : path leaves the game's folder, not used ( " + platform::cp932ToUtf8(path) + " )\n";
+        platform::debugOutput(line.c_str());
+        return std::string();
+    }
+    return native;
 }
 
 } // namespace FileIO

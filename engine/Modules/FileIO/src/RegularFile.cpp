@@ -63,15 +63,31 @@ int openRegularFile(const std::string& path, std::int64_t largest, std::int64_t*
     if (path.empty()) {
         return -1;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    // Opening a device may act at once (a tape rewinds, a watchdog arms), so
+    // the path is looked at before it is opened, and only a regular file is.
+    struct stat named;
+    if (::stat(path.c_str(), &named) != 0) {
         if (!absent(errno)) {
             refuse(path, std::strerror(errno));
         }
         return -1;
     }
+    if (const char* why = refusal(named, largest)) {
+        refuse(path, why);
+        return -1;
+    }
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        refuse(path, absent(errno) ? "gone since it was looked at" : std::strerror(errno));
+        return -1;
+    }
+    // What is read is what the descriptor holds: a path swapped for another
+    // file between the look and the open is refused.
     struct stat status;
     const char* why = ::fstat(fd, &status) != 0 ? "its status cannot be read" : refusal(status, largest);
+    if (!why && (status.st_dev != named.st_dev || status.st_ino != named.st_ino)) {
+        why = "replaced since it was looked at";
+    }
     if (why) {
         ::close(fd);
         refuse(path, why);

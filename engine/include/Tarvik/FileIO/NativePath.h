@@ -16,7 +16,9 @@ namespace FileIO {
 // name, which names no file.
 std::string nativePath(const char* path);
 
-// Whether the path has a ".." segment ('/' or '\' between segments).
+// Whether the path has a ".." segment ('/' or '\' between segments) in the
+// name the system receives, after the conversion (where a lead byte without
+// its trail becomes '?' and the byte after it stands alone).
 bool leavesGameFolder(const char* path);
 
 } // namespace FileIO
