@@ -3,6 +3,7 @@
 #include "platform/system/Debug.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,14 @@ constexpr char kTemporarySuffix[] = ".tmp";
 constexpr std::time_t kStaleSeconds = 60;
 // Program, format, length and check before an entry's bytes.
 constexpr std::size_t kEntryHead = 24;
+
+std::atomic<ProgramCache::SyncFunction> gSync{nullptr};
+
+int sync(int fd)
+{
+    ProgramCache::SyncFunction function = gSync.load();
+    return function ? function(fd) : fsync(fd);
+}
 
 std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t hash = 1469598103934665603ull)
 {
@@ -463,13 +472,31 @@ void ProgramCache::writeSlice(std::size_t budget)
     }
 }
 
+void ProgramCache::setSync(SyncFunction function)
+{
+    gSync.store(function);
+}
+
 void ProgramCache::finish(bool whole)
 {
     std::unique_ptr<Writing> writing = std::move(mWriting);
+    // The file is on the disk before it takes the old one's name, so that a
+    // power cut leaves the one or the other whole, as the saves' writer does.
+    if (whole && sync(writing->fd) != 0) {
+        whole = false;
+    }
     if (close(writing->fd) != 0) {
         whole = false;
     }
     if (whole && std::rename(writing->temporary.c_str(), mPath.c_str()) == 0) {
+        // The rename is an entry of the folder. A folder that cannot be
+        // flushed costs no more than a rebuild of the programs next run.
+        const std::string folder = mPath.substr(0, mPath.rfind('/') + 1);
+        const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            sync(fd);
+            close(fd);
+        }
         return;
     }
     unlink(writing->temporary.c_str());

@@ -96,6 +96,11 @@ public:
 
     const std::string& path() const { return mPath; }
 
+    // What flushes a descriptor to the disk (fsync; null restores it), so
+    // that a test can see what is flushed and when.
+    using SyncFunction = int (*)(int fd);
+    static void setSync(SyncFunction function);
+
 private:
     struct Entry {
         // Shaders known to compile hold no bytes. Never null; shared with a

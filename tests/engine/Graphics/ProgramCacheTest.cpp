@@ -513,6 +513,50 @@ TEST(ProgramCache, SavesThroughATemporaryOfItsOwnAndRemovesStaleOnes)
     EXPECT_EQ(left, expected);
 }
 
+namespace {
+
+// What each flush saw: the name of what was flushed and what the cache's
+// path held at that moment.
+struct Flush {
+    std::string flushed;
+    bool targetThere;
+};
+std::vector<Flush> gFlushes;
+std::string gFlushTarget;
+
+int recordFlush(int fd)
+{
+    char name[4096];
+    const ssize_t length = readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name);
+    gFlushes.push_back({length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "?",
+                        fs::exists(gFlushTarget)});
+    return 0;
+}
+
+} // namespace
+
+// The saved file is on the disk before it takes the cache's name, and the
+// folder after, as the saves' writer does.
+TEST(ProgramCache, FlushesTheFileBeforeItsRenameAndTheFolderAfter)
+{
+    CacheFolder folder;
+    fs::create_directories(folder.path);
+    const std::string folderName = fs::canonical(folder.path).string();
+    ProgramCache cache("driver\n", folderName);
+    gFlushTarget = cache.path();
+    gFlushes.clear();
+    ProgramCache::setSync(recordFlush);
+    cache.store(1, binaryOf({1, 2}));
+    cache.save();
+    ProgramCache::setSync(nullptr);
+    ASSERT_EQ(gFlushes.size(), 2u);
+    EXPECT_EQ(gFlushes[0].flushed.rfind(cache.path() + ".", 0), 0u) << gFlushes[0].flushed;
+    EXPECT_FALSE(gFlushes[0].targetThere) << "flushed before the rename";
+    EXPECT_EQ(gFlushes[1].flushed, folderName);
+    EXPECT_TRUE(gFlushes[1].targetThere);
+    EXPECT_NE(ProgramCache("driver\n", folderName).find(1), nullptr);
+}
+
 // A program is linked from its binary without compiling anything once the
 // cache has it, and compiled again when the driver refuses the binary.
 TEST(ProgramCache, LinksFromTheBinaryAndCompilesWhenTheDriverRefusesIt)
