@@ -1,6 +1,7 @@
 #include "platform/gpu/ProgramCache.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/UserFolders.h"
 
 #include <algorithm>
 #include <atomic>
@@ -43,35 +44,6 @@ std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t hash = 14695
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     }
     return hash;
-}
-
-std::string userCacheFolder()
-{
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    if (xdg != nullptr && xdg[0] == '/') {
-        return std::string(xdg) + "/tarvik";
-    }
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') {
-        return std::string(home) + "/.cache/tarvik";
-    }
-    return {};
-}
-
-// Makes the folder and those above it; true when it exists afterwards.
-bool makeFolders(const std::string& folder)
-{
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            break;
-        }
-    }
-    struct stat info;
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void report(const std::string& path, const char* what)
@@ -143,7 +115,7 @@ void put(std::vector<std::uint8_t>& out, const T& value)
 ProgramCache::ProgramCache(std::string identity, std::string folder) : mIdentity(std::move(identity))
 {
     if (folder.empty()) {
-        folder = userCacheFolder();
+        folder = userFolder("XDG_CACHE_HOME", ".cache");
     }
     if (!folder.empty()) {
         char name[40];

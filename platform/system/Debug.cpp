@@ -1,16 +1,17 @@
 #include "platform/system/Debug.h"
 
+#include "platform/system/LogFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
 namespace platform {
 
-void debugOutput(const char* text)
+void writeWhole(int fd, const char* text, size_t size)
 {
-    size_t remaining = std::strlen(text);
-    while (remaining > 0) {
-        ssize_t written = ::write(STDERR_FILENO, text, remaining);
+    while (size > 0) {
+        ssize_t written = ::write(fd, text, size);
         if (written < 0) {
             if (errno == EINTR) {
                 continue;
@@ -18,8 +19,15 @@ void debugOutput(const char* text)
             return; // nowhere left to report to
         }
         text += written;
-        remaining -= static_cast<size_t>(written);
+        size -= static_cast<size_t>(written);
     }
+}
+
+void debugOutput(const char* text)
+{
+    const size_t size = std::strlen(text);
+    writeLogFile(text, size);
+    writeWhole(STDERR_FILENO, text, size);
 }
 
 } // namespace platform

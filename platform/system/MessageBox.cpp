@@ -1,6 +1,7 @@
 #include "platform/system/MessageBox.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/LogFile.h"
 #include "platform/system/Text.h"
 
 #include <SDL.h>
@@ -38,6 +39,11 @@ void showMessageBox(const char* caption, const char* text, MessageIcon icon)
 {
     std::string utf8Caption = cp932ToUtf8(caption);
     std::string utf8Text = cp932ToUtf8(text);
+    // A fatal box says where the run's lines are kept, the reason among them.
+    const char* log = logFilePath();
+    if (icon == MessageIcon::Error && log != nullptr) {
+        utf8Text += reinterpret_cast<const char*>(u8"\nログ: ") + std::string(log);
+    }
     if (messageBoxesShown()) {
         Uint32 flags = icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
                        : icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING

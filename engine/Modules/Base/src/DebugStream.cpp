@@ -4,6 +4,7 @@
 #include "Tarvik/Base/OStringStream.h"
 #include "Tarvik/Threading/Mutex.h"
 #include "platform/system/Debug.h"
+#include "platform/system/LogFile.h"
 #include "platform/system/Text.h"
 
 Tarvik::DebugStream gDebugStream;
@@ -60,6 +61,11 @@ DebugStream& endl(DebugStream& stream)
 {
     stream.flushLine();
     return stream;
+}
+
+bool keepLogFile()
+{
+    return platform::openLogFile();
 }
 
 } // namespace Tarvik

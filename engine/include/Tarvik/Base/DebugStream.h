@@ -34,6 +34,13 @@ private:
 
 DebugStream& endl(DebugStream& stream);
 
+// Keeps the debugger output of this run in a file of the user's state folder
+// as well as on standard error ($XDG_STATE_HOME/tarvik, else
+// ~/.local/state/tarvik; the newest few runs' files stay), and names the file
+// in every fatal box. The game calls it first thing; the tools and the tests,
+// whose lines go to their caller, do not. False when no file could be kept.
+bool keepLogFile();
+
 } // namespace Tarvik
 
 extern Tarvik::DebugStream gDebugStream;
