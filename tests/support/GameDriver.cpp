@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "PendingLoads.h"
 
 #include "flow/GameFrame.h"
 #include "picture/random/GameRandom.h"
@@ -110,6 +111,10 @@ struct GameDriverCallbacks {
             hook(frame);
         }
         driver.pressKeysFor(frame + 1);
+        auto next = driver.mShots.find(frame + 1);
+        if (next != driver.mShots.end()) {
+            driver.settleLoads(next->second, frame + 1);
+        }
     }
 };
 
@@ -181,6 +186,21 @@ void GameDriver::everyFrame(std::function<void(int)> hook)
 void GameDriver::screenshot(int frame, const std::string& name)
 {
     mShots[frame] = name;
+}
+
+void GameDriver::settleLoads(const std::string& shot, int frame)
+{
+    // Within the frame before the shot, so that the game's state at the
+    // shot is the one a quiet machine reaches: frames spent waiting would
+    // move the game on, and the keys already held on.
+    if (waitForPendingLoads()) {
+        return;
+    }
+    const std::string line = shot + " at frame " + std::to_string(frame) + " with " +
+                             std::to_string(Tarvik::FileIO::Manager::pendingLoads()) + " loads pending after " +
+                             std::to_string(kLoadWaitSteps) + " waits of 1 ms";
+    std::fprintf(stderr, "GameDriver: %s\n", line.c_str());
+    mUnsettled.push_back(line);
 }
 
 void GameDriver::pressKeysFor(int frame)
@@ -334,10 +354,18 @@ int GameDriver::run()
     gDriver = this;
     mFrame = 0;
     mHitLimit = false;
+    mUnsettled.clear();
     const int code = Tarvik::WindowCreator::run();
     gDriver = nullptr;
     platform::gpu::setDrawingSkipped(false);
     // The engine's keyboard starts with no key held when it opens again.
     mDown.assign(24, false);
+    if (!mUnsettled.empty()) {
+        std::string shots;
+        for (const std::string& line : mUnsettled) {
+            shots += "\n  " + line;
+        }
+        throw std::runtime_error("GameDriver::run: shots taken before the files they show had loaded:" + shots);
+    }
     return code;
 }

@@ -61,7 +61,12 @@ public:
     void at(int frame, std::function<void()> hook);
     // Runs at the end of every frame's game update.
     void everyFrame(std::function<void(int frame)> hook);
-    // Captures that frame into the run folder under name (a ".bmp").
+    // Captures that frame into the run folder under name (a ".bmp"). The
+    // end of the frame before it waits until the file manager has no load
+    // pending, so that nothing asked for by then is drawn as missing because
+    // the machine is busy (what the shot's own frame asks for is not: a
+    // test that needs it asks the frame before); a wait that never ends
+    // makes run() throw once the game is over.
     void screenshot(int frame, const std::string& name);
 
     // The run ends as if the window were closed in this frame: it is the
@@ -96,6 +101,7 @@ private:
     friend struct GameDriverCallbacks;
 
     void pressKeysFor(int frame);
+    void settleLoads(const std::string& shot, int frame);
 
     std::filesystem::path mFolder;
     std::filesystem::path mPrevious;
@@ -103,6 +109,7 @@ private:
     std::map<int, std::vector<std::function<void()>>> mHooks;
     std::vector<std::function<void(int)>> mEveryFrame;
     std::map<int, std::string> mShots;
+    std::vector<std::string> mUnsettled;
     std::vector<bool> mDown;
     int mFrame = 0;
     int mFrameLimit = 3000;

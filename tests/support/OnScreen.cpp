@@ -1,4 +1,5 @@
 #include "OnScreen.h"
+#include "PendingLoads.h"
 
 #include "ManagerImpl.h"
 
@@ -107,6 +108,12 @@ std::vector<std::uint32_t> PictureOnScreen::capture()
         p &= 0xffffffu;
     }
     return pixels;
+}
+
+void PictureOnScreen::settleLoads()
+{
+    EXPECT_TRUE(waitForPendingLoads()) << Tarvik::FileIO::Manager::pendingLoads() << " loads still pending after "
+                                       << kLoadWaitSteps << " waits of 1 ms";
 }
 
 void PictureOnScreen::expectLooksLike(const std::vector<std::uint32_t>& pixels, const std::string& name,

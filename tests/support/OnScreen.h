@@ -32,6 +32,11 @@ protected:
     // The back buffer as 0xRRGGBB pixels, top row first; between the
     // graphics manager's beginDraw and endDraw.
     std::vector<std::uint32_t> capture();
+    // Waits until the file manager, where the test has one, has no load
+    // pending; a compared frame calls it after its draws are queued and
+    // before they are drawn (Picture::Manager::endFrame), so a file they
+    // asked for is drawn rather than left out on a busy machine.
+    void settleLoads();
 
     // Compares a capture with reference/<name>, a plain-text grey (P2) or
     // colour (P3) image of the same size: every channel within the

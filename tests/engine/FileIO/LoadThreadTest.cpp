@@ -238,6 +238,41 @@ TEST_F(LoadThread, ReleasedRequestsAreNotRead)
     EXPECT_EQ(loadedBytes(), 0);
 }
 
+// A load is pending from its request until it finishes, loaded or failed,
+// or its last holder lets it go; the one the thread is opening counts too.
+TEST_F(LoadThread, CountsTheLoadsPendingUntilEachHasFinished)
+{
+    EXPECT_EQ(Tarvik::FileIO::Manager::pendingLoads(), 0) << "without a manager";
+    writeFile(path("opened.txt"), "opened");
+    writeFile(path("queued.txt"), "queued");
+    writeFile(path("dropped.txt"), "dropped");
+    Tarvik::FileIO::Manager::setLoadFailureFatal(false);
+    CountingSource* source = createWithCountingSource();
+    source->gate.close();
+
+    InFile opened = InFile::create(path("opened.txt").c_str());
+    ASSERT_TRUE(eventually([&] { return source->opens(path("opened.txt")) == 1; }));
+    InFile shared = InFile::create(path("opened.txt").c_str());
+    InFile queued = InFile::create(path("queued.txt").c_str());
+    InFile missing = InFile::create(path("missing.txt").c_str());
+    InFile dropped = InFile::create(path("dropped.txt").c_str());
+    EXPECT_EQ(Tarvik::FileIO::Manager::pendingLoads(), 4);
+    dropped.release();
+    EXPECT_EQ(Tarvik::FileIO::Manager::pendingLoads(), 3);
+
+    source->gate.open();
+    EXPECT_TRUE(eventually([] { return Tarvik::FileIO::Manager::pendingLoads() == 0; }))
+        << Tarvik::FileIO::Manager::pendingLoads() << " still pending";
+    EXPECT_TRUE(opened.isFinished() && queued.isFinished() && missing.isFinished());
+    EXPECT_TRUE(missing.isError());
+    opened.release();
+    shared.release();
+    queued.release();
+    missing.release();
+    EXPECT_EQ(Tarvik::FileIO::Manager::pendingLoads(), 0);
+    Tarvik::FileIO::Manager::setLoadFailureFatal(true);
+}
+
 // The table of an archive is outside input: an entry may claim any size up
 // to 4 GB. An LZ stream unpacks to at most nine times its own bytes, so a
 // larger claim is refused before a buffer is allocated for it; one within

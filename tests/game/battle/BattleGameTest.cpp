@@ -38,12 +38,14 @@ Battle* battle()
     return state ? dynamic_cast<Battle*>(state->battle()) : nullptr;
 }
 
-// The member's face is loaded in the background: the shot waits for it.
-bool faceArrived(const Unit& unit)
+// The menu's face is asked for on its first draw, and only the shot's frame
+// is drawn: asked for in the frame before, it is among the loads the driver
+// waits for before the shot, so the shot shows it however busy the machine.
+void askForFace(const Unit& unit)
 {
-    FaceManager* faces = FaceManager::instance();
-    Picture::Texture* texture = faces ? faces->faceTexture(unit.member->face()) : nullptr;
-    return texture && texture->poll();
+    if (FaceManager* faces = FaceManager::instance()) {
+        faces->faceTexture(unit.member->face());
+    }
 }
 
 // A new game goes out to 風見の原 and walks to and fro until a fight starts
@@ -116,7 +118,8 @@ TEST(BattleGame, APlayerWalksIntoAFightWinsItWithTheKeyboardAndWalksOn)
         }
         auto* command = dynamic_cast<Battle::Command*>(fight->phases.first());
         if (!menuShot && command && command->leadIn == 0 && fight->prePhases.count() == 0 &&
-            fight->running.empty() && command->menus.count() > 0 && faceArrived(*command->menus.first()->unit)) {
+            fight->running.empty() && command->menus.count() > 0) {
+            askForFace(*command->menus.first()->unit);
             menuShot = true;
             driver.screenshot(frame + 1, "command-menu.bmp");
             driver.press(Buttons::kDecide, frame + 4);

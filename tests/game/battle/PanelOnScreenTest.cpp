@@ -78,6 +78,7 @@ TEST_F(PanelOnScreen, MemberRowsOfAMenuAndTheDefenseBox)
     menu.draw(true, 0);
     marika.drawPanel(-380, 60, true, false);
     alto.drawDefense(120, 280);
+    settleLoads();
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
@@ -101,6 +102,7 @@ TEST_F(PanelOnScreen, NoticesOfBothSidesAtRest)
     manager->beginFrame();
     EXPECT_EQ(party.update(), 0);
     EXPECT_EQ(enemy.update(), 0);
+    settleLoads();
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
@@ -127,6 +129,7 @@ TEST_F(PanelOnScreen, StatusLinesOfTheCommandScreen)
     manager->beginFrame();
     poisoned.drawStatusLine(-300, 200);
     tired.drawStatusLine(-180, 200);
+    settleLoads();
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();
@@ -159,6 +162,7 @@ TEST_F(PanelOnScreen, AbilityListsWithCostColumnsAndTheCostBox)
     manager->beginFrame();
     columns.draw();
     names.draw();
+    settleLoads();
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();

@@ -53,6 +53,9 @@ protected:
         graphics.beginDraw();
         manager->beginFrame();
         draw();
+        if (seen) {
+            settleLoads();
+        }
         manager->endFrame();
         if (seen) {
             *seen = shrunk(capture(), kBlock);

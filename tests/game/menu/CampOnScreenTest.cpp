@@ -51,6 +51,7 @@ protected:
         graphics.beginDraw();
         manager->beginFrame();
         update();
+        settleLoads();
         manager->queues().flushAll();
         manager->endFrame();
         const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);

@@ -17,6 +17,9 @@ template <> void Handle<FileIO::InFileImpl>::release()
     m->mMutex.lock();
     if (mImpl->release() == 0) {
         m->mLoadedBytes -= mImpl->mSize;
+        if (!mImpl->mFinished.load(std::memory_order_relaxed)) {
+            --m->mPendingLoads;
+        }
         m->mInFiles.erase(mImpl->mPath);
         delete mImpl;
     }
@@ -53,6 +56,7 @@ InFile InFile::create(const char* path, bool optional)
         impl = new InFileImpl(path);
         m->mInFiles.emplace(impl->mPath, impl);
         m->mReadQueue.push_back(impl->mPath);
+        ++m->mPendingLoads;
     }
     // Shared with a caller that cannot do without it, the file is not.
     impl->mOptional = impl->mOptional && optional;

@@ -84,6 +84,18 @@ bool Manager::exists(const char* path)
     return false;
 }
 
+int Manager::pendingLoads()
+{
+    ManagerImpl* m = gManagerImpl;
+    if (!m) {
+        return 0;
+    }
+    m->mMutex.lock();
+    const int pending = m->mPendingLoads;
+    m->mMutex.unlock();
+    return pending;
+}
+
 void Manager::setLoadFailureFatal(bool fatal)
 {
     gLoadFailureFatal.store(fatal);
@@ -201,6 +213,7 @@ void ManagerImpl::failLoad(const std::string& path, const char* message)
     if ((file = wanted(path)) != nullptr) {
         file->mError = true;
         file->mFinished.store(true, std::memory_order_release);
+        --mPendingLoads;
     }
     mMutex.unlock();
 }
@@ -278,6 +291,7 @@ void ManagerImpl::serveRead()
         file->mSize = static_cast<int>(unpackedSize);
         mLoadedBytes += file->mSize;
         file->mFinished.store(true, std::memory_order_release);
+        --mPendingLoads;
     } else {
         delete[] buffer;
     }

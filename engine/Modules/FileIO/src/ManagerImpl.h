@@ -117,6 +117,8 @@ public:
     std::deque<std::string> mReadQueue;
     std::deque<std::unique_ptr<WriteRequest>> mWriteQueue;
     int mLoadedBytes = 0;
+    // The entries of mInFiles not yet finished.
+    int mPendingLoads = 0;
     Sources mSources;
     // Set by a test before it queues the writes it watches.
     WriteProbe* mWriteProbe = nullptr;

@@ -22,6 +22,11 @@ public:
     // regular plain file, or an entry of an archive's table), without
     // reading it; false when the manager does not exist.
     static bool exists(const char* path);
+    // Files requested, still held by a caller and not yet finished, the one
+    // the load thread is reading included; 0 when the manager does not
+    // exist. Safe on any thread: a caller that must see every file it asked
+    // for in place (a screenshot) waits until it is 0.
+    static int pendingLoads();
 
     // A failed load ends the program (missing data is fatal to the game). The
     // tools that look into data turn that off: the file then finishes with

@@ -34,6 +34,7 @@ TEST_F(PlayOnScreen, GainsWindowAndTheStatusBoxes)
     state->drawEnergy(70, 290);
     state->drawRecord(-390, -180);
     state->drawMoney(150, -180);
+    settleLoads();
     manager->endFrame();
     const std::vector<std::uint32_t> seen = shrunk(capture(), kBlock);
     graphics.endDraw();

@@ -46,6 +46,9 @@ protected:
         graphics.beginDraw();
         manager->beginFrame();
         draw();
+        if (read) {
+            settleLoads();
+        }
         manager->endFrame();
         std::vector<std::uint32_t> pixels;
         if (read) {
