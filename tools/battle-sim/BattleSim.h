@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToolCommand.h"
+
 #include <cstdint>
 #include <string>
 
@@ -22,8 +24,9 @@ constexpr int32_t kFramesPerTurnLimit = 20000;
 // groups by their weights, as the field does.
 constexpr int32_t kAnyGroup = -1;
 
-// The exit codes.
-enum : int32_t { kEnded = 0, kUnfinished = 1, kDamaged = 2 };
+// The exit codes: the tools' own for an ended fight and for damaged input,
+// and one of the fight's for a fight that did not end.
+enum : int32_t { kEnded = ToolCommand::kDone, kDamaged = ToolCommand::kRefused, kUnfinished = 4 };
 
 // Who gives the party's commands: the plain player heals, catches its
 // breath and attacks; the decide-only player, as a new player pressing x

@@ -17,7 +17,7 @@
 // menu opens on and on the target its list opens on, as a new player does
 // (攻撃, which every list of the demo opens on, on the first enemy); a menu
 // that opens on a command the member cannot use, where x does nothing,
-// stops the fight with "result: stuck, NAME cannot use ABILITY" and exit 1. With --before, the party first fights a random battle of the
+// stops the fight with "result: stuck, NAME cannot use ABILITY" and exit 4. With --before, the party first fights a random battle of the
 // first encounter table with groups of the document TABLE (UTF-8 too),
 // any of its groups as the field draws them, and goes on to the fight of
 // SCRIPT only when it won, grown and with the spoils, as a player who met
@@ -34,9 +34,10 @@
 // and the ending,
 //   result: win|break|escape|game over, battleResult R, turns T
 // and exits 0. A fight that has not ended after 200 turns prints
-// "result: unfinished" and exits 1; a damaged data set (no run tree, no
-// battle element or encounter group, a save that does not load, a fatal
-// data error) exits 2 with the reason.
+// "result: unfinished" and exits 4; damaged input (no run tree, no battle
+// element or encounter group, a save that does not load) exits 1 with the
+// reason, and the game's own check stopping the run on damaged data exits 3
+// with its text.
 //
 // The game's generator takes its seed as one word of its state, so seeds a
 // few apart start it alike and give the same fight; the --seed N (default
@@ -68,18 +69,36 @@ namespace {
 
 constexpr int32_t kDefaultSeed = 1;
 
-[[noreturn]] void damaged(const std::string& reason)
+const char* const kUsage =
+    "usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]\n"
+    "                  [--player plain|attack] [--before TABLE]\n"
+    "Fights the battle element of the UTF-8 document SCRIPT (with --encounter, a\n"
+    "random battle of that group of its first encounter table) on the run tree with\n"
+    "a new game's party (with --load, the party of the save in that slot), and\n"
+    "prints one line per applied result, the casts played and the ending.\n"
+    "  --seed N is mixed before it seeds the game's generator: nearby seeds give\n"
+    "  different fights\n"
+    "exit: 0 the fight ended; 1 input refused or damaged (named on standard error);\n"
+    "2 usage; 3 fatal end: the game's own check stopped the run, with its text;\n"
+    "4 the fight did not end (unfinished after 200 turns, or stuck)\n";
+
+[[noreturn]] void endWith(int code, const std::string& reason)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "battle-sim: %s\n", reason.c_str());
-    std::_Exit(BattleSim::kDamaged);
+    std::_Exit(code);
+}
+
+[[noreturn]] void damaged(const std::string& reason)
+{
+    endWith(BattleSim::kDamaged, reason);
 }
 
 // The game stops on damaged data where it finds it; here that is the end of
 // the run with the check that failed.
 [[noreturn]] void fatalDataError(const char* message)
 {
-    damaged("a fatal data error: " + Tarvik::cp932ToUtf8(message));
+    endWith(ToolCommand::kFatal, "a fatal data error: " + Tarvik::cp932ToUtf8(message));
 }
 
 // As the build converts data/: a byte-order mark is no text, and a text
@@ -150,15 +169,6 @@ const Nml::Element& readFight(const char* path, const char* kind, Nml::Document&
     return *fight;
 }
 
-int usage()
-{
-    std::fputs("usage: battle-sim RUNTREE SCRIPT [--seed N] [--load SLOT] [--encounter GROUP]"
-               " [--player plain|attack] [--before TABLE]\n"
-               "  --seed N is mixed before it seeds the game's generator: nearby seeds give different fights\n",
-               stderr);
-    return BattleSim::kDamaged;
-}
-
 // The finaliser of MurmurHash3: every bit of the seed reaches every bit of
 // the result. The generator reads a seed of 0 or below as its reference
 // sequence, so the result stays positive.
@@ -178,8 +188,14 @@ int32_t mixSeed(int32_t seed)
 
 int main(int argc, char** argv)
 {
+    const int screened = ToolCommand::screen(
+        argc, argv, kUsage,
+        {{"--seed", true}, {"--load", true}, {"--encounter", true}, {"--player", true}, {"--before", true}});
+    if (screened != ToolCommand::kGoOn) {
+        return screened;
+    }
     if (argc < 3 || argc % 2 == 0) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     int32_t seed = kDefaultSeed;
     int32_t slot = -1;
@@ -194,7 +210,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--player") == 0) {
             const bool attack = std::strcmp(argv[i + 1], "attack") == 0;
             if (!attack && std::strcmp(argv[i + 1], "plain") != 0) {
-                return usage();
+                return ToolCommand::usageError(kUsage);
             }
             player = attack ? BattleSim::Player::kDecideOnly : BattleSim::Player::kPlain;
             continue;
@@ -202,7 +218,7 @@ int main(int argc, char** argv)
         char* end = nullptr;
         const long value = std::strtol(argv[i + 1], &end, 10);
         if (!*argv[i + 1] || *end) {
-            return usage();
+            return ToolCommand::usageError(kUsage);
         }
         if (std::strcmp(argv[i], "--seed") == 0) {
             seed = static_cast<int32_t>(value);
@@ -211,7 +227,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--encounter") == 0 && value >= 0) {
             group = static_cast<int32_t>(value);
         } else {
-            return usage();
+            return ToolCommand::usageError(kUsage);
         }
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -233,8 +249,9 @@ int main(int argc, char** argv)
     {
         SimGame game(mixSeed(seed));
         if (!game.isReady()) {
-            problem = "no window to draw on (SDL video)";
-        } else if (slot < 0 || game.load(slot, problem)) {
+            endWith(ToolCommand::kFatal, "no window to draw on (SDL video)");
+        }
+        if (slot < 0 || game.load(slot, problem)) {
             if (before) {
                 code = BattleSim::fightEncounter(game, *before, BattleSim::kAnyGroup, player, problem, true);
             }

@@ -7,10 +7,13 @@
 // and every name the code looks up by its fixed text is there. A missing file
 // or a bad record ends it as it would end the game, with the document and
 // the record; a missing fixed name is printed with who looks it up, and a
-// value the game would replace with a default with its record (exit 1).
-// Runs without a screen or a sound card (offscreen video, dummy audio).
+// value the game would replace with a default with its record (exit 1), and
+// a bad record the game stops on ends the run with the game's own check
+// (exit 3). Runs without a screen or a sound card (offscreen video, dummy
+// audio).
 
 #include "DataCheck.h"
+#include "ToolCommand.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
@@ -21,11 +24,27 @@
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+const char* const kUsage =
+    "usage: data-check RUNTREE\n"
+    "Loads the run tree RUNTREE as the game starts, offscreen and silent, up to the\n"
+    "database, prints the count of every table and the script commands and\n"
+    "expression functions no document uses.\n"
+    "exit: 0 everything loads; 1 RUNTREE refused, a fixed name the data lacks, a value\n"
+    "the game would replace by a default or a file a later load misses (named on\n"
+    "standard error); 2 usage; 3 fatal end: the game's own check stopped the load\n"
+    "(a bad record or a file it cannot do without, named with its document)\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 2) {
-        std::fputs("usage: data-check RUNTREE\n", stderr);
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -33,14 +52,14 @@ int main(int argc, char** argv)
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
     if (chdir(argv[1]) != 0) {
         std::fprintf(stderr, "data-check: %s: %s\n", argv[1], std::strerror(errno));
-        return 2;
+        return ToolCommand::kRefused;
     }
     const std::string missing = DataCheck::run();
     if (!missing.empty()) {
         // Game text is CP932; the terminal, like the assertion texts, reads UTF-8.
         std::fprintf(stderr, "data-check: %s\n", Tarvik::cp932ToUtf8(missing).c_str());
-        return 1;
+        return ToolCommand::kRefused;
     }
     std::puts("data-check: every table loads");
-    return 0;
+    return ToolCommand::kDone;
 }

@@ -2,8 +2,10 @@
 // fmf-tool dump IN.fmf           prints a field map, as the game reads it, in
 //                                that text form (the numbers as stored)
 // The text form is described in FieldMapText.h. OUT is replaced only once
-// whole. Exit codes: 0 done, 1 refused, 2 usage.
+// whole.
 #include "FieldMapText.h"
+#include "ToolCommand.h"
+#include "ToolFiles.h"
 
 #include "foundation/files/FmfFile.h"
 
@@ -15,17 +17,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: fmf-tool make SOURCE OUT.fmf\n       fmf-tool dump IN.fmf\n");
-    return 2;
-}
+const char* const kUsage =
+    "usage: fmf-tool make SOURCE OUT.fmf\n"
+    "       fmf-tool dump IN.fmf\n"
+    "Builds a field map from its text form (sizes, chip size, bits per cell, then\n"
+    "each layer's rows of cells), or prints a map back in it.\n"
+    "exit: 0 done; 1 SOURCE or IN.fmf refused with its line, or OUT.fmf not written\n"
+    "(named on standard error); 2 usage; 3 fatal end\n";
 
 int make(const char* sourcePath, const char* outPath)
 {
@@ -41,16 +43,7 @@ int make(const char* sourcePath, const char* outPath)
         return 1;
     }
     const std::string bytes = map.fileBytes();
-    const std::string temporary = std::string(outPath) + ".tmp";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    std::error_code renameError;
-    if (out) {
-        std::filesystem::rename(temporary, outPath, renameError);
-    }
-    if (!out || renameError) {
-        std::remove(temporary.c_str());
+    if (!ToolFiles::writeFile(outPath, bytes.data(), bytes.size())) {
         std::fprintf(stderr, "fmf-tool: cannot write %s\n", outPath);
         return 1;
     }
@@ -99,6 +92,16 @@ int dump(const char* path)
         std::fprintf(stderr, "fmf-tool: %s does not end in .fmf\n", path);
         return 1;
     }
+    // The file layer would log a file it cannot load and the map's reader
+    // then its empty header: one line says it, the opener's own for a file
+    // it refuses.
+    std::string bytes;
+    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes)) {
+        if (Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestFile) == Tarvik::FileIO::FileKind::Missing) {
+            std::fprintf(stderr, "fmf-tool: cannot read %s\n", path);
+        }
+        return 1;
+    }
     // The game names its maps without the extension, in CP932.
     const std::string name = Tarvik::utf8ToCp932(std::string(path, length - 4));
 
@@ -117,11 +120,14 @@ int dump(const char* path)
 
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc == 4 && std::strcmp(argv[1], "make") == 0) {
         return make(argv[2], argv[3]);
     }
     if (argc == 3 && std::strcmp(argv[1], "dump") == 0) {
         return dump(argv[2]);
     }
-    return usage();
+    return ToolCommand::usageError(kUsage);
 }

@@ -15,6 +15,7 @@
 // standing on its cell; --shot writes its picture at the scene's frame 60
 // once its textures have arrived.
 #include "MapView.h"
+#include "ToolCommand.h"
 
 #include "Tarvik/WindowCreator/WindowCreator.h"
 
@@ -24,8 +25,26 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+const char* const kUsage =
+    "usage: map-view RUNTREE MAP [--shot FILE]\n"
+    "       map-view RUNTREE --scene SCENE [NAME@SIDE,ROW,COLUMN...] [--shot FILE]\n"
+    "Shows the ground of one field map of the run tree as the game draws it (MAP as\n"
+    "a site names its file, e.g. world/field), or a battle scene with unit pictures\n"
+    "on its cells; with --shot writes one screenshot (.bmp, .tga or .dds) once the\n"
+    "picture is complete, and ends.\n"
+    "exit: 0 shown; 1 RUNTREE refused, or the picture not complete in time (named\n"
+    "on standard error); 2 usage; 3 fatal end\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage, {{"--shot", true}, {"--scene", true}});
+        code != ToolCommand::kGoOn) {
+        return code;
+    }
     const char* shot = nullptr;
     int last = argc;
     if (argc >= 5 && std::strcmp(argv[argc - 2], "--shot") == 0) {
@@ -34,20 +53,18 @@ int main(int argc, char** argv)
     }
     const bool scene = last >= 4 && std::strcmp(argv[2], "--scene") == 0;
     if (!scene && last != 3) {
-        std::fprintf(stderr, "usage: map-view RUNTREE MAP [--shot FILE]\n"
-                             "       map-view RUNTREE --scene SCENE [NAME@SIDE,ROW,COLUMN...] [--shot FILE]\n");
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     // The shot's name is taken before the run folder becomes the working
     // folder, so a relative name means what it meant to the caller.
     const bool ready = scene ? MapView::setupScene(argv[3], std::vector<std::string>(argv + 4, argv + last), shot)
                              : MapView::setup(argv[2], shot);
     if (!ready) {
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     if (chdir(argv[1]) != 0) {
         std::fprintf(stderr, "map-view: not a folder: %s\n", argv[1]);
-        return 2;
+        return ToolCommand::kRefused;
     }
     const int code = Tarvik::WindowCreator::run();
     return code != 0 ? code : MapView::exitCode();

@@ -11,6 +11,8 @@
 #include "foundation/Nml/Reader.h"
 #include "foundation/text/String.h"
 
+#include "ToolCommand.h"
+
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <cstdio>
@@ -19,11 +21,12 @@
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: nml-tool check|pretty|compact FILE   ('-' reads standard input)\n", stderr);
-    return 2;
-}
+const char* const kUsage =
+    "usage: nml-tool check|pretty|compact FILE   ('-' reads standard input)\n"
+    "Reads a document as the game reads data (CP932, strict) and names the first\n"
+    "problem with its line (check), or writes it back pretty or compact.\n"
+    "exit: 0 read whole; 1 FILE refused, or a problem (FILE:LINE: on standard\n"
+    "error); 2 usage; 3 fatal end\n";
 
 bool readAll(const char* path, std::string& bytes)
 {
@@ -51,13 +54,16 @@ int lineOf(const std::string& bytes, size_t offset)
 
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage, {}, true); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 3) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     const std::string mode = argv[1];
     const char* path = argv[2];
     if (mode != "check" && mode != "pretty" && mode != "compact") {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     std::string bytes;
     if (!readAll(path, bytes)) {

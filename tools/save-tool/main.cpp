@@ -4,70 +4,54 @@
 // Paths are the file system's own. OUT is replaced only once whole.
 #include "foundation/files/NpFile.h"
 
+#include "ToolCommand.h"
+#include "ToolFiles.h"
+
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: save-tool encode|decode IN OUT\n");
-    return 2;
-}
+const char* const kUsage =
+    "usage: save-tool encode|decode IN OUT\n"
+    "Packs IN as the game packs its saves (encode), or unpacks the save IN to the\n"
+    "document text it holds (decode); OUT is replaced only once whole.\n"
+    "exit: 0 written; 1 IN refused or damaged, or OUT not written (named on\n"
+    "standard error); 2 usage; 3 fatal end\n";
 
 bool readWhole(const char* path, std::string* bytes)
 {
     return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
 }
 
-bool writeWhole(const char* path, const char* data, size_t size)
-{
-    const std::string temporary = std::string(path) + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(data, static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 4) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     const bool encode = std::strcmp(argv[1], "encode") == 0;
     if (!encode && std::strcmp(argv[1], "decode") != 0) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     const char* inPath = argv[2];
     const char* outPath = argv[3];
     std::string in;
     if (!readWhole(inPath, &in)) {
         std::fprintf(stderr, "save-tool: cannot read %s\n", inPath);
-        return 1;
+        return ToolCommand::kRefused;
     }
     if (in.size() > static_cast<size_t>(INT32_MAX)) {
         std::fprintf(stderr, "save-tool: %s is too large\n", inPath);
-        return 1;
+        return ToolCommand::kRefused;
     }
     const int32_t inSize = static_cast<int32_t>(in.size());
 
@@ -76,23 +60,23 @@ int main(int argc, char** argv)
         if (inSize > NpFile::kMaxPayloadSize) {
             std::fprintf(stderr, "save-tool: %s holds %d bytes; a packed file holds at most %d\n", inPath,
                          static_cast<int>(inSize), static_cast<int>(NpFile::kMaxPayloadSize));
-            return 1;
+            return ToolCommand::kRefused;
         }
         Tarvik::Array<char> packed;
         const int32_t size = NpFile::encode(&packed, in.data(), inSize);
-        written = writeWhole(outPath, packed.data(), static_cast<size_t>(size));
+        written = ToolFiles::writeFile(outPath, packed.data(), static_cast<size_t>(size));
     } else {
         std::vector<char> payload(NpFile::kMaxPayloadSize);
         const int32_t size = NpFile::decode(payload.data(), NpFile::kMaxPayloadSize, in.data(), inSize);
         if (size == 0) {
             std::fprintf(stderr, "save-tool: %s is not a valid packed file (or holds nothing)\n", inPath);
-            return 1;
+            return ToolCommand::kRefused;
         }
-        written = writeWhole(outPath, payload.data(), static_cast<size_t>(size));
+        written = ToolFiles::writeFile(outPath, payload.data(), static_cast<size_t>(size));
     }
     if (!written) {
         std::fprintf(stderr, "save-tool: cannot write %s\n", outPath);
-        return 1;
+        return ToolCommand::kRefused;
     }
-    return 0;
+    return ToolCommand::kDone;
 }

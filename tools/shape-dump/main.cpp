@@ -8,6 +8,7 @@
 // shape too large for a batch are errors (exit status 1).
 
 #include "ObjWriter.h"
+#include "ToolCommand.h"
 
 #include "picture/shape/ShapeBuilder.h"
 
@@ -23,11 +24,13 @@
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: shape-dump DOC [BATCH]\n", stderr);
-    return 2;
-}
+const char* const kUsage =
+    "usage: shape-dump DOC [BATCH]\n"
+    "Builds the batch named BATCH (the first batch without one) of the picture\n"
+    "document DOC as the game builds it and writes its mesh as Wavefront OBJ, with\n"
+    "the vertex and index counts on standard error.\n"
+    "exit: 0 written; 1 DOC refused, a batch it lacks or a shape too large (named on\n"
+    "standard error); 2 usage; 3 fatal end\n";
 
 int dump(const char* path, const char* batchName)
 {
@@ -69,8 +72,11 @@ int dump(const char* path, const char* batchName)
 
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 2 && argc != 3) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
     gDebugStream.create();
     const int result = dump(argv[1], argc == 3 ? argv[2] : nullptr);

@@ -4,24 +4,38 @@
 #include "Effect.h"
 #include "Melody.h"
 #include "OggWriter.h"
+#include "ToolCommand.h"
 #include "ToolFiles.h"
 
 #include <cstdio>
 #include <string>
 
+namespace {
+
+const char* const kUsage =
+    "usage: sound-maker effect SOURCE OUT.wav\n"
+    "       sound-maker melody SOURCE OUT.ogg\n"
+    "Makes a sound effect (a tone per line in tone-synth's settings, *.sesrc) as\n"
+    "WAV, or a melody (voices and notes with a tempo and a loop point, *.bgmsrc)\n"
+    "as Ogg Vorbis.\n"
+    "exit: 0 written; 1 SOURCE refused with its line, or OUT not written (named on\n"
+    "standard error); 2 usage; 3 fatal end\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     const std::string mode = argc == 4 ? argv[1] : "";
     if (mode != "effect" && mode != "melody") {
-        std::fputs("usage: sound-maker effect SOURCE OUT.wav\n"
-                   "       sound-maker melody SOURCE OUT.ogg\n",
-                   stderr);
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     std::string source;
     if (!ToolFiles::readFile(argv[2], &source)) {
         std::fprintf(stderr, "sound-maker: cannot read %s\n", argv[2]);
-        return 1;
+        return ToolCommand::kRefused;
     }
     std::string error;
     std::vector<unsigned char> bytes;
@@ -38,11 +52,11 @@ int main(int argc, char** argv)
     }
     if (bytes.empty()) {
         std::fprintf(stderr, "sound-maker: %s: %s\n", argv[2], error.c_str());
-        return 1;
+        return ToolCommand::kRefused;
     }
     if (!ToolFiles::writeFile(argv[3], bytes)) {
         std::fprintf(stderr, "sound-maker: cannot write %s\n", argv[3]);
-        return 1;
+        return ToolCommand::kRefused;
     }
-    return 0;
+    return ToolCommand::kDone;
 }

@@ -5,6 +5,8 @@
 // standard output. A file that no source has is reported by the engine's own
 // log line, and the exit code is 1. The command line is UTF-8; the engine takes
 // CP932 names, as the game's own literals are.
+#include "ToolCommand.h"
+
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/InFile.h"
@@ -20,16 +22,22 @@
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: tarvik-cat [--mode N] [--archive FILE]... PATH\n", stderr);
-    return 2;
-}
+const char* const kUsage =
+    "usage: tarvik-cat [--mode N] [--archive FILE]... PATH\n"
+    "Loads PATH as the game does, over the archives given, and writes it to\n"
+    "standard output; mode 0 reads the archives before the plain files, 1 (the\n"
+    "default) the plain files first, 2 the archives alone.\n"
+    "exit: 0 written; 1 PATH not found or refused (the file layer's line names\n"
+    "it); 2 usage; 3 fatal end\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const int screened = ToolCommand::screen(argc, argv, kUsage, {{"--mode", true}, {"--archive", true}});
+    if (screened != ToolCommand::kGoOn) {
+        return screened;
+    }
     int mode = 1;
     std::vector<std::string> archives;
     const char* path = nullptr;
@@ -37,19 +45,19 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
             char* end = nullptr;
             mode = static_cast<int>(std::strtol(argv[++i], &end, 10));
-            if (*end != '\0') {
-                return usage();
+            if (*end != '\0' || mode < 0 || mode > 2) {
+                return ToolCommand::usageError(kUsage);
             }
         } else if (std::strcmp(argv[i], "--archive") == 0 && i + 1 < argc) {
             archives.push_back(Tarvik::utf8ToCp932(argv[++i]));
         } else if (!path && argv[i][0] != '-') {
             path = argv[i];
         } else {
-            return usage();
+            return ToolCommand::usageError(kUsage);
         }
     }
     if (!path) {
-        return usage();
+        return ToolCommand::usageError(kUsage);
     }
 
     gDebugStream.create();

@@ -4,19 +4,27 @@
 // to DIR in CP932 with '\' between folders, sorted so that the same folder
 // always gives the same archive.
 #include "ArchiveWriter.h"
+#include "ToolCommand.h"
+#include "ToolFiles.h"
+
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* const kUsage =
+    "usage: tarvik-pack OUT.dat DIR\n"
+    "Packs every file under DIR into the archive OUT.dat, names relative to DIR,\n"
+    "LZ-packed where that makes them smaller.\n"
+    "exit: 0 packed; 1 DIR or a file under it refused, or OUT.dat not written\n"
+    "(named on standard error); 2 usage; 3 fatal end\n";
 
 // A file larger than the game takes of its kind is not packed: the game
 // would pass its entry over as missing.
@@ -25,38 +33,15 @@ bool readWhole(const fs::path& path, std::string* out)
     return Tarvik::FileIO::readRegularFile(path.string(), Tarvik::FileIO::largestFileOf(path.string().c_str()), out);
 }
 
-// Written beside the target and renamed over it, so a failed run never leaves
-// half an archive where the game looks for a whole one.
-bool writeWhole(const fs::path& path, const std::string& bytes)
-{
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 3) {
-        std::cerr << "usage: tarvik-pack OUT.dat DIR\n";
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     fs::path outPath = argv[1];
     fs::path root = argv[2];
@@ -106,7 +91,9 @@ int main(int argc, char** argv)
         std::cerr << "tarvik-pack: " << e.what() << "\n";
         return 1;
     }
-    if (!writeWhole(outPath, archive)) {
+    // Written beside the target and renamed over it, so a failed run never
+    // leaves half an archive where the game looks for a whole one.
+    if (!ToolFiles::writeFile(outPath.string(), archive.data(), archive.size())) {
         std::cerr << "tarvik-pack: can't write " << outPath.string() << "\n";
         return 1;
     }

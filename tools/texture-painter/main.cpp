@@ -40,31 +40,45 @@
 // A refused source is named with its line and nothing is written; a failed
 // write leaves an earlier OUT.tga whole.
 #include "TexturePainter.h"
+#include "ToolCommand.h"
 #include "ToolFiles.h"
 
 #include <cstdio>
 #include <string>
 
+namespace {
+
+const char* const kUsage =
+    "usage: texture-painter SOURCE OUT.tga\n"
+    "Paints a texture from its text source (*.texsrc; the format heads\n"
+    "tools/texture-painter/main.cpp) and writes it as a 32-bit TGA.\n"
+    "exit: 0 written; 1 SOURCE refused with its line, or OUT.tga not written (named\n"
+    "on standard error); 2 usage; 3 fatal end\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
+    }
     if (argc != 3) {
-        std::fputs("usage: texture-painter SOURCE OUT.tga\n", stderr);
-        return 2;
+        return ToolCommand::usageError(kUsage);
     }
     std::string source;
     if (!ToolFiles::readFile(argv[1], &source)) {
         std::fprintf(stderr, "texture-painter: cannot read %s\n", argv[1]);
-        return 1;
+        return ToolCommand::kRefused;
     }
     TexturePainter::Canvas canvas;
     std::string error;
     if (!TexturePainter::paint(source, &canvas, &error)) {
         std::fprintf(stderr, "texture-painter: %s: %s\n", argv[1], error.c_str());
-        return 1;
+        return ToolCommand::kRefused;
     }
     if (!ToolFiles::writeFile(argv[2], TexturePainter::tgaFile(canvas))) {
         std::fprintf(stderr, "texture-painter: cannot write %s\n", argv[2]);
-        return 1;
+        return ToolCommand::kRefused;
     }
-    return 0;
+    return ToolCommand::kDone;
 }

@@ -1,41 +1,41 @@
 // tone-synth OUT.wav [key=value ...]: writes a synthesised tone as a WAV file,
 // so the game's sound effects are kept as recipes rather than recordings.
 #include "ToneSynth.h"
+#include "ToolCommand.h"
+#include "ToolFiles.h"
 
 #include <cstdio>
 #include <string>
 
+namespace {
+
+const char* const kUsage =
+    "usage: tone-synth OUT.wav [shape=sine|square|triangle|saw|noise] [freq=HZ] [to=HZ] [ms=N]\n"
+    "                  [rate=HZ] [bits=8|16] [channels=1|2] [level=PERCENT] [attack=MS] [release=MS]\n"
+    "Writes a synthesised tone as a WAV file.\n"
+    "exit: 0 written; 1 OUT.wav not written (named on standard error); 2 usage, a setting\n"
+    "refused with its reason; 3 fatal end\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: tone-synth OUT.wav [shape=sine|square|triangle|saw|noise] [freq=HZ] [to=HZ] [ms=N]\n"
-                   "                  [rate=HZ] [bits=8|16] [channels=1|2] [level=PERCENT] [attack=MS] [release=MS]\n",
-                   stderr);
-        return 2;
+    if (const int code = ToolCommand::screen(argc, argv, kUsage); code != ToolCommand::kGoOn) {
+        return code;
     }
     ToneSynth::Tone tone;
     for (int i = 2; i < argc; ++i) {
         std::string error;
         if (!ToneSynth::parseSetting(argv[i], &tone, &error)) {
             std::fprintf(stderr, "tone-synth: %s\n", error.c_str());
-            return 2;
+            return ToolCommand::usageError(kUsage);
         }
     }
-    std::vector<unsigned char> file = ToneSynth::wavFile(tone, ToneSynth::synthesize(tone));
     // Written beside the target and renamed over it, so a failed run leaves
     // any earlier file whole.
-    std::string temporary = std::string(argv[1]) + ".part";
-    std::FILE* out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "tone-synth: cannot write %s\n", temporary.c_str());
-        return 1;
-    }
-    bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), argv[1]) != 0) {
-        std::remove(temporary.c_str());
+    if (!ToolFiles::writeFile(argv[1], ToneSynth::wavFile(tone, ToneSynth::synthesize(tone)))) {
         std::fprintf(stderr, "tone-synth: cannot write %s\n", argv[1]);
-        return 1;
+        return ToolCommand::kRefused;
     }
-    return 0;
+    return ToolCommand::kDone;
 }

@@ -9,7 +9,8 @@
 # most of its random fights and, playing plainly, most fights with the lord
 # of 古き祠), decide (a player who presses x every turn, アルト beside the
 # heroine, is never left on a command that cannot be used) or damaged (input
-# it refuses, exit 2 with the reason).
+# it refuses, exit 1 with the reason, 3 where the game's own check stops it,
+# 2 for a command line it does not take).
 set -euo pipefail
 sim=$1
 tree=$2
@@ -102,7 +103,7 @@ battle{
 }
 DOC
     simulate "$tree" "$work/fight.txt"
-    [[ $code == 1 ]] || fail "an endless fight exits $code"
+    [[ $code == 4 ]] || fail "an endless fight exits $code"
     [[ $(tail -n 1 "$work/out") == "result: unfinished" ]] || fail "the last line is not \"result: unfinished\""
     grep -q '^turn 200: ' "$work/out" || fail "the fight stopped before its 200th turn"
     ! grep -q '^turn 201: ' "$work/out" || fail "the fight went past 200 turns"
@@ -212,23 +213,24 @@ decide)
     done
     ;;
 damaged)
-    # Exit 2 with the reason on standard error: RUNTREE, the document's text,
-    # a text the reason holds.
+    # The exit code and the reason on standard error: the code, RUNTREE, the
+    # document's text, a text the reason holds.
     refused() {
-        printf '%b' "$2" >"$work/fight.txt"
-        simulate "$1" "$work/fight.txt" "${@:4}"
-        [[ $code == 2 ]] || fail "\"$3\" exits $code"
-        grep -q "$3" "$work/err" || fail "the reason is not \"$3\""
+        printf '%b' "$3" >"$work/fight.txt"
+        simulate "$2" "$work/fight.txt" "${@:5}"
+        [[ $code == "$1" ]] || fail "\"$4\" exits $code"
+        grep -q "$4" "$work/err" || fail "the reason is not \"$4\""
     }
-    refused "$work/no-tree" 'battle{ start{ } }\n' "no-tree"
-    refused "$tree" 'message{ text 戦わない; }\n' "holds no battle element"
-    refused "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
-    refused "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "a fatal data error: .*must close tag"
-    refused "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
-    refused "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
-    refused "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
-    refused "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
-    refused "$tree" 'battle{ start{ } }\n' "no-table.txt: No such file" --before "$work/no-table.txt"
+    refused 1 "$work/no-tree" 'battle{ start{ } }\n' "no-tree"
+    refused 1 "$tree" 'message{ text 戦わない; }\n' "holds no battle element"
+    refused 1 "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
+    refused 3 "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "a fatal data error: .*must close tag"
+    refused 1 "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
+    refused 1 "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
+    refused 1 "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
+    refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
+    refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --seed --load
+    refused 1 "$tree" 'battle{ start{ } }\n' "no-table.txt: No such file" --before "$work/no-table.txt"
     ;;
 *)
     fail "no case $case"

@@ -1,0 +1,66 @@
+#include "ToolCommand.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+namespace ToolCommand {
+
+namespace {
+
+bool isHelp(const char* word)
+{
+    return std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0;
+}
+
+const Option* findOption(std::initializer_list<Option> options, const char* word)
+{
+    for (const Option& option : options) {
+        if (std::strcmp(option.name, word) == 0) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int screen(int argc, char** argv, const char* usage, std::initializer_list<Option> options, bool readsInput)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (isHelp(argv[i])) {
+            std::fputs(usage, stdout);
+            return std::fflush(stdout) == 0 ? kDone : kFatal;
+        }
+    }
+    if (argc < 2) {
+        return usageError(usage);
+    }
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        if (word[0] != '-' || (readsInput && word[1] == '\0')) {
+            continue;
+        }
+        const Option* option = findOption(options, word);
+        if (option == nullptr) {
+            return usageError(usage);
+        }
+        if (option->takesValue) {
+            const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+            const bool negative = value != nullptr && value[0] == '-' && std::isdigit(static_cast<unsigned char>(value[1]));
+            if (value == nullptr || (value[0] == '-' && !negative)) {
+                return usageError(usage);
+            }
+            ++i;
+        }
+    }
+    return kGoOn;
+}
+
+int usageError(const char* usage)
+{
+    std::fputs(usage, stderr);
+    return kUsage;
+}
+
+} // namespace ToolCommand
