@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release tree, lays out the run folder
-# (build/run) and starts the game there. Arguments go to the game.
+# Installs what is missing of the game's packages, builds the release tree,
+# lays out the run folder (build/run) and starts the game there. Arguments go
+# to the game.
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the test tree (Debug with AddressSanitizer and
-# UndefinedBehaviorSanitizer; every program of the tree, the benchmark and fuzz
-# programs included) and runs every test. Exits non-zero on any failure.
+# Installs what is missing (the game's packages and the tests'), builds the
+# test tree (Debug with AddressSanitizer and UndefinedBehaviorSanitizer; every
+# program of the tree, the benchmark and fuzz programs included) and runs
+# every test. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --tests
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 

@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with.
-# Safe to run again: only what is missing is installed, and the package
-# lists are refreshed once, only when something has to be installed.
-# With --fuzz, clang and its libFuzzer runtime too (the fuzz preset).
+# Installs the Debian packages the project needs. Safe to run again: only
+# what is missing is installed, and the package lists are refreshed once,
+# only when something has to be installed.
+# Usage: install-deps.sh [--tests] [--fuzz]
+#   (none)   what ./run.sh needs to build and run the game and its tools
+#   --tests  and what the test tree builds besides (./test.sh passes it)
+#   --fuzz   and clang with its libFuzzer runtime (the fuzz preset)
 set -euo pipefail
 
 packages=(
+    # The build.
     build-essential cmake ninja-build pkg-config
-    libsdl2-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl1
+    # Window, input and sound; OpenGL through libepoxy, EGL, and Mesa's
+    # drivers, llvmpipe among them where the machine has no GPU driver.
+    libsdl2-dev libepoxy-dev libgl-dev libegl1 libgl1-mesa-dri
+    # Text: FreeType draws the glyphs of the font fontconfig finds, IPA Gothic.
     libfreetype-dev libfontconfig-dev fonts-ipafont-gothic
+    # The music's Ogg Vorbis tracks, decoded by the game and encoded by sound-maker.
     libvorbis-dev libogg-dev
-    googletest libgtest-dev libgmock-dev libbenchmark-dev
-    zlib1g-dev liblz4-dev xvfb xauth
 )
-if [[ "${1:-}" == "--fuzz" ]]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
+for flag in "$@"; do
+    case "$flag" in
+    --tests)
+        # GoogleTest and GoogleMock for the suites, Google Benchmark for the
+        # benchmarks the test tree builds and runs once, and zlib and lz4,
+        # the file benchmark's references.
+        packages+=(libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev liblz4-dev)
+        ;;
+    --fuzz)
+        packages+=(clang libclang-rt-14-dev)
+        ;;
+    *)
+        echo "usage: install-deps.sh [--tests] [--fuzz]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -288,8 +288,8 @@ int32_t Battle::TurnEnd::update()
 bool Battle::TurnEnd::touchUnits(bool damage)
 {
     bool touched = false;
-    Tarvik::Math::Vector3 low;
-    Tarvik::Math::Vector3 high;
+    Tarvik::Math::Vector3 low(0.0f);
+    Tarvik::Math::Vector3 high(0.0f);
     for (List<Unit>::Iterator i(battle->units); !i.atEnd(); i.next()) {
         Unit* unit = i.current();
         const int32_t amount = damage ? unit->poisonDamage() : unit->autoRecovery();

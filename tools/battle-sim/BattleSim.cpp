@@ -169,7 +169,7 @@ std::string amount(const ActionResult& result)
     case ActionResult::kDamage:
         return std::to_string(result.amount);
     case ActionResult::kHeal:
-        return "+" + std::to_string(result.amount);
+        return std::string(1, '+').append(std::to_string(result.amount));
     default:
         return "miss";
     }
@@ -192,7 +192,7 @@ void printResults(const List<BattleAction>& actions, int32_t turn)
         // The actor's own results: a drain's heal, then the recoil states.
         std::string self;
         for (List<ActionResult>::Iterator r(action.selfResults); !r.atEnd(); r.next()) {
-            self += (self.empty() ? "" : " ") + amount(*r.current()) + states(r.current()->stateChanges);
+            self.append(self.empty() ? "" : " ").append(amount(*r.current())).append(states(r.current()->stateChanges));
         }
         self += states(action.selfStates);
         if (!self.empty()) {
@@ -372,7 +372,10 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
         const Member& member = *party.slot(i).member;
         std::string line = "member: " + utf8(member.name()) + " experience " + std::to_string(member.experience);
         for (int32_t k = 0; k < TermTable::kStatusCount; ++k) {
-            line += " " + Tarvik::cp932ToUtf8(TermTable::instance()->statusName(k)) + " " + std::to_string(member.status[k]);
+            line.append(" ")
+                .append(Tarvik::cp932ToUtf8(TermTable::instance()->statusName(k)))
+                .append(" ")
+                .append(std::to_string(member.status[k]));
         }
         std::puts(line.c_str());
     }
