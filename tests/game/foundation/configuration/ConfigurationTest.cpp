@@ -131,6 +131,25 @@ TEST_F(ConfigurationFile, APartialFileChangesOnlyWhatItHolds)
     EXPECT_EQ(gHooks.musicVolume, 70);
 }
 
+// The file is read up to a megabyte, the largest text the game reads whole,
+// and not a byte beyond it.
+TEST_F(ConfigurationFile, AFileOfExactlyTheLargestSizeIsReadAndOneByteMoreIsNot)
+{
+    constexpr int64_t kLargest = 1 << 20;
+    const std::string line = "BGMVolume 7;\r\n";
+    for (const int64_t size : {kLargest, kLargest + 1}) {
+        SCOPED_TRACE(size);
+        writeFile(Configuration::kFileName, line + std::string(size - line.size(), ' '));
+        Configuration c;
+        testing::internal::CaptureStderr();
+        c.read();
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool read = size == kLargest;
+        EXPECT_EQ(c.BGMVolume.value(), read ? 7 : kDefaults.values[2]);
+        EXPECT_EQ(log.find("larger than its reader takes") == std::string::npos, read) << log;
+    }
+}
+
 TEST_F(ConfigurationFile, JunkAndOutOfRangeValuesKeepTheDefault)
 {
     struct Case {

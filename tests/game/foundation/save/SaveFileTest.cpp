@@ -224,6 +224,22 @@ TEST_F(SaveFileTest, SlotsThatHoldNoFileToReadAreInvalid)
     Tarvik::FileIO::Manager::setLoadFailureFatal(false);
 }
 
+// A slot file is read up to twice the scratch area, the most a packed save
+// can take, and refused unread one byte beyond it.
+TEST_F(SaveFileTest, ASlotFileIsReadUpToTheLargestPackedSave)
+{
+    std::filesystem::create_directory("savedata");
+    for (const int64_t size : {2 * int64_t(NpFile::kScratchSize), 2 * int64_t(NpFile::kScratchSize) + 1}) {
+        SCOPED_TRACE(size);
+        SpecialFiles::plant("savedata/7.sav", SpecialFiles::Kind::Oversized, size);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SaveDocument().read(7));
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("larger than its reader takes") == std::string::npos, size == 2 * NpFile::kScratchSize)
+            << log;
+    }
+}
+
 TEST_F(SaveFileTest, OnlyTheTwentyFourSlotNamesAreSaves)
 {
     std::filesystem::create_directory("savedata");
