@@ -8,7 +8,8 @@
 # random fight), forest (the party a new player has on reaching 霧の森 wins
 # most of its random fights and, playing plainly, most fights with the lord
 # of 古き祠), decide (a player who presses x every turn, アルト beside the
-# heroine, is never left on a command that cannot be used) or damaged (input
+# heroine, is never left on a command that cannot be used, and one whose
+# list opens on such a command is stopped as stuck) or damaged (input
 # it refuses, exit 1 with the reason, 3 where the game's own check stops it,
 # 2 for a command line it does not take).
 set -euo pipefail
@@ -211,6 +212,24 @@ decide)
         wellFormed
         grep -q '^turn [0-9]*: アルト 攻撃 ' "$work/lines" || fail "アルト never strikes in \"$fight\""
     done
+    # Where a list does open on a command its member cannot use, x does
+    # nothing, and the simulator says so and stops: the heroine of a tree
+    # whose data puts 氷柱 (9 of her 16 SP) before 攻撃 casts it once, against
+    # a mouse she cannot fell, and is then left on it.
+    mkdir "$work/costly"
+    cp -rs "$(cd "$tree" && pwd)/." "$work/costly/"
+    rm "$work/costly/src/data/shell.txt"
+    iconv -f CP932 -t UTF-8 "$tree/src/data/shell.txt" |
+        awk '!done && /ability\{ name 攻撃; \}/ { print "\tability{ name 氷柱; }"; done = 1 } { print }' |
+        iconv -f UTF-8 -t CP932 >"$work/costly/src/data/shell.txt"
+    cat >"$work/fight.txt" <<'DOC'
+battle{ start{ createEnemy{ name 野ネズミ; position 1,2; grade 100000; } } }
+DOC
+    simulate "$work/costly" "$work/fight.txt" --player attack
+    [[ $code == 4 ]] || fail "a fight stuck on a command that cannot be used exits $code"
+    grep -q '^turn 1: ロウネ 術「氷柱」 -> 野ネズミ: ' "$work/out" || fail "the heroine does not cast 氷柱 first"
+    [[ $(tail -n 1 "$work/out") == "result: stuck, ロウネ cannot use 氷柱" ]] ||
+        fail "the last line is \"$(tail -n 1 "$work/out")\""
     ;;
 damaged)
     # The exit code and the reason on standard error: the code, RUNTREE, the
