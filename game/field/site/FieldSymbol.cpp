@@ -159,7 +159,7 @@ void FieldSymbol::open()
             text.append(mMoney != 0 ? "\n" : "");
             text.append(kNoRoomText);
         }
-        play.talkWindow().say(0, kOpenerName, text.text());
+        play.talkWindow().sayNotice(0, kOpenerName, text.text());
         if (fits) {
             play.bag().add(mTool);
             // A chest of a damaged or odd document must not wrap the score.
@@ -179,7 +179,7 @@ void FieldSymbol::open()
         if (mKey->name.equals(kSystemKey) || play.toolCount(mKey) >= 1) {
             mVanish = true;
         } else {
-            play.talkWindow().say(0, "", kClosedText);
+            play.talkWindow().sayNotice(0, "", kClosedText);
         }
     }
 }

@@ -21,7 +21,7 @@ int32_t wrapColumns()
 } // namespace
 
 TalkWindow::TextBox::TextBox()
-    : mVisible(false), mX(0), mY(-180), mTyped(0), mFramed(true), mAwaiting(false)
+    : mVisible(false), mX(0), mY(-180), mTyped(0), mFramed(true), mAwaiting(false), mDecideOnly(false)
 {
 }
 
@@ -31,7 +31,7 @@ void TalkWindow::TextBox::setPosition(int32_t x, int32_t y)
     mY = y;
 }
 
-void TalkWindow::TextBox::setLine(const char* name, const char* text, bool framed)
+void TalkWindow::TextBox::setLine(const char* name, const char* text, bool framed, bool decideOnly)
 {
     mTyped = 0;
     mName.assign(name ? name : "");
@@ -42,6 +42,7 @@ void TalkWindow::TextBox::setLine(const char* name, const char* text, bool frame
     mText.assign(text);
     mText.wrap(wrapColumns());
     mFramed = framed;
+    mDecideOnly = decideOnly;
     mVisible = true;
     mAwaiting = true;
 }
@@ -51,8 +52,10 @@ bool TalkWindow::TextBox::readerDone()
     if (!mAwaiting) {
         return true;
     }
-    if (!Buttons::isTriggered(Buttons::kDecide) && !Buttons::isTriggered(Buttons::kDown) &&
-        !Buttons::isOn(Buttons::kSkip)) {
+    const bool pressed = mDecideOnly ? Buttons::isTriggered(Buttons::kDecide)
+                                     : Buttons::isTriggered(Buttons::kDecide) ||
+                                           Buttons::isTriggered(Buttons::kDown) || Buttons::isOn(Buttons::kSkip);
+    if (!pressed) {
         return false;
     }
     if (mTyped >= kWhole) {
@@ -106,6 +109,12 @@ void TalkWindow::say(int32_t side, const char* speaker, const char* text)
     const FaceManager* faces = FaceManager::instance();
     const Face* face = faces ? faces->find(speaker) : nullptr;
     addLine(side, face, face ? face->displayName.text() : speaker, text);
+}
+
+void TalkWindow::sayNotice(int32_t side, const char* speaker, const char* text)
+{
+    say(side, speaker, text);
+    mPending.last()->decideOnly = true;
 }
 
 void TalkWindow::addLine(int32_t side, const Face* face, const char* shownName, const char* text)
@@ -165,7 +174,7 @@ void TalkWindow::nextLine()
         const bool spoken = line->text.length() > 0;
         if (spoken) {
             mCurrentSpeaker.assign(line->speaker);
-            mBox.setLine(line->speaker.text(), line->text.text(), true);
+            mBox.setLine(line->speaker.text(), line->text.text(), true, line->decideOnly);
         }
         mPending.removeAt(0);
         if (spoken) {

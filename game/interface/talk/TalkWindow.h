@@ -37,8 +37,9 @@ public:
 
         void setPosition(int32_t x, int32_t y);
         // A null or empty text hides the box and changes nothing else;
-        // otherwise the line is word-wrapped and waits for the reader.
-        void setLine(const char* name, const char* text, bool framed);
+        // otherwise the line is word-wrapped and waits for the reader, on
+        // the decide button alone when decideOnly is set.
+        void setLine(const char* name, const char* text, bool framed, bool decideOnly = false);
         // Once a frame: true when nothing waits for the reader; the first
         // press shows the whole line, the second one finishes it.
         bool readerDone();
@@ -64,6 +65,7 @@ public:
         int32_t mTyped;
         bool mFramed;
         bool mAwaiting;
+        bool mDecideOnly;
         String mShown;
     };
 
@@ -97,6 +99,7 @@ public:
         String text; // empty: the line only changes a face
         const Face* face = nullptr;
         int32_t side = 0;
+        bool decideOnly = false;
     };
 
     TalkWindow();
@@ -107,6 +110,11 @@ public:
     // The speaker is looked up among the faces: a face shows its display
     // name and picture, any other name is shown as it is, without a picture.
     void say(int32_t side, const char* speaker, const char* text);
+    // The same for a line that only the decide button finishes, as the
+    // play state's notices are: what the field says when the party bumps a
+    // chest or a locked door. Down walks there as well as it reads a talk
+    // on, and a player walking by single presses would close it unread.
+    void sayNotice(int32_t side, const char* speaker, const char* text);
     // A null or empty text changes only the face of its side, together with
     // the next spoken line. A named speaker's text gets a leading full-width
     // space and is cut to fit the line's room.

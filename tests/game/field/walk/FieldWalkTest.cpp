@@ -11,6 +11,7 @@
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
+#include "interface/talk/TalkWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,62 @@ TEST(FieldWalk, ThePlayerTalksToTheElderWithX)
     EXPECT_EQ(stillAt, "world/town 4,4") << "a bump does not move the party";
     // The elder and the heroine take turns.
     EXPECT_GE(speakers.size(), 3u);
+}
+
+// What the talk window shows: its speaker and text, or nothing.
+std::string talkLine()
+{
+    PlayState* state = playState();
+    if (!state || !state->talkWindow().box().isVisible()) {
+        return "";
+    }
+    TalkWindow::TextBox& box = state->talkWindow().box();
+    return std::string(box.name().text() ? box.name().text() : "") + ":" + (box.text().text() ? box.text().text() : "");
+}
+
+// A bump on the chest west of the square, or on the inn's door three cells
+// south of it before the key is found, says its line, which stands through
+// further presses of down, the arrow that reads a talk on and that walks into
+// the chest (a player walking by single presses makes them), and goes with x
+// alone.
+TEST(FieldWalk, TheLineOfABumpedChestOrDoorStaysUntilX)
+{
+    struct Case {
+        const char* what;
+        int32_t button;
+        int cells; // walked before the bump
+        const char* line;
+    };
+    const Case cases[] = {
+        {"chest", Buttons::kDown, 0, "ロウネ:　これは……　宿の鍵ね！\n"},
+        {"locked door", Buttons::kRight, 3, ":扉は閉ざされている"},
+    };
+    for (const Case& c : cases) {
+        GameDriver driver;
+        TitlePlayer title(driver);
+        title.chooseVillageStart();
+        const int s = title.next();
+        // Held, a direction walks a cell every 16 frames.
+        const int bump = c.cells > 0 ? s + 30 + 16 * c.cells + 10 : s + 30;
+        if (c.cells > 0) {
+            driver.hold(c.button, s + 30, 16 * c.cells - 15);
+        }
+        driver.press(c.button, bump);
+        std::string before, typed, afterWalking, afterX;
+        driver.at(bump - 1, [&] { before = talkLine(); });
+        driver.at(bump + 20, [&] { typed = talkLine(); });
+        driver.press(Buttons::kDown, bump + 30);
+        driver.press(Buttons::kDown, bump + 50);
+        driver.at(bump + 60, [&] { afterWalking = talkLine(); });
+        driver.press(Buttons::kDecide, bump + 70);
+        driver.at(bump + 72, [&] { afterX = talkLine(); });
+        driver.setFrameLimit(bump + 73);
+        EXPECT_EQ(driver.run(), 0);
+        EXPECT_EQ(before, "") << c.what;
+        EXPECT_EQ(typed, c.line) << c.what << ": the line is shown whole";
+        EXPECT_EQ(afterWalking, c.line) << c.what << ": down leaves it";
+        EXPECT_EQ(afterX, "") << c.what << ": x reads it";
+    }
 }
 
 // F9 after the chest was opened brings a fresh title; 開始 there starts a
