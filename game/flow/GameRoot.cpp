@@ -136,7 +136,8 @@ const GameRoot::Singleton& GameRoot::singletonAt(int32_t index)
     return kSingletons[index];
 }
 
-GameRoot::GameRoot() : mShotNumber(findFreeShot(0)), mFastForward(false), mFrameCounter(0), mQuitRequested(false)
+GameRoot::GameRoot()
+    : mShotNumber(findFreeShot(0)), mShotAwaited(false), mFastForward(false), mFrameCounter(0), mQuitRequested(false)
 {
     if (mShotNumber < 0) {
         gDebugStream << "GameRoot : every screenshot name is taken; screenshots are off" << Tarvik::endl;
@@ -202,13 +203,35 @@ bool GameRoot::runSubStep()
     MapBuildQueue::instance()->step();
     SoundEffectQueue::instance()->update();
     // Only the first sub-step of a press sees its first step, so one press
-    // gives one screenshot however many sub-steps its frame runs. "saved"
-    // sounds only for a capture that was asked for.
+    // gives one screenshot however many sub-steps its frame runs.
     if (Buttons::isOn(Buttons::kScreenshot) && Buttons::count(Buttons::kScreenshot) == 1 && takeScreenshot()) {
-        playSavedSound();
+        mShotAwaited = true;
     }
+    soundWrittenScreenshot();
     ++mFrameCounter;
     return true;
+}
+
+void GameRoot::soundWrittenScreenshot()
+{
+    // The engine captures at the end of the frame and the load thread writes
+    // the file later, so "saved" waits for the file: a folder the game may
+    // not write into must not sound like a screenshot taken.
+    if (!mShotAwaited) {
+        return;
+    }
+    switch (Tarvik::Graphics::Manager::instance().screenshotState()) {
+    case Tarvik::Graphics::SCREENSHOT_WRITTEN:
+        playSavedSound();
+        mShotAwaited = false;
+        break;
+    case Tarvik::Graphics::SCREENSHOT_FAILED:
+        gDebugStream << "GameRoot : the screenshot was not written" << Tarvik::endl;
+        mShotAwaited = false;
+        break;
+    default:
+        break;
+    }
 }
 
 void GameRoot::showFrameRate(int32_t frameRateSum)

@@ -69,9 +69,13 @@ private:
 
     // Steps 3 to 7 of a sub-step; false when the sequence ended the game.
     bool runSubStep();
+    // "saved" once the asked-for screenshot's file stands whole.
+    void soundWrittenScreenshot();
     void showFrameRate(int32_t frameRateSum);
 
     int32_t mShotNumber;
+    // A screenshot was asked for whose file has not yet been written or failed.
+    bool mShotAwaited;
     AutoPtr<BootScreen> mBoot;
     bool mFastForward;
     int32_t mFrameCounter;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TextureImpl.h"
+#include "Tarvik/FileIO/OutFile.h"
 #include "Tarvik/Graphics/ImageEncoding.h"
 
 #include <cstddef>
@@ -8,6 +9,12 @@
 #include <vector>
 
 namespace Tarvik::Graphics {
+
+// writeImageFile through a handle, so that the caller learns whether the file
+// was written; an empty handle when nothing was queued (logged, but for a
+// name of no image format). Releasing the handle before the write has ended
+// cancels it.
+FileIO::OutFile queueImageFile(const char* fileName, int width, int height, int pitch, const unsigned* pixels);
 
 // ".tga", ".dds" or ".bmp" in the name's last four characters, any case.
 ImageFormat imageFormatOfName(const char* fileName);

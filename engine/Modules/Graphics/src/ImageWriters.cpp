@@ -125,7 +125,12 @@ std::vector<unsigned char> encodeBmp(int width, int height, int pitch, const std
     return file;
 }
 
-void writeImageFile(const char* fileName, int width, int height, int pitch, const unsigned* pixels)
+namespace {
+
+// The file's bytes, or nothing (logged) when the name has no image format or
+// the file manager cannot take them.
+std::vector<unsigned char> encodeImageFile(const char* fileName, int width, int height, int pitch,
+                                           const unsigned* pixels)
 {
     std::vector<unsigned char> file;
     switch (imageFormatOfName(fileName)) {
@@ -139,17 +144,35 @@ void writeImageFile(const char* fileName, int width, int height, int pitch, cons
         file = encodeBmp(width, height, pitch, pixels);
         break;
     case ImageFormat::None:
-        return;
+        return file;
     }
     if (!FileIO::Manager::isCreated()) {
         gDebugStream << "writeImageFile : can't write " << fileName << ". no file manager is running." << endl;
-        return;
-    }
-    if (file.size() > static_cast<std::size_t>(INT_MAX)) {
+        file.clear();
+    } else if (file.size() > static_cast<std::size_t>(INT_MAX)) {
         gDebugStream << "writeImageFile : can't write. the image is too large." << endl;
-        return;
+        file.clear();
     }
-    FileIO::Manager::write(fileName, file.data(), static_cast<int>(file.size()));
+    return file;
+}
+
+} // namespace
+
+void writeImageFile(const char* fileName, int width, int height, int pitch, const unsigned* pixels)
+{
+    std::vector<unsigned char> file = encodeImageFile(fileName, width, height, pitch, pixels);
+    if (!file.empty()) {
+        FileIO::Manager::write(fileName, file.data(), static_cast<int>(file.size()));
+    }
+}
+
+FileIO::OutFile queueImageFile(const char* fileName, int width, int height, int pitch, const unsigned* pixels)
+{
+    std::vector<unsigned char> file = encodeImageFile(fileName, width, height, pitch, pixels);
+    if (file.empty()) {
+        return FileIO::OutFile();
+    }
+    return FileIO::OutFile::create(fileName, file.data(), static_cast<int>(file.size()));
 }
 
 } // namespace Tarvik::Graphics

@@ -82,6 +82,13 @@ void Manager::captureScreen(const char* fileName)
 {
     gManagerImpl->mScreenshotFileName = fileName != nullptr ? fileName : "";
     gManagerImpl->mScreenshotRequested = true;
+    gManagerImpl->mScreenshotState = SCREENSHOT_PENDING;
+    gManagerImpl->mLastScreenshot.release();
+}
+
+ScreenshotState Manager::screenshotState() const
+{
+    return gManagerImpl->screenshotState();
 }
 
 void Manager::enableDepthTest(bool enable)

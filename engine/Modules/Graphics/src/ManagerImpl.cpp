@@ -117,6 +117,11 @@ void ManagerImpl::createWhiteTexture()
 
 ManagerImpl::~ManagerImpl()
 {
+    // A screenshot of the last frames is still written: letting go of its
+    // file before the write has ended would cancel it.
+    for (const FileIO::OutFile& file : mScreenshotWrites) {
+        file.wait();
+    }
     // Whatever the manager holds goes before the device it was made on.
     setTexture(Texture());
     setVertexBuffer(VertexBuffer());
@@ -162,6 +167,7 @@ void ManagerImpl::beginDraw()
 
 void ManagerImpl::endDraw(bool present)
 {
+    forgetWrittenScreenshots();
     if (mScreenshotRequested && !mScreenshotFileName.empty()) {
         captureBackBuffer();
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Tarvik/FileIO/OutFile.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Math/Matrix.h"
 #include "platform/gpu/Device.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tarvik::Graphics {
 
@@ -40,6 +42,9 @@ public:
     // Sends the default render states (after creation and every reset).
     void applyDefaultStates();
     void captureBackBuffer();
+    ScreenshotState screenshotState();
+    // Lets go of the screenshot files written by now.
+    void forgetWrittenScreenshots();
 
     // Render states (RenderStates.cpp).
     void enableDepthTest(bool enable);
@@ -136,6 +141,11 @@ public:
     unsigned mWindowedQualityLevels = 0;
     bool mScreenshotRequested = false;
     std::string mScreenshotFileName;
+    ScreenshotState mScreenshotState = SCREENSHOT_NONE;
+    // The files of captures still being written, held so that none is
+    // cancelled, and the last one's, which its state follows.
+    std::vector<FileIO::OutFile> mScreenshotWrites;
+    FileIO::OutFile mLastScreenshot;
 };
 
 extern ManagerImpl* gManagerImpl;

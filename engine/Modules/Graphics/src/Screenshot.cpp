@@ -1,3 +1,4 @@
+#include "ImageFiles.h"
 #include "ManagerImpl.h"
 
 #include "Tarvik/Base/Assert.h"
@@ -22,10 +23,29 @@ void ManagerImpl::captureBackBuffer()
     // on the load thread, which logs a failed write.
     int width = mPresentParameters.backBufferWidth;
     int height = width > 0 ? static_cast<int>(pixels.size() / static_cast<std::size_t>(width)) : 0;
+    mLastScreenshot.release();
     if (result == gpu::OK && height > 0) {
-        writeImageFile(mScreenshotFileName.c_str(), width, height, width * 4, pixels.data());
+        mLastScreenshot = queueImageFile(mScreenshotFileName.c_str(), width, height, width * 4, pixels.data());
+    }
+    if (mLastScreenshot) {
+        mScreenshotWrites.push_back(mLastScreenshot);
+    } else {
+        mScreenshotState = SCREENSHOT_FAILED;
     }
     mScreenshotRequested = false;
+}
+
+ScreenshotState ManagerImpl::screenshotState()
+{
+    if (mScreenshotState == SCREENSHOT_PENDING && mLastScreenshot && mLastScreenshot.isFinished()) {
+        mScreenshotState = mLastScreenshot.isError() ? SCREENSHOT_FAILED : SCREENSHOT_WRITTEN;
+    }
+    return mScreenshotState;
+}
+
+void ManagerImpl::forgetWrittenScreenshots()
+{
+    std::erase_if(mScreenshotWrites, [](const FileIO::OutFile& file) { return file.isFinished(); });
 }
 
 } // namespace Tarvik::Graphics

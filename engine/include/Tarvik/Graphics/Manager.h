@@ -56,6 +56,14 @@ enum LightingMode {
     LIGHTING_PER_PIXEL,
 };
 
+// What became of the last screenshot asked for (captureScreen).
+enum ScreenshotState {
+    SCREENSHOT_NONE,    // none asked for yet
+    SCREENSHOT_PENDING, // not yet captured, or its file is being written
+    SCREENSHOT_WRITTEN, // the file stands whole
+    SCREENSHOT_FAILED,  // no file was written (the reason is logged)
+};
+
 // The facade of the engine's one graphics device: an empty object whose
 // operations forward to the single manager. Main thread only.
 class Manager {
@@ -89,6 +97,8 @@ public:
     // Writes the next presented frame to the file (TGA, DDS or BMP by its
     // extension).
     void captureScreen(const char* fileName);
+    // Of the last captureScreen; a later request replaces it.
+    ScreenshotState screenshotState() const;
 
     // Render states; each is sent to the device only when it changes.
     void enableDepthTest(bool enable);

@@ -13,9 +13,13 @@
 #include "interface/gui/SystemPictures.h"
 #include "interface/music/BGM.h"
 #include "interface/talk/FaceManager.h"
+#include "interface/sound/SoundEffect.h"
+#include "interface/sound/SoundEffectList.h"
 #include "interface/sound/SoundEffectQueue.h"
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
+
+#include "Tarvik/Graphics/Manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -198,6 +202,55 @@ TEST(GameRoot, MakesTheSnapshotFolderWhenItIsMissing)
     driver.setFrameLimit(30);
     EXPECT_EQ(driver.run(), 0);
     EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp"));
+}
+
+// "saved" sounds once the screenshot's file stands written, and not for a
+// capture whose file cannot be written: a "snapshot" that leads into /proc,
+// where nobody makes files, root included.
+TEST(GameRoot, SoundsSavedOnlyForAScreenshotWritten)
+{
+    for (const bool writable : {true, false}) {
+        GameDriver driver;
+        if (!writable) {
+            fs::remove_all(driver.folder() / "snapshot");
+            fs::create_directory_symlink("/proc", driver.folder() / "snapshot");
+        }
+        int pressed = 0;
+        int ended = 0;
+        int voices = 0;
+        Tarvik::Graphics::ScreenshotState state = Tarvik::Graphics::SCREENSHOT_NONE;
+        driver.everyFrame([&](int frame) {
+            SystemPictures* pictures = SystemPictures::instance();
+            const SoundEffect* saved = pictures ? pictures->sounds().find("saved") : nullptr;
+            if (!pressed && saved && saved->wave().isReady()) {
+                // The sound is ready, and nothing else has sounded yet.
+                EXPECT_EQ(SoundEffectQueue::instance()->count(), 0);
+                pressed = frame + 1;
+                driver.press(Buttons::kScreenshot, pressed);
+            }
+            if (!pressed || frame < pressed || !GameRoot::instance()) {
+                return;
+            }
+            voices = std::max(voices, int(SoundEffectQueue::instance()->count()));
+            state = Tarvik::Graphics::Manager::instance().screenshotState();
+            if (!ended && state != Tarvik::Graphics::SCREENSHOT_PENDING) {
+                ended = frame;
+                driver.setFrameLimit(frame + 3);
+            }
+        });
+        // Far more than a write takes; the run ends three frames after it.
+        driver.setFrameLimit(6000);
+        EXPECT_EQ(driver.run(), 0);
+        ASSERT_GT(ended, 0) << "the write ended";
+        if (writable) {
+            EXPECT_EQ(state, Tarvik::Graphics::SCREENSHOT_WRITTEN);
+            EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp"));
+            EXPECT_EQ(voices, 1) << "saved";
+        } else {
+            EXPECT_EQ(state, Tarvik::Graphics::SCREENSHOT_FAILED);
+            EXPECT_EQ(voices, 0) << "no sound for a screenshot not taken";
+        }
+    }
 }
 
 // The option "FPS" prints the frame rate at (-384, -276) on the 800 x 600
