@@ -12,6 +12,7 @@
 #include "database/ToolTable.h"
 #include "field/site/FieldSite.h"
 #include "flow/Sequence.h"
+#include "flow/play/EnergyMeter.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Buttons.h"
@@ -572,8 +573,18 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     recordSave(player, "saved", 0, saved);
     bool fighting = false;
     player.on("watcher", [&] { fighting = playState() && playState()->battle(); });
+    // The energy box's figure: the last the watcher's drain showed, and the
+    // camp's once its lines are read.
+    const auto percent = [](int32_t energy) {
+        return static_cast<int32_t>(static_cast<float>(energy) / static_cast<float>(playState()->maxEnergy()) * 100.0f);
+    };
+    int32_t drainShown = -1;
+    int32_t campShown = -1;
     int32_t forestOpen = -1;
-    player.on("beaten", [&] { forestOpen = integerNow("霧の森.出現"); });
+    player.on("beaten", [&] {
+        forestOpen = integerNow("霧の森.出現");
+        campShown = percent(std::max(integerNow("energy"), 0));
+    });
     std::string joinedParty;
     player.on("joined", [&] { joinedParty = keptNow().party; });
     std::string forestMap;
@@ -583,6 +594,9 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     int32_t fightResult = 0;
     driver.everyFrame([&](int) {
         ::PlayState* state = playState();
+        if (state && fighting && campShown < 0 && state->energyMeter().pending() != 0) {
+            drainShown = percent(state->energyMeter().shownEnergy());
+        }
         Battle* fight = state && !forestMap.empty() ? dynamic_cast<Battle*>(state->battle()) : nullptr;
         if (!fight) {
             return;
@@ -605,6 +619,10 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     EXPECT_EQ(fieldMap, "world/field");
     EXPECT_TRUE(fighting);
     EXPECT_EQ(forestOpen, 1) << "the watcher's fall opens 霧の森";
+    // The fall ends the first chapter, whose larger tank starts full: the
+    // figure the player sees next is never below the drain's last one.
+    EXPECT_GT(drainShown, 90) << "the watcher's drain is small";
+    EXPECT_EQ(campShown, 100);
     EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
     EXPECT_EQ(forestMap, "world/forest");
     EXPECT_TRUE(spent);
