@@ -2,11 +2,14 @@
 #
 # Game text is Shift-JIS (code page 932): sources are UTF-8 and every literal is
 # compiled to CP932 bytes. Floating-point contraction stays off so that results
-# (damage, growth) are the same on every machine.
+# (damage, growth) are the same on every machine. Source paths in the
+# program's texts (a failed check names its file) are written relative to the
+# project, so a player's message box shows no path of the machine that built it.
 add_compile_options(
     -Wall -Wextra
     -ffp-contract=off
     -finput-charset=UTF-8
+    -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=
 )
 
 if(TARVIK_BUILD_FUZZERS)

@@ -493,7 +493,10 @@ TEST_F(EngineTour, RunsEveryPartOfTheEngineTogether)
 }
 
 // A file the game needs and cannot find ends the program: the file's log line
-// and the assertion's box with its message stand on standard error.
+// and the assertion's box with its message stand on standard error. The box
+// names the file and where it was looked for, a player's folder that may not
+// be the game's, and its source file relative to the project, not as the
+// machine that built it holds it.
 TEST_F(EngineTour, AMissingFileEndsTheGameWithItsMessage)
 {
     testing::FLAGS_gtest_death_test_style = "threadsafe";
@@ -510,8 +513,12 @@ TEST_F(EngineTour, AMissingFileEndsTheGameWithItsMessage)
             Tarvik::WindowCreator::run();
         },
         testing::ExitedWithCode(Tarvik::kAssertionExitCode),
-        testing::AllOf(HasSubstr("FileIO : can't open file! ( missing.txt )"),
-                       HasSubstr("[Critical Error!]"), HasSubstr("\"FileIO : can't open file!\"")));
+        testing::AllOf(HasSubstr("FileIO : can't open file! ( missing.txt )\n"),
+                       testing::ContainsRegex("\\[Critical Error!\\] engine/Modules/FileIO/src/Manager\\.cpp:[0-9]+ : "),
+                       // The death test's own run has a folder of its own process.
+                       testing::ContainsRegex("\"FileIO : can't open file! \\( missing\\.txt \\) looked for in the "
+                                              "folder /[^ ]*/tarvik-tour-[0-9]+/run, a\\.dat, b\\.dat, c\\.dat\""),
+                       testing::Not(HasSubstr("/engine/Modules/"))));
 }
 
 } // namespace

@@ -462,7 +462,8 @@ TEST_F(LoadModes, AFileNoSourceHasEndsTheProgram)
 {
     mLog.text(); // a death test reads standard error itself
     EXPECT_EXIT(load(2, "src/plain.txt"), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
-                "FileIO : can't open file! \\( src/plain.txt \\)\n.*\"FileIO : can't open file!\"");
+                "FileIO : can't open file! \\( src/plain.txt \\)\n.*\"FileIO : can't open file! \\( src/plain.txt \\) "
+                "looked for in first.dat, second.dat\"");
 }
 
 TEST_F(LoadModes, WithFatalFailuresOffAMissingFileFinishesWithAnError)
@@ -499,7 +500,8 @@ TEST_F(LoadModes, AFailedLoadOfAFileTheGameCanDoWithoutFinishesWithAnError)
             InFile shared = InFile::createOptional("src/plain.txt");
             eventually([&] { return shared.isFinished(); });
         },
-        testing::ExitedWithCode(Tarvik::kAssertionExitCode), "\"FileIO : can't open file!\"");
+        testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+        "\"FileIO : can't open file! \\( src/plain.txt \\) looked for in first.dat\"");
 }
 
 TEST_F(LoadThread, DestroyingTheManagerWithFilesHeldFails)

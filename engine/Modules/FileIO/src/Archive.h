@@ -52,6 +52,8 @@ public:
     bool has(const char* path) const;
 
     bool isPlain() const { return mPlain; }
+    // The archive's file name; empty for the plain file system.
+    const std::string& name() const { return mName; }
     // Entries in the table; 0 for the plain file system and a refused archive.
     int fileNumber() const { return mFileNumber; }
 

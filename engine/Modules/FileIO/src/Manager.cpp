@@ -4,9 +4,11 @@
 #include "ManagerImpl.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 
 namespace Tarvik {
 namespace FileIO {
@@ -29,6 +31,28 @@ void logLine(const char* message, const std::string& path)
 {
     std::string expression = std::string("\"") + message + "\"";
     assertionFailed(__FILE__, __LINE__, expression.c_str());
+}
+
+// Where the sources looked for a path, for the message that ends the
+// program: a player who started the game outside its folder reads there
+// which file is missing and which folder was searched. The folder is the
+// file system's UTF-8 name; the message is CP932 like every engine text.
+std::string whereLookedFor(const ManagerImpl::Sources& sources, const std::string& path)
+{
+    std::string where = " ( " + path + " ) looked for in";
+    const char* separator = " ";
+    for (const std::unique_ptr<Archive>& source : sources) {
+        where += separator;
+        separator = ", ";
+        if (source->isPlain()) {
+            std::error_code error;
+            const std::filesystem::path folder = std::filesystem::current_path(error);
+            where += "the folder " + (error ? std::string(".") : utf8ToCp932(folder.string()));
+        } else {
+            where += source->name();
+        }
+    }
+    return where;
 }
 
 } // namespace
@@ -205,7 +229,7 @@ void ManagerImpl::failLoad(const std::string& path, const char* message)
     }
     logLine(message, path);
     if (gLoadFailureFatal.load() && !optional) {
-        failWith(message);
+        failWith((message + whereLookedFor(mSources, path)).c_str());
     }
     // The handle cannot go while the mutex is held, and only this thread
     // finishes files, so the file found above is still the one to mark.
