@@ -1,6 +1,7 @@
 #include "database/UnreadNames.h"
 
 #include "database/values/DataContext.h"
+#include "foundation/Nml/Attribute.h"
 
 namespace {
 
@@ -50,6 +51,21 @@ void UnreadNames::walked(const Nml::Element& element, bool attributes)
     (attributes ? reads.allAttributes : reads.allChildren) = true;
 }
 
+namespace {
+
+// How many parts of each name the list holds, counted in one pass: counting
+// each part's name again would make a long list quadratic.
+template <class Part> std::unordered_map<std::string, int32_t> namesIn(const PoolList<Part>& parts)
+{
+    std::unordered_map<std::string, int32_t> written;
+    for (typename PoolList<Part>::Iterator i(parts); !i.atEnd(); i.next()) {
+        ++written[i.current()->nameText()];
+    }
+    return written;
+}
+
+} // namespace
+
 bool UnreadNames::findUnread(const Nml::Element& element, const std::string& path, std::string& problem,
                              std::string& name) const
 {
@@ -57,25 +73,28 @@ bool UnreadNames::findUnread(const Nml::Element& element, const std::string& pat
     const auto found = mReads.find(&element);
     const Reads& reads = found == mReads.end() ? kNone : found->second;
     // The iterators of the element's own lists, unseen by the observer.
-    for (int32_t i = 0; i < element.attributeCount(); ++i) {
-        const Nml::Attribute& attribute = *element.attribute(i);
-        const std::string key = attribute.nameText();
-        if (reads.allAttributes) {
-            continue;
-        }
-        if (!reads.attributes.count(key)) {
-            problem = path + ": an attribute no reader takes:";
-            name = key;
-            return true;
-        }
-        if (!reads.severalAttributes.count(key) && element.attributeCount(key.c_str()) > 1) {
-            problem = path + ": an attribute written twice, of which the reader takes only the first:";
-            name = key;
-            return true;
+    if (!reads.allAttributes) {
+        std::unordered_map<std::string, int32_t> written = namesIn(element.attributes());
+        for (PoolList<Nml::Attribute>::Iterator i(element.attributes()); !i.atEnd(); i.next()) {
+            const std::string key = i.current()->nameText();
+            if (!reads.attributes.count(key)) {
+                problem = path + ": an attribute no reader takes:";
+                name = key;
+                return true;
+            }
+            if (!reads.severalAttributes.count(key) && written[key] > 1) {
+                problem = path + ": an attribute written twice, of which the reader takes only the first:";
+                name = key;
+                return true;
+            }
         }
     }
-    for (int32_t i = 0; i < element.childCount(); ++i) {
-        const Nml::Element& child = *element.child(i);
+    std::unordered_map<std::string, int32_t> written;
+    if (!reads.allChildren) {
+        written = namesIn(element.children());
+    }
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
         const std::string key = child.nameText();
         if (!reads.allChildren) {
             if (!reads.children.count(key)) {
@@ -83,7 +102,7 @@ bool UnreadNames::findUnread(const Nml::Element& element, const std::string& pat
                 name = key;
                 return true;
             }
-            if (!reads.severalChildren.count(key) && element.childCount(key.c_str()) > 1) {
+            if (!reads.severalChildren.count(key) && written[key] > 1) {
                 problem = path + ": an element written twice, of which the reader takes only the first:";
                 name = key;
                 return true;
@@ -133,8 +152,8 @@ void UnreadNames::warnFirst(const Nml::Element& root, const char* recordName)
         return;
     }
     int32_t k = 0;
-    for (int32_t i = 0; i < root.childCount(); ++i) {
-        const Nml::Element& child = *root.child(i);
+    for (PoolList<Nml::Element>::Iterator i(root.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
         if (!child.name().equals(recordName)) {
             DataContext::setRecord(-1);
             DataContext::warn((std::string("an element that is no \"") + recordName + "\" record, which no reader takes:")

@@ -568,16 +568,26 @@ std::string firstStrayPart(const Nml::Element& document, const std::string& path
         }
         return std::string();
     };
-    for (int32_t i = 0; i < document.attributeCount(); ++i) {
-        const char* name = document.attribute(i)->nameText();
-        const std::string stray = check(name, true, document.attributeCount(name));
+    // Each name counted in one pass: a map of many links would otherwise be
+    // counted again for each.
+    std::map<std::string, int32_t> written;
+    for (PoolList<Nml::Attribute>::Iterator i(document.attributes()); !i.atEnd(); i.next()) {
+        ++written[i.current()->nameText()];
+    }
+    for (PoolList<Nml::Attribute>::Iterator i(document.attributes()); !i.atEnd(); i.next()) {
+        const char* name = i.current()->nameText();
+        const std::string stray = check(name, true, written[name]);
         if (!stray.empty()) {
             return stray;
         }
     }
-    for (int32_t i = 0; i < document.childCount(); ++i) {
-        const char* name = document.child(i)->nameText();
-        const std::string stray = check(name, false, document.childCount(name));
+    written.clear();
+    for (PoolList<Nml::Element>::Iterator i(document.children()); !i.atEnd(); i.next()) {
+        ++written[i.current()->nameText()];
+    }
+    for (PoolList<Nml::Element>::Iterator i(document.children()); !i.atEnd(); i.next()) {
+        const char* name = i.current()->nameText();
+        const std::string stray = check(name, false, written[name]);
         if (!stray.empty()) {
             return stray;
         }

@@ -26,8 +26,8 @@ void SoundEffectList::loadElement(const Nml::Element& element, const char* folde
 int32_t SoundEffectList::countEffects(const Nml::Element& element)
 {
     int32_t n = element.attributeCount();
-    for (int32_t i = 0; i < element.childCount(); ++i) {
-        n += countEffects(*element.child(i));
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        n += countEffects(*i.current());
     }
     return n;
 }
@@ -36,8 +36,10 @@ int32_t SoundEffectList::countEffects(const Nml::Element& element)
 // every entry takes its own reference on its wave in the resource cache.
 void SoundEffectList::fill(const Nml::Element& element, const char* folder, int32_t* index)
 {
-    for (int32_t i = 0; i < element.attributeCount(); ++i) {
-        const Nml::Attribute* attribute = element.attribute(i);
+    // Walked in one pass each: finding each part by its position would walk
+    // the list from its head again.
+    for (PoolList<Nml::Attribute>::Iterator i(element.attributes()); !i.atEnd(); i.next()) {
+        const Nml::Attribute* attribute = i.current();
         const char* file = attribute->value(0) ? attribute->value(0) : "";
         const size_t folderLength = folder ? std::strlen(folder) + 1 : 0;
         String path(kPathCapacity);
@@ -56,8 +58,8 @@ void SoundEffectList::fill(const Nml::Element& element, const char* folder, int3
         }
         ++*index;
     }
-    for (int32_t i = 0; i < element.childCount(); ++i) {
-        const Nml::Element* child = element.child(i);
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element* child = i.current();
         fill(*child, child->nameText(), index);
     }
 }
