@@ -41,15 +41,6 @@ bool readAll(const char* path, std::string& bytes)
     return std::ferror(stdin) == 0;
 }
 
-int lineOf(const std::string& bytes, size_t offset)
-{
-    int line = 1;
-    for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
-        line += bytes[i] == '\n';
-    }
-    return line;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,7 +70,7 @@ int main(int argc, char** argv)
     // Only the first problem is reported.
     const bool problemFound = problem.kind != Nml::Problem::Kind::None;
     if (problemFound) {
-        std::fprintf(stderr, "%s:%d: %s\n", path, lineOf(bytes, size_t(problem.offset)), Nml::describe(problem.kind));
+        std::fprintf(stderr, "%s:%d: %s\n", path, Nml::lineAt(bytes.c_str(), problem.offset), Nml::describe(problem.kind));
     }
     if (!parsed) {
         return 1;

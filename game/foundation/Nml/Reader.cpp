@@ -29,6 +29,8 @@ const char* describe(Problem::Kind kind)
         return "token longer than 255 bytes is cut";
     case Problem::Kind::NameEndsWithSpace:
         return "element name ends with a space";
+    case Problem::Kind::ByteOrderMark:
+        return "a UTF-8 byte-order mark heads the text, which is no CP932";
     }
     return "unknown problem";
 }
@@ -45,6 +47,12 @@ int32_t Reader::read(Element& element, const char* text, int32_t length)
     mLength = length;
     mTokenLength = 0;
     mTokenCut = false;
+    if (!element.parent() && std::strncmp(text, kUtf8ByteOrderMark, 3) == 0) {
+        // Its bytes would read as a character glued to the first name, and
+        // the first record would go missing under a name nobody asks for.
+        refuse(Problem::Kind::ByteOrderMark, text, describe(Problem::Kind::ByteOrderMark));
+        return -1;
+    }
     return readBody(element, text, 0);
 }
 
@@ -58,9 +66,15 @@ void Reader::note(Problem::Kind kind, const char* at)
 
 int32_t Reader::lineOf(const char* at) const
 {
+    return lineAt(mText, static_cast<int32_t>(at - mText));
+}
+
+int32_t lineAt(const char* text, int32_t offset)
+{
     int32_t line = 1;
-    for (const char* p = mText; p < at; ++p) {
-        line += *p == '\n';
+    for (int32_t i = 0; i < offset; ++i) {
+        // CR LF is one line end; CR and LF alone are one each.
+        line += text[i] == '\n' || (text[i] == '\r' && text[i + 1] != '\n');
     }
     return line;
 }
@@ -122,8 +136,8 @@ enum ByteKind : uint8_t {
     kSlash,     // "//" before a token opens a comment; text inside one
     kLead,      // opens a two-byte character
     kEnd,       // NUL
-    kSkipped,   // TAB and CR, dropped everywhere
-    kLineFeed,  // ends a comment, else dropped
+    kSkipped,   // TAB, dropped everywhere
+    kLineEnd,   // CR or LF: ends a comment, else dropped
     kStatement, // ';'
     kOpen,      // '{'
     kClose,     // '}'
@@ -141,8 +155,8 @@ struct ByteKinds {
         kind[uint8_t('/')] = kSlash;
         kind[0] = kEnd;
         kind[uint8_t('\t')] = kSkipped;
-        kind[uint8_t('\r')] = kSkipped;
-        kind[uint8_t('\n')] = kLineFeed;
+        kind[uint8_t('\r')] = kLineEnd;
+        kind[uint8_t('\n')] = kLineEnd;
         kind[uint8_t(';')] = kStatement;
         kind[uint8_t('{')] = kOpen;
         kind[uint8_t('}')] = kClose;
@@ -179,7 +193,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
             refuse(Problem::Kind::BadTrailByte, p, message);
             return -1;
         }
-        if (comment && kind != kLineFeed && kind != kEnd) {
+        if (comment && kind != kLineEnd && kind != kEnd) {
             // The rest of the line, where only a two-byte character needs
             // care: its trail byte may equal a slash.
             p += kind == kLead ? 2 : 1;
@@ -215,7 +229,7 @@ int32_t Reader::readBody(Element& element, const char* body, int32_t depth)
         case kSkipped:
             ++p;
             continue;
-        case kLineFeed:
+        case kLineEnd:
             comment = false;
             ++p;
             continue;

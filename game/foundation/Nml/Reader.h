@@ -21,6 +21,8 @@ struct Problem {
         // Noted, reading goes on.
         TokenCut,          // offset: the first byte that did not fit
         NameEndsWithSpace, // offset: the element's '{'
+        // Fatal: the parse fails before a byte is read.
+        ByteOrderMark, // offset: 0
     };
     Kind kind = Kind::None;
     int32_t offset = -1;
@@ -28,8 +30,16 @@ struct Problem {
 
 const char* describe(Problem::Kind kind);
 
-// The nml text reader. Bytes are read one at a time: TAB and CR vanish
-// everywhere, LF ends a "//" comment, spaces before a token are dropped, ';'
+// The bytes an editor may put at the head of a UTF-8 text.
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// The line (from 1) of the byte at the offset: CR, LF and CR LF each end one,
+// as the reader reads them.
+int32_t lineAt(const char* text, int32_t offset);
+
+// The nml text reader. Bytes are read one at a time: TAB vanishes
+// everywhere, a line end (CR, LF or CR LF, whichever an editor wrote) ends a
+// "//" comment and otherwise vanishes too, spaces before a token are dropped, ';'
 // ends an attribute statement, '{' opens a child named by the token and '}'
 // closes the element. A two-byte character is taken whole, so a trail byte
 // that equals '{', '}' or ';' is text. There is no quoting and no escape. A

@@ -216,6 +216,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
         // Trees that the game would stop on or play wrongly.
         {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 3,
          u8"src/data/tool.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte"},
+        {u8"src/data/tool.txt", "\xEF\xBB\xBFtool{ name 薬草; icon 薬; price 8; }", 3,
+         u8"src/data/tool.txt line 1: a UTF-8 byte-order mark heads the text"},
         {u8"src/data/encounter/script.txt", "", 1,
          u8"src/data/encounter/script.txt has no \"over\" command: no fight could end"},
         {u8"src/data/encounter/script.txt", "if{ =party(0); log{ 負け; } }", 1, u8"has no \"over\" command"},
@@ -405,6 +407,26 @@ TEST_F(DataCheckTest, ANulByteInADocumentIsRefusedNamingItsLine)
     EXPECT_NE(outcome.output.find("src/data/tool.txt line " + std::to_string(line) + ": NUL byte ends the text early"),
               std::string::npos)
         << outcome.output;
+}
+
+// Whichever line ends an editor writes, CR LF, LF or CR alone, the document
+// reads alike: a CR alone would otherwise leave a comment open to the end.
+TEST_F(DataCheckTest, CrOnlyLineEndsReadAsLines)
+{
+    const fs::path tools = file(u8"src/data/tool.txt");
+    std::ifstream in(tools, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_NE(text.find("//"), std::string::npos);
+    const Outcome before = runDataCheck(mTree);
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    std::ofstream(tools, std::ios::binary) << text;
+    const Outcome after = runDataCheck(mTree);
+    EXPECT_EQ(after.status, 0) << after.output;
+    const size_t count = before.output.find("tools ");
+    ASSERT_NE(count, std::string::npos) << before.output;
+    const std::string line = before.output.substr(count, before.output.find('\n', count) - count);
+    EXPECT_NE(after.output.find(line), std::string::npos) << after.output;
 }
 
 // Each document of an include chain waits on the stack while the next is

@@ -101,6 +101,10 @@ TEST(NmlReaderTest, Rules)
         {"a ;", "root{a=;}"},
         {"x{y{}}", "root{x{y{}}}"},
         {"// a;\nb;", "root{b=;}"},
+        // Every editor's line end closes a comment: CR alone, CR LF, LF.
+        {"// a;\rb;\r// c;\rd;", "root{b=;d=;}"},
+        {"// a;\r\nb;", "root{b=;}"},
+        {"x{\r// a;\ry 1;\r}\r", "root{x{y=1;}}"},
         {"a //b;", "root{a=//b;}"},
         {"a\t1;", "root{a1=;}"},
         {"a \r\n1;", "root{a=1;}"},
@@ -234,6 +238,12 @@ TEST(NmlReaderDeathTest, StrictModeStopsAtBrokenStructure)
                 "src/data/unit.txt line 2: elements nested too deep");
     EXPECT_EXIT(named.parse("a 1;\nhelp \x82;", true), testing::ExitedWithCode(code),
                 "src/data/unit.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte");
+    // Lines are counted as the reader ends them: CR alone, CR LF and LF.
+    EXPECT_EXIT(named.parse("a;\rb;\r\nc;\n\r}", true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 5: .* closes no element");
+    // A byte-order mark would glue itself to the first record's name.
+    EXPECT_EXIT(named.parse("\xEF\xBB\xBFtool{ name a; }", true), testing::ExitedWithCode(code),
+                "src/data/unit.txt line 1: a UTF-8 byte-order mark heads the text");
     // A NUL would drop the rest of the text, at the top level or inside an
     // element.
     for (const std::string& text : {std::string("a 1;\nb 2;\0c 3;", 14), std::string("x{\na;\0b;}", 10)}) {
@@ -270,6 +280,19 @@ TEST(NmlReaderTest, ANulBeforeTheEndIsNoted)
     Nml::Document document;
     EXPECT_EQ(whole.read(document, "a 1;", 4), 4);
     EXPECT_EQ(whole.problem().kind, Nml::Problem::Kind::None);
+}
+
+// Lenient reading ("config.ini", saves) fails on a byte-order mark before
+// reading a byte of the text; one further on is text like any other.
+TEST(NmlReaderTest, AByteOrderMarkAtTheHeadFailsTheParse)
+{
+    Nml::Document document;
+    Nml::Reader reader(false);
+    EXPECT_EQ(reader.read(document, "\xEF\xBB\xBF" "a 1;"), -1);
+    EXPECT_EQ(reader.problem().kind, Nml::Problem::Kind::ByteOrderMark);
+    EXPECT_EQ(reader.problem().offset, 0);
+    EXPECT_EQ(dumpTree(document), "root{}");
+    EXPECT_EQ(parsed("a \xEF\xBB\xBF;"), "root{a=\xEF\xBB\xBF;}");
 }
 
 TEST(NmlElementTest, LookupsAndCounts)
