@@ -35,6 +35,7 @@
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/NpFile.h"
 #include "interface/gui/SystemPictures.h"
+#include "interface/music/BGMStream.h"
 #include "interface/music/BGMTrack.h"
 #include "interface/music/OggDecoderInMemory.h"
 #include "interface/sound/SoundEffectList.h"
@@ -54,8 +55,11 @@
 #include "Tarvik/Graphics/Texture.h"
 #include "Tarvik/Threading/Sleep.h"
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -155,6 +159,42 @@ std::string checkSounds(SoundEffectList& list, const std::string& document)
     return std::string();
 }
 
+std::string seconds(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// Whether the file's last Ogg page carries the end-of-stream mark: a file
+// cut short decodes without an error up to its last whole page, and the music
+// would loop there.
+bool endsItsStream(const char* path)
+{
+    Tarvik::FileIO::InFile in = Tarvik::FileIO::InFile::create(path);
+    while (!in.isFinished()) {
+        Tarvik::Threading::sleep(1);
+    }
+    if (in.isError()) {
+        return false;
+    }
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* room = ogg_sync_buffer(&sync, in.size());
+    std::memcpy(room, in.data(), size_t(in.size()));
+    ogg_sync_wrote(&sync, in.size());
+    ogg_page page;
+    bool ended = false;
+    int result;
+    while ((result = ogg_sync_pageout(&sync, &page)) != 0) {
+        if (result > 0) {
+            ended = ogg_page_eos(&page) != 0;
+        }
+    }
+    ogg_sync_clear(&sync);
+    return ended;
+}
+
 // The tracks the game asks for by their fixed names.
 const char* const kNamedTracks[] = {"通常戦闘", "ファンファーレ"};
 
@@ -203,14 +243,36 @@ std::string checkTracks(Database& database, size_t& tracks)
         if (state != OggDecoderInMemory::opened) {
             return where + ": " + textOf(track.path) + " is no Ogg Vorbis stream";
         }
+        const OggDecoderInMemory::Info info = decoder.info();
+        if (!BGMStream::isPlayable(info.channels, info.rate)) {
+            return where + ": " + textOf(track.path) + " has " + std::to_string(info.channels) + " channels at " +
+                   std::to_string(info.rate) + " Hz, which the music does not play (1 or 2 at 8000 to 192000 Hz)";
+        }
         char buffer[4096];
         long got;
+        double bytes = 0.0;
         while ((got = decoder.read(buffer, sizeof buffer)) != 0) {
             if (got < 0) {
-                char at[32];
-                std::snprintf(at, sizeof at, "%.2f", decoder.time());
-                return where + ": " + textOf(track.path) + " is damaged at " + at + " s";
+                return where + ": " + textOf(track.path) + " is damaged at " + seconds(decoder.time()) + " s";
             }
+            bytes += double(got);
+        }
+        if (bytes == 0.0) {
+            return where + ": " + textOf(track.path) + " holds no sample";
+        }
+        if (!endsItsStream(track.path.text())) {
+            return where + ": " + textOf(track.path) + " is cut short: its last page does not end the stream";
+        }
+        // The loop must leave some of the track to play, and the fade in
+        // after it can take no more than that stretch.
+        const double length = bytes / double(decoder.bytesPerSecond());
+        if (track.loop >= length) {
+            return where + " loops at " + seconds(track.loop) + " s, at or past the end of its " + seconds(length) +
+                   " s";
+        }
+        if (track.crossFade > length - track.loop) {
+            return where + " cross-fades over " + seconds(track.crossFade) + " s, longer than the " +
+                   seconds(length - track.loop) + " s from its loop to its end";
         }
     }
     return std::string();

@@ -16,9 +16,20 @@ int32_t decibels(int32_t n)
     return static_cast<int32_t>(b);
 }
 
+bool isPlayable(int32_t channels, int32_t rate)
+{
+    return channels >= 1 && channels <= 2 && rate >= 8000 && rate <= 192000;
+}
+
 int32_t scaledVolume(int32_t volume, float factor)
 {
-    return static_cast<int32_t>(static_cast<float>(volume) * factor);
+    // Every step past kLoudest sounds at 0 dB and every one below 1 at -100 dB,
+    // so the bounds change nothing heard and keep the conversion in range.
+    const float scaled = static_cast<float>(volume) * factor;
+    if (!(scaled >= 0.0f)) {
+        return 0;
+    }
+    return scaled >= float(kLoudest) ? kLoudest : static_cast<int32_t>(scaled);
 }
 
 int32_t queuedBytes(int32_t playCursor, int32_t writePosition)

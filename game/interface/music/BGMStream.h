@@ -17,7 +17,15 @@ constexpr int32_t kReadSize = 4096;
 // zero; n <= 0 is -100 dB, 67 and above 0 dB.
 int32_t decibels(int32_t n);
 
-// The base volume times a track's factor, truncated toward zero.
+// Whether the ring plays a stream of the channels and rate: 16-bit mono or
+// stereo at 8 000 to 192 000 Hz.
+bool isPlayable(int32_t channels, int32_t rate);
+
+// The configuration's loudest step, which decibels plays at 0 dB.
+constexpr int32_t kLoudest = 100;
+
+// The base volume times a track's factor, truncated toward zero and held
+// within 0 .. kLoudest.
 int32_t scaledVolume(int32_t volume, float factor);
 
 // Bytes written but not yet played: from the play cursor to the write

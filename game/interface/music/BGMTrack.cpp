@@ -22,18 +22,31 @@ const Nml::Attribute& required(const Nml::Element& element, const char* key)
     return *attribute;
 }
 
-// Value 0 through the checked reader: "4.5" or "1e9" would otherwise play as
-// some other number.
-float number(const Nml::Element& element, const Nml::Attribute& attribute, const char* list)
+[[noreturn]] void refuse(const Nml::Element& element, const char* list, const std::string& problem, const char* text)
+{
+    const std::string what =
+        std::string("BGM : ") + list + " track \"" + element.nameText() + "\": " + problem + " \"" + text + "\"";
+    gDebugStream << what << Tarvik::endl;
+    Tarvik::assertionFailed(__FILE__, __LINE__, what.c_str());
+}
+
+// Value 0 through the checked reader, within low..high: "4.5" or "1e9" would
+// otherwise play as some other number, and a number past the bounds as
+// silence or a stream that never loops.
+float number(const Nml::Element& element, const Nml::Attribute& attribute, const char* list, int32_t low,
+             int32_t high)
 {
     const char* text = attribute.value(0);
     float value = 0.0f;
     const NumberProblem problem = text ? readNumber(nullptr, &value, text) : NumberProblem::None;
     if (problem != NumberProblem::None) {
-        const std::string what = std::string("BGM : ") + list + " track \"" + element.nameText() + "\": " +
-                                 describeNumberProblem(problem, attribute.nameText()) + " \"" + text + "\"";
-        gDebugStream << what << Tarvik::endl;
-        Tarvik::assertionFailed(__FILE__, __LINE__, what.c_str());
+        refuse(element, list, describeNumberProblem(problem, attribute.nameText()), text);
+    }
+    if (!(value >= float(low) && value <= float(high))) {
+        refuse(element, list,
+               std::string("\"") + attribute.nameText() + "\" outside " + std::to_string(low) + " to " +
+                   std::to_string(high) + ":",
+               text);
     }
     return value;
 }
@@ -65,12 +78,12 @@ void BGMTrack::read(const Nml::Element& element, const char* list)
     path.append("bgm/");
     path.append(file);
     path.append(".ogg");
-    loop = number(element, required(element, "loop"), list);
+    loop = number(element, required(element, "loop"), list, 0, kLongestSeconds);
     if (const Nml::Attribute* a = element.findAttribute("crossFade")) {
-        crossFade = number(element, *a, list);
+        crossFade = number(element, *a, list, 0, kLongestSeconds);
     }
     if (const Nml::Attribute* a = element.findAttribute("volume")) {
-        volume = number(element, *a, list);
+        volume = number(element, *a, list, 0, kLoudestVolume);
     }
 }
 

@@ -189,10 +189,7 @@ void OggBGM::Thread::startDecoding()
     // The decoder holds its own copy of the bytes.
     mFile.close();
     const OggDecoderInMemory::Info info = mDecoder.info();
-    // The ring plays 16-bit mono or stereo; anything else is not music this
-    // game can play.
-    if (state == OggDecoderInMemory::opened &&
-        (info.channels < 1 || info.channels > 2 || info.rate < 8000 || info.rate > 192000)) {
+    if (state == OggDecoderInMemory::opened && !BGMStream::isPlayable(info.channels, info.rate)) {
         state = OggDecoderInMemory::failed;
     }
     if (state != OggDecoderInMemory::opened) {

@@ -1,4 +1,5 @@
 #include "SpecialFiles.h"
+#include "OggWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,42 @@ TEST_F(DataCheckTest, TexturesTheGameShowsNothingOfAreRefusedNamingTheDocument)
     }
 }
 
+// A track that is there but that the music would play short, or not at all.
+TEST_F(DataCheckTest, TracksTheMusicCannotPlayAreRefusedNamingTheTrack)
+{
+    std::ifstream in(file(u8"bgm/title.ogg"), std::ios::binary);
+    const std::string title((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const auto ogg = [](int rate, int channels, size_t frames) {
+        SoundMaker::Pcm pcm;
+        pcm.rate = rate;
+        pcm.channels = channels;
+        pcm.samples.assign(frames * size_t(channels), 1000);
+        const std::vector<unsigned char> bytes = SoundMaker::oggFile(pcm);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const struct {
+        std::string bytes;
+        const char8_t* message;
+    } cases[] = {
+        {title.substr(0, title.size() / 2),
+         u8"the track \"タイトル\" of bgm/bgm.txt: bgm/title.ogg is cut short: its last page does not end the stream"},
+        {ogg(44100, 1, 0), u8"the track \"タイトル\" of bgm/bgm.txt: bgm/title.ogg holds no sample"},
+        {ogg(44100, 3, 44100),
+         u8"bgm/title.ogg has 3 channels at 44100 Hz, which the music does not play (1 or 2 at 8000 to 192000 Hz)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(reinterpret_cast<const char*>(c.message));
+        ASSERT_FALSE(c.bytes.empty());
+        TearDown();
+        SetUp();
+        std::ofstream(file(u8"bgm/title.ogg"), std::ios::binary) << c.bytes;
+        const Outcome outcome = runDataCheck(mTree);
+        EXPECT_EQ(outcome.status, 1) << outcome.output;
+        EXPECT_NE(outcome.output.find(reinterpret_cast<const char*>(c.message)), std::string::npos) << outcome.output;
+    }
+}
+
 // A NUL would end the document early, dropping the records after it.
 TEST_F(DataCheckTest, ANulByteInADocumentIsRefusedNamingItsLine)
 {
@@ -577,6 +614,16 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
          "src/data/tool.txt: an element that is no \"tool\" record, which no reader takes: \"\"", false},
         {u8"src/data/state.txt", true, "name 壊れ; ID 1;", 1,
          "src/data/state.txt: an attribute outside every record, which no reader takes: \"name\"", false},
+        // A track's numbers within their bounds, and within the track.
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume 2147483647; }", 3,
+         utf8(u8"bgm/bgm.txt track \"試し\": \"volume\" outside 0 to 10: \"2147483647\""), false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop -1; }", 3, "\"loop\" outside 0 to 3600: \"-1\"", false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 0; crossFade 3601; }", 3,
+         "\"crossFade\" outside 0 to 3600: \"3601\"", false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 3600; }", 1,
+         utf8(u8"the track \"試し\" of bgm/bgm.txt loops at 3600.00 s, at or past the end of its "), false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; crossFade 3000; }", 1,
+         utf8(u8"the track \"試し\" of bgm/bgm.txt cross-fades over 3000.00 s, longer than the "), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

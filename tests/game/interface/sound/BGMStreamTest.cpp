@@ -24,6 +24,11 @@ TEST(BGMStreamTest, VolumeStepsHalveTheAttenuationEveryTenSteps)
     // the unset base volume stays silent whatever the factor.
     EXPECT_EQ(decibels(scaledVolume(100, 0.5f)), -3);
     EXPECT_EQ(decibels(scaledVolume(-99, 0.5f)), -100);
+    // A factor past any int the product could be plays loud, not silent.
+    EXPECT_EQ(decibels(scaledVolume(100, 2147483647.0f)), 0);
+    EXPECT_EQ(decibels(scaledVolume(10, 10.0f)), 0);
+    EXPECT_EQ(decibels(scaledVolume(2147483647, 10.0f)), 0);
+    EXPECT_EQ(decibels(scaledVolume(-2147483647, 10.0f)), -100);
 }
 
 TEST(BGMStreamTest, RingArithmetic)
