@@ -31,8 +31,11 @@ else()
 endif()
 
 if(TARVIK_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # A float out of an int's range converts to nothing defined: "undefined"
+    # leaves that check out, so it is named on its own.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # ThreadSanitizer cannot share a build with AddressSanitizer: it has a tree of

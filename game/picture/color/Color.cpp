@@ -6,9 +6,13 @@ namespace {
 
 uint32_t toByte(float channel)
 {
-    // Truncation towards zero first, so 0.5 packs to 127.
-    const int32_t value = static_cast<int32_t>(channel * 255.0f);
-    return static_cast<uint32_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+    // Truncation towards zero, so 0.5 packs to 127; the bounds come first, as
+    // a document's channel may lie past any int.
+    const float value = channel * 255.0f;
+    if (!(value > 0.0f)) {
+        return 0;
+    }
+    return value >= 255.0f ? 255u : static_cast<uint32_t>(value);
 }
 
 float fromByte(uint32_t argb, int shift)

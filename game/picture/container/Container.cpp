@@ -343,7 +343,17 @@ void Container::readCircuit(Circuit& circuit, const Nml::Element& element, const
     readChildren(circuit.frames, element, "frame", [&](Frame& frame, const Nml::Element& frameElement) {
         frame.model = addModel(frameElement, folder);
         if (const Nml::Attribute* delay = frameElement.findAttribute("delay")) {
-            frame.delay = static_cast<int32_t>(delay->floatValue(0));
+            const float frames = delay->floatValue(0);
+            if (frames >= -2147483648.0f && frames < 2147483648.0f) {
+                frame.delay = static_cast<int32_t>(frames);
+            } else {
+                // A delay past the int range would wrap to any number of
+                // frames: the frame stays, as one of no delay does.
+                const String* document = mLoading.tailNode() ? mLoading.last() : nullptr;
+                reportDocumentProblem(std::string("Picture::Container : a frame's delay past the int range, \"") +
+                                      (delay->value(0) ? delay->value(0) : "") + "\", left out ( " +
+                                      (document ? document->text() : "") + " )");
+            }
         }
         frame.shape.addVertex(Tarvik::Math::Vector3(-100.0f, 100.0f, 0.0f));
         frame.shape.addVertex(Tarvik::Math::Vector3(100.0f, 100.0f, 0.0f));

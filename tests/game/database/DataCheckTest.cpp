@@ -285,6 +285,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "( src/picture/title/title.txt )"},
         {u8"src/picture/title/title.txt", "include{ file title.txt; } model{ name main; }", 1,
          u8"include cycle, not read again ( src/picture/title/title.txt )"},
+        {u8"src/picture/title/title.txt", "model{ name main; circuit{ frame{ delay 2147483647*1000; } } }", 1,
+         u8"a frame's delay past the int range, \"2147483647*1000\", left out ( src/picture/title/title.txt )"},
         // A script that runs itself six times over is searched for its
         // "over" once.
         {u8"src/data/encounter/script.txt", "if{ party(0); run{ src/data/encounter/script.txt; } } if{ party(1); run{ src/data/encounter/script.txt; } } if{ party(2); run{ src/data/encounter/script.txt; } } if{ party(3); run{ src/data/encounter/script.txt; } } if{ party(4); run{ src/data/encounter/script.txt; } } if{ party(5); run{ src/data/encounter/script.txt; } }", 1,

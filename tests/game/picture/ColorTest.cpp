@@ -21,6 +21,10 @@ TEST(ColorTest, PacksTruncatedChannelsAsArgb)
     Color over;
     over.lerp(2.0f, Color(1.0f, 0.0f, 0.0f, 0.0f), Color(1.0f, 1.0f, 0.5f, 0.0f));
     EXPECT_EQ(over.toARGB(), 0xFFFFFF00u);
+    // A channel past any int still packs to its bound.
+    Color far;
+    far.lerp(1e30f, Color(0.0f, 1.0f, 0.0f, 0.0f), Color(1.0f, 0.0f, 1.0f, 0.0f));
+    EXPECT_EQ(far.toARGB(), 0xFF00FF00u);
 
     const Color unpacked(0x80FF8000u);
     expectColor(unpacked, 128.0f / 255.0f, 1.0f, 128.0f / 255.0f, 0.0f);
