@@ -65,7 +65,7 @@ Script::Shop::Shop(const Nml::Element& element)
     mConditions.setSize(count);
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute& tool = *element.findAttribute("tool", i);
-        *mTools.element(i) = Database::instance()->tools().find(tool.value(0));
+        *mTools.element(i) = ScriptLoad::findTool(element, tool.value(0));
         if (!*mTools.element(i)) {
             ScriptLoad::report(element, "shop tool without a name", "");
         }

@@ -240,6 +240,18 @@ void ScriptLoad::reportExpression(const char* problem, const char* text)
     }
 }
 
+const Database::Tool* ScriptLoad::findTool(const Nml::Element& element, const char* name)
+{
+    const Database::ToolTable& tools = Database::instance()->tools();
+    std::string where;
+    if (name && name[0] && tools.indexOf(name) < 0) {
+        // The lookup stops the program: its text names where it stands.
+        where = describe(element);
+        DataContext::set(where.c_str(), -1);
+    }
+    return tools.find(name);
+}
+
 const char* ScriptLoad::requiredText(const Nml::Element& element, const char* key)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/Database.h"
 #include "foundation/text/LineBound.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class Element;
 namespace ScriptHost {
 class PlayState;
 }
+
 
 // Reports of what a script document holds that the commands cannot read: an
 // unknown keyword, a missing file, a missing attribute, a name the game does
@@ -161,6 +163,10 @@ void reportHere(const char* problem);
 // reported at the element while a script loads, and otherwise as a problem
 // of the data record being read (which a checker refuses).
 void reportExpression(const char* problem, const char* text);
+// The tool of the name, for a command of the element. A name the tool table
+// lacks stops the program as every such lookup does, its text naming the
+// document and the element's path; an empty or null name gives null.
+const Database::Tool* findTool(const Nml::Element& element, const char* name);
 // The first value of an attribute the command cannot do without; null,
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);

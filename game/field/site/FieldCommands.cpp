@@ -285,7 +285,7 @@ Script::CreateDoor::CreateDoor(const Nml::Element& element)
     // An empty key names no tool; a missing one is reported, and the door
     // has no key either.
     if (const Nml::Attribute* key = element.findAttribute("key")) {
-        mKey = Database::instance()->tools().find(key->value(0));
+        mKey = ScriptLoad::findTool(element, key->value(0));
     } else {
         ScriptLoad::report(element, "missing attribute", "key");
     }

@@ -20,11 +20,6 @@ Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
     return new T(element);
 }
 
-const Database::Tool* findTool(const char* name)
-{
-    return Database::instance()->tools().find(name);
-}
-
 } // namespace
 
 Script::GetTool::GetTool(const Nml::Element& element)
@@ -37,7 +32,7 @@ Script::GetTool::GetTool(const Nml::Element& element)
         if (!name || !*name) {
             ScriptLoad::report(element, "an empty tool name in the attribute", "name");
         }
-        *mTools.element(i) = findTool(name);
+        *mTools.element(i) = ScriptLoad::findTool(element, name);
     }
 }
 
@@ -56,7 +51,7 @@ int32_t Script::GetTool::execute(ScriptHost::PlayState& state)
 Script::ExpendTool::ExpendTool(const Nml::Element& element)
 {
     if (const char* name = ScriptLoad::requiredText(element, "name")) {
-        mTool = findTool(name);
+        mTool = ScriptLoad::findTool(element, name);
     }
 }
 

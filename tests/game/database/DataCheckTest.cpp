@@ -214,6 +214,12 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          u8"src/data/map/world/field.txt root/start/changeBGM: an attribute written twice, of which the reader "
          "takes only the first: \"name\""},
         {u8"src/data/tool/薬草.txt", nullptr, 1, u8"src/data/tool/薬草.txt does not exist"},
+        // A tool that a command names but the table lacks ends the game, as
+        // every such lookup does, naming where it stands.
+        {u8"src/data/map/world/field.txt", "script{ shop{ tool 無い品; } } start{ }", 3,
+         u8"(no tool \"無い品\", named by src/data/map/world/field.txt root/script/shop)"},
+        {u8"src/data/map/world/field.txt", "script{ getTool{ name 無い品; } } start{ }", 3,
+         u8"(no tool \"無い品\", named by src/data/map/world/field.txt root/script/getTool)"},
         // Trees that the game would stop on or play wrongly.
         {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 3,
          u8"src/data/tool.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte"},
