@@ -521,19 +521,36 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
     }
 }
 
-// A "changeMap" of a map's start script that names the map itself: every
-// arrival runs the start again, and the party never stands on the map.
-std::string firstChangeToItself(const Nml::Element& element, const std::string& file, const std::string& path)
+// The map file that a "changeMap" or a "changeScene" of a site leads to, or
+// empty.
+std::string changeTarget(const Nml::Element& command, const Database::SiteTable& sites)
+{
+    if (command.name() == "changeMap") {
+        const Nml::Attribute* target = command.findAttribute("file");
+        return target && target->value(0) ? target->value(0) : "";
+    }
+    if (command.name() == "changeScene") {
+        const Nml::Attribute* name = command.findAttribute("name");
+        const Database::Site* site = name && name->value(0) ? sites.find(name->value(0)) : nullptr;
+        return site ? textOf(site->file) : "";
+    }
+    return std::string();
+}
+
+// A "changeMap" of a map's start script that names the map itself, or a
+// "changeScene" to a site on it: every arrival runs the start again, and the
+// party never stands on the map.
+std::string firstChangeToItself(const Nml::Element& element, const std::string& file, const std::string& path,
+                                const Database::SiteTable& sites)
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
-        const Nml::Attribute* target = child.name() == "changeMap" ? child.findAttribute("file") : nullptr;
-        if (target && target->value(0) && file == target->value(0)) {
+        if (!file.empty() && changeTarget(child, sites) == file) {
             ScriptLoad::DocumentScope scope(path.c_str());
             return ScriptLoad::describe(child) + " changes to the map being entered: its start would run again at "
                                                  "every arrival, and the party would never stand on it";
         }
-        const std::string found = firstChangeToItself(child, file, path);
+        const std::string found = firstChangeToItself(child, file, path, sites);
         if (!found.empty()) {
             return found;
         }
@@ -714,7 +731,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         }
         addHops(hops[file], links, documentPath);
         if (const Nml::Element* start = document.findChild("start")) {
-            const std::string loop = firstChangeToItself(*start, file, documentPath);
+            const std::string loop = firstChangeToItself(*start, file, documentPath, sites);
             if (!loop.empty()) {
                 return loop;
             }

@@ -262,6 +262,8 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "links"},
         {u8"src/data/map/world/opening.txt", "start{ if{ 1; changeMap{ file world/opening; position 9; } } }", 1,
          u8"src/data/map/world/opening.txt root/start/if/changeMap changes to the map being entered"},
+        {u8"src/data/map/world/opening.txt", "start{ if{ 1; changeScene{ name オープニング; } } }", 1,
+         u8"src/data/map/world/opening.txt root/start/if/changeScene changes to the map being entered"},
         {u8"src/data/map/world/forest2.txt", "link 0,world/forest,10; link 8,world/forest,2; script{ } start{ }", 1,
          u8"in src/data/map/world/forest.txt sends the party round for ever"},
         // An end that holds at a fight's first check, with both sides standing.
