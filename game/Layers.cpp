@@ -27,4 +27,5 @@ void GameRoot::registerLayers()
     MapTransition::setDestinationMaker(
         [](PlayState& state) -> PlayModes::DestinationChoice* { return new DestinationChoice(state); });
     PlayModes::setFieldSiteMaker(FieldSite::make);
+    PlayModes::setFieldSaveCheck(FieldSite::checkSaved);
 }

@@ -9,9 +9,11 @@
 #include "database/values/ElementValues.h"
 #include "database/values/FactorValues.h"
 #include "database/values/SaturatedSum.h"
+#include "database/values/TableBounds.h"
 #include "database/values/TermTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,12 +30,6 @@ void addOnce(Member::Abilities& out, const Database::Ability* ability)
     if (ability && std::find(out.begin(), out.end(), ability) == out.end()) {
         out.push_back(ability);
     }
-}
-
-int32_t intAttribute(const Nml::Element& element, const char* key)
-{
-    const Nml::Attribute* attribute = element.findAttribute(key);
-    return attribute ? attribute->intValue(0) : 0;
 }
 
 void setProblem(String& problem, const char* what, const char* name)
@@ -260,6 +256,38 @@ void Member::write(Nml::Element& element) const
     skills.write(*element.addChild("skill"));
 }
 
+void Member::readSavedNumbers(const Nml::Element& element, Nml::NumberCheck& check)
+{
+    experience = check.read(element, "experience", 0, 0, INT32_MAX);
+    mEP = check.read(element, "EP", 0, 0, INT32_MAX);
+    const std::string place = check.place();
+    check.setPlace(place + ".status");
+    status.clear();
+    if (const Nml::Element* child = element.findChild("status")) {
+        status.read(*child, check, 0, TableBounds::kStatus);
+    }
+    // A member with no HP left is no state play keeps: a fight's loss
+    // leaves them at 1.
+    if (status.HP < 1) {
+        check.fail(TermTable::instance()->statusName(0), "lies below 1");
+    }
+    check.setPlace(place + ".skill");
+    skills.clear();
+    if (const Nml::Element* child = element.findChild("skill")) {
+        skills.read(*child, check, 0, SkillValues::kMaxLevel);
+    }
+    check.setPlace(place);
+    if (mEP > status.EP) {
+        check.fail("EP", "lies above the EP status value");
+    }
+}
+
+void Member::checkSaved(const Nml::Element& element, Nml::NumberCheck& check)
+{
+    Member scratch;
+    scratch.readSavedNumbers(element, check);
+}
+
 bool Member::read(const Nml::Element& element, String& problem)
 {
     const Database& database = *Database::instance();
@@ -271,14 +299,8 @@ bool Member::read(const Nml::Element& element, String& problem)
         setProblem(problem, "no shell has the name", shellName);
         return false;
     }
-    loaded.experience = intAttribute(element, "experience");
-    loaded.mEP = intAttribute(element, "EP");
-    if (const Nml::Element* child = element.findChild("status")) {
-        loaded.status.read(*child);
-    }
-    if (const Nml::Element* child = element.findChild("skill")) {
-        loaded.skills.read(*child);
-    }
+    Nml::NumberCheck check(savedPlace(shellName).c_str());
+    loaded.readSavedNumbers(element, check);
     const Database::ToolTable& tools = database.tools();
     for (int32_t slot = 0; slot < kEquipmentSlots; ++slot) {
         const Nml::Attribute* tool = element.findAttribute("tool", slot);
@@ -292,19 +314,15 @@ bool Member::read(const Nml::Element& element, String& problem)
         }
         loaded.equipment[slot] = tools.at(index);
     }
-    // Bounds that play keeps: no negative experience, value or level, HP
-    // above 0, EP within its maximum and skills up to the top level.
-    bool inBounds = loaded.experience >= 0 && loaded.status.HP > 0 && loaded.mEP >= 0 && loaded.mEP <= loaded.status.EP;
-    for (int32_t i = 0; i < StatusValues::kCount; ++i) {
-        inBounds = inBounds && loaded.status[i] >= 0;
-    }
-    for (int32_t i = 0; i < SkillValues::kCount; ++i) {
-        inBounds = inBounds && loaded.skills[i] >= 0 && loaded.skills[i] <= SkillValues::kMaxLevel;
-    }
-    if (!inBounds) {
-        setProblem(problem, "a value is out of bounds for", shellName);
+    if (!check.passed()) {
+        problem.assign(check.problem().c_str());
         return false;
     }
     *this = loaded;
     return true;
+}
+
+std::string Member::savedPlace(const char* name)
+{
+    return std::string("party.ghost ") + (name ? name : "");
 }

@@ -7,6 +7,7 @@
 #include "interface/menu/Widget.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ElementValues;
@@ -16,7 +17,8 @@ class PlayState;
 class String;
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // One character instance: a party character made from a shell or an enemy
 // made from an enemy type. It carries what outlives a battle (experience,
@@ -121,6 +123,14 @@ public:
     // or a value play never reaches, leaves the member as it was, and the
     // reason in problem.
     bool read(const Nml::Element& element, String& problem);
+    // The numbers of a saved party character through the check, for a save
+    // that is only listed: experience 0 and up, each status value 0 to the
+    // tables' TableBounds::kStatus with HP from 1, each skill 0 to its top
+    // level, EP 0 to the EP status value.
+    static void checkSaved(const Nml::Element& element, Nml::NumberCheck& check);
+    // Where a saved character's numbers stand in a refusal: "party.ghost "
+    // and its name.
+    static std::string savedPlace(const char* name);
 
     StatusValues status;
     SkillValues skills;
@@ -129,6 +139,8 @@ public:
     int32_t experience;
 
 private:
+    void readSavedNumbers(const Nml::Element& element, Nml::NumberCheck& check);
+
     const Database::Shell* mShell;
     const Database::Enemy* mEnemy;
     int32_t mEP;

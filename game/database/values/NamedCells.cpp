@@ -4,6 +4,7 @@
 #include "database/values/TermTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 
 void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element)
 {
@@ -21,6 +22,15 @@ void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Ele
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
         cells[i] = attribute ? DataContext::boundedValue(*attribute, 0, low, high) : 0;
+    }
+}
+
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, Nml::NumberCheck& check,
+                    int32_t low, int32_t high)
+{
+    const TermTable* terms = TermTable::instance();
+    for (int32_t i = 0; i < count; ++i) {
+        cells[i] = check.read(element, (terms->*name)(i), 0, low, high);
     }
 }
 

@@ -4,7 +4,8 @@
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 class TermTable;
 
@@ -18,5 +19,9 @@ void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Ele
 // low..high stops the load, naming the record (DataContext).
 void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
                     int32_t high);
+// readNamedCells for a save: each value read once through the check, within
+// low..high; a cell that fails reads as 0.
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, Nml::NumberCheck& check,
+                    int32_t low, int32_t high);
 // One attribute per cell, in list order, holding its decimal value.
 void writeNamedCells(const int32_t* cells, int32_t count, CellName name, Nml::Element& element);

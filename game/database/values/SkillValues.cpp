@@ -15,6 +15,11 @@ void SkillValues::read(const Nml::Element& element, int32_t low, int32_t high)
     readNamedCells(mCells, kCount, &TermTable::skillName, element, low, high);
 }
 
+void SkillValues::read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::skillName, element, check, low, high);
+}
+
 void SkillValues::write(Nml::Element& element) const
 {
     writeNamedCells(mCells, kCount, &TermTable::skillName, element);

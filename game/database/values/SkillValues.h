@@ -4,7 +4,8 @@
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // A level per skill school, by the term table's skill names; a level of 30
 // is the top ("Max" on screen).
@@ -15,6 +16,8 @@ public:
     void read(const Nml::Element& element);
     // The same for a data table: each value a number within low..high.
     void read(const Nml::Element& element, int32_t low, int32_t high);
+    // The same for a save: each value through the check, within low..high.
+    void read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high);
     void write(Nml::Element& element) const;
 
     // In a 96 x 80 window frame at (x, y): the school names, and from

@@ -33,6 +33,11 @@ void StatusValues::read(const Nml::Element& element, int32_t low, int32_t high)
     readNamedCells(mCells, kCount, &TermTable::statusName, element, low, high);
 }
 
+void StatusValues::read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high)
+{
+    readNamedCells(mCells, kCount, &TermTable::statusName, element, check, low, high);
+}
+
 void StatusValues::write(Nml::Element& element) const
 {
     writeNamedCells(mCells, kCount, &TermTable::statusName, element);

@@ -4,7 +4,8 @@
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The eight status values, in the order of the term table's status names.
 // The named members refer to this set's own cells; copying copies values.
@@ -18,6 +19,8 @@ public:
     void read(const Nml::Element& element);
     // The same for a data table: each value a number within low..high.
     void read(const Nml::Element& element, int32_t low, int32_t high);
+    // The same for a save: each value through the check, within low..high.
+    void read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high);
     // One attribute per status name, in list order.
     void write(Nml::Element& element) const;
 

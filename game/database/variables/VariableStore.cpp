@@ -5,15 +5,15 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,6 +30,19 @@ constexpr int32_t kStringBlock = 4;
 constexpr int32_t kIntegerBlock = 32;
 constexpr int32_t kFlagBlock = 16;
 constexpr int32_t kNameCapacity = 256;
+
+// One saved integer, through the check: within the bound that names it, or
+// the int range.
+int32_t savedInteger(const Nml::Attribute& attribute, Nml::NumberCheck& check,
+                     std::span<const VariableStore::IntegerBound> bounds)
+{
+    for (const VariableStore::IntegerBound& bound : bounds) {
+        if (attribute.nameText() && std::strcmp(bound.name, attribute.nameText()) == 0) {
+            return check.read(&attribute, 0, bound.low, bound.high);
+        }
+    }
+    return check.readInt(&attribute, 0);
+}
 
 [[noreturn]] void undeclared(const char* kind, const char* name)
 {
@@ -248,29 +261,17 @@ void VariableStore::write(Nml::Element& element) const
     }
 }
 
-bool VariableStore::holdsIntegersInBounds(const Nml::Element& element)
+void VariableStore::checkIntegers(const Nml::Element& element, Nml::NumberCheck& check,
+                                  std::span<const IntegerBound> bounds)
 {
-    const Nml::Element* integers = element.findChild("integer");
-    if (!integers) {
-        return true;
-    }
-    for (PoolList<Nml::Attribute>::Iterator i(integers->attributes()); !i.atEnd(); i.next()) {
-        const char* text = i.current()->value(0);
-        if (!text) {
-            continue;
-        }
-        char* end = nullptr;
-        errno = 0;
-        const long long value = std::strtoll(text, &end, 10);
-        const bool decimal = end != text && *end == '\0';
-        if (decimal && (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)) {
-            return false;
+    if (const Nml::Element* integers = element.findChild("integer")) {
+        for (PoolList<Nml::Attribute>::Iterator i(integers->attributes()); !i.atEnd(); i.next()) {
+            savedInteger(*i.current(), check, bounds);
         }
     }
-    return true;
 }
 
-int32_t VariableStore::read(const Nml::Element& element)
+int32_t VariableStore::read(const Nml::Element& element, Nml::NumberCheck& check, std::span<const IntegerBound> bounds)
 {
     loadDeclarations();
     if (const Nml::Element* integers = element.findChild("integer")) {
@@ -280,7 +281,7 @@ int32_t VariableStore::read(const Nml::Element& element)
             if (!variable) {
                 variable = &addInteger(attribute.nameText(), false, false);
             }
-            variable->value = attribute.intValue(0);
+            variable->value = savedInteger(attribute, check, bounds);
         }
     }
     if (const Nml::Element* strings = element.findChild("string")) {

@@ -4,10 +4,12 @@
 #include "foundation/text/String.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The named state of a game in progress: integer and string variables and
 // flags, declared by "src/data/map/head.txt" and kept in save files. Names
@@ -98,14 +100,24 @@ public:
 
     // Adds the children "integer", "string" and "boolean".
     void write(Nml::Element& element) const;
+    // A saved integer that holds less than the int range: the money, 0 and
+    // up. A script may set any other to any int, and the sums that grow over
+    // a game stop at the range's ends.
+    struct IntegerBound {
+        const char* name;
+        int32_t low;
+        int32_t high;
+    };
     // Declares from "head.txt", then takes the saved values (declaring what
     // the save names and "head.txt" does not); returns the number of flags.
-    int32_t read(const Nml::Element& element);
-    // Whether every saved integer of the element (the save's "flag") is a
-    // value of the int range: a script may set any, and the sums that grow
-    // over a game stop at its ends, but a longer number in the text would
-    // be read wrapped round, as another value.
-    static bool holdsIntegersInBounds(const Nml::Element& element);
+    // Each saved integer is read once through the check, within its bound or
+    // the int range: a number written past them, or spelt so that it would
+    // wrap round, fails the check and reads as 0.
+    int32_t read(const Nml::Element& element, Nml::NumberCheck& check, std::span<const IntegerBound> bounds = {});
+    // The same check of the saved integers of the element (the save's
+    // "flag"), for a save that is only listed.
+    static void checkIntegers(const Nml::Element& element, Nml::NumberCheck& check,
+                              std::span<const IntegerBound> bounds = {});
 
     int32_t integerCount() const { return mIntegers.count(); }
     int32_t stringCount() const { return mStrings.count(); }

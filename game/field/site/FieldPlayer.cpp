@@ -10,6 +10,7 @@
 #include "picture/draw/DrawState.h"
 #include "picture/draw/Transform.h"
 #include "picture/instance/Instance.h"
+#include "picture/manager/Camera.h"
 #include "picture/manager/Manager.h"
 #include "picture/math/GameMath.h"
 #include "picture/model/Model.h"
@@ -107,10 +108,10 @@ void FieldSite::updatePlayer(const FieldPlayer::Input& input)
     }
     if (!mFixAngle) {
         if (input.turnDown) {
-            --mAngle;
+            setAngle(mAngle - 1);
         }
         if (input.turnUp) {
-            ++mAngle;
+            setAngle(mAngle + 1);
         }
     }
     if (input.camp) {
@@ -119,6 +120,26 @@ void FieldSite::updatePlayer(const FieldPlayer::Input& input)
     mCameraTarget = mPlayer;
     mVerticalAngle = static_cast<int32_t>(pitchBase());
     drawCompass();
+}
+
+int32_t FieldSite::wrappedAngle(int32_t angle)
+{
+    return (angle % kAngleSteps + kAngleSteps) % kAngleSteps;
+}
+
+void FieldSite::setAngle(int32_t angle)
+{
+    // An angle that ran on past a turn would overflow the walking direction
+    // in the end. Its whole turns go to the camera instead, which shows the
+    // same view and eases on from there the way it was going, so that a
+    // step past the last angle turns the camera 30 degrees onwards rather
+    // than back round the turn.
+    const int32_t wrapped = wrappedAngle(angle);
+    const int64_t turns = (int64_t(angle) - wrapped) / kAngleSteps;
+    if (turns != 0 && Picture::Manager::instance()) {
+        Picture::Manager::instance()->camera().azimuth.shift(-360.0f * static_cast<float>(turns));
+    }
+    mAngle = wrapped;
 }
 
 bool FieldSite::rollEncounter()

@@ -22,7 +22,8 @@ class PlayState;
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The field mode of the game: the map the party walks on, with its terrain,
 // scenes, symbols (the player, people, chests, doors), scripts, links to
@@ -44,6 +45,8 @@ public:
     static constexpr int32_t kPoolSize = 1024;
     // Camera direction after construction and on entering another site.
     static constexpr int32_t kStartAngle = 6;
+    // The camera's steps in one turn.
+    static constexpr int32_t kAngleSteps = 12;
     // The field camera: its target stands 32 units above the followed
     // symbol, and it looks from 30000 / 30 units away.
     static constexpr float kCameraLift = 32.0f;
@@ -109,6 +112,9 @@ public:
     // and refuses a damaged element cleanly, with the reason in problem.
     void save(Nml::Element& element) const override;
     bool load(const Nml::Element& element, String& problem) override;
+    // Every number of a saved "field" through the check, against the bounds
+    // load keeps, without its map: the play state's check of a listed save.
+    static void checkSaved(const Nml::Element& element, Nml::NumberCheck& check);
 
     // The map's own encounter table when it has one, else the site's; null
     // without a site.
@@ -166,10 +172,15 @@ public:
     PlayState& playState() const { return *mPlay; }
     const List<FieldSymbol>& symbols() const { return mSymbols; }
     void clearCollisions() { mCollisions.clear(); }
+    // The camera's direction in steps of 30 degrees, held within one turn,
+    // 0 to kAngleSteps - 1.
     int32_t angle() const { return mAngle; }
     // Camera yaw in degrees: 45 + 30 x angle.
     float yaw() const { return 45.0f + 30.0f * static_cast<float>(mAngle); }
-    void setAngle(int32_t angle) { mAngle = angle; }
+    // Takes the angle within one turn; the camera, easing towards the yaw,
+    // moves on as it would have towards the angle as given.
+    void setAngle(int32_t angle);
+    static int32_t wrappedAngle(int32_t angle);
     bool isAngleFixed() const { return mFixAngle; }
     void setFixAngle(bool fixed) { mFixAngle = fixed; }
     const String& mapFile() const { return mMapFile; }

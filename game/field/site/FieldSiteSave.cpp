@@ -11,9 +11,11 @@
 #include "database/SymbolTable.h"
 #include "database/Tool.h"
 #include "database/ToolTable.h"
+#include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "picture/instance/Instance.h"
 
 #include "Tarvik/Base/ShiftJis.h"
@@ -47,10 +49,54 @@ const char* firstValue(const Nml::Element& element, const char* name)
     return text ? text : nullptr;
 }
 
-int32_t intValue(const Nml::Element& element, const char* name, int32_t index)
+// The camera steps a saved angle may hold. The field keeps its angle within
+// one turn; a save of a game that let it run on comes back by its place in
+// the turn. Past these the walking direction, 30 degrees a step, left the
+// int range, so no game wrote one.
+constexpr int32_t kLargestSavedAngle = (INT32_MAX - 89) / 30;
+// A symbol's yaw in whole degrees: past 2^24 a float no longer holds every
+// whole degree, so no yaw the field turns to is saved beyond it.
+constexpr int32_t kLargestSavedYaw = 1 << 24;
+
+std::string symbolPlace(const Nml::Element& element)
 {
-    const Nml::Attribute* attribute = element.findAttribute(name);
-    return attribute ? attribute->intValue(index) : 0;
+    const char* name = firstValue(element, "name");
+    return std::string("field.symbol ") + (name ? name : "");
+}
+
+// The numbers of one saved symbol, each through the check as its load reads
+// them; the commands go to the queue given, or are only checked.
+struct SavedSymbolNumbers {
+    int32_t cursor = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t money = 0;
+    int32_t yaw = 0;
+};
+
+SavedSymbolNumbers readSymbolNumbers(const Nml::Element& element, Nml::NumberCheck& check, SymbolMotion& motion,
+                                     List<MotionCommand>* queue)
+{
+    const std::string place = symbolPlace(element);
+    check.setPlace(place);
+    SavedSymbolNumbers numbers;
+    const int32_t commandCount = element.attributeCount("command");
+    for (int32_t i = 0; i < commandCount; ++i) {
+        MotionCommand scratch;
+        MotionCommand& command = queue ? *queue->addNew() : scratch;
+        command.read(*element.findAttribute("command", i), check);
+    }
+    numbers.cursor = check.read(element, "threadPosition", 0, 0, commandCount);
+    numbers.x = check.readInt(element, "position", 0);
+    numbers.y = check.readInt(element, "position", 1);
+    numbers.money = check.read(element, "money", 0, 0, TableBounds::kMoney);
+    numbers.yaw = check.read(element, "angle", 0, -kLargestSavedYaw, kLargestSavedYaw);
+    if (const Nml::Element* move = element.findChild("move")) {
+        check.setPlace(place + ".move");
+        motion.read(*move, check);
+    }
+    check.setPlace(place);
+    return numbers;
 }
 
 void addMapFile(std::vector<std::string>& files, const char* file)
@@ -188,6 +234,21 @@ bool readTool(const Nml::Element& element, const char* key, const char* what, co
 
 } // namespace
 
+void FieldSite::checkSaved(const Nml::Element& element, Nml::NumberCheck& check)
+{
+    check.setPlace("field");
+    check.read(element, "angle", 0, -kLargestSavedAngle, kLargestSavedAngle);
+    check.read(element, "fixAngle", 0, 0, 1);
+    if (const Nml::Element* symbols = element.findChild("symbol")) {
+        const int32_t count = symbols->childCount("symbol");
+        for (int32_t i = 0; i < count; ++i) {
+            SymbolMotion scratch(nullptr);
+            readSymbolNumbers(*symbols->findChild("symbol", i), check, scratch, nullptr);
+        }
+    }
+    check.setPlace("field");
+}
+
 void FieldSite::save(Nml::Element& element) const
 {
     Nml::Element& events = *element.addChild("event");
@@ -220,8 +281,13 @@ bool FieldSite::load(const Nml::Element& element, String& problem)
     if (!loadMap(site, file, false)) {
         return refuse(problem, "the field's map could not be read", file);
     }
-    mAngle = intValue(element, "angle", 0);
-    mFixAngle = intValue(element, "fixAngle", 0) != 0;
+    Nml::NumberCheck check("field");
+    mAngle = wrappedAngle(check.read(element, "angle", 0, -kLargestSavedAngle, kLargestSavedAngle));
+    mFixAngle = check.read(element, "fixAngle", 0, 0, 1) != 0;
+    if (!check.passed()) {
+        clear();
+        return refuse(problem, check.problem().c_str(), nullptr);
+    }
 
     if (const Nml::Element* events = element.findChild("event")) {
         for (int32_t i = 0; i < events->attributeCount(); ++i) {
@@ -269,17 +335,15 @@ void FieldSymbol::save(Nml::Element& element) const
 
 bool FieldSymbol::load(const Nml::Element& element, String& problem)
 {
-    const int32_t commandCount = element.attributeCount("command");
-    for (int32_t i = 0; i < commandCount; ++i) {
-        mCommands.addNew()->read(*element.findAttribute("command", i));
+    Nml::NumberCheck check;
+    const SavedSymbolNumbers numbers = readSymbolNumbers(element, check, mMotion, &mCommands);
+    if (!check.passed()) {
+        return refuse(problem, check.problem().c_str(), nullptr);
     }
     const char* name = firstValue(element, "name");
-    mCursor = intValue(element, "threadPosition", 0);
-    if (mCursor < 0 || mCursor > mCommands.count()) {
-        return refuse(problem, "a symbol's thread position lies outside its queue", name ? name : "");
-    }
-    mX = intValue(element, "position", 0);
-    mY = intValue(element, "position", 1);
+    mCursor = numbers.cursor;
+    mX = numbers.x;
+    mY = numbers.y;
     if (!mSite->terrain().cell(mX, mY)) {
         return refuse(problem, "a symbol stands outside the map", name ? name : "");
     }
@@ -289,23 +353,12 @@ bool FieldSymbol::load(const Nml::Element& element, String& problem)
         !readTool(element, "key", "a door asks for an unknown key", mKey, problem)) {
         return false;
     }
-    mMoney = intValue(element, "money", 0);
+    mMoney = numbers.money;
 
-    if (const Nml::Element* move = element.findChild("move")) {
-        mMotion.read(*move);
-    }
-    // Every step takes at least a frame, so a time of 0 or below is no state
-    // the field makes; and a step from or to a cell off the map has nowhere
-    // to be drawn.
+    // A step from or to a cell off the map has nowhere to be drawn.
     const MapTerrain& terrain = mSite->terrain();
-    // A wait below 0 counts as none; saves of a game that queued negative
-    // waits hold one.
-    if (mMotion.wait < 0) {
-        mMotion.wait = 0;
-    }
-    if (mMotion.time <= 0 || mMotion.count < 0 || !terrain.cell(mMotion.startX, mMotion.startY) ||
-        !terrain.cell(mMotion.goalX, mMotion.goalY)) {
-        return refuse(problem, "a symbol's motion is damaged", textOr(mName));
+    if (!terrain.cell(mMotion.startX, mMotion.startY) || !terrain.cell(mMotion.goalX, mMotion.goalY)) {
+        return refuse(problem, "a symbol's motion leaves the map", textOr(mName));
     }
 
     const char* type = firstValue(element, "symbol");
@@ -317,7 +370,7 @@ bool FieldSymbol::load(const Nml::Element& element, String& problem)
     }
     const char* model = firstValue(element, "model");
     setModel(type, model ? model : kStandModel);
-    mInstance->rotation.z.setValue(static_cast<float>(intValue(element, "angle", 0)));
+    mInstance->rotation.z.setValue(static_cast<float>(numbers.yaw));
     mInstance->position.setValue(mSite->terrain().cell(mX, mY)->centre());
     mInstance->updateWorld();
     return true;

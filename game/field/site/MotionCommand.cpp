@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 
 MotionCommand::MotionCommand(const char* commandName, int32_t frames, int32_t p0, int32_t p1, int32_t p2, int32_t p3)
     : time(frames), parameters{p0, p1, p2, p3}
@@ -19,13 +20,13 @@ void MotionCommand::save(Nml::Element& element) const
     }
 }
 
-void MotionCommand::read(const Nml::Attribute& attribute)
+void MotionCommand::read(const Nml::Attribute& attribute, Nml::NumberCheck& check)
 {
     // Values past the end read as 0.
     name.assign(attribute.valueCount() > 0 ? attribute.value(0) : "");
-    time = attribute.intValue(1);
+    time = check.readInt(&attribute, 1);
     for (int32_t i = 0; i < kParameterCount; ++i) {
-        parameters[i] = attribute.intValue(2 + i);
+        parameters[i] = check.readInt(&attribute, 2 + i);
     }
     clampWait();
 }

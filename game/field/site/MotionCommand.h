@@ -7,6 +7,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+class NumberCheck;
 } // namespace Nml
 
 // One entry of a field symbol's motion queue: a keyword ("move", "wait",
@@ -24,8 +25,9 @@ public:
 
     // One "command" attribute: name, time, then the four parameters.
     void save(Nml::Element& element) const;
-    // From one "command" attribute; values that are missing read as 0.
-    void read(const Nml::Attribute& attribute);
+    // From one "command" attribute, each number any int through the check;
+    // values that are missing read as 0.
+    void read(const Nml::Attribute& attribute, Nml::NumberCheck& check);
 
     String name;
     // A "wait" never holds a negative time.

@@ -4,7 +4,9 @@
 #include "field/site/FieldSymbol.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using Tarvik::Math::Vector3;
@@ -79,18 +81,14 @@ void SymbolMotion::save(Nml::Element& element) const
     element.addAttribute("jump", jump ? 1 : 0);
 }
 
-void SymbolMotion::read(const Nml::Element& element)
+void SymbolMotion::read(const Nml::Element& element, Nml::NumberCheck& check)
 {
-    const auto value = [&element](const char* name, int32_t index) {
-        const Nml::Attribute* attribute = element.findAttribute(name);
-        return attribute ? attribute->intValue(index) : 0;
-    };
-    goalX = value("goal", 0);
-    goalY = value("goal", 1);
-    startX = value("start", 0);
-    startY = value("start", 1);
-    count = value("count", 0);
-    time = value("time", 0);
-    wait = value("wait", 0);
-    jump = value("jump", 0) != 0;
+    goalX = check.readInt(element, "goal", 0);
+    goalY = check.readInt(element, "goal", 1);
+    startX = check.readInt(element, "start", 0);
+    startY = check.readInt(element, "start", 1);
+    count = check.read(element, "count", 0, 0, INT32_MAX);
+    time = check.read(element, "time", 0, 1, INT32_MAX);
+    wait = std::max(check.readInt(element, "wait", 0), 0);
+    jump = check.read(element, "jump", 0, 0, 1) != 0;
 }

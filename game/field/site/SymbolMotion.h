@@ -8,7 +8,8 @@ class FieldSymbol;
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The step a field symbol is making from one cell to the next, or the
 // frames it still waits. A fresh motion has run its whole step (count 16 of
@@ -38,9 +39,12 @@ public:
     // the origin.
     Tarvik::Math::Vector3 position() const;
 
-    // The "move" element.
+    // The "move" element. Read through the check: a step takes at least a
+    // frame and counts from 0, and jump is 0 or 1; the cells are the field's
+    // to check against its map. A wait below 0 counts as none: saves of a
+    // game that queued negative waits hold one.
     void save(Nml::Element& element) const;
-    void read(const Nml::Element& element);
+    void read(const Nml::Element& element, Nml::NumberCheck& check);
 
     FieldSymbol* owner;
     int32_t goalX = 0;

@@ -3,9 +3,11 @@
 #include "database/ToolTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/text/String.h"
 
 #include <string>
+#include <vector>
 
 Bag::Bag() : mEntries(kBlockSize)
 {
@@ -108,15 +110,11 @@ void Bag::save(Nml::Element& element) const
     }
 }
 
-bool Bag::holdsCountsInBounds(const Nml::Element& element)
+void Bag::checkCounts(const Nml::Element& element, Nml::NumberCheck& check)
 {
     for (int32_t i = 0; i < element.attributeCount(); ++i) {
-        const int32_t count = element.attribute(i)->intValue(0);
-        if (count < 1 || count > kLargestCount) {
-            return false;
-        }
+        check.read(element.attribute(i), 0, 1, kLargestCount);
     }
-    return true;
 }
 
 bool Bag::load(const Nml::Element& element, String& problem)
@@ -125,30 +123,26 @@ bool Bag::load(const Nml::Element& element, String& problem)
     // leaves the bag in play whole.
     const Database::ToolTable& tools = Database::instance()->tools();
     const int32_t n = element.attributeCount();
+    std::vector<int32_t> counts(static_cast<std::size_t>(n));
+    Nml::NumberCheck check("bag");
     for (int32_t i = 0; i < n; ++i) {
         const Nml::Attribute& attribute = *element.attribute(i);
         if (tools.indexOf(attribute.nameText()) < 0) {
             problem.assign((std::string("the bag names no tool: \"") + attribute.nameText() + "\"").c_str());
             return false;
         }
-        if (attribute.intValue(0) < 1) {
-            problem.assign((std::string("the bag holds fewer than one of \"") + attribute.nameText() + "\"").c_str());
-            return false;
-        }
-        if (attribute.intValue(0) > kLargestCount) {
-            problem.assign((std::string("the bag holds more than ") + std::to_string(kLargestCount) + " of \"" +
-                            attribute.nameText() + "\"")
-                               .c_str());
-            return false;
-        }
+        counts[static_cast<std::size_t>(i)] = check.read(&attribute, 0, 1, kLargestCount);
+    }
+    if (!check.passed()) {
+        problem.assign(check.problem().c_str());
+        return false;
     }
     clear();
     for (int32_t i = 0; i < n; ++i) {
-        const Nml::Attribute& attribute = *element.attribute(i);
-        const Database::Tool* tool = tools.at(tools.indexOf(attribute.nameText()));
+        const Database::Tool* tool = tools.at(tools.indexOf(element.attribute(i)->nameText()));
         // A tool named twice may already stand at the largest count.
         Entry* entry = find(tool);
-        (entry ? entry : add(tool))->count = attribute.intValue(0);
+        (entry ? entry : add(tool))->count = counts[static_cast<std::size_t>(i)];
     }
     return true;
 }

@@ -8,7 +8,8 @@
 class String;
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The items the party carries: one entry per tool with its count, in the
 // order of the tool table, so every list built from the bag shows items in
@@ -61,9 +62,9 @@ public:
     // 1..kLargestCount leaves the bag as it was, with the reason in problem.
     // A tool named twice ends with its last count.
     bool load(const Nml::Element& element, String& problem);
-    // Whether every count of a saved "bag" lies in 1..kLargestCount; the
-    // names are not looked up.
-    static bool holdsCountsInBounds(const Nml::Element& element);
+    // Each count of a saved "bag" through the check, in 1..kLargestCount;
+    // the names are not looked up.
+    static void checkCounts(const Nml::Element& element, Nml::NumberCheck& check);
 
 private:
     PoolList<Entry> mEntries;

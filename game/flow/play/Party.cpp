@@ -5,11 +5,13 @@
 #include "database/Tool.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/text/String.h"
 #include "member/Member.h"
 
 #include "Tarvik/Base/Assert.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -311,11 +313,9 @@ bool Party::loadInto(const Nml::Element& element, String& problem)
             // slots behind it close up so that the filled ones stay first.
             continue;
         }
-        const bool cellGiven = attribute.valueCount() > 1;
-        const int32_t row = cellGiven ? attribute.intValue(1) : 0;
-        const int32_t column = cellGiven ? attribute.intValue(2) : i;
-        if (row < 0 || row >= kRowCount || column < 0 || column >= kColumnCount) {
-            setProblem(problem, "a member stands off the formation grid: " + quoted(fullName));
+        int32_t row = 0;
+        int32_t column = i;
+        if (!readCell(attribute, row, column, problem)) {
             return false;
         }
         for (int32_t j = 0; j < filled; ++j) {
@@ -334,5 +334,58 @@ bool Party::loadInto(const Nml::Element& element, String& problem)
         mSlots[filled].column = column;
         ++filled;
     }
+    // With no one to fight, every battle would be lost before its first turn.
+    if (filled == 0) {
+        setProblem(problem, "the party has no member");
+        return false;
+    }
     return true;
+}
+
+bool Party::readCell(const Nml::Attribute& attribute, int32_t& row, int32_t& column, String& problem)
+{
+    // A slot written without its cell stands on the front row, by its place
+    // in the list.
+    if (attribute.valueCount() <= 1) {
+        return true;
+    }
+    Nml::NumberCheck check("party");
+    row = check.read(&attribute, 1, 0, kRowCount - 1);
+    column = check.read(&attribute, 2, 0, kColumnCount - 1);
+    if (!check.passed()) {
+        setProblem(problem, "a member stands off the formation grid: " + quoted(attribute.value(0)) + " (" +
+                                check.problem() + ")");
+        return false;
+    }
+    return true;
+}
+
+void Party::checkSaved(const Nml::Element& element, Nml::NumberCheck& check)
+{
+    const std::string place = check.place();
+    const int32_t ghostCount = element.childCount("ghost");
+    for (int32_t k = 0; k < ghostCount; ++k) {
+        const Nml::Element& ghost = *element.findChild("ghost", k);
+        const Nml::Attribute* name = ghost.findAttribute("name");
+        check.setPlace(Member::savedPlace(name ? name->value(0) : nullptr));
+        Member::checkSaved(ghost, check);
+    }
+    check.setPlace(place);
+    bool anyMember = false;
+    const int32_t memberCount = element.attributeCount("member");
+    for (int32_t i = 0; i < memberCount; ++i) {
+        const Nml::Attribute& attribute = *element.findAttribute("member", i);
+        if (attribute.valueCount() > 1) {
+            check.read(&attribute, 1, 0, kRowCount - 1);
+            check.read(&attribute, 2, 0, kColumnCount - 1);
+        }
+        for (int32_t k = 0; k < ghostCount && !anyMember; ++k) {
+            const Nml::Attribute* name = element.findChild("ghost", k)->findAttribute("name");
+            anyMember =
+                name && name->value(0) && attribute.value(0) && std::strcmp(name->value(0), attribute.value(0)) == 0;
+        }
+    }
+    if (!anyMember) {
+        check.fail("member", "names no character of the roster: the party has no member");
+    }
 }

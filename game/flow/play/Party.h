@@ -8,8 +8,10 @@
 class Member;
 class String;
 namespace Nml {
+class Attribute;
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The characters of the game in progress: the roster of every character met,
 // in the order they joined, and the five slots of the active party, each with
@@ -81,12 +83,19 @@ public:
     // name, row, column) and one "ghost" child per roster character.
     void save(Nml::Element& element) const;
     // A save is outside input: an unknown shell or tool, a character twice,
-    // more than five slots, a cell off the grid or two members on one cell
-    // leave the party as it was, with the reason in problem.
+    // more than five slots, a cell off the grid, two members on one cell or
+    // no member at all leave the party as it was, with the reason in
+    // problem.
     bool load(const Nml::Element& element, String& problem);
+    // The numbers of a saved "party" through the check, and that one member
+    // slot names a character of its roster, for a save that is only listed;
+    // no name is looked up.
+    static void checkSaved(const Nml::Element& element, Nml::NumberCheck& check);
 
 private:
     bool loadInto(const Nml::Element& element, String& problem);
+    // The row and column a member slot gives, through the check.
+    static bool readCell(const Nml::Attribute& attribute, int32_t& row, int32_t& column, String& problem);
 
     List<Member> mRoster;
     Slot mSlots[kSlotCount];

@@ -9,7 +9,8 @@ class PlayState;
 class String;
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The four modes the play state runs, one per frame: what it needs of the
 // battle, the camp menu, the destination choice and the field site. Each of
@@ -63,5 +64,11 @@ public:
 using FieldSiteMaker = FieldSite* (*)(PlayState& state);
 void setFieldSiteMaker(FieldSiteMaker maker);
 FieldSiteMaker fieldSiteMaker();
+
+// Reads every number of a saved "field" through the check, against the
+// bounds the field's load keeps, without loading its map: the save dialog
+// lists a save beyond them as damaged. The field layer registers its own.
+using FieldSaveCheck = void (*)(const Nml::Element& field, Nml::NumberCheck& check);
+void setFieldSaveCheck(FieldSaveCheck check);
 
 } // namespace PlayModes

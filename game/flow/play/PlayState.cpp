@@ -9,6 +9,7 @@
 #include "database/values/SaturatedSum.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "interface/gui/Gui.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
@@ -19,6 +20,7 @@
 #include "script/Script.h"
 
 #include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/DebugStream.h"
 
 #include <cstring>
 #include <string>
@@ -26,6 +28,10 @@
 namespace {
 
 PlayModes::FieldSiteMaker gFieldSiteMaker = nullptr;
+PlayModes::FieldSaveCheck gFieldSaveCheck = nullptr;
+
+// The money is 0 and up; a script may set every other integer to any int.
+constexpr VariableStore::IntegerBound kIntegerBounds[] = {{"score", 0, INT32_MAX}};
 
 // "prefix" + text, in a string of its own.
 void joined(String& out, const char* prefix, const char* text)
@@ -54,6 +60,11 @@ void setFieldSiteMaker(FieldSiteMaker maker)
 FieldSiteMaker fieldSiteMaker()
 {
     return gFieldSiteMaker;
+}
+
+void setFieldSaveCheck(FieldSaveCheck check)
+{
+    gFieldSaveCheck = check;
 }
 
 } // namespace PlayModes
@@ -191,9 +202,15 @@ bool PlayState::load(const Nml::Element& from, String& problem)
 {
     BuildingView building(*this);
     clear();
-    if (!isPlayable(from)) {
-        problem.assign(holdsValuesInBounds(from) ? "a save of a game with field sites has no field"
-                                                 : "a save holds a count or an integer beyond what the game keeps");
+    // What the save dialog lists as damaged loads nowhere, the field's
+    // numbers included where this program runs no field.
+    std::string damaged;
+    if (!checkSaved(from, damaged)) {
+        problem.assign(damaged.c_str());
+        return false;
+    }
+    if (!hasItsField(from)) {
+        problem.assign("a save of a game with field sites has no field");
         return false;
     }
     // The site is checked before anything is read, so that no saved text
@@ -204,15 +221,11 @@ bool PlayState::load(const Nml::Element& from, String& problem)
         problem.assign("a save names no site of the game");
         return false;
     }
-    const Nml::Element* system = from.findChild("system");
-    const Nml::Attribute* count = system ? system->findAttribute("count") : nullptr;
-    if (count) {
-        mPlayTime.read(*count);
-    }
-    if (const Nml::Element* flag = from.findChild("flag")) {
-        mVariables.read(*flag);
-    } else {
-        mVariables.loadDeclarations();
+    Nml::NumberCheck check;
+    readCounters(from, check, *this);
+    if (!check.passed()) {
+        problem.assign(check.problem().c_str());
+        return false;
     }
     const Nml::Element* party = from.findChild("party");
     const Nml::Element* bag = from.findChild("bag");
@@ -240,25 +253,70 @@ bool PlayState::load(const Nml::Element& from, String& problem)
     return true;
 }
 
-bool PlayState::holdsValuesInBounds(const Nml::Element& saved)
+void PlayState::readCounters(const Nml::Element& saved, Nml::NumberCheck& check, PlayState& into)
 {
-    const Nml::Element* bag = saved.findChild("bag");
-    const Nml::Element* flag = saved.findChild("flag");
-    return (!bag || Bag::holdsCountsInBounds(*bag)) && (!flag || VariableStore::holdsIntegersInBounds(*flag));
+    check.setPlace("system");
+    const Nml::Element* system = saved.findChild("system");
+    if (const Nml::Attribute* count = system ? system->findAttribute("count") : nullptr) {
+        into.mPlayTime.read(*count, check);
+    }
+    check.setPlace("flag.integer");
+    if (const Nml::Element* flag = saved.findChild("flag")) {
+        into.mVariables.read(*flag, check, kIntegerBounds);
+    } else {
+        into.mVariables.loadDeclarations();
+    }
 }
 
-bool PlayState::isPlayable(const Nml::Element& saved)
+bool PlayState::checkSaved(const Nml::Element& saved, std::string& problem)
 {
-    if (!holdsValuesInBounds(saved)) {
-        return false;
+    Nml::NumberCheck check;
+    check.setPlace("system");
+    const Nml::Element* system = saved.findChild("system");
+    if (const Nml::Attribute* count = system ? system->findAttribute("count") : nullptr) {
+        PlayTime shown;
+        shown.read(*count, check);
     }
+    check.setPlace("flag.integer");
+    if (const Nml::Element* flag = saved.findChild("flag")) {
+        VariableStore::checkIntegers(*flag, check, kIntegerBounds);
+    }
+    if (const Nml::Element* party = saved.findChild("party")) {
+        check.setPlace("party");
+        Party::checkSaved(*party, check);
+    }
+    if (const Nml::Element* bag = saved.findChild("bag")) {
+        check.setPlace("bag");
+        Bag::checkCounts(*bag, check);
+    }
+    const Nml::Element* field = saved.findChild("field");
+    if (field && gFieldSaveCheck) {
+        check.setPlace("field");
+        gFieldSaveCheck(*field, check);
+    }
+    problem = check.problem();
+    return check.passed();
+}
+
+bool PlayState::hasItsField(const Nml::Element& saved)
+{
     if (!PlayModes::fieldSiteMaker() || saved.findChild("field")) {
         return true;
     }
     const Nml::Element* flag = saved.findChild("flag");
     const Nml::Element* integers = flag ? flag->findChild("integer") : nullptr;
-    const Nml::Attribute* cleared = integers ? integers->findAttribute("clear") : nullptr;
-    return cleared && cleared->intValue(0) != 0;
+    Nml::NumberCheck check;
+    return integers && check.readInt(*integers, "clear", 0) != 0;
+}
+
+bool PlayState::isPlayable(const Nml::Element& saved)
+{
+    std::string problem;
+    if (!checkSaved(saved, problem)) {
+        gDebugStream << "PlayState : the save is damaged: " << problem.c_str() << Tarvik::endl;
+        return false;
+    }
+    return hasItsField(saved);
 }
 
 void PlayState::save(Nml::Element& into) const

@@ -16,10 +16,12 @@
 #include "script/ScriptHost.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Nml {
 class Element;
-}
+class NumberCheck;
+} // namespace Nml
 
 // The game in progress: what a save holds (play time, variables, party, bag,
 // log, the field) and the objects of the moment, with the one mode that runs
@@ -54,15 +56,17 @@ public:
     // there stays, so a refused state is for discarding.
     bool load(const Nml::Element& from, String& problem);
     bool isLoaded() const { return mLoaded; }
-    // False for a save the load refuses before reading a name: a game with
-    // field sites saves its field, and one loaded without it would run
-    // nothing. A save of a cleared story needs none: it starts the next
-    // loop. A save whose bag counts or integers lie beyond what the game
-    // keeps is refused too (holdsValuesInBounds).
+    // False for a save the load refuses before reading a name, with a log
+    // line naming what it refused: a number outside the bound of what it
+    // holds (checkSaved), or no field in a game with field sites, where it
+    // would run nothing. A save of a cleared story needs no field: it starts
+    // the next loop.
     static bool isPlayable(const Nml::Element& saved);
-    // Every bag count in 1..Bag::kLargestCount and every saved integer in
-    // the int range.
-    static bool holdsValuesInBounds(const Nml::Element& saved);
+    // Every number of a save through one check, each within the bound of
+    // what it holds, as the load reads it: the play time, the integers (the
+    // money 0 and up), the party, the bag and, through the field layer's
+    // check, the field. False with the first that fails, named by its place.
+    static bool checkSaved(const Nml::Element& saved, std::string& problem);
     const String& loadProblem() const { return mLoadProblem; }
 
     // Deletes the battle, the site, the camp menu and the destination
@@ -140,6 +144,11 @@ public:
     ScriptHost::PlayState& scriptHost() { return mScriptView; }
 
 private:
+    // The play time and the variables of a save, through the check.
+    static void readCounters(const Nml::Element& saved, Nml::NumberCheck& check, PlayState& into);
+    // A game with field sites saves its field; a cleared story needs none.
+    static bool hasItsField(const Nml::Element& saved);
+
     class ScriptScene : public ScriptHost::SceneSet {
     public:
         explicit ScriptScene(::SceneSet& scene) : mScene(scene) {}

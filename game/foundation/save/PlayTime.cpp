@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/text/String.h"
 
 #include <cstdint>
@@ -36,10 +37,10 @@ void PlayTime::tick()
     }
 }
 
-void PlayTime::read(const Nml::Attribute& attribute)
+void PlayTime::read(const Nml::Attribute& attribute, Nml::NumberCheck& check)
 {
-    mFrames = attribute.intValue(0);
-    mWraps = attribute.intValue(1);
+    mFrames = check.read(&attribute, 0, 0, kWrap - 1);
+    mWraps = check.read(&attribute, 1, 0, INT32_MAX);
 }
 
 void PlayTime::write(Nml::Element& element, const char* name) const

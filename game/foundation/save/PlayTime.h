@@ -6,6 +6,7 @@ class String;
 namespace Nml {
 class Attribute;
 class Element;
+class NumberCheck;
 } // namespace Nml
 
 // The time a game has been played, in frames at 60 a second: a 24-bit frame
@@ -20,8 +21,9 @@ public:
     void set(int32_t totalFrames);
     // Once per frame of play.
     void tick();
-    // Value 0 the frames, value 1 the wraps.
-    void read(const Nml::Attribute& attribute);
+    // Value 0 the frames (0 to kWrap - 1), value 1 the wraps (0 and up);
+    // a number outside them fails the check and reads as 0.
+    void read(const Nml::Attribute& attribute, Nml::NumberCheck& check);
     void write(Nml::Element& element, const char* name) const;
     // Hours right-aligned in four characters, "時間", two-digit minutes, "分".
     void format(String& out) const;

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/save/PlayTime.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveFiles.h"
@@ -19,19 +20,20 @@ constexpr int32_t kPlayTimeColumn = 16;
 constexpr int32_t kMarkColumn = 34;
 
 // A saved number, 0 when a hand-edited save lacks it: the game writes every
-// one, and a row must not fail on one that is missing.
+// one, and a row must not fail on one that is missing. Any int shows: the key
+// is taken in 64 bits.
 int32_t headValue(const Nml::Element* head, const char* name)
 {
-    const Nml::Attribute* attribute = head ? head->findAttribute(name) : nullptr;
-    return attribute ? attribute->intValue(0) : 0;
+    Nml::NumberCheck shown;
+    return head ? shown.readInt(*head, name, 0) : 0;
 }
 
 bool isFromLaterLoop(const Nml::Element& root)
 {
     const Nml::Element* flag = root.findChild("flag");
     const Nml::Element* integers = flag ? flag->findChild("integer") : nullptr;
-    const Nml::Attribute* loop = integers ? integers->findAttribute("loop") : nullptr;
-    return loop && loop->intValue(0) != 0;
+    Nml::NumberCheck shown;
+    return integers && shown.readInt(*integers, "loop", 0) != 0;
 }
 
 } // namespace
@@ -61,11 +63,14 @@ bool saveRowText(String& out, int32_t slot, bool fileExists, const Nml::Element*
     out.append(' ');
     out.padRight(kPlayTimeColumn);
 
+    // The play state's check has refused a save whose play time lies
+    // outside its counters before it is listed; here it is only shown.
     PlayTime playTime;
     const Nml::Element* system = save->findChild("system");
     const Nml::Attribute* count = system ? system->findAttribute("count") : nullptr;
     if (count) {
-        playTime.read(*count);
+        Nml::NumberCheck shown;
+        playTime.read(*count, shown);
     }
     String time;
     playTime.format(time);

@@ -16,8 +16,9 @@ void writePlayState(const PlayState& state, Nml::Element& root);
 // the caller; null when the save names what the game does not have.
 PlayState* newPlayState(const Nml::Element& root);
 // False for a save that the load would refuse at sight, whatever its names:
-// one without the field of a game that has field sites. The save list shows
-// it as a file that does not read.
+// one holding a number beyond the bound of what it stands for, or without the
+// field of a game that has field sites. The save list shows it as a file that
+// does not read.
 bool isPlayable(const Nml::Element& root);
 
 } // namespace SaveServices

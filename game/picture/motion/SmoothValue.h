@@ -25,6 +25,13 @@ public:
     void step();
     // The next setTarget jumps.
     void snap() { mSnap = true; }
+    // Moves the value, its way and its target by the same amount: an angle
+    // taken round by whole turns looks the same and eases on as before.
+    void shift(float by)
+    {
+        mStart += by;
+        mTarget += by;
+    }
 
 private:
     float mTarget;

@@ -1,6 +1,7 @@
 #include "FlowFixture.h"
 
 #include "flow/play/Bag.h"
+#include "foundation/Nml/NumberCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,11 @@ TEST_F(BagTest, IndexesOutsideTheEntriesChangeNothing)
 // left whole.
 TEST_F(BagTest, ACountStopsAtTheLargestStack)
 {
+    const auto listed = [this](const char* text) {
+        Nml::NumberCheck check;
+        Bag::checkCounts(element(text), check);
+        return check.passed();
+    };
     String problem;
     ASSERT_TRUE(bag.load(element("bag{ 薬草 99998; }"), problem)) << problem.text();
     EXPECT_TRUE(bag.hasRoomFor(tool("薬草")));
@@ -94,12 +100,12 @@ TEST_F(BagTest, ACountStopsAtTheLargestStack)
     EXPECT_EQ(bag.count(tool("薬草")), 3);
     ASSERT_TRUE(bag.load(element("bag{ 薬草 99999; }"), problem)) << problem.text();
     for (const char* text : {"bag{ 薬草 100000; }", "bag{ 兜 1; 薬草 2147483647; }", "bag{ 薬草 0; }"}) {
-        EXPECT_FALSE(Bag::holdsCountsInBounds(element(text))) << text;
+        EXPECT_FALSE(listed(text)) << text;
         EXPECT_FALSE(bag.load(element(text), problem)) << text;
         EXPECT_EQ(saved(bag, "bag"), "bag{薬草 99999;}");
     }
-    EXPECT_STREQ(problem.text(), "the bag holds fewer than one of \"薬草\"");
-    EXPECT_TRUE(Bag::holdsCountsInBounds(element("bag{ 薬草 99999; 兜 1; }")));
+    EXPECT_STREQ(problem.text(), "bag.薬草 lies outside 1 to 99999: 0");
+    EXPECT_TRUE(listed("bag{ 薬草 99999; 兜 1; }"));
 }
 
 TEST_F(BagTest, SaveAndLoadKeepEntriesOrderAndCounts)

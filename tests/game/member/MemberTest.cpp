@@ -325,19 +325,24 @@ TEST_F(MemberTest, ReadRefusesNamesTheDatabaseLacksAndValuesOutOfBoundsAndKeepsT
         const char* element;
         const char* problem;
     };
-    constexpr const char* kOutOfBounds = "a value is out of bounds for \"剣士アルト\"";
     const Case cases[] = {
         {"ghost{ name 剣士ボルト; experience 5; }", "no shell has the name \"剣士ボルト\""},
         {"ghost{ experience 5; }", "no shell has the name \"\""},
         {"ghost{ name 剣士アルト; experience 5; tool; tool 鉄の剣; }", "no tool has the name \"鉄の剣\""},
         // Values play never reaches.
-        {"ghost{ name 剣士アルト; experience -1; EP 5; status{ HP 9; EP 9; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; EP -1; status{ HP 9; EP 9; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; EP 10; status{ HP 9; EP 9; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; status{ HP 0; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; status{ HP 9; 知力 -3; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 妖術 -1; } }", kOutOfBounds},
-        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 機械 31; } }", kOutOfBounds},
+        {"ghost{ name 剣士アルト; experience -1; EP 5; status{ HP 9; EP 9; } }",
+         "party.ghost 剣士アルト.experience lies outside 0 to 2147483647: -1"},
+        {"ghost{ name 剣士アルト; EP -1; status{ HP 9; EP 9; } }",
+         "party.ghost 剣士アルト.EP lies outside 0 to 2147483647: -1"},
+        {"ghost{ name 剣士アルト; EP 10; status{ HP 9; EP 9; } }",
+         "party.ghost 剣士アルト.EP lies above the EP status value"},
+        {"ghost{ name 剣士アルト; status{ HP 0; } }", "party.ghost 剣士アルト.status.HP lies below 1"},
+        {"ghost{ name 剣士アルト; status{ HP 9; 知力 -3; } }",
+         "party.ghost 剣士アルト.status.知力 lies outside 0 to 9999: -3"},
+        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 妖術 -1; } }",
+         "party.ghost 剣士アルト.skill.妖術 lies outside 0 to 30: -1"},
+        {"ghost{ name 剣士アルト; status{ HP 9; } skill{ 機械 31; } }",
+         "party.ghost 剣士アルト.skill.機械 lies outside 0 to 30: 31"},
     };
     for (const Case& c : cases) {
         Member member = shellMember(kHalfway);

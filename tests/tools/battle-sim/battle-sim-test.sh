@@ -48,12 +48,13 @@ wellFormed() {
 # A run tree of its own whose slot 0 holds a save, packed as the game packs
 # it: the one named, or that of a player who walked the story to the shrine.
 treeWithSave() {
-    local save=${1:-shrine-save.txt}
+    local save=$here/${1:-shrine-save.txt}
+    [[ ${1:-} != /* ]] || save=$1
     mkdir -p "$work/tree/savedata"
     for entry in "$tree"/*; do
-        ln -s "$entry" "$work/tree/"
+        ln -sfn "$entry" "$work/tree/"
     done
-    { grep -v '^//' "$here/$save" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
+    { grep -v '^//' "$save" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
     "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
 }
 # The wins of the simulator's fight with these arguments over seeds 1 to
@@ -250,6 +251,19 @@ damaged)
     refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
     refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --seed --load
     refused 1 "$tree" 'battle{ start{ } }\n' "no-table.txt: No such file" --before "$work/no-table.txt"
+    # A save whose number is spelt to read as another value or lies beyond
+    # its bound, or whose party has no member, loads nowhere, naming why.
+    damagedSave() {
+        sed "$1" "$here/shrine-save.txt" >"$work/damaged-save.txt"
+        treeWithSave "$work/damaged-save.txt"
+        refused 1 "$work/tree" 'battle{ start{ } }\n' "$2" --load 0
+    }
+    damagedSave 's/progress 20;/progress 20; winCount x80000000;/' "flag.integer.winCount is a number out of range"
+    damagedSave 's/progress 20;/progress 20; winCount 4294967297+0;/' "flag.integer.winCount is a number out of range"
+    damagedSave 's/progress 20;/progress 20; score -1;/' "flag.integer.score lies outside 0"
+    damagedSave 's/count 54000;/count 54000,-1;/' "system.count lies outside 0"
+    damagedSave 's/experience 103;/experience -5;/' "party.ghost 剣士アルト.experience lies outside 0"
+    damagedSave 's/member 旅人ロウネ,0,0;//; s/member 剣士アルト,0,1;//' "the party has no member"
     ;;
 *)
     fail "no case $case"

@@ -1,9 +1,10 @@
 #include "DatabaseFixture.h"
 
-#include "foundation/Nml/Document.h"
-#include "foundation/text/String.h"
-#include "database/variables/VariableStore.h"
 #include "database/FunctionTable.h"
+#include "database/variables/VariableStore.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberCheck.h"
+#include "foundation/text/String.h"
 
 #include "Tarvik/Base/DebugStream.h"
 
@@ -126,7 +127,9 @@ TEST_F(VariableStoreTest, WriteThenReadRoundTrip)
     ASSERT_TRUE(document.parse(text.c_str(), false));
     VariableStore loaded;
     loaded.integer("e") = 4;
-    EXPECT_EQ(loaded.read(*document.findChild("flag")), 2);
+    Nml::NumberCheck check;
+    EXPECT_EQ(loaded.read(*document.findChild("flag"), check), 2);
+    EXPECT_TRUE(check.passed()) << check.problem();
     EXPECT_EQ(loaded.integerValue("a"), -12);
     EXPECT_EQ(loaded.integerValue("X.b"), 3);
     // Declarations run first: what the save does not hold is as declared.
@@ -152,7 +155,8 @@ TEST_F(VariableStoreTest, StringsThatWouldBreakTheSaveAreKeptWellFormed)
     Nml::Document document;
     ASSERT_TRUE(document.parse(text.c_str(), true)) << text;
     VariableStore loaded;
-    EXPECT_EQ(loaded.read(*document.findChild("flag")), 0);
+    Nml::NumberCheck check;
+    EXPECT_EQ(loaded.read(*document.findChild("flag"), check), 0);
     EXPECT_STREQ(loaded.stringValue("s"), "a_b_c_dソ表");
 }
 
@@ -161,7 +165,8 @@ TEST_F(VariableStoreTest, ReadOfAnElementWithoutChildrenDeclaresOnly)
     VariableStore store;
     store.integer("a") = 1;
     Nml::Document document;
-    EXPECT_EQ(store.read(document), 0);
+    Nml::NumberCheck check;
+    EXPECT_EQ(store.read(document, check), 0);
     EXPECT_EQ(store.integerValue("a"), 0);
     EXPECT_EQ(store.integerCount(), 5);
 }

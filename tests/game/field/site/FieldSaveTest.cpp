@@ -2,6 +2,11 @@
 
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/save/SaveDocument.h"
+#include "foundation/save/SaveFiles.h"
+#include "foundation/save/SaveRows.h"
+#include "foundation/save/SaveServices.h"
+#include "foundation/text/String.h"
 
 #include <cstring>
 #include <memory>
@@ -137,7 +142,7 @@ TEST_F(FieldSaveTest, ADamagedFieldElementIsRefusedWithItsReason)
         {"position 1,1;", "position -1,0;", "player"},
         {"threadPosition 0;", "threadPosition 7;", "thread"},
         {"threadPosition 0;", "threadPosition -1;", "thread"},
-        {"time 8;", "time 0;", "motion"},
+        {"time 8;", "time 0;", "move.time"},
         {"goal 4,3;", "goal 4,99;", "motion"},
         {"site クルメラ;", "site 月の裏;", "月の裏"},
         {"site クルメラ;", "site ;", "site"},
@@ -187,4 +192,119 @@ TEST_F(FieldSaveTest, TheMapsASaveMayNameFollowTheDatabaseItLoadsUnder)
     std::unique_ptr<FieldSite> site = load(saved, ok, problem);
     EXPECT_FALSE(ok);
     EXPECT_EQ(problem, "the field names an unknown map file: w/town");
+}
+
+namespace {
+
+// The rows the save dialog shows, by slot.
+class Rows : public SaveRowList {
+public:
+    void addRow(int32_t slot, const char* text) override { rows[slot] = text; }
+    std::string rows[kSaveSlotCount];
+};
+
+} // namespace
+
+// Every number a save holds is read once, through the document reader's own
+// number reading, against the bound of what it holds: a spelling that would
+// read as another value, or a value beyond its bound, lists the slot as a
+// file that does not read, names its field, and loads nowhere. The save goes
+// the whole way: written to its slot, listed, read and loaded by the play
+// state with the real field.
+TEST_F(FieldSaveTest, EveryNumberOfASaveIsReadAgainstItsBound)
+{
+    fill();
+    mPlay->party().addMember("剣士アルト");
+    mPlay->bag().add(tool("薬草"));
+    mPlay->variables().integer("score") = 120;
+    mPlay->variables().integer("winCount") = 3;
+    SaveDocument built;
+    built.build(*mPlay);
+    mSite->save(*built.root().addChild("field"));
+    String whole;
+    built.toText(whole, false);
+    const std::string saved = whole.text();
+
+    PlayModes::setFieldSiteMaker(FieldSite::make);
+    PlayModes::setFieldSaveCheck(FieldSite::checkSaved);
+    struct Row {
+        const char* field; // where the number stands, as the refusal names it
+        const char* from;
+        const char* to;
+        bool accepted;
+        // An integer the accepted save holds as its text reads.
+        const char* integer = nullptr;
+        int32_t value = 0;
+    };
+    const Row rows[] = {
+        {"", "", "", true},
+        // The play time: frames within one lap of the counter, wraps 0 and up.
+        {"system.count", "count 0,0;", "count 16777214,2147483647;", true},
+        {"system.count", "count 0,0;", "count 16777215,0;", false},
+        {"system.count", "count 0,0;", "count 0,-1;", false},
+        // The integers: any int, spelt as it reads; the money 0 and up.
+        {"flag.integer.winCount", "winCount 3;", "winCount -2147483648;", true, "winCount", INT32_MIN},
+        {"flag.integer.winCount", "winCount 3;", "winCount x7fffffff;", true, "winCount", INT32_MAX},
+        {"flag.integer.winCount", "winCount 3;", "winCount x80000000;", false},
+        {"flag.integer.winCount", "winCount 3;", "winCount 4294967297+0;", false},
+        {"flag.integer.winCount", "winCount 3;", "winCount 2147483647+1;", false},
+        {"flag.integer.winCount", "winCount 3;", "winCount 1e3;", false},
+        {"flag.integer.score", "score 120;", "score 0;", true},
+        {"flag.integer.score", "score 120;", "score -1;", false},
+        // A party character: experience 0 and up, status values within the
+        // tables' 0 to 9999 with HP from 1, skills to 30, EP to its maximum.
+        {"party.ghost 剣士アルト.experience", "experience 0;", "experience 2147483647;", true},
+        {"party.ghost 剣士アルト.experience", "experience 0;", "experience -1;", false},
+        {"party.ghost 剣士アルト.status.HP", "HP 60;", "HP 9999;", true},
+        {"party.ghost 剣士アルト.status.HP", "HP 60;", "HP 10000;", false},
+        {"party.ghost 剣士アルト.status.HP", "HP 60;", "HP 0;", false},
+        {"party.ghost 剣士アルト.EP", "EP 10;", "EP 11;", false},
+        {"party.member", "member 剣士アルト,0,0;", "member 剣士アルト,2,4;", true},
+        {"party.member", "member 剣士アルト,0,0;", "member 剣士アルト,x100000000,0;", false},
+        // With no member every fight is lost before its first turn.
+        {"party.member", "member 剣士アルト,0,0;", "", false},
+        // The bag: 1 to 99 999 of a tool.
+        {"bag.薬草", "薬草 1;", "薬草 x10;", true},
+        {"bag.薬草", "薬草 1;", "薬草 100000;", false},
+        // The field: the camera's steps, a symbol's yaw, money and motion.
+        {"field.angle", "angle 3;fixAngle", "angle -71582785;fixAngle", true},
+        {"field.angle", "angle 3;fixAngle", "angle 100000000;fixAngle", false},
+        {"field.fixAngle", "fixAngle 1;", "fixAngle 2;", false},
+        {"field.symbol sign.angle", "angle 44;", "angle 16777216;", true},
+        {"field.symbol sign.angle", "angle 44;", "angle 16777217;", false},
+        {"field.symbol 宝.money", "money 12;", "money 99999999;", true},
+        {"field.symbol 宝.money", "money 12;", "money -1;", false},
+        {"field.symbol walker.command", "dance,2,", "dance,x80000000,", false},
+        {"field.symbol walker.move.count", "count 5;", "count -1;", false},
+        {"field.symbol player.move.jump", "jump 0;", "jump 2;", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.to) + " for " + row.from);
+        std::string text = saved;
+        const size_t at = text.find(row.from);
+        ASSERT_NE(at, std::string::npos) << saved;
+        text.replace(at, std::strlen(row.from), row.to);
+        SaveDocument written;
+        ASSERT_TRUE(written.parse(text.c_str(), false)) << text;
+        ASSERT_TRUE(written.write(0));
+
+        Rows listed;
+        listSaveRows(listed);
+        EXPECT_EQ(listed.rows[0] == "0   無効なファイル", !row.accepted) << listed.rows[0];
+        SaveDocument read;
+        ASSERT_TRUE(read.read(0));
+        std::string problem;
+        EXPECT_EQ(PlayState::checkSaved(read.root(), problem), row.accepted) << problem;
+        if (!row.accepted) {
+            // The reason names the field, first of all it says.
+            EXPECT_EQ(problem.rfind(row.field, 0), 0u) << problem;
+        }
+        std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(read.root()));
+        EXPECT_EQ(loaded != nullptr, row.accepted);
+        if (loaded && row.integer) {
+            EXPECT_EQ(loaded->variables().integerValue(row.integer), row.value);
+        }
+    }
+    PlayModes::setFieldSaveCheck(nullptr);
+    PlayModes::setFieldSiteMaker(nullptr);
 }

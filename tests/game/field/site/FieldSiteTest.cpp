@@ -14,6 +14,7 @@
 #include "interface/music/OggBGM.h"
 #include "member/Member.h"
 #include "picture/container/Container.h"
+#include "picture/manager/Camera.h"
 #include "picture/manager/Manager.h"
 
 #include <gtest/gtest.h>
@@ -608,7 +609,22 @@ TEST_F(SiteFlowTest, TheRotationButtonsTurnTheCameraUnlessTheAngleIsFixed)
     for (int32_t i = 0; i < 9; ++i) {
         mSite->updatePlayer(input);
     }
-    EXPECT_EQ(mSite->angle(), -2);
+    // The angle keeps within one turn. Past its end the camera, moved by the
+    // same whole turn, eases on 30 degrees from where it stands to the new
+    // yaw rather than back round the turn.
+    EXPECT_EQ(mSite->angle(), 10);
+    SmoothValue& azimuth = Picture::Manager::instance()->camera().azimuth;
+    mSite->setAngle(0);
+    azimuth.snap();
+    azimuth.setTarget(mSite->yaw());
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->angle(), 11);
+    EXPECT_FLOAT_EQ(azimuth.value() - mSite->yaw(), 30.0f);
+    input = FieldPlayer::Input();
+    input.turnUp = true;
+    mSite->updatePlayer(input);
+    EXPECT_EQ(mSite->angle(), 0);
+    EXPECT_FLOAT_EQ(azimuth.value() - mSite->yaw(), 0.0f);
 }
 
 TEST_F(SiteFlowTest, TheCampMenuOpensWithTheMapsSaveModeOverTheSites)

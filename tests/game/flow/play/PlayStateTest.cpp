@@ -250,6 +250,7 @@ TEST_F(PlayStateTest, WithoutAFieldSiteTheSaveHasNoFieldAndLoadsWithoutOne)
 {
     PlayModes::setFieldSiteMaker(nullptr);
     PlayState state;
+    state.party().addMember("剣士アルト");
     ASSERT_EQ(state.site(), nullptr);
     Nml::Document document;
     state.save(*document.addChild("save"));
@@ -324,6 +325,7 @@ TEST_F(PlayStateTest, TheExpressionsReadTheGameBeingBuilt)
     EXPECT_EQ(ScriptHost::sequence(), nullptr);
 
     state.variables().integer("answer") = 0;
+    state.party().addMember("剣士アルト");
     Nml::Document saved;
     state.save(*saved.addChild("save"));
     std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(*saved.child(0)));
@@ -341,8 +343,9 @@ TEST_F(PlayStateTest, TheExpressionsReadTheGameBeingBuilt)
 
 TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
 {
-    const char* const good = "party{ member 剣士アルト,0,0; } bag{ 薬草 1; } field{ site クルメラ; }";
-    const char* const tooMany = "party{ member 剣士アルト,0,0; } bag{ 薬草 2147483647; } field{ site クルメラ; }";
+#define PARTY "party{ member 剣士アルト,0,0; ghost{ name 剣士アルト; status{ HP 10; } } } "
+    const char* const good = PARTY "bag{ 薬草 1; } field{ site クルメラ; }";
+    const char* const tooMany = PARTY "bag{ 薬草 2147483647; } field{ site クルメラ; }";
     const struct {
         const char* save;
         bool loads;
@@ -352,20 +355,27 @@ TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
         bool listed = true;
     } cases[] = {
         {good, true},
-        {"party{ } bag{ 薬草 1; } field{ site 月面; }", false},
-        {"party{ } bag{ 金塊 1; } field{ site クルメラ; }", false},
-        {"party{ member 魔王,0,0; } bag{ } field{ site クルメラ; }", false},
+        {PARTY "bag{ 薬草 1; } field{ site 月面; }", false},
+        {PARTY "bag{ 金塊 1; } field{ site クルメラ; }", false},
+        {"party{ member 魔王,0,0; ghost{ name 魔王; status{ HP 10; } } } bag{ } field{ site クルメラ; }", false},
         {"bag{ } field{ site クルメラ; }", false},
         // Without its field a game would load into nothing; a cleared story
         // starts its next loop and needs none.
-        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", false, "", false},
-        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; }", true, "clear 1;"},
+        {PARTY "bag{ 薬草 1; }", false, "", false},
+        {PARTY "bag{ 薬草 1; }", true, "clear 1;"},
+        // With no member every fight is lost before its first turn: a party
+        // whose slots name no character of its roster is none.
+        {"party{ } bag{ 薬草 1; } field{ site クルメラ; }", false, "", false},
+        {"party{ member 剣士アルト,0,0; } bag{ 薬草 1; } field{ site クルメラ; }", false, "", false},
+        {"party{ ghost{ name 剣士アルト; status{ HP 10; } } } bag{ 薬草 1; } field{ site クルメラ; }", false, "",
+         false},
         // Counts and integers beyond what the game keeps.
         {tooMany, false, "", false},
         {good, true, "score 2147483647; winCount -2147483648;"},
         {good, false, "score 2147483648;", false},
         {good, false, "winCount -99999999999;", false},
     };
+#undef PARTY
     for (const auto& c : cases) {
         Nml::Document document;
         std::string root = std::string("save{ system{ count 5,0; } flag{ integer{ ") + c.integers +

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/save/SaveServices.h"
 
 namespace SaveServices {
@@ -31,7 +32,8 @@ PlayState* newPlayState(const Nml::Element& root)
     FakePlayState* state = new FakePlayState;
     const Nml::Element* system = root.findChild("system");
     if (system && system->findAttribute("count")) {
-        state->time.read(*system->findAttribute("count"));
+        Nml::NumberCheck check;
+        state->time.read(*system->findAttribute("count"), check);
     }
     return const_cast<PlayState*>(state->handle());
 }

@@ -1,5 +1,6 @@
-#include "foundation/Nml/Document.h"
 #include "foundation/save/PlayTime.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberCheck.h"
 #include "foundation/text/String.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,17 @@
 
 namespace {
 
-PlayTime readTime(const char* values)
+PlayTime readTime(const char* values, bool* passed = nullptr)
 {
     Nml::Document document;
     PlayTime time;
-    time.read(*document.addAttribute("count", values));
+    Nml::NumberCheck check;
+    time.read(*document.addAttribute("count", values), check);
+    if (passed) {
+        *passed = check.passed();
+    } else {
+        EXPECT_TRUE(check.passed()) << values << ": " << check.problem();
+    }
     return time;
 }
 
@@ -47,17 +54,22 @@ TEST(PlayTimeTest, TickWrapsAfterTheLastFrame)
     time.tick();
     EXPECT_EQ(time.frames(), 0);
     EXPECT_EQ(time.wraps(), 4);
-    // A hand-edited counter past the lap wraps too, without overflowing.
-    PlayTime edited = readTime("2147483647,0");
-    edited.tick();
-    EXPECT_EQ(edited.frames(), 0);
-    EXPECT_EQ(edited.wraps(), 1);
     // At the last wrap a save can hold, the clock stops.
-    for (const char* values : {"16777214,2147483647", "2147483647,2147483647"}) {
-        PlayTime last = readTime(values);
-        last.tick();
-        EXPECT_EQ(last.frames(), 0xFFFFFE) << values;
-        EXPECT_EQ(last.wraps(), INT_MAX) << values;
+    PlayTime last = readTime("16777214,2147483647");
+    last.tick();
+    EXPECT_EQ(last.frames(), 0xFFFFFE);
+    EXPECT_EQ(last.wraps(), INT_MAX);
+}
+
+// A counter outside its lap or below 0 is no time the clock keeps: the read
+// fails its check and leaves it at 0.
+TEST(PlayTimeTest, CountersOutsideTheirRangesFailTheRead)
+{
+    for (const char* values : {"16777215,0", "2147483647,0", "-1,0", "0,-1", "x1000000,0", "0,2147483648"}) {
+        bool passed = true;
+        const PlayTime time = readTime(values, &passed);
+        EXPECT_FALSE(passed) << values;
+        EXPECT_EQ(time.frames() | time.wraps(), 0) << values;
     }
 }
 
