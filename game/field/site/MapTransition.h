@@ -69,9 +69,11 @@ private:
     // A party sent to the same cell of a map this many times without having
     // stood free on any map in between is sent round for ever, behind a
     // black screen: a start script that changes to its own map, or links
-    // whose arrivals stand on links back. A few repeats are let through for
-    // scripts that change the map again once on a flag they set.
-    static constexpr int32_t kArrivalRepeats = 3;
+    // whose arrivals stand on links back. Repeats far beyond any chain a
+    // story makes are let through: scripts that change the map again on a
+    // flag they set, cut-scenes that bring the party back to one spot again
+    // and again.
+    static constexpr int32_t kArrivalRepeats = 16;
     struct Arrival {
         std::string file;
         int32_t position;

@@ -113,8 +113,8 @@ TEST_F(FieldCommandsTest, ChangeMapPutsThePlayerOnTheCellOnThe32ndFrame)
 }
 
 // A start script that changes to its own map runs again at every arrival,
-// and the party never stands on the map: the third arrival at the cell ends
-// the program naming the map.
+// and the party never stands on the map: the sixteenth arrival at the cell
+// ends the program naming the map.
 TEST_F(FieldCommandsTest, AStartThatChangesToItsOwnMapForEverEndsTheProgram)
 {
     loadNumberedMap();
@@ -122,11 +122,11 @@ TEST_F(FieldCommandsTest, AStartThatChangesToItsOwnMapForEverEndsTheProgram)
     EXPECT_DEATH(
         {
             run("changeMap{ file w/town; position 3; }");
-            for (int32_t frame = 0; frame < 8 * (MapTransition::kFadeFrames + 2); ++frame) {
+            for (int32_t frame = 0; frame < 20 * (MapTransition::kFadeFrames + 2); ++frame) {
                 mField->update();
             }
         },
-        "FieldSite : the party is sent to the position 3 of the map src/data/map/w/town 3 times without standing "
+        "FieldSite : the party is sent to the position 3 of the map src/data/map/w/town 16 times without standing "
         "free: the start scripts or the links of the maps w/town send it round for ever");
 }
 

@@ -652,8 +652,8 @@ TEST_F(SiteFlowTest, AScriptsCameraTargetAndPitchLastUntilTheNextInputFrame)
 }
 
 // Links whose arrivals stand on links back would send the party round for
-// ever, behind a black screen: the third arrival at one cell ends the
-// program naming the maps.
+// ever, behind a black screen: the sixteenth arrival at one cell ends the
+// program naming the maps, and the fifteen before it go through.
 TEST_F(SiteFlowTest, LinksThatSendThePartyRoundForEverEndTheProgramNamingTheMaps)
 {
     setDocument("w/town", "link 6,w/cave,7; script{ } start{ }");
@@ -663,9 +663,9 @@ TEST_F(SiteFlowTest, LinksThatSendThePartyRoundForEverEndTheProgramNamingTheMaps
         {
             mSite->enterSite(*site("クルメラ"));
             mSite->requestMapChange(site("クルメラ"), "w/town", 6);
-            update(8 * (MapTransition::kFadeFrames + 2));
+            update(40 * (MapTransition::kFadeFrames + 2));
         },
-        "FieldSite : the party is sent to the position 6 of the map src/data/map/w/town 3 times without standing "
+        "FieldSite : the party is sent to the position 6 of the map src/data/map/w/town 16 times without standing "
         "free: the start scripts or the links of the maps w/town, w/cave send it round for ever");
 }
 
