@@ -97,6 +97,41 @@ protected:
     fs::path mTree;
 };
 
+// A file of the tree as the demo has it (or its absence), put back when the
+// row that breaks it is done: the rows of a table share one copy of the tree
+// and differ only in that file.
+class KeptFile {
+public:
+    explicit KeptFile(fs::path path) : mPath(std::move(path)), mExisted(fs::is_regular_file(mPath))
+    {
+        if (mExisted) {
+            std::ifstream in(mPath, std::ios::binary);
+            mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    ~KeptFile()
+    {
+        std::error_code ignored;
+        fs::remove_all(mPath, ignored);
+        if (mExisted) {
+            std::ofstream(mPath, std::ios::binary) << mBytes;
+        }
+    }
+    KeptFile(const KeptFile&) = delete;
+    KeptFile& operator=(const KeptFile&) = delete;
+
+private:
+    fs::path mPath;
+    bool mExisted;
+    std::string mBytes;
+};
+
+// The long tables run in slices, each taking every kSlices-th row from its
+// own, so that ctest's shards of the program share them out.
+constexpr size_t kSlices = 6;
+
+class DataCheckTableTest : public DataCheckTest, public ::testing::WithParamInterface<size_t> {};
+
 TEST_F(DataCheckTest, TheDemoTreeLoadsWhole)
 {
     const Outcome outcome = runDataCheck(TARVIK_DATA_TREE);
@@ -148,7 +183,7 @@ TEST_F(DataCheckTest, TheDemoUsesEveryScriptCommandAndExpressionFunction)
     EXPECT_EQ(unused, "");
 }
 
-TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
+TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
 {
     struct Case {
         const char8_t* document;
@@ -335,10 +370,10 @@ TEST_F(DataCheckTest, TheFirstProblemIsNamedWithItsDocument)
          "encounter{ scene 森; frequency 100; group{ race 虫; rnk 50; } } script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt: encounter/group: an attribute no reader takes: \"rnk\""},
     };
-    for (const Case& c : cases) {
+    for (size_t row = GetParam(); row < std::size(cases); row += kSlices) {
+        const Case& c = cases[row];
         SCOPED_TRACE(file(c.document).string());
-        TearDown();
-        SetUp();
+        const KeptFile kept(file(c.document));
         if (c.text) {
             std::ofstream(file(c.document), std::ios::binary) << c.text;
         } else {
@@ -394,8 +429,7 @@ TEST_F(DataCheckTest, TexturesTheGameShowsNothingOfAreRefusedNamingTheDocument)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(file(c.texture).string());
-        TearDown();
-        SetUp();
+        const KeptFile kept(file(c.texture));
         std::ofstream(file(c.texture), std::ios::binary) << c.bytes;
         const Outcome outcome = runDataCheck(mTree);
         EXPECT_EQ(outcome.status, 1) << outcome.output;
@@ -501,8 +535,8 @@ TEST_F(DataCheckTest, SpecialFilesAreRefusedWithoutBlocking)
 {
     for (const SpecialFiles::Row& row : SpecialFiles::kRows) {
         SCOPED_TRACE(row.name);
-        TearDown();
-        SetUp();
+        const KeptFile keptConfiguration(mTree / "config.ini");
+        const KeptFile keptTools(file(u8"src/data/tool.txt"));
         SpecialFiles::plant((mTree / "config.ini").string(), row.kind, int64_t(1) << 31);
         SpecialFiles::plant(file(u8"src/data/tool.txt").string(), row.kind, int64_t(1) << 31);
         const Outcome outcome = runDataCheck(mTree);
@@ -516,7 +550,7 @@ TEST_F(DataCheckTest, SpecialFilesAreRefusedWithoutBlocking)
 // Values that load but that the game would then use against their sense,
 // each in a record added to the demo's document (or a map document of its
 // own): the tree is refused, naming the record.
-TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
+TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
 {
     struct Case {
         const char8_t* document;
@@ -635,10 +669,10 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; crossFade 3000; }", 1,
          utf8(u8"the track \"試し\" of bgm/bgm.txt cross-fades over 3000.00 s, longer than the "), false},
     };
-    for (const Case& c : cases) {
+    for (size_t row = GetParam(); row < std::size(cases); row += kSlices) {
+        const Case& c = cases[row];
         SCOPED_TRACE(c.text);
-        TearDown();
-        SetUp();
+        const KeptFile kept(file(c.document));
         std::ofstream out(file(c.document), c.append ? std::ios::binary | std::ios::app : std::ios::binary);
         out << "\n" << c.text << "\n";
         out.close();
@@ -652,5 +686,7 @@ TEST_F(DataCheckTest, DamagedValuesAreRefusedNamingTheRecord)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Slices, DataCheckTableTest, ::testing::Range(size_t(0), kSlices));
 
 } // namespace
