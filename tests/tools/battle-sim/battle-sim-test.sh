@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# battle-sim-test.sh SIM RUNTREE CASE [SAVE-TOOL [FAST]]
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
 # party wins, and differs from seed to seed), unfinished (a fight that cannot end, every line well formed),
 # demo (the boss fight of 古き祠, its talk read, with the party of a save,
@@ -6,17 +7,28 @@
 # new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
 # fights), watcher (and most of her fights with its watcher, also after a
 # random fight), forest (the party a new player has on reaching 霧の森 wins
-# most of its random fights and, playing plainly, most fights with the lord
-# of 古き祠), decide (a player who presses x every turn, アルト beside the
-# heroine, is never left on a command that cannot be used, and one whose
+# most of its random fights), lord (and, playing plainly, most fights with
+# the lord of 古き祠), decide (a player who presses x every turn, アルト beside
+# the heroine, is never left on a command that cannot be used, and one whose
 # list opens on such a command is stopped as stuck) or damaged (input
 # it refuses, exit 1 with the reason, 3 where the game's own check stops it,
 # 2 for a command line it does not take).
+#
+# The balance cases count wins with FAST, an optimised build of the same
+# simulator, over enough seeds that a harmless change of the fights' draws
+# (which is as good as fresh seeds) fails a count at most one time in a
+# hundred, and the balance the count pins, undone, passes it at most one
+# time in a hundred: each count names the rate measured over seeds 1001 to
+# 2000 and the rate of the balance it guards against, and its threshold is
+# the binomial distribution's for the two. The first seeds of each count
+# are fought by SIM as well, the sanitized build, which must print them
+# line for line as FAST does.
 set -euo pipefail
 sim=$1
 tree=$2
 case=$3
 saveTool=${4:-}
+fast=${5:-$1}
 here=$(cd "$(dirname "$0")" && pwd)
 maps=$here/../../../data/src/data/map
 work=$(mktemp -d)
@@ -57,16 +69,44 @@ treeWithSave() {
     { grep -v '^//' "$save" | iconv -f UTF-8 -t CP932; printf '\0'; } >"$work/save.txt"
     "$saveTool" encode "$work/save.txt" "$work/tree/savedata/0.sav"
 }
-# The wins of the simulator's fight with these arguments over seeds 1 to
-# 20, in $won.
+# The wins of the optimised simulator's fight with these arguments over
+# seeds 1 to COUNT, in $won.
 wins() {
+    local count=$1
+    shift
     won=0
-    for seed in $(seq 1 20); do
-        simulate "$@" --seed "$seed"
+    for seed in $(seq 1 "$count"); do
+        code=0
+        "$fast" "$@" --seed "$seed" >"$work/out" 2>"$work/err" || code=$?
         [[ $code == 0 ]] || fail "\"$* --seed $seed\" exits $code"
         if [[ $(tail -n 1 "$work/out") == "result: win,"* ]]; then
             won=$((won + 1))
         fi
+    done
+}
+# At least THRESHOLD wins of COUNT fights with these arguments, or the
+# failure names WHAT and the RATES the count tells apart.
+pin() {
+    local count=$1 threshold=$2 what=$3 rates=$4
+    shift 4
+    wins "$count" "$@"
+    ((won >= threshold)) || fail "$what wins $won of $count fights, fewer than $threshold ($rates)"
+}
+# The fights of seeds 1 to SEEDS with these arguments, fought by the
+# sanitized simulator (which stops on undefined behaviour or a memory
+# fault), line for line as the optimised one fights them.
+alike() {
+    local seeds=$1
+    shift
+    for seed in $(seq 1 "$seeds"); do
+        simulate "$@" --seed "$seed"
+        mv "$work/out" "$work/checked"
+        local checked=$code
+        code=0
+        "$fast" "$@" --seed "$seed" >"$work/out" 2>"$work/err" || code=$?
+        [[ $checked == "$code" ]] || fail "\"$* --seed $seed\" exits $checked sanitized and $code optimised"
+        cmp -s "$work/checked" "$work/out" ||
+            fail "the optimised simulator fights \"$* --seed $seed\" otherwise: $(diff "$work/checked" "$work/out" | head -n 4)"
     done
 }
 case "$case" in
@@ -149,26 +189,42 @@ demo)
     ((${#missing[@]} == 0)) || fail "no fight of the demo plays the cast(s) ${missing[*]}"
     ;;
 balance)
-    # Over seeds 1 to 20, at least 16 wins of each group of 風見の原's table
-    # (list.txt's) for a player who only attacks, each fight begun by the
-    # field's roll from the first step.
+    # Each group of 風見の原's table (list.txt's) for a player who only
+    # attacks, each fight begun by the field's roll from the first step: at
+    # least 33 wins of 36. The heroine wins 0.987, 0.993 and 1.000 of the
+    # three groups' fights; with the spirits' old level offset (rank 10 on
+    # group 1) she won 0.712 of theirs, the rate each group is kept from.
+    # At a rate of 0.98 (the lowest of the three, less two standard errors)
+    # 36 fights fall short of 33 wins with a probability of 0.006; at 0.74
+    # (0.712 and two errors) they reach it with 0.008.
     for group in 0 1 2; do
-        wins "$tree" "$maps/list.txt" --encounter "$group" --player attack
-        ((won >= 16)) || fail "an attack-only heroine wins $won of 20 fights of 風見の原's group $group"
+        alike 1 "$tree" "$maps/list.txt" --encounter "$group" --player attack
+        pin 36 33 "an attack-only heroine in 風見の原's group $group" "won 0.99 of fights, 0.71 with the spirits' old rank" \
+            "$tree" "$maps/list.txt" --encounter "$group" --player attack
     done
     ;;
 watcher)
-    # Over seeds 1 to 20, the watcher won as often by the plain player, who
-    # heals with her arts, and by the player who only attacks, and more
-    # often than not by her when a random fight of the field came first.
-    wins "$tree" "$maps/world/field.txt" --player plain
-    ((won >= 16)) || fail "the heroine wins $won of 20 fights against the watcher"
-    wins "$tree" "$maps/world/field.txt" --player attack
-    ((won >= 16)) || fail "an attack-only heroine wins $won of 20 fights against the watcher"
-    # As a player meets it: after a random fight of the field on the way,
-    # grown by it (a lost one counts as lost).
-    wins "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
-    ((won >= 11)) || fail "an attack-only heroine wins $won of 20 fights against the watcher after a random fight"
+    # The watcher, fought by the plain player, who heals with her arts, by
+    # the player who only attacks, and by her when a random fight of the
+    # field came first (grown by it; a lost one counts as lost). Measured:
+    # the plain player wins 1.000 of the fights (none of 1000 lost), and
+    # 0.017 of those with the old watcher of 50 HP that made two choices a
+    # turn; the attack-only one 0.934 and, after a random fight, 0.919,
+    # against 0.648 with the watcher of 50 HP (48 now). The counts, their
+    # thresholds and their two error probabilities (at the rates less or
+    # more two standard errors): plain 10 fights, 9 wins, 0.0004 and below
+    # 0.0001; attack-only 58 fights, 48 wins, 0.007 and 0.008; after a
+    # random fight 70 fights, 57 wins, 0.008 and 0.008.
+    alike 1 "$tree" "$maps/world/field.txt" --player plain
+    pin 10 9 "the plain heroine against the watcher" "won 1.00 of fights, 0.02 against its two choices a turn" \
+        "$tree" "$maps/world/field.txt" --player plain
+    alike 1 "$tree" "$maps/world/field.txt" --player attack
+    pin 58 48 "an attack-only heroine against the watcher" "won 0.93 of fights, 0.65 against its old 50 HP" \
+        "$tree" "$maps/world/field.txt" --player attack
+    alike 1 "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
+    pin 70 57 "an attack-only heroine against the watcher after a random fight" \
+        "won 0.92 of fights, 0.65 against its old 50 HP" \
+        "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
     # The random fight comes first, won, then the heroine it left, grown,
     # and the watcher's fight.
     simulate "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt" --seed 1
@@ -182,36 +238,64 @@ watcher)
         fail "the heroine does not go on to the watcher"
     ;;
 forest)
-    # Over seeds 1 to 20, the party of a save made on arriving in 霧の森: at
-    # least 16 wins of each group of the wood's table for the plain player,
-    # who heals with the heroine's arts, and most for the player who only
-    # presses x; the plain player wins the lord most times too.
+    # The party of a save made on arriving in 霧の森, in each group of the
+    # wood's table: the plain player, who heals with the heroine's arts,
+    # wins 0.858 and 0.884 of the two groups' fights, and the player who
+    # only presses x 0.684 and 0.707; before the wood's bugs and shadows had
+    # fewer hit points the plain player won 0.142 and 0.282 and the x-only one
+    # 0.016 and 0.030. Counts and thresholds (with the probabilities that the
+    # balance fails them and that the old one passes them, at the rates
+    # less or more two standard errors): plain 19 fights, 12 wins,
+    # 0.007 and 0.006; x-only 10 fights, 3 wins, 0.004 and 0.009.
     treeWithSave forest-save.txt
     for group in 0 1; do
-        wins "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
-        ((won >= 16)) || fail "the party wins $won of 20 fights of 霧の森's group $group"
-        wins "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
-        ((won >= 11)) || fail "an attack-only party wins $won of 20 fights of 霧の森's group $group"
+        alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
+        pin 19 12 "the party in 霧の森's group $group" "won 0.86 and 0.88 of fights, 0.14 and 0.28 with the old bugs and shadows" \
+            "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
+        alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
+        pin 10 3 "an x-only party in 霧の森's group $group" "won 0.68 and 0.71 of fights, 0.02 and 0.03 with the old bugs and shadows" \
+            "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
     done
-    wins "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
-    ((won >= 13)) || fail "the party fresh from 霧の森's arrival wins $won of 20 fights against the lord"
+    ;;
+lord)
+    # The same party against 古き祠's lord, played plainly: it wins 0.848 of
+    # the fights, and won 0.597 of them before the lord had fewer hit
+    # points. At least 80 wins of 108: at 0.825 (0.848 less two standard
+    # errors) 108 fights fall short with a probability of 0.010, at 0.628
+    # (0.597 and two) they reach it with 0.009.
+    treeWithSave forest-save.txt
+    alike 2 "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
+    pin 108 80 "the party fresh from 霧の森's arrival against the lord" "won 0.85 of fights, 0.60 against the old lord" \
+        "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
     ;;
 decide)
     # The party of the save, pressing x every turn on what each menu opens
-    # on: the lord's long fight and 霧の森's random ones run to their end, no
-    # member's list opening on a 技 it has no SP left for.
+    # on, in 3 fights of each kind: the lord's long fight and 霧の森's
+    # random ones run to their end, no member's list opening on a 技 it has
+    # no SP left for. None of 1000 fights of each kind stops so, as 攻撃,
+    # which costs nothing, opens every list (were one in 330 to stop, 3
+    # fights would fail with a probability of 0.009); when the fighters
+    # learnt their own 技 first, 0.996, 0.948 and 0.938 of them stopped, so
+    # that 3 fights of a kind pass that order with a probability of at most
+    # 0.001.
     treeWithSave
     fights=(
-        "$maps/world/shrine.txt --seed 11"
-        "$maps/world/forest.txt --encounter 0 --seed 6"
-        "$maps/world/forest.txt --encounter 1 --seed 1"
+        "$maps/world/shrine.txt"
+        "$maps/world/forest.txt --encounter 0"
+        "$maps/world/forest.txt --encounter 1"
     )
     for fight in "${fights[@]}"; do
         # shellcheck disable=SC2086 # the words of a fight are its arguments
-        simulate "$work/tree" $fight --load 0 --player attack
-        [[ $code == 0 ]] || fail "\"$fight\" exits $code: $(tail -n 1 "$work/out")"
+        alike 1 "$work/tree" $fight --load 0 --player attack
         wellFormed
         grep -q '^turn [0-9]*: アルト 攻撃 ' "$work/lines" || fail "アルト never strikes in \"$fight\""
+        for seed in $(seq 1 3); do
+            code=0
+            # shellcheck disable=SC2086
+            "$fast" "$work/tree" $fight --load 0 --player attack --seed "$seed" >"$work/out" 2>"$work/err" || code=$?
+            [[ $code == 0 ]] || fail "\"$fight --seed $seed\" exits $code: $(tail -n 1 "$work/out")" \
+                "(none of 1000 fights stops; 0.996, 0.948 and 0.938 did with the 技 first)"
+        done
     done
     # Where a list does open on a command its member cannot use, x does
     # nothing, and the simulator says so and stops: the heroine of a tree
