@@ -11,7 +11,12 @@
 #   includes), in either form, "x.h" or <x.h>, and on a file outside the
 #   engine including a private engine header (a module's src/, Base/Impl/);
 # - on an include of the project's own that its target's include folders do
-#   not resolve, and on a file of the product that belongs to no target.
+#   not resolve, and on a file of the product that belongs to no target;
+# - on a header of a library beneath (cmake/Layers.cmake's TARVIK_BENEATH:
+#   SDL, libepoxy, FreeType, fontconfig, iconv, libvorbis, libogg), by its
+#   include name in either form, included from a target outside the folders
+#   that own that library or one that does not see its imported target, and
+#   on a link to that target from outside those folders.
 # Every .h and .cpp under game/, engine/, platform/ and tools/ is read. A
 # file belongs to the targets that compile it or the .cpp beside it; else
 # to the lowest library with sources in its folder or below it, looking
@@ -32,6 +37,7 @@ set(listed_cycles
 # than one layer, each "header -> owner" and after a bar why; the folder's
 # lowest library owns the rest.
 set(listed_owners
+    "game/flow/BootScreen.h -> game_flow|the game root's stand-in for the sequence, which only the root holds, not the start-up settings below it"
 )
 
 include(${GRAPH})
@@ -193,6 +199,65 @@ foreach(link ${upward_allowed})
     endif()
 endforeach()
 
+# The libraries beneath (cmake/Layers.cmake): which of them each target may
+# use, and the imported targets it links or sees through the PUBLIC links of
+# what it links. A product target links only those its folder owns.
+set(beneath_names "")
+foreach(entry ${TARVIK_BENEATH})
+    string(REPLACE "|" ";" fields "${entry}")
+    list(LENGTH fields count)
+    if(NOT count EQUAL 4)
+        problem("a library beneath not written as name|targets|includes|folders: ${entry}")
+        continue()
+    endif()
+    list(GET fields 0 name)
+    list(GET fields 1 carriers)
+    list(GET fields 2 patterns)
+    list(GET fields 3 folders)
+    string(REPLACE " " ";" BENEATH_TARGETS_${name} "${carriers}")
+    string(REPLACE " " ";" BENEATH_PATTERNS_${name} "${patterns}")
+    string(REPLACE " " ";" BENEATH_FOLDERS_${name} "${folders}")
+    list(APPEND beneath_names ${name})
+endforeach()
+foreach(target ${product})
+    file(RELATIVE_PATH dir ${SOURCE} ${G_DIR_${target}})
+    set(may "")
+    foreach(name ${beneath_names})
+        foreach(folder ${BENEATH_FOLDERS_${name}})
+            if(dir STREQUAL folder OR dir MATCHES "^${folder}/")
+                list(APPEND may ${name})
+            endif()
+        endforeach()
+    endforeach()
+    set(MAY_${target} ${may})
+    set(seen ${G_BENEATH_${target}})
+    foreach(link ${V_${target}})
+        list(APPEND seen ${G_PUBLIC_BENEATH_${link}})
+    endforeach()
+    set(VB_${target} ${seen})
+    foreach(carrier ${G_BENEATH_${target}})
+        foreach(name ${beneath_names})
+            if(carrier IN_LIST BENEATH_TARGETS_${name} AND NOT name IN_LIST MAY_${target})
+                string(REPLACE ";" ", " owners "${BENEATH_FOLDERS_${name}}")
+                problem("${target} links ${carrier} of ${name}, which belongs to ${owners} only")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+# The library beneath whose header `name` names, or "".
+function(beneath_of name out)
+    foreach(library ${beneath_names})
+        foreach(pattern ${BENEATH_PATTERNS_${library}})
+            if(name MATCHES "${pattern}")
+                set(${out} ${library} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
+endfunction()
+
 # The folders each target sees headers through: its own, and those handed on
 # by what it links.
 set(all_folders "")
@@ -326,6 +391,24 @@ foreach(file ${files})
         if(written MATCHES "^\"")
             set(quoted TRUE)
         endif()
+        beneath_of(${name} library)
+        if(library)
+            foreach(target ${file_owners})
+                set(linked FALSE)
+                foreach(carrier ${BENEATH_TARGETS_${library}})
+                    if(carrier IN_LIST VB_${target})
+                        set(linked TRUE)
+                    endif()
+                endforeach()
+                if(NOT library IN_LIST MAY_${target})
+                    string(REPLACE ";" ", " owners "${BENEATH_FOLDERS_${library}}")
+                    problem("${target}: ${shown} includes ${written} of ${library}, which belongs to ${owners} only")
+                elseif(NOT linked AND BENEATH_TARGETS_${library})
+                    problem("${target}: ${shown} includes ${written} of ${library}, which ${target} does not link, or links PRIVATE only through another library")
+                endif()
+            endforeach()
+            continue()
+        endif()
         foreach(target ${file_owners})
             set(folders ${I_${target}})
             if(quoted)
@@ -372,4 +455,4 @@ if(problems GREATER 0)
 endif()
 list(LENGTH G_TARGETS count)
 list(LENGTH product product_count)
-message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers but the listed, none to the platform, no include of a target not linked")
+message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers but the listed, none to the platform, no include of a target not linked, no library beneath outside its folders")

@@ -29,3 +29,19 @@ set(TARVIK_LAYER_EXCEPTIONS
     "game_picture_services -> game_database|the database's random services stand with the picture layer's generator they answer from"
     "game_interface_services -> game_database|the database's face and icon look-ups stand with the interface's faces and GUI pictures they answer from"
 )
+
+# The libraries beneath the product, each "name|the imported targets that
+# carry it|the include names of its headers, as regular expressions|the
+# folders whose targets alone may include and link it". The window, the
+# drawing device, the fonts, the text conversion and the input are the
+# platform's; the music's Ogg Vorbis decoding is the interface's, and the
+# sound maker encodes the tracks data/ builds.
+set(TARVIK_BENEATH
+    "SDL|PkgConfig::SDL2|^SDL[_.] ^SDL2/|platform"
+    "libepoxy|PkgConfig::EPOXY|^epoxy/|platform"
+    "FreeType|PkgConfig::FREETYPE|^ft2build\\.h$ ^freetype2?/|platform"
+    "fontconfig|PkgConfig::FONTCONFIG|^fontconfig/|platform"
+    "iconv||^iconv\\.h$|platform"
+    "libvorbis|PkgConfig::VORBISFILE PkgConfig::VORBISENC|^vorbis/|game/interface tools/sound-maker"
+    "libogg|PkgConfig::VORBISFILE PkgConfig::VORBISENC|^ogg/|game/interface tools/sound-maker"
+)

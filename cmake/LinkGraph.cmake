@@ -3,7 +3,8 @@
 # project with its type, its folder, the project targets it links (its own
 # links and those of its usage requirements), those of them it hands on to
 # whoever links it (its PUBLIC and INTERFACE links, not the PRIVATE ones a
-# static library passes to the linker alone), its include folders, those it
+# static library passes to the linker alone), the same two of the imported
+# targets it links (the libraries beneath), its include folders, those it
 # hands on, and its sources, written to <build dir>/layer-graph.cmake once
 # every target is defined.
 
@@ -17,21 +18,37 @@ function(tarvik_collect_targets dir out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The project targets named in a property's value, generator expressions
-# and all ($<LINK_LIBRARY:WHOLE_ARCHIVE,x>).
-function(tarvik_named_targets value self out)
+# The targets named in a property's value, generator expressions and all
+# ($<LINK_LIBRARY:WHOLE_ARCHIVE,x>): the project's in <out>, the imported
+# ones (the libraries beneath, PkgConfig::SDL2) in <imported_out>.
+function(tarvik_named_targets value self out imported_out)
     set(named "")
+    set(beneath "")
     string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_]+)*" tokens "${value}")
     foreach(token ${tokens})
-        if(TARGET ${token} AND NOT token STREQUAL self)
+        if(token STREQUAL self)
+            continue()
+        endif()
+        set(imported FALSE)
+        if(TARGET ${token})
             get_target_property(imported ${token} IMPORTED)
-            if(NOT imported)
-                list(APPEND named ${token})
-            endif()
+        elseif(token MATCHES "::")
+            # Imported in a folder of its own (pkg_check_modules' targets are
+            # not global), so unseen from here.
+            set(imported TRUE)
+        else()
+            continue()
+        endif()
+        if(imported)
+            list(APPEND beneath ${token})
+        else()
+            list(APPEND named ${token})
         endif()
     endforeach()
     list(REMOVE_DUPLICATES named)
+    list(REMOVE_DUPLICATES beneath)
     set(${out} ${named} PARENT_SCOPE)
+    set(${imported_out} ${beneath} PARENT_SCOPE)
 endfunction()
 
 # The folders of an include-directories value: $<BUILD_INTERFACE:x> is x,
@@ -68,13 +85,13 @@ function(tarvik_write_link_graph file)
         if(links)
             string(APPEND value "${links};")
         endif()
-        tarvik_named_targets("${value}" ${target} named)
+        tarvik_named_targets("${value}" ${target} named named_beneath)
         get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
         if(NOT links)
             set(links "")
         endif()
         string(REGEX REPLACE "\\$<LINK_ONLY:[^>]*>" "" links "${links}")
-        tarvik_named_targets("${links}" ${target} handed)
+        tarvik_named_targets("${links}" ${target} handed handed_beneath)
         set(includes "")
         if(NOT type STREQUAL "INTERFACE_LIBRARY")
             get_target_property(folders ${target} INCLUDE_DIRECTORIES)
@@ -104,6 +121,7 @@ function(tarvik_write_link_graph file)
         endforeach()
         string(APPEND text "set(G_TYPE_${target} ${type})\nset(G_DIR_${target} \"${dir}\")\n"
                            "set(G_LINKS_${target} \"${named}\")\nset(G_PUBLIC_${target} \"${handed}\")\n"
+                           "set(G_BENEATH_${target} \"${named_beneath}\")\nset(G_PUBLIC_BENEATH_${target} \"${handed_beneath}\")\n"
                            "set(G_INCLUDES_${target} \"${includes}\")\nset(G_PUBLIC_INCLUDES_${target} \"${handed_includes}\")\n"
                            "set(G_SOURCES_${target} \"${sources}\")\n")
     endforeach()

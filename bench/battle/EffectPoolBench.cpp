@@ -26,7 +26,7 @@
 #include "platform/window/Window.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 
 #include "support/TimeReporter.h"

@@ -39,16 +39,6 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
     if (key == 0) {
         return 1;
     }
-    if (event->type == SDL_KEYUP) {
-        self->mEventKeys[key].store(0, std::memory_order_relaxed);
-        self->mLatch.release(key);
-        return 1;
-    }
-    // A key's down and up can both arrive between two frames; the frame
-    // after them must still see the press once.
-    if (event->key.repeat == 0) {
-        self->mLatch.press(key);
-    }
     // SDL marks a real key held before it posts the event, so SDL's state
     // already covers it. Only keys SDL does not hold are kept here: a real
     // key's release may never be posted (key-up events can be switched off)
@@ -57,10 +47,32 @@ int Keyboard::watch(void* keyboard, SDL_Event* event)
     const Uint8* sdlKeys = SDL_GetKeyboardState(&scancodeCount);
     SDL_Scancode scancode = event->key.keysym.scancode;
     bool heldBySdl = scancode > SDL_SCANCODE_UNKNOWN && scancode < scancodeCount && sdlKeys[scancode] != 0;
-    if (!heldBySdl) {
-        self->mEventKeys[key].store(kHeld, std::memory_order_relaxed);
-    }
+    self->take(key, event->type == SDL_KEYDOWN, event->key.repeat != 0, heldBySdl);
     return 1;
+}
+
+void Keyboard::feed(int virtualKey, bool down)
+{
+    if (mOpen && virtualKey > 0 && virtualKey < kVirtualKeyCount) {
+        take(virtualKey, down, false, false);
+    }
+}
+
+void Keyboard::take(int key, bool down, bool repeat, bool heldBySdl)
+{
+    if (!down) {
+        mEventKeys[key].store(0, std::memory_order_relaxed);
+        mLatch.release(key);
+        return;
+    }
+    // A key's down and up can both arrive between two frames; the frame
+    // after them must still see the press once.
+    if (!repeat) {
+        mLatch.press(key);
+    }
+    if (!heldBySdl) {
+        mEventKeys[key].store(kHeld, std::memory_order_relaxed);
+    }
 }
 
 void Keyboard::getState(std::uint8_t state[kVirtualKeyCount])

@@ -34,8 +34,14 @@ public:
     // other bits are 0.
     void getState(std::uint8_t state[kVirtualKeyCount]);
 
+    // Virtual key k going down or up as a key event would have it, for
+    // whoever has no keyboard to press (a tool, a test); ignored while
+    // closed or for a key outside the table.
+    void feed(int virtualKey, bool down);
+
 private:
     static int watch(void* keyboard, SDL_Event* event);
+    void take(int key, bool down, bool repeat, bool heldBySdl);
 
     bool mOpen = false;
     // Written from whichever thread pushes an event, read on the main thread.

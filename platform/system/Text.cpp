@@ -35,10 +35,14 @@ private:
     iconv_t mDescriptor;
 };
 
-std::string convert(Conversion& conversion, std::string_view input, Mark mark = Mark::question)
+// Sets *whole false where a byte does not convert.
+std::string convert(Conversion& conversion, std::string_view input, Mark mark = Mark::question, bool* whole = nullptr)
 {
     std::string out;
     if (!conversion.valid()) {
+        if (whole != nullptr) {
+            *whole = false;
+        }
         return std::string(input);
     }
     iconv_t cd = conversion.reset();
@@ -56,6 +60,9 @@ std::string convert(Conversion& conversion, std::string_view input, Mark mark = 
                 continue;
             }
             // EILSEQ or EINVAL: skip one byte of the input and mark the spot.
+            if (whole != nullptr) {
+                *whole = false;
+            }
             if (mark == Mark::hex) {
                 static const char kDigits[] = "0123456789ABCDEF";
                 const unsigned char b = static_cast<unsigned char>(*in);
@@ -99,6 +106,13 @@ std::string cp932ToUtf8Escaped(std::string_view cp932)
 std::string utf8ToCp932(std::string_view utf8)
 {
     return convert(toCp932(), utf8);
+}
+
+bool utf8ToCp932Whole(std::string_view utf8, std::string& out)
+{
+    bool whole = true;
+    out = convert(toCp932(), utf8, Mark::question, &whole);
+    return whole;
 }
 
 } // namespace platform

@@ -21,6 +21,13 @@ set(cases
     "file of no target|game/loose/Loose.h|#pragma once||game/loose/Loose.h belongs to no target of the product"
     "upward link without a cycle|||list(APPEND G_LINKS_game_save game_interface)|game_save (layer game/foundation) links game_interface of the higher layer game/interface"
     "link to the platform|||list(APPEND G_LINKS_game_script platform_input)|game_script links the platform library platform_input"
+    "SDL in a game file|game/interface/menu/MenuWindow.cpp|#include <SDL2/SDL.h>||game_interface: game/interface/menu/MenuWindow.cpp includes <SDL2/SDL.h> of SDL, which belongs to platform only"
+    "SDL in a tool|tools/battle-sim/SimGame.cpp|#include <SDL.h>||battle-sim: tools/battle-sim/SimGame.cpp includes <SDL.h> of SDL, which belongs to platform only"
+    "GL in a public engine header|engine/include/Tarvik/Graphics/Manager.h|#include <epoxy/gl.h>||tarvik_graphics: engine/include/Tarvik/Graphics/Manager.h includes <epoxy/gl.h> of libepoxy, which belongs to platform only"
+    "iconv in a tool|tools/data-check/main.cpp|#include \"iconv.h\"||data-check: tools/data-check/main.cpp includes \"iconv.h\" of iconv, which belongs to platform only"
+    "Vorbis outside the music|game/battle/Battle.cpp|#include <vorbis/vorbisfile.h>||game_battle: game/battle/Battle.cpp includes <vorbis/vorbisfile.h> of libvorbis, which belongs to game/interface, tools/sound-maker only"
+    "Ogg behind a private link|game/interface/save/SaveMenu.cpp|#include <ogg/ogg.h>||game_menu_save: game/interface/save/SaveMenu.cpp includes <ogg/ogg.h> of libogg, which game_menu_save does not link, or links PRIVATE only"
+    "link to SDL from the game|||list(APPEND G_BENEATH_game_script PkgConfig::SDL2)|game_script links PkgConfig::SDL2 of SDL, which belongs to platform only"
     "link cycle|||list(APPEND G_LINKS_tarvik_fileio tarvik_scene)|link cycle not listed in cmake/CheckLayers.cmake: tarvik_fileio,tarvik_graphics,tarvik_scene"
 )
 

@@ -1,4 +1,5 @@
 #include "GameDriver.h"
+#include "KeyFeed.h"
 #include "PendingLoads.h"
 
 #include "flow/GameFrame.h"
@@ -27,20 +28,16 @@ int gRunCount = 0;
 
 // The default keyboard key of each logical button: the arrows, c x z a,
 // Control, space, q w s d, Escape, F1 to F9.
-const SDL_Keycode kKeys[24] = {
-    SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_c,      SDLK_x,  SDLK_z,  SDLK_a,
-    SDLK_LCTRL, SDLK_SPACE, SDLK_q, SDLK_w, SDLK_s,     SDLK_d,  SDLK_ESCAPE, SDLK_F1,
-    SDLK_F2, SDLK_F3, SDLK_F4, SDLK_F5, SDLK_F6, SDLK_F7, SDLK_F8, SDLK_F9,
+const int kKeys[24] = {
+    Key::kUp,      Key::kRight,   Key::kDown,    Key::kLeft,    'C',           'X',           'Z',
+    'A',           Key::kControl, ' ',           'Q',           'W',           'S',           'D',
+    Key::kEscape,  Key::kF1,      Key::kF1 + 1,  Key::kF1 + 2,  Key::kF1 + 3,  Key::kF1 + 4,  Key::kF1 + 5,
+    Key::kF1 + 6,  Key::kF1 + 7,  Key::kF1 + 8,
 };
 
 void pushKey(int32_t button, bool down)
 {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = kKeys[button];
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(kKeys[button]);
-    SDL_PushEvent(&event);
+    feedKey(kKeys[button], down);
 }
 
 // Without a screen no window manager gives the window the focus, and the

@@ -9,7 +9,7 @@
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Threading/Manager.h"

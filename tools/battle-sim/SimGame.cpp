@@ -14,8 +14,6 @@
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/Input/Manager.h"
 
-#include <SDL.h>
-
 ScriptHost::PlayState* SimGame::SequenceView::playState()
 {
     return mGame.mPlayState.isSet() ? &mGame.mPlayState->scriptHost() : nullptr;
@@ -79,15 +77,7 @@ void SimGame::holdDecide(bool held)
         return;
     }
     mDecideHeld = held;
-    // The keyboard reads the event as it is posted; nobody takes it from
-    // the queue, so it goes at once.
-    SDL_Event event{};
-    event.type = held ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = held ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = SDLK_x;
-    event.key.keysym.scancode = SDL_SCANCODE_X;
-    SDL_PushEvent(&event);
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    Tarvik::Input::Manager::instance().keyboard().feed('X', held);
 }
 
 bool SimGame::load(int32_t slot, std::string& problem)

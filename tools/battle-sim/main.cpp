@@ -61,8 +61,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -105,28 +105,8 @@ const char* const kUsage =
 // that does not convert is refused. False with the reason.
 bool toCp932(const std::string& utf8, std::string& out)
 {
-    std::string input = utf8.compare(0, 3, "\xEF\xBB\xBF") == 0 ? utf8.substr(3) : utf8;
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        return false;
-    }
-    out.clear();
-    char* in = input.data();
-    size_t inLeft = input.size();
-    char buffer[256];
-    bool ok = true;
-    while (inLeft > 0) {
-        char* to = buffer;
-        size_t toLeft = sizeof(buffer);
-        const size_t r = iconv(cd, &in, &inLeft, &to, &toLeft);
-        out.append(buffer, sizeof(buffer) - toLeft);
-        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    iconv_close(cd);
-    return ok;
+    const std::string_view text(utf8);
+    return Tarvik::utf8ToCp932Whole(text.substr(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0), out);
 }
 
 // The first element of that name, depth first; for an encounter, the first

@@ -1,6 +1,6 @@
 #include "ManagerImpl.h"
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "platform/window/Window.h"
 

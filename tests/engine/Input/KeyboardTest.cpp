@@ -34,38 +34,39 @@ struct KeyCase {
     int code;
 };
 
+const KeyCase kKeyCases[] = {
+    {SDLK_a, 'A'},
+    {SDLK_a, 'a'},
+    {SDLK_z, 'z'},
+    {SDLK_m, 'M'},
+    {SDLK_0, '0'},
+    {SDLK_9, '9'},
+    {SDLK_SPACE, ' '},
+    {SDLK_EQUALS, '+'},
+    {SDLK_COMMA, ','},
+    {SDLK_MINUS, '-'},
+    {SDLK_PERIOD, '.'},
+    {SDLK_RETURN, Key::kReturn},
+    {SDLK_KP_ENTER, Key::kReturn},
+    {SDLK_TAB, Key::kTab},
+    {SDLK_ESCAPE, Key::kEscape},
+    {SDLK_RSHIFT, Key::kShift},
+    {SDLK_LCTRL, Key::kControl},
+    {SDLK_LALT, Key::kAlt},
+    {SDLK_F1, Key::kF1},
+    {SDLK_F12, Key::kF1 + 11},
+    {SDLK_UP, Key::kUp},
+    {SDLK_DOWN, Key::kDown},
+    {SDLK_LEFT, Key::kLeft},
+    {SDLK_RIGHT, Key::kRight},
+    {SDLK_KP_0, Key::kNumpad0},
+    {SDLK_KP_5, Key::kNumpad0 + 5},
+    {SDLK_KP_9, Key::kNumpad0 + 9},
+};
+
 TEST_F(KeyboardTest, EveryEngineCodeReadsItsKey)
 {
-    const KeyCase cases[] = {
-        {SDLK_a, 'A'},
-        {SDLK_a, 'a'},
-        {SDLK_z, 'z'},
-        {SDLK_m, 'M'},
-        {SDLK_0, '0'},
-        {SDLK_9, '9'},
-        {SDLK_SPACE, ' '},
-        {SDLK_EQUALS, '+'},
-        {SDLK_COMMA, ','},
-        {SDLK_MINUS, '-'},
-        {SDLK_PERIOD, '.'},
-        {SDLK_RETURN, Key::kReturn},
-        {SDLK_KP_ENTER, Key::kReturn},
-        {SDLK_TAB, Key::kTab},
-        {SDLK_ESCAPE, Key::kEscape},
-        {SDLK_RSHIFT, Key::kShift},
-        {SDLK_LCTRL, Key::kControl},
-        {SDLK_LALT, Key::kAlt},
-        {SDLK_F1, Key::kF1},
-        {SDLK_F12, Key::kF1 + 11},
-        {SDLK_UP, Key::kUp},
-        {SDLK_DOWN, Key::kDown},
-        {SDLK_LEFT, Key::kLeft},
-        {SDLK_RIGHT, Key::kRight},
-        {SDLK_KP_0, Key::kNumpad0},
-        {SDLK_KP_5, Key::kNumpad0 + 5},
-        {SDLK_KP_9, Key::kNumpad0 + 9},
-    };
-    for (const KeyCase& c : cases) {
+    for (const KeyCase& c : kKeyCases) {
         update();
         ASSERT_FALSE(isOn(c.code)) << c.code;
         pushKeyEvent(SDL_KEYDOWN, c.sdl);
@@ -75,6 +76,44 @@ TEST_F(KeyboardTest, EveryEngineCodeReadsItsKey)
         update();
         EXPECT_FALSE(isOn(c.code)) << c.code;
     }
+}
+
+// The press feed of tools and tests goes the keyboard's own way: held from the
+// next update to the one after its release, a tap between two updates seen
+// once, and nothing fed while no manager reads it.
+TEST_F(KeyboardTest, AFedKeyReadsAsItsPressedKey)
+{
+    const Tarvik::Input::Keyboard keyboard = Manager::instance().keyboard();
+    for (const KeyCase& c : kKeyCases) {
+        update();
+        ASSERT_FALSE(isOn(c.code)) << c.code;
+        keyboard.feed(c.code, true);
+        update();
+        EXPECT_TRUE(isOn(c.code)) << c.code;
+        update();
+        EXPECT_TRUE(isOn(c.code)) << c.code;
+        keyboard.feed(c.code, false);
+        update();
+        EXPECT_FALSE(isOn(c.code)) << c.code;
+    }
+    keyboard.feed('x', true);
+    keyboard.feed('X', false);
+    update();
+    EXPECT_TRUE(isOn('X'));
+    update();
+    EXPECT_FALSE(isOn('X'));
+
+    keyboard.feed(Key::kNumpad0 + 10, true);
+    update();
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_FALSE(isOn(code)) << code;
+    }
+
+    Manager::destroy();
+    keyboard.feed('X', true);
+    Manager::create(&window);
+    update();
+    EXPECT_FALSE(isOn('X'));
 }
 
 TEST_F(KeyboardTest, LettersReadTheSameInEitherCase)

@@ -1,5 +1,5 @@
 #include "FakeWindow.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Input/Manager.h"
 #include "platform/gpu/DriverPinning.h"
 #include "platform/window/Window.h"

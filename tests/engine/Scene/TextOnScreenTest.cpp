@@ -5,7 +5,7 @@
 #include "Graphics/src/ManagerImpl.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
 #include "Tarvik/Scene/Font.h"
 #include "Tarvik/Scene/StringRenderer.h"

@@ -2,7 +2,7 @@
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/Exception.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "platform/gpu/DriverPinning.h"
 
 #include <SDL.h>

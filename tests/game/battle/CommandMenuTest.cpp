@@ -1,5 +1,5 @@
 #include "BattleFixture.h"
-#include "KeyEvent.h"
+#include "KeyFeed.h"
 
 #include "battle/AbilityList.h"
 #include "battle/BattleEndings.h"
@@ -11,8 +11,6 @@
 #include "interface/menu/Widget.h"
 
 #include "Tarvik/Input/Manager.h"
-
-#include <SDL.h>
 
 #include <string>
 #include <vector>
@@ -104,7 +102,6 @@ tool{ name 杖; icon 杖; price 1; common 近援; common 陣援; }
     {
         GuiPictures::destroy();
         Tarvik::Input::Manager::destroy();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         BattleTest::TearDown();
     }
 
@@ -130,11 +127,11 @@ tool{ name 杖; icon 杖; price 1; common 近援; common 陣援; }
     }
     // The key down for one frame, then up for the next: the result of the
     // frame that saw the press.
-    template <typename Menu> static int32_t press(Menu& menu, SDL_Keycode key)
+    template <typename Menu> static int32_t press(Menu& menu, int key)
     {
-        pushKeyEvent(SDL_KEYDOWN, key);
+        feedKey(key, true);
         const int32_t result = frame(menu);
-        pushKeyEvent(SDL_KEYUP, key);
+        feedKey(key, false);
         frame(menu);
         return result;
     }
@@ -198,8 +195,8 @@ TEST_F(CommandMenuTest, TheListsFollowTheWeaponSlotsAndTheLastCommand)
     // Left and right step through the lists, wrapping and skipping the
     // empty slot 0.
     idle(menu);
-    const std::pair<SDL_Keycode, int32_t> moves[] = {
-        {SDLK_LEFT, 3}, {SDLK_RIGHT, 1}, {SDLK_RIGHT, 2}, {SDLK_RIGHT, 3}, {SDLK_LEFT, 2}};
+    const std::pair<int, int32_t> moves[] = {
+        {Key::kLeft, 3}, {Key::kRight, 1}, {Key::kRight, 2}, {Key::kRight, 3}, {Key::kLeft, 2}};
     for (const auto& [key, list] : moves) {
         EXPECT_EQ(press(menu, key), 0);
         EXPECT_EQ(menu.current, list);
@@ -207,7 +204,7 @@ TEST_F(CommandMenuTest, TheListsFollowTheWeaponSlotsAndTheLastCommand)
     EXPECT_EQ(menu.selectedAbility(), &ability("近援"));
 
     // Held, right steps at once, again on its 32nd frame and every 4th after.
-    pushKeyEvent(SDL_KEYDOWN, SDLK_RIGHT);
+    feedKey(Key::kRight, true);
     std::vector<int32_t> steps;
     int32_t last = menu.current;
     for (int32_t held = 1; held <= 40; ++held) {
@@ -217,7 +214,7 @@ TEST_F(CommandMenuTest, TheListsFollowTheWeaponSlotsAndTheLastCommand)
             last = menu.current;
         }
     }
-    pushKeyEvent(SDL_KEYUP, SDLK_RIGHT);
+    feedKey(Key::kRight, false);
     frame(menu);
     EXPECT_EQ(steps, (std::vector<int32_t>{1, 32, 36, 40}));
 }
@@ -251,29 +248,29 @@ TEST_F(CommandMenuTest, OnlyAUsableAbilityOpensItsTargetsAndCancelStepsBack)
     idle(menu);
 
     // 封印中's expression forbids it: nothing happens.
-    EXPECT_EQ(press(menu, SDLK_x), 0);
+    EXPECT_EQ(press(menu, 'X'), 0);
     EXPECT_EQ(menu.target, nullptr);
     EXPECT_EQ(unit.commandCursor, 0);
 
     // 近撃 opens its targets and the cursor is remembered.
-    press(menu, SDLK_DOWN);
-    EXPECT_EQ(press(menu, SDLK_x), 0);
+    press(menu, Key::kDown);
+    EXPECT_EQ(press(menu, 'X'), 0);
     ASSERT_NE(menu.target, nullptr);
     EXPECT_EQ(unit.commandCursor, 1);
 
     // Cancelling the targets shows the list again; cancelling the list
     // cancels the member.
     idle(menu);
-    EXPECT_EQ(press(menu, SDLK_z), 0);
+    EXPECT_EQ(press(menu, 'Z'), 0);
     EXPECT_EQ(menu.target, nullptr);
-    EXPECT_EQ(press(menu, SDLK_z), 2);
+    EXPECT_EQ(press(menu, 'Z'), 2);
 
     // Choosing the rat settles the command, and the selection stays to be
     // read until the phase steps back to this member.
-    press(menu, SDLK_x);
+    press(menu, 'X');
     ASSERT_NE(menu.target, nullptr);
     idle(menu);
-    EXPECT_EQ(press(menu, SDLK_x), 1);
+    EXPECT_EQ(press(menu, 'X'), 1);
     EXPECT_EQ(menu.current, 0);
     EXPECT_EQ(menu.selectedAbility(), &ability("近撃"));
     ASSERT_NE(menu.target, nullptr);
@@ -288,8 +285,8 @@ TEST_F(CommandMenuTest, OnlyAUsableAbilityOpensItsTargetsAndCancelStepsBack)
 
     // An attack of range 自 reaches nobody: its selection cancels in its
     // first frame and the list is back.
-    press(menu, SDLK_DOWN);
-    EXPECT_EQ(press(menu, SDLK_x), 0);
+    press(menu, Key::kDown);
+    EXPECT_EQ(press(menu, 'X'), 0);
     EXPECT_EQ(menu.target, nullptr);
     EXPECT_EQ(menu.selectedAbility(), &ability("自撃"));
     TargetSelection none(*battle, unit, ability("自撃"));
@@ -326,7 +323,7 @@ TEST_F(CommandMenuTest, TargetsOfASupportAbilityAndOfAnAttack)
     // The cursor passes over the dark row.
     idle(attack);
     EXPECT_EQ(attack.targetUnit(), &rat);
-    press(attack, SDLK_DOWN);
+    press(attack, Key::kDown);
     EXPECT_EQ(attack.targetUnit(), &butterfly);
 
     // The preview: the arrow over the unit aimed at and a spot under every
@@ -376,19 +373,19 @@ TEST_F(CommandMenuTest, CancellingInTheSecondMenuReopensTheFirstMembersList)
         EXPECT_EQ(frame(command), 0);
     }
     idle(command);
-    press(command, SDLK_x);
+    press(command, 'X');
     idle(command);
-    press(command, SDLK_x);
+    press(command, 'X');
     ASSERT_EQ(command.current, 1);
     EXPECT_NE(command.menus.get(0)->target, nullptr);
 
     idle(command);
-    press(command, SDLK_z);
+    press(command, 'Z');
     EXPECT_EQ(command.current, 0);
     EXPECT_EQ(command.menus.get(0)->target, nullptr);
 
     idle(command);
-    press(command, SDLK_z);
+    press(command, 'Z');
     EXPECT_EQ(command.current, 0);
 }
 
@@ -405,7 +402,7 @@ TEST_F(ResultWindowTest, AHeldDecideTakesTheVictorysWindowsAtTheMenuRepeat)
     for (int32_t i = 0; i < 6; ++i) {
         win.windows.add(new Battle::Win::ResultWindow(unit));
     }
-    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    feedKey('X', true);
     std::vector<int32_t> taken;
     for (int32_t held = 1; held <= 40; ++held) {
         step();
@@ -415,7 +412,7 @@ TEST_F(ResultWindowTest, AHeldDecideTakesTheVictorysWindowsAtTheMenuRepeat)
             taken.push_back(held);
         }
     }
-    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    feedKey('X', false);
     step();
     EXPECT_EQ(taken, (std::vector<int32_t>{1, 32, 36, 40}));
     EXPECT_EQ(win.windows.count(), 2);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeDocuments.h"
+#include "KeyFeed.h"
 #include "PlayDocuments.h"
 #include "PlayFixture.h"
 
@@ -94,19 +95,19 @@ protected:
         }
     }
     // The key down for one frame, then up for the next.
-    void press(SDL_Keycode key)
+    void press(int key)
     {
-        pushKeyEvent(SDL_KEYDOWN, key);
+        feedKey(key, true);
         step();
-        pushKeyEvent(SDL_KEYUP, key);
+        feedKey(key, false);
         step();
     }
-    void decide() { press(SDLK_x); }
-    void cancel() { press(SDLK_z); }
+    void decide() { press('X'); }
+    void cancel() { press('Z'); }
     void down(int times = 1)
     {
         for (int i = 0; i < times; ++i) {
-            press(SDLK_DOWN);
+            press(Key::kDown);
         }
     }
 

@@ -1,4 +1,5 @@
 #include "CampFixture.h"
+#include "KeyFeed.h"
 
 #include "menu/CampMenu.h"
 #include "menu/EquipmentSlotList.h"
@@ -111,9 +112,9 @@ TEST_F(Camp, TheButtonThatOpenedTheMenuCannotChooseARow)
     join("剣士アルト");
     menu = std::make_unique<CampMenu>(*state, false, false);
     frameWork = [this] { menu->update(); };
-    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    feedKey('X', true);
     idle(8);
-    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    feedKey('X', false);
     step();
     EXPECT_EQ(menu->screen(), nullptr);
     decide();
@@ -237,7 +238,7 @@ TEST_F(Camp, AChangeWhosePieceTheBagCannotTakeBackIsRefused)
         EXPECT_EQ(state->bag().count(stick), 1);
         EXPECT_NE(equip->slots().candidates(), nullptr) << "the candidates stay open";
     }
-    press(SDLK_UP);
+    press(Key::kUp);
     decide(); // the same sword from the bag
     EXPECT_EQ(alto.equipment[0], sword);
     EXPECT_EQ(state->bag().count(sword), Bag::kLargestCount);
@@ -260,7 +261,7 @@ TEST_F(Camp, UsingAnItemAsksFirstAndRunsItsScriptToTheEnd)
     down();
     decide();
     EXPECT_EQ(items->question(), nullptr) << "a tool without a script does nothing";
-    press(SDLK_UP);
+    press(Key::kUp);
     decide();
     ASSERT_NE(items->question(), nullptr);
     idle();
@@ -269,11 +270,11 @@ TEST_F(Camp, UsingAnItemAsksFirstAndRunsItsScriptToTheEnd)
     EXPECT_EQ(items->list().cursorId(), 0) << "the same row";
     decide();
     idle();
-    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    feedKey('X', true);
     step();
     EXPECT_NE(items->script(), nullptr) << "はい loads the item's script";
     EXPECT_EQ(state->variables().integerValue("progress"), 0) << "it runs from the next frame";
-    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    feedKey('X', false);
     step();
     EXPECT_EQ(state->variables().integerValue("progress"), 7);
     EXPECT_EQ(state->bag().count(herb), 0) << "the script spends the item";
@@ -299,10 +300,10 @@ TEST_F(Camp, TheFormationMovesAndSwapsMembersAndTheCellTextFollows)
 
     decide();
     ASSERT_NE(formation->picked(), nullptr);
-    press(SDLK_RIGHT);
-    press(SDLK_RIGHT);
-    press(SDLK_RIGHT);
-    press(SDLK_DOWN);
+    press(Key::kRight);
+    press(Key::kRight);
+    press(Key::kRight);
+    press(Key::kDown);
     EXPECT_EQ(formation->cursorRow(), 2) << "the cursor stops at the edge";
     EXPECT_EQ(formation->cursorColumn(), 0);
     formation->describe(text);
@@ -314,20 +315,20 @@ TEST_F(Camp, TheFormationMovesAndSwapsMembersAndTheCellTextFollows)
     formation->describe(text);
     EXPECT_STREQ(text.text(), "知力ボーナス 1\n") << "covered once: neither front nor rear";
 
-    press(SDLK_LEFT);
-    press(SDLK_LEFT);
-    press(SDLK_UP);
+    press(Key::kLeft);
+    press(Key::kLeft);
+    press(Key::kUp);
     decide();
-    press(SDLK_UP);
+    press(Key::kUp);
     decide();
     EXPECT_EQ(state->party().slot(1).column, 2) << "マリカ and ロウ change places";
     EXPECT_EQ(state->party().slot(2).column, 1);
 
-    press(SDLK_DOWN);
-    press(SDLK_DOWN);
+    press(Key::kDown);
+    press(Key::kDown);
     decide();
     EXPECT_EQ(formation->picked(), nullptr) << "an empty cell picks nothing";
-    press(SDLK_UP);
+    press(Key::kUp);
     decide();
     cancel();
     EXPECT_EQ(formation->picked(), nullptr) << "cancel drops the member";
@@ -359,12 +360,12 @@ TEST_F(Camp, AHeldDirectionMovesTheFormationCursorEveryFourFramesAfterAPause)
     decide();
     auto* formation = dynamic_cast<Intermission::Formation*>(menu->screen());
     ASSERT_NE(formation, nullptr);
-    press(SDLK_DOWN);
-    press(SDLK_DOWN);
+    press(Key::kDown);
+    press(Key::kDown);
     ASSERT_EQ(formation->cursorColumn(), 0);
     std::vector<int32_t> movedAt;
     int32_t column = 0;
-    pushKeyEvent(SDL_KEYDOWN, SDLK_UP);
+    feedKey(Key::kUp, true);
     for (int32_t frame = 0; frame < 120; ++frame) {
         step();
         if (formation->cursorColumn() != column) {
@@ -372,7 +373,7 @@ TEST_F(Camp, AHeldDirectionMovesTheFormationCursorEveryFourFramesAfterAPause)
             movedAt.push_back(frame);
         }
     }
-    pushKeyEvent(SDL_KEYUP, SDLK_UP);
+    feedKey(Key::kUp, false);
     step();
     ASSERT_EQ(movedAt.size(), 4u) << "it stops at the edge";
     EXPECT_EQ(formation->cursorColumn(), 4);

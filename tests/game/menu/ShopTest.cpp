@@ -1,4 +1,5 @@
 #include "CampFixture.h"
+#include "KeyFeed.h"
 
 #include "database/Tool.h"
 #include "foundation/containers/BitArray.h"
@@ -76,7 +77,7 @@ TEST_F(Shop, BuyingWithTheLastMoneyTurnsEveryPricedRowRed)
     EXPECT_EQ(colorOf(buyWindow(), "   剣                     40    2"), kRed);
     EXPECT_EQ(colorOf(buyWindow(), paper), kGrey) << "nothing is short of a price of 0";
 
-    press(SDLK_UP);
+    press(Key::kUp);
     decide();
     EXPECT_EQ(state->bag().count(tool("薬草")), 1) << "short of money nothing happens";
     cancel();
@@ -171,7 +172,7 @@ TEST_F(Shop, SellingPaysAQuarterAndTheLastOfAllLeavesNoItems)
     decide();
     EXPECT_EQ(score(), INT_MAX) << "the money stops at the largest a save holds";
     state->bag().clear();
-    press(SDLK_UP);
+    press(Key::kUp);
     decide();
     EXPECT_EQ(score(), INT_MAX) << "a row whose entry is gone sells nothing";
     for (int i = 0; i < 3; ++i) {

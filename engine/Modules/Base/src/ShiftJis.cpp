@@ -43,4 +43,9 @@ std::string utf8ToCp932(std::string_view utf8)
     return platform::utf8ToCp932(utf8);
 }
 
+bool utf8ToCp932Whole(std::string_view utf8, std::string& out)
+{
+    return platform::utf8ToCp932Whole(utf8, out);
+}
+
 } // namespace Tarvik

@@ -3,7 +3,7 @@
 #include "ScreenGeometry.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
 #include "platform/system/Clock.h"

@@ -12,5 +12,13 @@ bool Keyboard::isOn(int key) const
     return virtualKey > 0 && gManagerImpl->keys()[virtualKey] != 0;
 }
 
+void Keyboard::feed(int key, bool down) const
+{
+    int virtualKey = virtualKeyOfCode(key);
+    if (virtualKey > 0 && gManagerImpl != nullptr) {
+        gManagerImpl->mKeyboard.feed(virtualKey, down);
+    }
+}
+
 } // namespace Input
 } // namespace Tarvik

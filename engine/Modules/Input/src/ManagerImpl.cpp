@@ -2,7 +2,7 @@
 
 #include "ResultCodes.h"
 #include "Tarvik/Base/Assert.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/VirtualKey.h"
 #include "platform/window/Window.h"

@@ -1,6 +1,6 @@
 // Apart from the loop's source, so that a program taking a bare window links
 // neither the loop nor the framework it calls.
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/WindowCreator/WindowCreator.h"
 #include "platform/window/Window.h"
 

@@ -3,7 +3,7 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/Exception.h"
-#include "Tarvik/Base/Impl/WindowHandleImpl.h"
+#include "WindowHandleImpl.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "platform/system/Clock.h"
 #include "platform/system/MessageBox.h"

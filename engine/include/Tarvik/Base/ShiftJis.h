@@ -43,5 +43,8 @@ std::size_t copyText(char* destination, std::size_t capacity, const char* source
 // convert becomes '?'.
 std::string cp932ToUtf8(std::string_view cp932);
 std::string utf8ToCp932(std::string_view utf8);
+// The same for a text that must convert whole (a document a tool reads):
+// false when any byte did not.
+bool utf8ToCp932Whole(std::string_view utf8, std::string& out);
 
 } // namespace Tarvik

@@ -26,6 +26,11 @@ class Keyboard {
 public:
     // The key's sample; false for a code outside the table.
     bool isOn(int key) const;
+    // The key going down (or up) as the keyboard's own press would, seen by
+    // the next update: the press feed of whoever has no keyboard to press, a
+    // tool or a test. A code outside the table, or a call before
+    // Manager::create, does nothing.
+    void feed(int key, bool down) const;
 };
 
 } // namespace Input

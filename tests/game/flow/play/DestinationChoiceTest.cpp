@@ -1,4 +1,5 @@
 #include "PlayFixture.h"
+#include "KeyFeed.h"
 
 #include "database/Site.h"
 #include "flow/destination/DestinationChoice.h"
@@ -103,16 +104,16 @@ protected:
     }
 
     // One play-state frame; the key, when given, is held during it.
-    void frame(SDL_Keycode key = SDLK_UNKNOWN)
+    void frame(int key = 0)
     {
         ++gFrame;
-        if (key != SDLK_UNKNOWN) {
-            pushKeyEvent(SDL_KEYDOWN, key);
+        if (key != 0) {
+            feedKey(key, true);
         }
         step();
         mState->update();
-        if (key != SDLK_UNKNOWN) {
-            pushKeyEvent(SDL_KEYUP, key);
+        if (key != 0) {
+            feedKey(key, false);
             step();
         }
     }
@@ -160,10 +161,10 @@ TEST_F(DestinationChoiceTest, TheChosenSiteIsEnteredOnFrame30AndHandedOverOnFram
     settle();
     // Eleven rows down from 地1: 地12, the last row, past the twelve shown.
     for (int i = 0; i < 11; ++i) {
-        frame(SDLK_DOWN);
+        frame(Key::kDown);
         frame();
     }
-    frame(SDLK_x);
+    frame('X');
     const int decided = gFrame;
     ASSERT_NE(choice.site(), nullptr);
     EXPECT_TRUE(std::string(choice.talk().box().text().text()).find("決めたわ！") != std::string::npos);
@@ -186,7 +187,7 @@ TEST_F(DestinationChoiceTest, CancelDoesNothingAndAnEmptyListOffersNothing)
     open("地2");
     DestinationChoice& choice = start();
     settle();
-    frame(SDLK_z);
+    frame('Z');
     EXPECT_EQ(choice.site(), nullptr);
     EXPECT_EQ(mState->destination(), &choice);
 
@@ -194,7 +195,7 @@ TEST_F(DestinationChoiceTest, CancelDoesNothingAndAnEmptyListOffersNothing)
     DestinationChoice& empty = start();
     EXPECT_TRUE(rows(empty.menu()).empty());
     settle();
-    frame(SDLK_x);
+    frame('X');
     EXPECT_EQ(empty.site(), nullptr);
     EXPECT_TRUE(gEvents.empty());
 }
@@ -204,7 +205,7 @@ TEST_F(DestinationChoiceTest, DeletedBeforeTheHandOverItDeletesItsSite)
     open("地1");
     start();
     settle();
-    frame(SDLK_x);
+    frame('X');
     frame();
     mState->setDestination(nullptr);
     ASSERT_EQ(gEvents.size(), 2u);
@@ -225,8 +226,8 @@ TEST_F(DestinationChoiceTest, ButtonsHeldFromBeforeTheListDoNotActUntilLetGo)
     open("クルメラ");
     open("地1");
     open("地2");
-    pushKeyEvent(SDL_KEYDOWN, SDLK_DOWN);
-    pushKeyEvent(SDL_KEYDOWN, SDLK_x);
+    feedKey(Key::kDown, true);
+    feedKey('X', true);
     step();
     DestinationChoice& choice = start();
     for (int i = 0; i < 80; ++i) {
@@ -234,13 +235,13 @@ TEST_F(DestinationChoiceTest, ButtonsHeldFromBeforeTheListDoNotActUntilLetGo)
     }
     EXPECT_EQ(choice.site(), nullptr);
     EXPECT_EQ(choice.menu().cursor(), 0) << "the first row, クルメラ";
-    pushKeyEvent(SDL_KEYUP, SDLK_DOWN);
-    pushKeyEvent(SDL_KEYUP, SDLK_x);
+    feedKey(Key::kDown, false);
+    feedKey('X', false);
     frame();
-    frame(SDLK_DOWN);
+    frame(Key::kDown);
     frame();
     EXPECT_EQ(choice.menu().cursor(), 1);
-    frame(SDLK_x);
+    frame('X');
     EXPECT_NE(choice.site(), nullptr);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeyEvent.h"
+#include "KeyFeed.h"
 #include "PlayDocuments.h"
 #include "RecordingManager.h"
 
@@ -10,8 +10,6 @@
 #include "picture/manager/Manager.h"
 
 #include "Tarvik/Input/Manager.h"
-
-#include <SDL.h>
 
 #include <memory>
 
@@ -52,7 +50,6 @@ protected:
         PlayDocuments::uninstall();
         Picture::Manager::destroy();
         Tarvik::Input::Manager::destroy();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         RecordingManager::TearDown();
     }
 
@@ -65,7 +62,7 @@ protected:
         Buttons::update();
     }
     // The decide button (x) goes down or up before the next step.
-    static void holdDecide(bool down) { pushKeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDLK_x); }
+    static void holdDecide(bool down) { feedKey('X', down); }
 
     // The text of a window's row.
     static const char* row(const MenuWindow& window, int32_t i)

@@ -1,4 +1,5 @@
 #include "FakeDocuments.h"
+#include "KeyFeed.h"
 #include "PlayFixture.h"
 
 #include "flow/commands/TalkCommands.h"
@@ -70,26 +71,26 @@ protected:
 
     // One frame of a top-level script with these keys held (released
     // afterwards, which the next frame sees).
-    int32_t frame(Script& script, std::vector<SDL_Keycode> keys = {})
+    int32_t frame(Script& script, std::vector<int> keys = {})
     {
         stepWith(keys);
         return script.runEvent(host());
     }
     // One frame of a block on its own, the keys held in it.
-    int32_t runFrame(Script& script, std::vector<SDL_Keycode> keys = {})
+    int32_t runFrame(Script& script, std::vector<int> keys = {})
     {
         stepWith(keys);
         return script.run(host());
     }
 
-    static void stepWith(const std::vector<SDL_Keycode>& keys)
+    static void stepWith(const std::vector<int>& keys)
     {
-        static std::vector<SDL_Keycode> held;
-        for (SDL_Keycode key : held) {
-            pushKeyEvent(SDL_KEYUP, key);
+        static std::vector<int> held;
+        for (int key : held) {
+            feedKey(key, false);
         }
-        for (SDL_Keycode key : keys) {
-            pushKeyEvent(SDL_KEYDOWN, key);
+        for (int key : keys) {
+            feedKey(key, true);
         }
         held = keys;
         step();
@@ -181,7 +182,7 @@ TEST_F(TalkCommandsTest, AFaceOnlyLineComesUpWithTheNextSpokenLineAndTheScriptWa
         EXPECT_EQ(frame(script), Script::kRunning) << "nobody has read the line";
     }
     EXPECT_FALSE(flag("after"));
-    EXPECT_EQ(frame(script, {SDLK_x}), Script::kFinished) << "read: the script goes on and ends";
+    EXPECT_EQ(frame(script, {'X'}), Script::kFinished) << "read: the script goes on and ends";
     EXPECT_TRUE(flag("after"));
     EXPECT_FALSE(talk().box().isVisible()) << "the end of the script clears the window";
 }
@@ -211,7 +212,7 @@ TEST_F(TalkCommandsTest, CloseClearsTheWindowOnceReadOtherwiseTheLineStaysUntilC
             frame(script);
         }
         state->variables().flagOff("read");
-        frame(script, {SDLK_x});
+        frame(script, {'X'});
         ASSERT_TRUE(flag("read")) << c.script << ": the talk was read";
         EXPECT_EQ(talk().box().isVisible(), c.shownAfterReading) << c.script;
     }
@@ -221,13 +222,13 @@ TEST_F(TalkCommandsTest, ConfirmAnswersZeroForYesAndOneForNoOrCancel)
 {
     struct Case {
         const char* what;
-        std::vector<std::vector<SDL_Keycode>> presses;
+        std::vector<std::vector<int>> presses;
         int32_t answer;
     };
     const Case cases[] = {
-        {"はい", {{SDLK_x}}, 0},
-        {"いいえ", {{SDLK_DOWN}, {}, {SDLK_x}}, 1},
-        {"cancel", {{SDLK_z}}, 1},
+        {"はい", {{'X'}}, 0},
+        {"いいえ", {{Key::kDown}, {}, {'X'}}, 1},
+        {"cancel", {{'Z'}}, 1},
     };
     for (const Case& c : cases) {
         Script script;
@@ -240,7 +241,7 @@ TEST_F(TalkCommandsTest, ConfirmAnswersZeroForYesAndOneForNoOrCancel)
         ASSERT_NE(command, nullptr);
         EXPECT_TRUE(command->isOpen());
         int32_t result = Script::kRunning;
-        for (const std::vector<SDL_Keycode>& keys : c.presses) {
+        for (const std::vector<int>& keys : c.presses) {
             result = runFrame(script, keys);
         }
         EXPECT_EQ(result, Script::kFinished) << c.what;
@@ -272,11 +273,11 @@ TEST_F(TalkCommandsTest, DialogOffersTheLinesWhoseConditionsHoldWhenItOpens)
     for (int32_t i = 0; i < MenuWindow::kInputDelay; ++i) {
         runFrame(script);
     }
-    EXPECT_EQ(runFrame(script, {SDLK_z}), Script::kRunning) << "cancel chooses nothing";
+    EXPECT_EQ(runFrame(script, {'Z'}), Script::kRunning) << "cancel chooses nothing";
     EXPECT_TRUE(dialog->isOpen());
-    EXPECT_EQ(runFrame(script, {SDLK_DOWN}), Script::kRunning);
+    EXPECT_EQ(runFrame(script, {Key::kDown}), Script::kRunning);
     EXPECT_EQ(runFrame(script), Script::kRunning);
-    EXPECT_EQ(runFrame(script, {SDLK_x}), Script::kFinished) << "the window kept the line of its opening";
+    EXPECT_EQ(runFrame(script, {'X'}), Script::kFinished) << "the window kept the line of its opening";
     EXPECT_EQ(answer(), 30);
     EXPECT_TRUE(flag("after"));
     EXPECT_FALSE(dialog->isOpen());
@@ -310,7 +311,7 @@ TEST_F(TalkCommandsTest, AMessageYieldsAndTheTalkAfterItWaitsUntilItIsClosed)
     int32_t frames = 0;
     while (state->messageCount() > 0 && frames < 20) {
         EXPECT_EQ(talk().pendingCount(), 0) << "no talk line is queued while the message shows";
-        frame(script, frames % 2 ? std::vector<SDL_Keycode>{} : std::vector<SDL_Keycode>{SDLK_x});
+        frame(script, frames % 2 ? std::vector<int>{} : std::vector<int>{'X'});
         ++frames;
     }
     EXPECT_EQ(state->messageCount(), 0) << "closed by the player";

@@ -4,7 +4,7 @@
 
 #include "Tarvik/Input/Manager.h"
 
-#include "KeyEvent.h"
+#include "KeyFeed.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -42,12 +42,11 @@ protected:
     void TearDown() override
     {
         Manager::destroy();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         Configuration::instance().pad.setValue(1);
     }
 
-    static void press(SDL_Keycode key) { pushKeyEvent(SDL_KEYDOWN, key); }
-    static void release(SDL_Keycode key) { pushKeyEvent(SDL_KEYUP, key); }
+    static void press(int key) { feedKey(key, true); }
+    static void release(int key) { feedKey(key, false); }
     static void step()
     {
         Manager::instance().update(1.f, Tarvik::Math::Vector2(0.f, 0.f));
@@ -59,7 +58,7 @@ protected:
 
 TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
 {
-    press(SDLK_x);
+    press('X');
     struct Expected {
         bool on, triggered;
         int32_t count;
@@ -70,7 +69,7 @@ TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
         seen.push_back({Buttons::isOn(Buttons::kDecide), Buttons::isTriggered(Buttons::kDecide),
                         Buttons::count(Buttons::kDecide)});
     }
-    release(SDLK_x);
+    release('X');
     for (int i = 0; i < 2; ++i) {
         step();
         seen.push_back({Buttons::isOn(Buttons::kDecide), Buttons::isTriggered(Buttons::kDecide),
@@ -86,7 +85,7 @@ TEST_F(ButtonsTest, CountersTriggerAndTheCountAfterRelease)
     }
 
     // A new press starts again from 1.
-    press(SDLK_x);
+    press('X');
     step();
     EXPECT_TRUE(Buttons::isTriggered(Buttons::kDecide));
     EXPECT_EQ(Buttons::count(Buttons::kDecide), 1);
@@ -147,18 +146,18 @@ TEST_F(ButtonsTest, AKeyPressIsSeenOnceWhateverItsLengthAndTheFrameRate)
 {
     expectEveryPressSeenOnce(
         [](bool down) {
-            pushKeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDLK_x);
-            pushKeyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, SDLK_ESCAPE);
+            feedKey('X', down);
+            feedKey(Key::kEscape, down);
         },
         step, Buttons::kDecide, Buttons::kQuit);
 }
 
 TEST_F(ButtonsTest, EveryDefaultKeyDrivesItsButton)
 {
-    const SDL_Keycode keys[Buttons::kCount] = {
-        SDLK_UP,    SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_c,  SDLK_x,  SDLK_z,      SDLK_a,
-        SDLK_LCTRL, SDLK_SPACE, SDLK_q,    SDLK_w,    SDLK_s,  SDLK_d,  SDLK_ESCAPE, SDLK_F1,
-        SDLK_F2,    SDLK_F3,    SDLK_F4,   SDLK_F5,   SDLK_F6, SDLK_F7, SDLK_F8,     SDLK_F9,
+    const int keys[Buttons::kCount] = {
+        Key::kUp,    Key::kRight, Key::kDown, Key::kLeft, 'C',  'X',  'Z',      'A',
+        Key::kControl, ' ', 'Q',    'W',    'S',  'D',  Key::kEscape, Key::kF1,
+        Key::kF1 + 1,    Key::kF1 + 2,    Key::kF1 + 3,   Key::kF1 + 4,   Key::kF1 + 5, Key::kF1 + 6, Key::kF1 + 7,     Key::kF1 + 8,
     };
     for (int32_t b = 0; b < Buttons::kCount; ++b) {
         press(keys[b]);
@@ -173,11 +172,11 @@ TEST_F(ButtonsTest, EveryDefaultKeyDrivesItsButton)
 
 TEST_F(ButtonsTest, TheLaterOfOppositeDirectionsWins)
 {
-    press(SDLK_UP);
+    press(Key::kUp);
     for (int i = 0; i < 3; ++i) {
         step();
     }
-    press(SDLK_DOWN);
+    press(Key::kDown);
     step();
     EXPECT_FALSE(Buttons::isOn(Buttons::kUp));
     EXPECT_EQ(Buttons::count(Buttons::kUp), 0);
@@ -188,7 +187,7 @@ TEST_F(ButtonsTest, TheLaterOfOppositeDirectionsWins)
     EXPECT_EQ(Buttons::latestDirection(), Buttons::kDown);
 
     // Up comes back still counting from its own press.
-    release(SDLK_DOWN);
+    release(Key::kDown);
     step();
     EXPECT_TRUE(Buttons::isOn(Buttons::kUp));
     EXPECT_EQ(Buttons::count(Buttons::kUp), 6);
@@ -197,9 +196,9 @@ TEST_F(ButtonsTest, TheLaterOfOppositeDirectionsWins)
 
 TEST_F(ButtonsTest, OppositeDirectionsPressedInTheSameStepGiveNeither)
 {
-    press(SDLK_LEFT);
-    press(SDLK_RIGHT);
-    press(SDLK_UP);
+    press(Key::kLeft);
+    press(Key::kRight);
+    press(Key::kUp);
     step();
     EXPECT_FALSE(Buttons::isOn(Buttons::kLeft));
     EXPECT_FALSE(Buttons::isOn(Buttons::kRight));
@@ -209,7 +208,7 @@ TEST_F(ButtonsTest, OppositeDirectionsPressedInTheSameStepGiveNeither)
 
 TEST_F(ButtonsTest, RepeatStepsForPeriodFour)
 {
-    press(SDLK_DOWN);
+    press(Key::kDown);
     std::vector<int32_t> repeated;
     for (int32_t held = 1; held <= 45; ++held) {
         step();
@@ -220,7 +219,7 @@ TEST_F(ButtonsTest, RepeatStepsForPeriodFour)
     EXPECT_EQ(repeated, (std::vector<int32_t>{1, 32, 36, 40, 44}));
     // No division by a period below 1: it repeats every step.
     EXPECT_TRUE(Buttons::isRepeated(Buttons::kDown, 0));
-    release(SDLK_DOWN);
+    release(Key::kDown);
     step();
     EXPECT_FALSE(Buttons::isRepeated(Buttons::kDown, 4));
 }
@@ -228,7 +227,7 @@ TEST_F(ButtonsTest, RepeatStepsForPeriodFour)
 TEST_F(ButtonsTest, LatestDirectionIgnoresADirectionHeldFor1024Steps)
 {
     EXPECT_EQ(Buttons::latestDirection(), -1);
-    press(SDLK_LEFT);
+    press(Key::kLeft);
     for (int i = 0; i < 1023; ++i) {
         step();
     }
@@ -237,15 +236,15 @@ TEST_F(ButtonsTest, LatestDirectionIgnoresADirectionHeldFor1024Steps)
     EXPECT_EQ(Buttons::latestDirection(), -1);
     EXPECT_TRUE(Buttons::isOn(Buttons::kLeft));
 
-    press(SDLK_UP);
+    press(Key::kUp);
     step();
     EXPECT_EQ(Buttons::latestDirection(), Buttons::kUp);
 }
 
 TEST_F(ButtonsTest, ClearActionButtonsKeepsTheDirections)
 {
-    press(SDLK_UP);
-    press(SDLK_x);
+    press(Key::kUp);
+    press('X');
     step();
     Buttons::clearActionButtons();
     EXPECT_FALSE(Buttons::isOn(Buttons::kDecide));

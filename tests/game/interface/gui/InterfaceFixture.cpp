@@ -1,6 +1,6 @@
 #include "InterfaceFixture.h"
 
-#include "KeyEvent.h"
+#include "KeyFeed.h"
 #include "SeamDoubles.h"
 
 #include "foundation/configuration/Buttons.h"
@@ -62,7 +62,6 @@ void InterfaceTest::TearDown()
         EXPECT_EQ(chdir(mPrevious.c_str()), 0);
     }
     Tarvik::Input::Manager::destroy();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     RecordingManager::TearDown();
 }
 
@@ -83,14 +82,14 @@ void InterfaceTest::useTree(const std::string& folder)
     ResourceCache::create();
 }
 
-void InterfaceTest::press(SDL_Keycode key)
+void InterfaceTest::press(int key)
 {
-    pushKeyEvent(SDL_KEYDOWN, key);
+    feedKey(key, true);
 }
 
-void InterfaceTest::release(SDL_Keycode key)
+void InterfaceTest::release(int key)
 {
-    pushKeyEvent(SDL_KEYUP, key);
+    feedKey(key, false);
 }
 
 void InterfaceTest::step()
@@ -99,7 +98,7 @@ void InterfaceTest::step()
     Buttons::update();
 }
 
-void InterfaceTest::tap(SDL_Keycode key)
+void InterfaceTest::tap(int key)
 {
     press(key);
     step();

@@ -4,8 +4,6 @@
 
 #include "interface/menu/Widget.h"
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,12 +22,12 @@ protected:
     // The same over another folder.
     void useTree(const std::string& folder);
 
-    static void press(SDL_Keycode key);
-    static void release(SDL_Keycode key);
+    static void press(int key);
+    static void release(int key);
     // One game step: the devices sampled, the buttons updated.
     static void step();
     // Pressed for one step, then released (the release is seen next step).
-    static void tap(SDL_Keycode key);
+    static void tap(int key);
 
 private:
     bool mDataTree = false;

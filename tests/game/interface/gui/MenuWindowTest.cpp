@@ -1,4 +1,5 @@
 #include "InterfaceFixture.h"
+#include "KeyFeed.h"
 
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/YesNoWindow.h"
@@ -23,7 +24,7 @@ protected:
     }
 
     // A step with the key pressed, the window's answer, then the release.
-    static int32_t pressOnce(MenuWindow& window, SDL_Keycode key)
+    static int32_t pressOnce(MenuWindow& window, int key)
     {
         press(key);
         step();
@@ -53,20 +54,20 @@ TEST_F(MenuWindowTest, CursorWalkAndPaging)
         const char* what;
         int32_t paging;
         int32_t from;
-        SDL_Keycode key;
+        int key;
         int32_t to;
     };
     const Case cases[] = {
-        {"down past the last wraps to the first", 2, 3, SDLK_DOWN, 1},
-        {"up past the first wraps to the last", 2, 1, SDLK_UP, 3},
-        {"a line is stepped over", 2, 1, SDLK_DOWN, 2},
-        {"a page right from the second stops on the third", 2, 2, SDLK_RIGHT, 3},
-        {"a page right from the third stays", 2, 3, SDLK_RIGHT, 3},
-        {"a page left from the third moves two", 2, 3, SDLK_LEFT, 1},
-        {"the page buttons page too", 2, 1, SDLK_w, 3},
-        {"paging mode 1 steps and wraps", 1, 3, SDLK_RIGHT, 1},
-        {"paging mode 1 steps back", 1, 3, SDLK_q, 2},
-        {"paging mode 0 ignores left and right", 0, 2, SDLK_RIGHT, 2},
+        {"down past the last wraps to the first", 2, 3, Key::kDown, 1},
+        {"up past the first wraps to the last", 2, 1, Key::kUp, 3},
+        {"a line is stepped over", 2, 1, Key::kDown, 2},
+        {"a page right from the second stops on the third", 2, 2, Key::kRight, 3},
+        {"a page right from the third stays", 2, 3, Key::kRight, 3},
+        {"a page left from the third moves two", 2, 3, Key::kLeft, 1},
+        {"the page buttons page too", 2, 1, 'W', 3},
+        {"paging mode 1 steps and wraps", 1, 3, Key::kRight, 1},
+        {"paging mode 1 steps back", 1, 3, 'Q', 2},
+        {"paging mode 0 ignores left and right", 0, 2, Key::kRight, 2},
     };
     for (const Case& c : cases) {
         MenuWindow window;
@@ -86,14 +87,14 @@ TEST_F(MenuWindowTest, TakesNoInputBeforeItsEighthDraw)
     for (int32_t i = 0; i < MenuWindow::kInputDelay - 1; ++i) {
         window.draw();
     }
-    EXPECT_EQ(pressOnce(window, SDLK_x), MenuWindow::kNothing) << "seven draws, then the eighth in pressOnce";
-    EXPECT_EQ(pressOnce(window, SDLK_x), MenuWindow::kDecided);
+    EXPECT_EQ(pressOnce(window, 'X'), MenuWindow::kNothing) << "seven draws, then the eighth in pressOnce";
+    EXPECT_EQ(pressOnce(window, 'X'), MenuWindow::kDecided);
     EXPECT_EQ(window.cursorId(), 1);
 
     window.reset();
     fill(window);
     EXPECT_EQ(window.framesShown(), 0);
-    EXPECT_EQ(pressOnce(window, SDLK_z), MenuWindow::kNothing) << "a reset restarts the delay";
+    EXPECT_EQ(pressOnce(window, 'Z'), MenuWindow::kNothing) << "a reset restarts the delay";
 }
 
 TEST_F(MenuWindowTest, DecideAndCancel)
@@ -101,10 +102,10 @@ TEST_F(MenuWindowTest, DecideAndCancel)
     MenuWindow window;
     fill(window);
     open(window);
-    EXPECT_EQ(pressOnce(window, SDLK_z), MenuWindow::kCancelled);
-    press(SDLK_x);
-    EXPECT_EQ(pressOnce(window, SDLK_z), MenuWindow::kCancelled) << "cancel wins over decide in the same step";
-    release(SDLK_x);
+    EXPECT_EQ(pressOnce(window, 'Z'), MenuWindow::kCancelled);
+    press('X');
+    EXPECT_EQ(pressOnce(window, 'Z'), MenuWindow::kCancelled) << "cancel wins over decide in the same step";
+    release('X');
     step();
 
     MenuWindow lines;
@@ -113,9 +114,9 @@ TEST_F(MenuWindowTest, DecideAndCancel)
     open(lines);
     EXPECT_FALSE(lines.hasCursor());
     EXPECT_EQ(lines.cursorId(), -1);
-    EXPECT_EQ(pressOnce(lines, SDLK_x), MenuWindow::kNothing);
-    EXPECT_EQ(pressOnce(lines, SDLK_DOWN), MenuWindow::kNothing);
-    EXPECT_EQ(pressOnce(lines, SDLK_z), MenuWindow::kCancelled);
+    EXPECT_EQ(pressOnce(lines, 'X'), MenuWindow::kNothing);
+    EXPECT_EQ(pressOnce(lines, Key::kDown), MenuWindow::kNothing);
+    EXPECT_EQ(pressOnce(lines, 'Z'), MenuWindow::kCancelled);
 }
 
 // The cursor row stays whole inside the content area; rows partly outside
@@ -135,14 +136,14 @@ TEST_F(MenuWindowTest, ScrollKeepsTheCursorRowWhole)
     EXPECT_EQ(window.visibleSelectableCount(), 2);
 
     for (int32_t i = 0; i < 4; ++i) {
-        pressOnce(window, SDLK_DOWN);
+        pressOnce(window, Key::kDown);
     }
     EXPECT_EQ(window.cursorId(), 4);
     EXPECT_EQ(window.scroll(), 3 * row) << "the last row at the bottom of the content area";
     window.draw();
     EXPECT_EQ(window.visibleSelectableCount(), 2);
 
-    pressOnce(window, SDLK_DOWN);
+    pressOnce(window, Key::kDown);
     EXPECT_EQ(window.cursorId(), 0);
     EXPECT_EQ(window.scroll(), 0);
 }
@@ -223,14 +224,14 @@ TEST_F(MenuWindowTest, YesNoQuestions)
     struct Case {
         const char* what;
         bool cancelAnswersNo;
-        std::vector<SDL_Keycode> keys;
+        std::vector<int> keys;
         int32_t answer;
     };
     const Case cases[] = {
-        {"decide on the first row", false, {SDLK_x}, YesNoWindow::kYes},
-        {"down, then decide", false, {SDLK_DOWN, SDLK_x}, YesNoWindow::kNo},
-        {"cancel answers no", true, {SDLK_z}, YesNoWindow::kNo},
-        {"cancel asks again", false, {SDLK_z}, 0},
+        {"decide on the first row", false, {'X'}, YesNoWindow::kYes},
+        {"down, then decide", false, {Key::kDown, 'X'}, YesNoWindow::kNo},
+        {"cancel answers no", true, {'Z'}, YesNoWindow::kNo},
+        {"cancel asks again", false, {'Z'}, 0},
     };
     for (const Case& c : cases) {
         YesNoWindow window;
@@ -238,7 +239,7 @@ TEST_F(MenuWindowTest, YesNoQuestions)
         EXPECT_EQ(window.widgetCount(), 3) << c.what;
         open(window);
         int32_t answer = 0;
-        for (SDL_Keycode key : c.keys) {
+        for (int key : c.keys) {
             press(key);
             step();
             answer = window.select();

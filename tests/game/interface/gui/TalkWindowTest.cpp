@@ -1,4 +1,5 @@
 #include "InterfaceFixture.h"
+#include "KeyFeed.h"
 
 #include "interface/talk/FaceManager.h"
 #include "interface/talk/TalkWindow.h"
@@ -21,7 +22,7 @@ protected:
         talk.draw();
         return talk.update();
     }
-    int32_t frameWith(SDL_Keycode key)
+    int32_t frameWith(int key)
     {
         press(key);
         const int32_t result = frame();
@@ -66,11 +67,11 @@ TEST_F(TalkWindowTest, TheFirstPressShowsTheLineTheSecondMovesOn)
     talk.addLine(0, nullptr, "", "next");
     frame();
     frame();
-    EXPECT_EQ(frameWith(SDLK_x), 0);
+    EXPECT_EQ(frameWith('X'), 0);
     EXPECT_EQ(shown(), kLine) << "shown whole at the first press";
     EXPECT_EQ(talk.box().text(), kLine);
     frame();
-    EXPECT_EQ(frameWith(SDLK_DOWN), 0) << "the down button reads on too";
+    EXPECT_EQ(frameWith(Key::kDown), 0) << "the down button reads on too";
     EXPECT_EQ(talk.box().text(), "next");
     EXPECT_EQ(talk.pendingCount(), 0);
 }
@@ -80,14 +81,14 @@ TEST_F(TalkWindowTest, HoldingSkipAdvancesEverySecondFrame)
     for (const char* text : {"one", "two", "three"}) {
         talk.addLine(1, nullptr, "", text);
     }
-    press(SDLK_c);
+    press('C');
     std::vector<std::string> lines;
     int32_t result = 0;
     for (int32_t i = 0; i < 8 && result == 0; ++i) {
         result = frame();
         lines.push_back(talk.box().isVisible() ? talk.box().text().text() : "-");
     }
-    release(SDLK_c);
+    release('C');
     const std::vector<std::string> expected = {"one", "one", "two", "two", "three", "three", "-"};
     EXPECT_EQ(lines, expected) << "auto-clear hides the last line once read";
     EXPECT_EQ(result, 1);
@@ -164,9 +165,9 @@ TEST_F(TalkWithFaces, FaceOnlyLinesJoinTheNextSpokenLine)
 
     // The next line dims the face that does not speak.
     talk.say(1, right->name.text(), "again");
-    frameWith(SDLK_x);
+    frameWith('X');
     frame();
-    frameWith(SDLK_x);
+    frameWith('X');
     EXPECT_EQ(talk.box().text(), "\x81\x40" "again");
     EXPECT_EQ(talk.faceSlot(0).target(), 0);
     EXPECT_EQ(talk.faceSlot(1).target(), TalkWindow::FaceSlot::kLit);
@@ -181,7 +182,7 @@ TEST_F(TalkWithFaces, AutoClearRemovesTheFacesOnceRead)
         talk.say(0, face->name.text(), "hi");
         int32_t result = 0;
         for (int32_t i = 0; i < 40 && result == 0; ++i) {
-            result = i % 2 ? frameWith(SDLK_x) : frame();
+            result = i % 2 ? frameWith('X') : frame();
         }
         EXPECT_EQ(result, 1) << autoClear;
         EXPECT_EQ(talk.faceSlot(0).face() == nullptr, autoClear) << autoClear;

@@ -1,5 +1,6 @@
 #include "FakePlayState.h"
 #include "InterfaceFixture.h"
+#include "KeyFeed.h"
 
 #include "foundation/files/NpFile.h"
 #include "foundation/save/SaveDocument.h"
@@ -81,7 +82,7 @@ protected:
     }
 
     // A step with the key pressed and the dialog's answer, then the release.
-    static int32_t pressOnce(SaveMenu& menu, const PlayState* state, SDL_Keycode key)
+    static int32_t pressOnce(SaveMenu& menu, const PlayState* state, int key)
     {
         press(key);
         step();
@@ -138,10 +139,10 @@ TEST_F(SaveMenuTest, SavingRewritesTheChosenRowAndMovesTheCursorToIt)
     state.time.set(216000 * 2);
     state.log = {"村に着いた"};
     open(menu, state.handle());
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_DOWN), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), Key::kDown), SaveMenu::kOpen);
     ASSERT_EQ(menu.selectedSlot(), 6);
     gNow.minute = 7;
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), 'X'), SaveMenu::kOpen);
     EXPECT_TRUE(saveFileExists(6));
     EXPECT_EQ(menu.selectedSlot(), 6);
     EXPECT_NE(row(menu, 6).find("play    2"), std::string::npos) << row(menu, 6);
@@ -162,13 +163,13 @@ TEST_F(SaveMenuTest, SavingIntoEverySlotWithinOneMinuteWalksDownTheList)
     open(menu, state.handle());
     ASSERT_EQ(menu.selectedSlot(), 3);
     for (int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_UP), SaveMenu::kOpen);
+        EXPECT_EQ(pressOnce(menu, state.handle(), Key::kUp), SaveMenu::kOpen);
     }
     for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
         ASSERT_EQ(menu.selectedSlot(), slot);
-        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+        EXPECT_EQ(pressOnce(menu, state.handle(), 'X'), SaveMenu::kOpen);
         EXPECT_EQ(menu.selectedSlot(), slot) << "after saving into " << slot;
-        EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_DOWN), SaveMenu::kOpen);
+        EXPECT_EQ(pressOnce(menu, state.handle(), Key::kDown), SaveMenu::kOpen);
     }
     for (int32_t slot = 0; slot < kSaveSlotCount; ++slot) {
         EXPECT_TRUE(saveFileExists(slot)) << slot;
@@ -186,7 +187,7 @@ TEST_F(SaveMenuTest, AFailedSaveIsToldAndThePreviousFileStays)
         state.log.push_back("entry" + std::to_string(i) + std::string(16, 'x'));
     }
     open(menu, state.handle());
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), 'X'), SaveMenu::kOpen);
     EXPECT_TRUE(menu.isNoticeShown());
     EXPECT_EQ(fileBytes("savedata/3.sav"), before);
     // The notice takes the buttons until it is closed; cancel does not close
@@ -194,9 +195,9 @@ TEST_F(SaveMenuTest, AFailedSaveIsToldAndThePreviousFileStays)
     for (int32_t i = 0; i < MenuWindow::kInputDelay; ++i) {
         menu.update(state.handle());
     }
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_z), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), 'Z'), SaveMenu::kOpen);
     EXPECT_FALSE(menu.isNoticeShown());
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_z), SaveMenu::kClosed);
+    EXPECT_EQ(pressOnce(menu, state.handle(), 'Z'), SaveMenu::kClosed);
 }
 
 TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
@@ -209,20 +210,20 @@ TEST_F(SaveMenuTest, LoadingChoosesASlotWithAFileAndRefusesOneThatDoesNotRead)
     SaveMenu menu;
     open(menu, nullptr);
     EXPECT_EQ(menu.selectedSlot(), 5);
-    EXPECT_EQ(pressOnce(menu, nullptr, SDLK_x), SaveMenu::kLoadChosen);
+    EXPECT_EQ(pressOnce(menu, nullptr, 'X'), SaveMenu::kLoadChosen);
     std::unique_ptr<FakePlayState> loaded = FakePlayState::loaded(menu.loadSelected());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->time.frames(), 1234);
 
     // An empty slot cannot be chosen.
-    EXPECT_EQ(pressOnce(menu, nullptr, SDLK_UP), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, nullptr, Key::kUp), SaveMenu::kOpen);
     ASSERT_EQ(menu.selectedSlot(), 4);
-    EXPECT_EQ(pressOnce(menu, nullptr, SDLK_x), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, nullptr, 'X'), SaveMenu::kOpen);
 
     // A damaged one is chosen but does not load, and the dialog says so.
     menu.setCursorById(7);
     EXPECT_EQ(row(menu, 7), "7   無効なファイル");
-    EXPECT_EQ(pressOnce(menu, nullptr, SDLK_x), SaveMenu::kLoadChosen);
+    EXPECT_EQ(pressOnce(menu, nullptr, 'X'), SaveMenu::kLoadChosen);
     EXPECT_EQ(menu.loadSelected(), nullptr);
     EXPECT_TRUE(menu.isNoticeShown());
 }
@@ -239,7 +240,7 @@ TEST_F(SaveMenuTest, TheListKeepsItsPlaceAndWidthAndItsNoticeStaysInsideIt)
     state.time.set(216000 * 2);
     state.log = {"風見の原の見張りを倒した"};
     open(menu, state.handle());
-    EXPECT_EQ(pressOnce(menu, state.handle(), SDLK_x), SaveMenu::kOpen);
+    EXPECT_EQ(pressOnce(menu, state.handle(), 'X'), SaveMenu::kOpen);
     ASSERT_TRUE(saveFileExists(0));
     EXPECT_EQ(menu.screenX(0.f), -320);
     EXPECT_EQ(menu.screenY(0.f), 240);

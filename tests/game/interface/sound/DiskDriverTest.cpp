@@ -8,13 +8,13 @@
 
 #include "Tarvik/Threading/Sleep.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -26,6 +26,15 @@ using test_interface_sound::SoundTest;
 namespace {
 
 std::string gCapture;
+
+// The system's own monotonic seconds, for a safety deadline that the
+// replaced clock must not move.
+std::time_t secondsNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec;
+}
 
 // The time of what has been mixed: the frames the driver has written, 16-bit
 // mono at 44 100 a second. The driver keeps the wall clock's pace only while
@@ -91,8 +100,8 @@ protected:
     void hear(std::size_t frames)
     {
         const std::size_t until = mHeard.size() + frames;
-        const Uint64 deadline = SDL_GetTicks64() + 20000;
-        while (mHeard.size() < until && SDL_GetTicks64() < deadline) {
+        const std::time_t deadline = secondsNow() + 20;
+        while (mHeard.size() < until && secondsNow() < deadline) {
             Tarvik::Threading::sleep(5);
             follow();
         }

@@ -8,8 +8,9 @@ class Window;
 
 namespace Tarvik {
 
-// The platform window behind a handle, for the engine's modules alone: a
-// handle is never anything but a platform window's address.
+// The platform window behind a handle, for the engine's modules alone (they
+// link tarvik_window_handle PRIVATE): a handle is never anything but a
+// platform window's address.
 inline platform::Window* platformWindow(WindowHandle window)
 {
     return reinterpret_cast<platform::Window*>(window);
