@@ -231,6 +231,51 @@ TEST(ProgramCache, ParsesOnlyWithinItsBounds)
     }
 }
 
+// At each bound itself a file loads: as many entries as a save keeps, a
+// binary of the largest length, and a file of the largest size.
+TEST(ProgramCache, LoadsAtEachOfItsBounds)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    fs::create_directories(folder.path);
+    auto header = [&identity](std::uint32_t count) {
+        CacheFile file;
+        file.word(static_cast<std::uint32_t>(identity.size())).text(identity).word(count);
+        return file;
+    };
+    CacheFile most = header(ProgramCache::kMaxEntries);
+    for (std::uint32_t i = 1; i <= ProgramCache::kMaxEntries; ++i) {
+        most.entry(i, 1, 1);
+    }
+    // Four entries fill the largest file to its last byte: the magic, the
+    // identity and the count, 24 bytes ahead of each binary and the hash.
+    constexpr std::size_t kHead = 8 + 4 + 7 + 4;
+    constexpr std::size_t kLast = ProgramCache::kMaxFile - kHead - 4 * 24 - 8 - 3 * ProgramCache::kMaxBinary;
+    static_assert(kLast <= ProgramCache::kMaxBinary);
+    CacheFile largest = header(4);
+    for (std::uint64_t i = 1; i <= 3; ++i) {
+        largest.entry(i, ProgramCache::kMaxBinary, ProgramCache::kMaxBinary);
+    }
+    largest.entry(4, kLast, kLast);
+    ASSERT_EQ(largest.sealed().size(), ProgramCache::kMaxFile);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint64_t program;
+    } bounds[] = {
+        {"the most entries", most.sealed(), ProgramCache::kMaxEntries},
+        {"a binary of the largest length",
+         header(1).entry(1, ProgramCache::kMaxBinary, ProgramCache::kMaxBinary).sealed(), 1},
+        {"a file of the largest size", largest.sealed(), 4},
+    };
+    for (const auto& bound : bounds) {
+        SCOPED_TRACE(bound.what);
+        writeFile(path, bound.bytes);
+        EXPECT_NE(ProgramCache(identity, folder.path.string()).find(bound.program), nullptr);
+    }
+}
+
 // A binary filed under another program's key, in a file sealed again over
 // the move, is left out with one log line naming the file, whether the
 // entry kept its own check or came whole with the other's; the rest of the
