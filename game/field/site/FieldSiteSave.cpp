@@ -17,6 +17,7 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
 #include "picture/instance/Instance.h"
+#include "picture/math/GameMath.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
@@ -316,7 +317,11 @@ void FieldSymbol::save(Nml::Element& element) const
 {
     element.addAttribute("name", textOr(mName));
     element.addAttribute("position", mX)->addValue(mY);
-    element.addAttribute("angle", static_cast<int32_t>(mInstance ? mInstance->rotation.z.value() : 0.0f));
+    // The facing within one turn: a yaw that a script's quarter turns or
+    // degrees carried far past it is written as the same facing, which the
+    // reader's bound takes.
+    const float yaw = mInstance ? mInstance->rotation.z.value() : 0.0f;
+    element.addAttribute("angle", static_cast<int32_t>(GameMath::withinTurn(yaw)));
     element.addAttribute("symbol", mType ? textOr(mType->name) : "");
     element.addAttribute("model", textOr(mModel));
     if (mTool) {

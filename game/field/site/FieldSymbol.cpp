@@ -26,10 +26,11 @@ int32_t randomBelow(int32_t n)
 }
 
 // One cell along the symbol's facing: (1, 0) turned by the quadrant of the
-// yaw + 45 degrees, so that each quarter of the circle faces one side.
+// yaw + 45 degrees, so that each quarter of the circle faces one side; the
+// yaw within its turn first, as it is saved.
 int32_t facingQuarters(const Picture::Instance* instance)
 {
-    return GameMath::quadrant((instance ? instance->rotation.z.value() : 0.0f) + 45.0f);
+    return GameMath::quadrant(GameMath::withinTurn(instance ? instance->rotation.z.value() : 0.0f) + 45.0f);
 }
 
 bool isStep(const String& name)

@@ -95,8 +95,15 @@ float saturation(float x, float limit, float half)
 
 int32_t quadrant(float angle)
 {
-    const int32_t degrees = static_cast<int32_t>(angle) % 360 + 360;
+    // Within one turn first, so that no angle the data gives leaves the int
+    // range.
+    const int32_t degrees = static_cast<int32_t>(withinTurn(angle)) % 360 + 360;
     return degrees / 90 % 4;
+}
+
+float withinTurn(float angle)
+{
+    return std::isfinite(angle) ? std::fmod(angle, 360.0f) : 0.0f;
 }
 
 void rotateQuarterTurns(int32_t& outX, int32_t& outY, int32_t x, int32_t y, int32_t n)

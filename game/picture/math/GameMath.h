@@ -48,6 +48,10 @@ float saturation(float x, float limit, float half);
 // The quarter of the circle an angle lies in: 0 for [0, 90), 1, 2, 3;
 // negative angles wrap (-10 gives 3).
 int32_t quadrant(float angle);
+// The angle in degrees within one turn (-360 to 360 exclusive, the sign
+// kept), 0 for one that is not finite: a yaw that scripts carried many turns
+// past, as the field turns and saves it.
+float withinTurn(float angle);
 // (x, y) turned n quarter turns counter-clockwise; n may be any integer.
 void rotateQuarterTurns(int32_t& outX, int32_t& outY, int32_t x, int32_t y, int32_t n);
 

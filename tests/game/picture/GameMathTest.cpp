@@ -38,7 +38,10 @@ TEST(GameMathTest, QuadrantsAndQuarterTurns)
         float angle;
         int32_t quadrant;
     } quadrants[] = {{0, 0}, {89.9f, 0}, {90, 1}, {180, 2}, {270, 3}, {359.9f, 3}, {360, 0}, {-10, 3}, {-90, 3},
-                     {-91, 2}, {725, 0}};
+                     {-91, 2}, {725, 0},
+                     // Far past the int range: taken within one turn first
+                     // (-2^31 is -128 degrees within its turn, 45 * 2^32 none).
+                     {-2147483648.0f, 2}, {193273528320.0f, 0}, {INFINITY, 0}};
     for (const auto& c : quadrants) {
         EXPECT_EQ(GameMath::quadrant(c.angle), c.quadrant) << c.angle;
     }

@@ -3,9 +3,14 @@
 #include "database/variables/VariableStore.h"
 #include "field/site/FieldCommands.h"
 #include "field/site/MapTransition.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "picture/math/GameMath.h"
 #include "picture/manager/Manager.h"
 #include "script/Script.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -192,6 +197,39 @@ TEST_F(FieldCommandsTest, ARepetitionCountBeyondTheIntRangeIsReported)
                                 " move{ name 村人; command{ name wait; time 1; number 4294967298; } }");
     EXPECT_NE(log.find("root/move/command: a number out of range in \"number\": \"4294967298\""), std::string::npos)
         << log;
+}
+
+// Quarter turns and degrees as large as a document's numbers go face a
+// side, are saved as that facing within one turn and step along it.
+TEST_F(FieldCommandsTest, ASymbolTurnedFarPastOneTurnFacesASideAndSavesWithinOne)
+{
+    loadNumberedMap();
+    run("createSymbol{ name 村人; position 8; angle 2147483645; }"
+        " createSymbol{ name 番犬; type 犬; position 20; angle 0; } rotateSymbol{ name 番犬; value -2147483647; }");
+    for (const char* name : {"村人", "番犬"}) {
+        SCOPED_TRACE(name);
+        FieldSymbol& symbol = *mField->findSymbol(name);
+        Nml::Document document;
+        symbol.save(*document.addChild("symbol"));
+        const int32_t saved = std::stoi(document.child(0)->findAttribute("angle")->value(0));
+        EXPECT_GT(saved, -360);
+        EXPECT_LT(saved, 360);
+        // The same facing, to the degree.
+        const float apart = std::fmod(std::fabs(yaw(symbol) - static_cast<float>(saved)), 360.0f);
+        EXPECT_LT(std::min(apart, 360.0f - apart), 1.0f) << yaw(symbol) << " saved as " << saved;
+
+        // A step ahead takes the cell that the saved facing points to, at
+        // the step's first frame.
+        int32_t dx = 0;
+        int32_t dy = 0;
+        GameMath::rotateQuarterTurns(dx, dy, 1, 0, GameMath::quadrant(static_cast<float>(saved) + 45.0f));
+        const int32_t x = symbol.x();
+        const int32_t y = symbol.y();
+        run((std::string("move{ name ") + name + "; command{ name advance; time 4; } }").c_str());
+        mField->update();
+        EXPECT_EQ(symbol.x() - x, dx);
+        EXPECT_EQ(symbol.y() - y, dy);
+    }
 }
 
 TEST_F(FieldCommandsTest, DoorsAreNamedByTheirCellAndOpenedChestsStayGone)
