@@ -34,8 +34,9 @@ set(TARVIK_LAYER_EXCEPTIONS
 # carry it|the include names of its headers, as regular expressions|the
 # folders whose targets alone may include and link it". The window, the
 # drawing device, the fonts, the text conversion and the input are the
-# platform's; the music's Ogg Vorbis decoding is the interface's, and the
-# sound maker encodes the tracks data/ builds.
+# platform's; the music's Ogg Vorbis decoding is the interface's, the sound
+# maker encodes the tracks data/ builds, and the data check reads a track's
+# Ogg pages for the end of its stream, which a file cut short lacks.
 set(TARVIK_BENEATH
     "SDL|PkgConfig::SDL2|^SDL[_.] ^SDL2/|platform"
     "libepoxy|PkgConfig::EPOXY|^epoxy/|platform"
@@ -43,5 +44,5 @@ set(TARVIK_BENEATH
     "fontconfig|PkgConfig::FONTCONFIG|^fontconfig/|platform"
     "iconv||^iconv\\.h$|platform"
     "libvorbis|PkgConfig::VORBISFILE PkgConfig::VORBISENC|^vorbis/|game/interface tools/sound-maker"
-    "libogg|PkgConfig::VORBISFILE PkgConfig::VORBISENC|^ogg/|game/interface tools/sound-maker"
+    "libogg|PkgConfig::VORBISFILE PkgConfig::VORBISENC PkgConfig::OGG|^ogg/|game/interface tools/sound-maker tools/data-check"
 )
