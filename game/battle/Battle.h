@@ -134,6 +134,8 @@ public:
     void drawFlash();
     // A notice sliding in, in the side's colours.
     void addNotice(const char* text, int32_t side);
+    // Every notice shown slides out now (or once it has slid in).
+    void sendNoticesOut();
     // Every notice one frame on, in order; the finished ones are deleted.
     void updateNotices();
     // The unit's announcement waits behind those already queued.

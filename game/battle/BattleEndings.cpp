@@ -54,6 +54,8 @@ void Battle::over(int32_t result)
     }
     poseUnits();
     BattleCamera::reset();
+    // The last action's label goes with the fight, before the spoils.
+    sendNoticesOut();
     if (result == 1) {
         ending.reset(new Win(*this));
     } else if (result == 0) {
@@ -69,6 +71,7 @@ void Battle::escape()
     if (ending.isSet()) {
         return;
     }
+    sendNoticesOut();
     ending.reset(new Escape(*this));
     setResult(playState, 0);
 }

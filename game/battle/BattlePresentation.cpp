@@ -45,22 +45,18 @@ void Battle::drawFlash()
 
 void Battle::addNotice(const char* text, int32_t side)
 {
-    // A notice rests under those still shown, in the first free row from the
-    // top: two at one spot would read as one text over another.
-    SlidingNotice* notice = new SlidingNotice(text, side);
-    const int32_t step = notice->window.totalHeight() + SlidingNotice::kRowGap;
-    for (int32_t row = 0;; ++row) {
-        const int32_t y = SlidingNotice::kRestY - row * step;
-        bool taken = false;
-        for (List<SlidingNotice>::Iterator i(notices); !i.atEnd(); i.next()) {
-            taken = taken || i.current()->centre[1] == y;
-        }
-        if (!taken) {
-            notice->centre[1] = y;
-            break;
-        }
+    // One notice rests at the top at a time, that of the action now shown:
+    // those still there slide out as it slides in, rather than rest on over
+    // it or pile up under it.
+    sendNoticesOut();
+    notices.add(new SlidingNotice(text, side));
+}
+
+void Battle::sendNoticesOut()
+{
+    for (List<SlidingNotice>::Iterator i(notices); !i.atEnd(); i.next()) {
+        i.current()->leave();
     }
-    notices.add(notice);
 }
 
 void Battle::updateNotices()

@@ -3,6 +3,8 @@
 #include "interface/gui/Palette.h"
 #include "picture/random/GameRandom.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kFont = 2;
@@ -29,6 +31,11 @@ int32_t SlidingNotice::offset() const
         return 0;
     }
     return -(count - leaving) * (count - leaving);
+}
+
+void SlidingNotice::leave()
+{
+    lifetime = std::max(std::min(lifetime, count + kSlide), 2 * kSlide);
 }
 
 int32_t SlidingNotice::update()

@@ -15,8 +15,6 @@ public:
     // The resting centre on the virtual screen (y up).
     static constexpr int32_t kRestX = 0;
     static constexpr int32_t kRestY = 252;
-    // Between the frames of notices that rest one under the other.
-    static constexpr int32_t kRowGap = 12;
 
     // In the party's cyan for side 0, the enemies' red for side 1; the
     // direction is drawn here.
@@ -27,6 +25,9 @@ public:
     int32_t update();
     // How far from its resting centre the window stands at the count.
     int32_t offset() const;
+    // Shortens the lifetime so that the window slides out from now on, or
+    // once it has slid in.
+    void leave();
 
     int32_t count;
     int32_t lifetime;

@@ -167,6 +167,32 @@ TEST_F(BattleEndingTest, AnEscapeCostsEnergyAndEndsAfterTheDrain)
     EXPECT_EQ(integer("energy"), 980);
 }
 
+// When the fight is decided, won, lost or fled, the label of its last
+// action slides out before the result windows come up.
+TEST_F(BattleEndingTest, TheEndingSendsTheNoticesOut)
+{
+    fight();
+    for (int32_t result : {1, -1, 2}) {
+        SCOPED_TRACE(result);
+        battle->ending.reset();
+        battle->addNotice("攻撃", 0);
+        for (int32_t frame = 1; frame <= 100; ++frame) {
+            battle->updateNotices();
+        }
+        if (result == 2) {
+            battle->escape();
+        } else {
+            battle->over(result);
+        }
+        for (int32_t frame = 1; frame < SlidingNotice::kSlide; ++frame) {
+            battle->updateNotices();
+        }
+        EXPECT_EQ(battle->notices.count(), 1);
+        battle->updateNotices();
+        EXPECT_EQ(battle->notices.count(), 0);
+    }
+}
+
 TEST_F(BattleEndingTest, ABreakFadesOutInSixtyFrames)
 {
     fight();

@@ -103,6 +103,29 @@ TEST_F(BattlePresentationTest, ANoticeSlidesInRestsAndSlidesOut)
     EXPECT_EQ(battle->notices.count(), 0);
 }
 
+// A notice that makes way slides out from where it stands: at once when it
+// rests, after its slide in when it is still coming; one near its end keeps
+// its end.
+TEST_F(BattlePresentationTest, ANoticeThatMakesWaySlidesOutAtOnceOrOnceItHasSlidIn)
+{
+    // No jump: it stands where it stood, then leaves.
+    struct Case {
+        int32_t count;
+        int32_t lifetime;
+        int32_t offset;
+    };
+    const Case cases[] = {{1, 60, 841}, {29, 60, 1}, {30, 60, 0}, {100, 130, 0}, {240, 256, -196}};
+    for (const Case& c : cases) {
+        SlidingNotice notice("力を溜めている", 1);
+        notice.count = c.count;
+        notice.leave();
+        EXPECT_EQ(notice.lifetime, c.lifetime) << c.count;
+        EXPECT_EQ(notice.offset(), c.offset) << c.count;
+        notice.count += 1;
+        EXPECT_LE(notice.offset(), c.count < SlidingNotice::kSlide ? c.offset : 0) << c.count;
+    }
+}
+
 TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
 {
     Unit& enemy = enemyUnit(0, 2);
@@ -113,32 +136,39 @@ TEST_F(BattlePresentationTest, MessagesHoldTheBattleOneAfterTheOther)
     battle->queueMessage(enemy, "力を溜めている");
     battle->queueMessage(member, "構えた");
 
-    // 121 frames each; the second's notice goes up while the first's still
-    // shows, each in its side's colour.
+    // 121 frames each; the second's notice goes up as the first's slides
+    // out, each in its side's colour, both at the top.
     const int32_t each = 121;
-    for (int32_t frame = 1; frame <= 2 * each; ++frame) {
+    // The battle's frame runs the notices as well.
+    for (int32_t frame = 1; frame <= each + 1; ++frame) {
+        battle->updateNotices();
         ASSERT_TRUE(battle->updateMessages()) << frame;
-        ASSERT_EQ(battle->messages.count(), frame < each ? 2 : frame < 2 * each ? 1 : 0) << frame;
+        ASSERT_EQ(battle->messages.count(), frame < each ? 2 : 1) << frame;
         ASSERT_EQ(battle->notices.count(), frame <= each ? 1 : 2) << frame;
     }
-    EXPECT_FALSE(battle->updateMessages());
     const auto textOf = [](const SlidingNotice& notice) {
         return static_cast<const Widget::Text*>(notice.window.widget(0));
     };
-    EXPECT_STREQ(textOf(*battle->notices.first())->text().text(), "力を溜めている");
-    EXPECT_EQ(textOf(*battle->notices.first())->color(), 0xfff8888fu);
-    EXPECT_EQ(textOf(*battle->notices.last())->color(), 0xff00ffffu);
-    // The two rest one under the other, apart by more than a window's height;
-    // a third, once the first is gone, takes the top row again.
-    const SlidingNotice& upper = *battle->notices.first();
-    const SlidingNotice& lower = *battle->notices.last();
-    EXPECT_EQ(upper.centre[1], SlidingNotice::kRestY);
-    EXPECT_GE(upper.centre[1] - lower.centre[1], upper.window.totalHeight() + 8);
-    while (battle->notices.count() == 2) {
+    const SlidingNotice& first = *battle->notices.first();
+    const SlidingNotice& second = *battle->notices.last();
+    EXPECT_STREQ(textOf(first)->text().text(), "力を溜めている");
+    EXPECT_EQ(textOf(first)->color(), 0xfff8888fu);
+    EXPECT_EQ(textOf(second)->color(), 0xff00ffffu);
+    EXPECT_EQ(first.centre[1], SlidingNotice::kRestY);
+    EXPECT_EQ(second.centre[1], SlidingNotice::kRestY);
+    // The first's last 30 frames began with the second: once they are over
+    // it is gone and the second rests alone.
+    for (int32_t frame = 1; frame <= SlidingNotice::kSlide; ++frame) {
         battle->updateNotices();
+        ASSERT_TRUE(battle->updateMessages()) << frame;
     }
-    battle->addNotice("構えた", 0);
-    EXPECT_EQ(battle->notices.last()->centre[1], SlidingNotice::kRestY);
+    ASSERT_EQ(battle->notices.count(), 1);
+    EXPECT_EQ(textOf(*battle->notices.first())->color(), 0xff00ffffu);
+    // The second message ends 121 frames after the first.
+    for (int32_t frame = each + 1 + SlidingNotice::kSlide + 1; frame <= 2 * each; ++frame) {
+        ASSERT_TRUE(battle->updateMessages()) << frame;
+    }
+    EXPECT_FALSE(battle->updateMessages());
     // Each frame asked the camera to look at the speaker.
     camera().update(0);
     EXPECT_GT(camera().focusWeight(), 0.0f);
