@@ -84,15 +84,11 @@ void FieldSite::updatePlayer(const FieldPlayer::Input& input)
     // Without a player (a map whose scripts removed it) only the camera
     // and the compass go on.
     if (mPlayer) {
-        // The player shows through walls: drawn once more, blended, without
-        // the depth test, at half opacity.
+        // The player shows through walls, and only there: her own far side
+        // never shows through her near side, the face through the hat.
         if (const Picture::Instance* instance = mPlayer->instance(); instance && instance->model()) {
-            Picture::DrawState silhouette = instance->worldState;
-            silhouette.setBlendMode(1);
-            silhouette.depthTest = false;
-            silhouette.surface.transparency = 0.5f;
             if (Picture::Manager::instance()) {
-                instance->model()->draw(silhouette, instance->time());
+                instance->model()->drawSeenThrough(instance->worldState, instance->time());
             }
         }
         if (mPlayer->motion().arrivedNow() && rollEncounter()) {

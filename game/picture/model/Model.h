@@ -76,6 +76,12 @@ public:
     // and parts nested more than 64 deep are not drawn. The picture manager
     // must exist.
     void draw(const DrawState& state, float time) const;
+    // Draws the model once more after a draw with the state that wrote its
+    // depths: blended at half opacity without the depth test, so that it
+    // shows through what stands before it, then as it is on its own depths,
+    // so that where nothing does its far side does not show through its
+    // near side.
+    void drawSeenThrough(const DrawState& state, float time) const;
     // Composes the materials onto the state in order, then applies the
     // animations at the time; returns how many animations there are.
     int32_t applyLooks(DrawState& state, float time) const;

@@ -156,4 +156,18 @@ void Model::draw(const DrawState& state, float time) const
     }
 }
 
+void Model::drawSeenThrough(const DrawState& state, float time) const
+{
+    DrawState silhouette = state;
+    silhouette.setBlendMode(1);
+    silhouette.depthTest = false;
+    silhouette.surface.transparency = 0.5f;
+    draw(silhouette, time);
+    // Without depth writes it goes to the translucent queue after the
+    // silhouette, and passes the depth test only on the model's own depths.
+    DrawState uncovered = state;
+    uncovered.depthWrite = false;
+    draw(uncovered, time);
+}
+
 } // namespace Picture

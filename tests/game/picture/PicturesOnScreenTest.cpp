@@ -4,12 +4,16 @@
 #include "foundation/configuration/Configuration.h"
 #include "picture/batch/Batch.h"
 #include "picture/draw/DrawState.h"
+#include "picture/draw/Material.h"
 #include "picture/manager/Manager.h"
+#include "picture/model/Model.h"
 #include "picture/shape/ShapeBuilder.h"
 
 #include "Tarvik/Graphics/Manager.h"
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -170,6 +174,82 @@ TEST_F(PicturesOnScreen, ASilhouetteOverTheModelItselfChangesNothing)
         graphics.endDraw();
         expectLooksLike(pixels, "silhouette-over-model.ppm", 6);
     }
+}
+
+// The field's player is a model of parts drawn one after the other, drawn
+// as it is and then seen through. In the open that changes nothing, though
+// its far part, drawn after its near part, lies partly behind it; behind a
+// wall the far part and the near part show through it.
+TEST_F(PicturesOnScreen, AModelSeenThroughShowsBehindAWallButNotThroughItself)
+{
+    start(64, 48);
+    FakeDrawServices::reset();
+    Picture::Batch cube;
+    buildShape(cube, [](Picture::ShapeBuilder& b, const Picture::ShapeParameters& p) { b.addCube(p, true, true); },
+               80.0f);
+    // The camera looks along -x: the near part stands at +x, the far part
+    // behind it a little to the right (+y), the wall nearer still and
+    // higher, over the near part's left half.
+    const auto look = [](Picture::DrawState& state, float x, float y, float z, float red, float green, float blue) {
+        state.lights[0] = true;
+        state.surface.ambient.set(0.2f, 0.2f, 0.2f);
+        state.surface.diffuse.set(red, green, blue);
+        Picture::Transform place;
+        place.position.set(x, y, z);
+        state.setTransform(place);
+    };
+    Picture::Material nearLook;
+    Picture::Material farLook;
+    look(nearLook, 60, 0, 40, 1.0f, 0.3f, 0.2f);
+    look(farLook, -60, 40, 40, 0.2f, 0.4f, 1.0f);
+    Picture::Model nearPart;
+    Picture::Model farPart;
+    Picture::Model player;
+    for (auto [part, material] : {std::pair{&nearPart, &nearLook}, std::pair{&farPart, &farLook}}) {
+        part->materials.setSize(1);
+        *part->materials.element(0) = material;
+        part->batches.setSize(1);
+        *part->batches.element(0) = &cube;
+    }
+    player.subModels.setSize(2);
+    *player.subModels.element(0) = &nearPart;
+    *player.subModels.element(1) = &farPart;
+    Picture::DrawState wall;
+    look(wall, 220, -30, 120, 0.6f, 0.6f, 0.6f);
+
+    beginFrame();
+    const auto seen = [&](bool walled, bool seenThrough) {
+        Picture::Manager& manager = beginFrame();
+        if (walled) {
+            cube.draw(nullptr, wall);
+        }
+        const Picture::DrawState state;
+        player.draw(state, 0.0f);
+        if (seenThrough) {
+            player.drawSeenThrough(state, 0.0f);
+        }
+        Tarvik::Graphics::Manager graphics = Tarvik::Graphics::Manager::instance();
+        graphics.beginDraw();
+        manager.endFrame();
+        std::vector<std::uint32_t> pixels = capture();
+        graphics.endDraw();
+        return pixels;
+    };
+    const auto differing = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+        int count = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            for (int shift : {0, 8, 16}) {
+                const int d = int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff);
+                if (d > 6 || d < -6) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(differing(seen(false, false), seen(false, true)), 0) << "in the open";
+    EXPECT_GE(differing(seen(true, false), seen(true, true)), 20) << "behind the wall";
 }
 
 } // namespace
