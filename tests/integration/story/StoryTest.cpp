@@ -389,10 +389,14 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
         result = integerNow("battleResult");
         escapes = integerNow("escapeCount");
     });
+    int32_t forestOpenAlone = -1;
+    player.on("watcher", [&] { forestOpenAlone = integerNow("霧の森.出現"); });
     int32_t forestOpen = -1;
-    player.on("watcher", [&] { forestOpen = integerNow("霧の森.出現"); });
     std::string joinedParty;
-    player.on("joined", [&] { joinedParty = keptNow().party; });
+    player.on("joined", [&] {
+        joinedParty = keptNow().party;
+        forestOpen = integerNow("霧の森.出現");
+    });
     SavePoint forest;
     recordSave(player, "forestSaved", 1, forest);
     std::string shrineFile;
@@ -437,7 +441,8 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_EQ(arrivedAt, "world/field");
     EXPECT_EQ(result, 0) << "the random fight was fled";
     EXPECT_EQ(escapes, 1);
-    EXPECT_EQ(forestOpen, 1) << "the watcher's fall opens 霧の森";
+    EXPECT_EQ(forestOpenAlone, 0) << "霧の森 is not offered to the heroine alone";
+    EXPECT_EQ(forestOpen, 1) << "アルト's joining opens 霧の森";
     EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
     // The second save, from the camp in 霧の森: the first chapter over,
     // アルト in the party, the watcher's herb in the bag.
@@ -580,13 +585,17 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     };
     int32_t drainShown = -1;
     int32_t campShown = -1;
-    int32_t forestOpen = -1;
+    int32_t forestOpenAlone = -1;
     player.on("beaten", [&] {
-        forestOpen = integerNow("霧の森.出現");
+        forestOpenAlone = integerNow("霧の森.出現");
         campShown = percent(std::max(integerNow("energy"), 0));
     });
+    int32_t forestOpen = -1;
     std::string joinedParty;
-    player.on("joined", [&] { joinedParty = keptNow().party; });
+    player.on("joined", [&] {
+        joinedParty = keptNow().party;
+        forestOpen = integerNow("霧の森.出現");
+    });
     std::string forestMap;
     player.on("forest", [&] { forestMap = mapFileNow(); });
     // The wood's fight: アルト with no SP left, as after a few 技.
@@ -618,7 +627,8 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     EXPECT_EQ(saved.inSlot, saved.live);
     EXPECT_EQ(fieldMap, "world/field");
     EXPECT_TRUE(fighting);
-    EXPECT_EQ(forestOpen, 1) << "the watcher's fall opens 霧の森";
+    EXPECT_EQ(forestOpenAlone, 0) << "霧の森 is not offered to the heroine alone";
+    EXPECT_EQ(forestOpen, 1) << "アルト's joining opens 霧の森";
     // The fall ends the first chapter, whose larger tank starts full: the
     // figure the player sees next is never below the drain's last one.
     EXPECT_GT(drainShown, 90) << "the watcher's drain is small";

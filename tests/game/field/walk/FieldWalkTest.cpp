@@ -272,7 +272,7 @@ TEST(FieldWalk, ThePondOfTheFieldStaysOnScreenWhileItShimmers)
     EXPECT_EQ(driver.run(), 0);
     ASSERT_EQ(arrived, "world/field");
     // The pond's blocks at the start angle; a water block is clearly blue.
-    const int pond[][2] = {{26, 12}, {28, 11}, {30, 13}};
+    const int pond[][2] = {{30, 14}, {32, 13}, {31, 16}};
     uint32_t seen[3] = {};
     for (int i = 0; i < shots; ++i) {
         const GameDriver::Image blocks = driver.readImage("pond" + std::to_string(i) + ".bmp").shrunk(20);
