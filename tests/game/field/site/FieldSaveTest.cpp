@@ -308,3 +308,31 @@ TEST_F(FieldSaveTest, EveryNumberOfASaveIsReadAgainstItsBound)
     PlayModes::setFieldSaveCheck(nullptr);
     PlayModes::setFieldSiteMaker(nullptr);
 }
+
+// A villager pacing toward the party's cell and back never steps onto it,
+// on the field as after the field is loaded from a save taken there: the
+// loaded party is as solid as the one placed by the map.
+TEST_F(FieldSaveTest, AWalkerNeverStepsOntoTheCellThePartyStandsOnBeforeOrAfterALoad)
+{
+    mSite->placePlayer(2, 2);
+    FieldSymbol& walker = place("老人", "村人", 1, 2);
+    walker.addMove(8, 1, 0);
+    walker.addMove(8, -1, 0);
+    bool ok = false;
+    std::string problem;
+    std::unique_ptr<FieldSite> loaded = load(save(*mSite), ok, problem);
+    ASSERT_TRUE(ok) << problem;
+    for (FieldSite* site : {mSite.get(), loaded.get()}) {
+        SCOPED_TRACE(site == loaded.get() ? "loaded" : "placed");
+        const FieldSymbol& player = *site->player();
+        const FieldSymbol& pacer = *site->findSymbol("老人");
+        ASSERT_TRUE(player.isSolid());
+        bool bumped = false;
+        for (int32_t frame = 0; frame < 40; ++frame) {
+            step(*site, 1);
+            ASSERT_NE(cell(pacer), cell(player)) << frame;
+            bumped = bumped || site->isTouching("老人", "player");
+        }
+        EXPECT_TRUE(bumped) << "the step was tried";
+    }
+}
