@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -151,6 +153,21 @@ GameDriver::~GameDriver()
     }
     std::error_code error;
     fs::remove_all(mFolder, error);
+}
+
+int32_t GameDriver::seedFromEnvironment(int32_t otherwise)
+{
+    const char* text = std::getenv("TARVIK_STORY_SEED");
+    if (!text || !*text) {
+        return otherwise;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long seed = std::strtoll(text, &end, 10);
+    if (*end != '\0' || errno != 0 || seed < INT32_MIN || seed > INT32_MAX) {
+        throw std::invalid_argument(std::string("GameDriver: TARVIK_STORY_SEED is no 32-bit number: ") + text);
+    }
+    return static_cast<int32_t>(seed);
 }
 
 void GameDriver::hold(int32_t button, int from, int frames)

@@ -73,6 +73,9 @@ public:
     // last one.
     void setFrameLimit(int frames) { mFrameLimit = frames; }
     void setSeed(int32_t seed) { mSeed = seed; }
+    // The seed of a run that must pass whatever the draws: the number in
+    // TARVIK_STORY_SEED when it holds one, else `otherwise`.
+    static int32_t seedFromEnvironment(int32_t otherwise);
     // The game's own pacing of 60 frames per second.
     void setPaced(bool paced) { mPaced = paced; }
     // Unless set to false, only frames with a screenshot scheduled (by

@@ -99,6 +99,26 @@ bool fightIsComing()
     return site && site->encounterTransition();
 }
 
+// The fight's result once its ending is decided (1 won, 0 fled or broken
+// off, -1 lost); `otherwise` while it is not.
+int32_t decidedResult(int32_t otherwise)
+{
+    PlayState* state = playState();
+    Battle* fight = state ? dynamic_cast<Battle*>(state->battle()) : nullptr;
+    if (!fight || !fight->ending.isSet()) {
+        return otherwise;
+    }
+    return state->variables().integerValue("battleResult");
+}
+
+// The encounter roll's count of steps, which it empties when it starts a
+// fight; -1 off a game.
+int32_t encounterSteps()
+{
+    PlayState* state = playState();
+    return state ? state->variables().integerValue("encounter") : -1;
+}
+
 bool lineWaits(bool whole)
 {
     PlayState* state = playState();
@@ -303,7 +323,8 @@ StoryPlayer::StoryPlayer(GameDriver& driver, const std::string& path) : mDriver(
             continue;
         }
         const std::string& what = line.words[0];
-        static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "pass", "wait", "shot", "mark"};
+        static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "pass",
+                                             "wait", "shot", "mark", "retry"};
         bool known = kButtons.count(what) > 0;
         for (const char* word : kKnown) {
             known = known || what == word;
@@ -341,8 +362,22 @@ void StoryPlayer::frame(int frame)
     if (!mFailure.empty() || finished()) {
         return;
     }
+    if (mInterlude || randomFightBroke(mLines[mLine], frame)) {
+        const Line line = mLines[mLine];
+        if (!fightOn(line, frame, true, kFightLimit)) {
+            return;
+        }
+        mInterlude = false;
+        // The line goes on where the fight broke in, its wait counted anew.
+        mBegan = frame;
+        if (mFightResult < 0) {
+            tryAgain(line);
+        }
+        return;
+    }
     while (!finished()) {
-        const Line& line = mLines[mLine];
+        const bool detour = mDetourLine < mDetour.size();
+        const Line& line = detour ? mDetour[mDetourLine] : mLines[mLine];
         if (mBegan == 0) {
             mBegan = frame;
             mDone = 0;
@@ -350,11 +385,90 @@ void StoryPlayer::frame(int frame)
         if (!step(line, frame)) {
             return;
         }
-        ++mLine;
+        if (detour) {
+            ++mDetourLine;
+        } else {
+            ++mLine;
+        }
         mBegan = 0;
     }
     // A few frames more, so the last press and shot are seen.
     mDriver.setFrameLimit(frame + 3);
+}
+
+bool StoryPlayer::randomFightBroke(const Line& line, int frame)
+{
+    const bool coming = fightIsComing();
+    const int32_t steps = encounterSteps();
+    const bool began = coming && !mFightWasComing && mEncounterSteps > 0 && steps == 0;
+    mFightWasComing = coming;
+    mEncounterSteps = steps;
+    // A roam looks for the fight, and its lines after it fight it.
+    if (!began || line.words[0] == "roam") {
+        return false;
+    }
+    mInterlude = true;
+    ++mBrokenIn;
+    mFightResult = 0;
+    mFightBegan = frame;
+    return true;
+}
+
+bool StoryPlayer::fightOn(const Line& line, int frame, bool plain, int limit)
+{
+    if (!fightIsComing()) {
+        return true;
+    }
+    mFightResult = decidedResult(mFightResult);
+    if (frame < mNextPress) {
+        return false;
+    }
+    int32_t button = Buttons::kDecide;
+    if (plain && commandMenuIsUp()) {
+        Battle& fight = *dynamic_cast<Battle*>(playState()->battle());
+        auto* command = dynamic_cast<Battle::Command*>(fight.phases.first());
+        button = commandButton(fight, *command->menus.get(command->current));
+    }
+    press(button, frame);
+    if (frame - mFightBegan > limit) {
+        fail(line, "the fight not over within " + std::to_string(limit) + " frames");
+    }
+    return false;
+}
+
+void StoryPlayer::tryAgain(const Line& line)
+{
+    if (mRetrySlot < 0) {
+        fail(line, "a fight was lost with no save to go back to");
+        return;
+    }
+    if (mRetries >= kRetries) {
+        fail(line, "a fight was lost " + std::to_string(mRetries + 1) + " times");
+        return;
+    }
+    ++mRetries;
+    // The game over's title, its ロード and the slot: the list opens on the
+    // newest save, left pages up to the first slot and down steps to it.
+    std::vector<std::string> texts = {"wait title", "decide", "wait menu", "decide", "wait menu", "left 3"};
+    if (mRetrySlot > 0) {
+        texts.push_back("down " + std::to_string(mRetrySlot));
+    }
+    texts.insert(texts.end(), {"decide", "wait field"});
+    mDetour.clear();
+    for (const std::string& text : texts) {
+        Line detour;
+        detour.number = line.number;
+        detour.text = text + " (the retry's load after " + line.text + ")";
+        std::istringstream words(text);
+        for (std::string word; words >> word;) {
+            detour.words.push_back(word);
+        }
+        mDetour.push_back(detour);
+    }
+    mDetourLine = 0;
+    mLine = mRetryLine;
+    mBegan = 0;
+    mFightWasComing = false;
 }
 
 bool StoryPlayer::step(const Line& line, int frame)
@@ -446,17 +560,28 @@ bool StoryPlayer::step(const Line& line, int frame)
         return timedOut(limitOf(line, 1, kWaitLimit));
     }
     if (what == "fight" || what == "pass") {
-        if (!fightIsComing()) {
-            return true;
+        if (mDone == 0) {
+            mDone = 1;
+            mFightResult = 0;
+            mFightBegan = mBegan;
         }
-        int32_t button = Buttons::kDecide;
-        if (what == "fight" && commandMenuIsUp()) {
-            Battle& fight = *dynamic_cast<Battle*>(playState()->battle());
-            auto* command = dynamic_cast<Battle::Command*>(fight.phases.first());
-            button = commandButton(fight, *command->menus.get(command->current));
+        if (!fightOn(line, frame, what == "fight", limitOf(line, 1, kFightLimit))) {
+            return false;
         }
-        press(button, frame);
-        return timedOut(limitOf(line, 1, kFightLimit));
+        if (mFightResult < 0 && mRetrySlot >= 0) {
+            tryAgain(line);
+            return false;
+        }
+        return true;
+    }
+    if (what == "retry") {
+        if (words.size() < 2 || (words[1] != "off" && !std::isdigit(static_cast<unsigned char>(words[1][0])))) {
+            fail(line, "retry needs a slot or off");
+            return false;
+        }
+        mRetrySlot = words[1] == "off" ? -1 : std::stoi(words[1]);
+        mRetryLine = mLine + 1;
+        return true;
     }
     if (what == "wait") {
         const std::string on = words.size() > 1 ? words[1] : "";

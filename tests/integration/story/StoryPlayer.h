@@ -44,12 +44,29 @@
 //                      pictures loaded), the screenshot NAME.bmp of the
 //                      next frame, and the hook of NAME in it
 //   mark NAME          the hook of NAME
+//   retry SLOT         from here on, a fight lost ends at the title, whose
+//                      ロード brings back the save in SLOT (counted from 0,
+//                      the one just made), and the run plays on from the
+//                      line after this one, as a player tries again
+//   retry off          from here on a lost fight is not tried again: the
+//                      lines after it play on
+//
+// A random fight that breaks in on any other line than a roam (one the
+// field's step roll begins, not a script) is fought as the fight line
+// fights, and the line goes on where it was once the field is back; lost,
+// it is tried again as above, and without a save to go back to it stops
+// the run. At most kRetries fights are tried again in a run.
 //
 // "//" starts a comment. A wait that lasts longer than its limit (600
 // frames unless the line gives one; 12000 for a fight) stops the run and
 // names the line.
 class StoryPlayer {
 public:
+    // The plain player loses 古き祠's lord about 11 times in 40: eleven
+    // losses in a row, which would stop the run, come about once in 1.5
+    // million runs.
+    static constexpr int kRetries = 10;
+
     StoryPlayer(GameDriver& driver, const std::string& path);
 
     // Runs at the end of the frame that reaches a shot or mark of that name.
@@ -63,6 +80,9 @@ public:
     bool finished() const { return mLine >= mLines.size(); }
     // The shots the file names, in order.
     std::vector<std::string> shots() const;
+    // Fights lost and tried again, and random fights fought on a line.
+    int retries() const { return mRetries; }
+    int brokenIn() const { return mBrokenIn; }
 
 private:
     struct Line {
@@ -72,6 +92,15 @@ private:
     };
 
     void frame(int frame);
+    // True once a fight begun by the field's step roll has broken in on
+    // the line.
+    bool randomFightBroke(const Line& line, int frame);
+    // One frame of a fight as the fight line fights it (pass: x on
+    // everything); true once it is over. Sets mLost when it was lost.
+    bool fightOn(const Line& line, int frame, bool plain, int limit);
+    // After a lost fight: back to the save of the last retry line, or the
+    // run stops.
+    void tryAgain(const Line& line);
     // One step of the current line at the end of the frame; true when the
     // line is done and the next one may start in the same frame.
     bool step(const Line& line, int frame);
@@ -83,6 +112,24 @@ private:
     std::string mPath;
     std::vector<Line> mLines;
     std::size_t mLine = 0;
+    // The lines that load a save from the title after a lost fight, played
+    // before mLines goes on.
+    std::vector<Line> mDetour;
+    std::size_t mDetourLine = 0;
+    // The last retry line's slot (-1: none) and the line after it.
+    int mRetrySlot = -1;
+    std::size_t mRetryLine = 0;
+    int mRetries = 0;
+    int mBrokenIn = 0;
+    // A random fight is being fought on the current line.
+    bool mInterlude = false;
+    int mFightBegan = 0;
+    // The fight's last battleResult while it ran (1 won, 0 fled, -1 lost).
+    int32_t mFightResult = 0;
+    // What the previous frame saw: a fight coming, and the step counter
+    // of the encounter roll, which the roll empties when it starts one.
+    bool mFightWasComing = false;
+    int32_t mEncounterSteps = 0;
     std::map<std::string, std::function<void()>> mHooks;
     std::string mFailure;
     // The frame the current line began, and how often it has pressed.

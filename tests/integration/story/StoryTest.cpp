@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <ostream>
@@ -307,18 +308,22 @@ void recordSave(StoryPlayer& player, const char* mark, int32_t slot, SavePoint& 
     });
 }
 
-// The driver plays the file to its end with the runs' seed; no script of
-// the run reports a problem.
+// The driver plays the file to its end with the runs' seed, the one in
+// TARVIK_STORY_SEED when it is set: a run passes with any. No script of the
+// run reports a problem.
 void play(GameDriver& driver, StoryPlayer& player)
 {
-    driver.setSeed(20261217);
+    const int32_t seed = GameDriver::seedFromEnvironment(20261217);
+    driver.setSeed(seed);
     player.attach();
     driver.setFrameLimit(60000);
     testing::internal::CaptureStderr();
     const int code = driver.run();
     const std::string reports = testing::internal::GetCapturedStderr();
+    std::printf("seed %d: %d random fights broke in, %d lost fights tried again\n", static_cast<int>(seed),
+                player.brokenIn(), player.retries());
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(player.failure(), "");
+    EXPECT_EQ(player.failure(), "") << "seed " << seed;
     EXPECT_TRUE(player.finished());
     EXPECT_EQ(reports.find("Script :"), std::string::npos) << reports;
 }
@@ -576,8 +581,28 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     });
     SavePoint saved;
     recordSave(player, "saved", 0, saved);
+    // The encounter roll's count of steps far past its threshold: a random
+    // fight breaks in on the walk to the watcher, which the run fights and
+    // walks on from. The watcher's first fight is then lost, and the run
+    // goes back to the shrine's save and tries again.
+    bool meadow = false;
+    player.on("meadow", [&] {
+        if (!meadow) {
+            meadow = true;
+            playState()->variables().integer("encounter") = 1000;
+        }
+    });
     bool fighting = false;
-    player.on("watcher", [&] { fighting = playState() && playState()->battle(); });
+    bool watcherLost = false;
+    player.on("watcher", [&] {
+        Battle* fight = playState() ? dynamic_cast<Battle*>(playState()->battle()) : nullptr;
+        if (fight && !watcherLost) {
+            watcherLost = true;
+            fight->over(-1);
+            return;
+        }
+        fighting = fight != nullptr;
+    });
     // The energy box's figure: the last the watcher's drain showed, and the
     // camp's once its lines are read.
     const auto percent = [](int32_t energy) {
@@ -620,6 +645,8 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     });
     player.on("fought", [&] { fightResult = integerNow("battleResult"); });
     play(driver, player);
+    EXPECT_GE(player.brokenIn(), 1) << "the random fight on the way to the watcher";
+    EXPECT_GE(player.retries(), 1) << "the watcher's lost fight";
     EXPECT_EQ(innMap, "world/inn");
     EXPECT_EQ(herbs, 1) << "the herb bought with the money a new game starts with";
     EXPECT_EQ(money, 12);
