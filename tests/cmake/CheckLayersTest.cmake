@@ -9,13 +9,13 @@ cmake_minimum_required(VERSION 3.25)
 # a line to append to the graph (WORK stands for the copy's root); the
 # problem the check must report. Either plant may be empty.
 set(cases
-    "header without a .cpp|game/interface/gui/Palette.h|#include \"member/Member.h\"||game_interface: game/interface/gui/Palette.h includes \"member/Member.h\" of game_battle_member"
-    "container header|game/foundation/containers/List.h|#include \"member/Member.h\"||game_foundation: game/foundation/containers/List.h includes \"member/Member.h\" of game_battle_member"
-    "angle brackets|game/foundation/text/String.cpp|#include <member/Member.h>||game_foundation: game/foundation/text/String.cpp includes <member/Member.h> of game_battle_member"
+    "header without a .cpp|game/interface/gui/Palette.h|#include \"member/Member.h\"||game_interface: game/interface/gui/Palette.h includes \"member/Member.h\" of game_member"
+    "container header|game/foundation/containers/List.h|#include \"member/Member.h\"||game_foundation: game/foundation/containers/List.h includes \"member/Member.h\" of game_member"
+    "angle brackets|game/foundation/text/String.cpp|#include <member/Member.h>||game_foundation: game/foundation/text/String.cpp includes <member/Member.h> of game_member"
     "upward include in a source|game/picture/color/Color.cpp|#include \"flow/play/Party.h\"||game_picture: game/picture/color/Color.cpp includes \"flow/play/Party.h\" of game_flow"
     "platform header in the game|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"||game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\", which its include folders do not resolve (it is platform_input's)"
     "platform header behind a private link|game/battle/Battle.cpp|#include \"platform/input/Keyboard.h\"|list(APPEND G_PUBLIC_INCLUDES_game_foundation WORK)|game_battle: game/battle/Battle.cpp includes \"platform/input/Keyboard.h\" of platform_input, which game_battle does not link, or links PRIVATE only"
-    "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"member/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"member/Member.h\", which its include folders do not resolve (it is game_battle_member's)"
+    "game header in a public engine header|engine/include/Tarvik/Base/Array.h|#include \"member/Member.h\"||tarvik_base: engine/include/Tarvik/Base/Array.h includes \"member/Member.h\", which its include folders do not resolve (it is game_member's)"
     "private engine header in the game|game/script/Script.cpp|#include \"Tarvik/Base/Impl/HandleImpl.h\"||game_script: game/script/Script.cpp includes \"Tarvik/Base/Impl/HandleImpl.h\", a private header of the engine"
     "unresolvable include|game/script/Script.cpp|#include \"script/NoSuchHeader.h\"||game_script: game/script/Script.cpp includes \"script/NoSuchHeader.h\", which no include folder of the product resolves"
     "file of no target|game/loose/Loose.h|#pragma once||game/loose/Loose.h belongs to no target of the product"
@@ -26,7 +26,7 @@ set(cases
     "GL in a public engine header|engine/include/Tarvik/Graphics/Manager.h|#include <epoxy/gl.h>||tarvik_graphics: engine/include/Tarvik/Graphics/Manager.h includes <epoxy/gl.h> of libepoxy, which belongs to platform only"
     "iconv in a tool|tools/data-check/main.cpp|#include \"iconv.h\"||data-check: tools/data-check/main.cpp includes \"iconv.h\" of iconv, which belongs to platform only"
     "Vorbis outside the music|game/battle/Battle.cpp|#include <vorbis/vorbisfile.h>||game_battle: game/battle/Battle.cpp includes <vorbis/vorbisfile.h> of libvorbis, which belongs to game/interface, tools/sound-maker only"
-    "Ogg behind a private link|game/interface/save/SaveMenu.cpp|#include <ogg/ogg.h>||game_menu_save: game/interface/save/SaveMenu.cpp includes <ogg/ogg.h> of libogg, which game_menu_save does not link, or links PRIVATE only"
+    "Ogg behind a private link|game/interface/save/SaveMenu.cpp|#include <ogg/ogg.h>||game_interface_save: game/interface/save/SaveMenu.cpp includes <ogg/ogg.h> of libogg, which game_interface_save does not link, or links PRIVATE only"
     "link to SDL from the game|||list(APPEND G_BENEATH_game_script PkgConfig::SDL2)|game_script links PkgConfig::SDL2 of SDL, which belongs to platform only"
     "link cycle|||list(APPEND G_LINKS_tarvik_fileio tarvik_scene)|link cycle not listed in cmake/CheckLayers.cmake: tarvik_fileio,tarvik_graphics,tarvik_scene"
 )

@@ -16,7 +16,7 @@
 //   FaceDoubles        for game_interface_services (faces and GUI icons)
 //   UnitDoubles        for game_battle_services (the handle's own answers)
 //   SequenceDoubles    for game_flow_services
-//   TerrainDoubles     for game_field_terrain_services (no terrain)
+//   TerrainDoubles     for game_terrain_services (no terrain)
 // The answers below are the tests' to set; each starts as its comment says.
 
 // A compiled expression of the doubles: its text read as a number.
