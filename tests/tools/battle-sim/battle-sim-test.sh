@@ -240,32 +240,34 @@ watcher)
 forest)
     # The party of a save made on arriving in 霧の森, in each group of the
     # wood's table: the plain player, who heals with the heroine's arts,
-    # wins 0.858 and 0.884 of the two groups' fights, and the player who
-    # only presses x 0.684 and 0.707; before the wood's bugs and shadows had
-    # fewer hit points the plain player won 0.142 and 0.282 and the x-only one
-    # 0.016 and 0.030. Counts and thresholds (with the probabilities that the
-    # balance fails them and that the old one passes them, at the rates
-    # less or more two standard errors): plain 19 fights, 12 wins,
-    # 0.007 and 0.006; x-only 10 fights, 3 wins, 0.004 and 0.009.
+    # wins 0.954 and 0.954 of the two groups' fights, and the player who
+    # only presses x 0.850 and 0.821; with the bugs' and shadows' hit points
+    # as they were before they were lowered (30, 34 and 36 for 12, 14 and
+    # 16) the plain player won 0.218 and 0.462 and the x-only one 0.026 and
+    # 0.032 (over 500 seeds). Counts and thresholds, with the probabilities
+    # that the balance fails them and that the old one passes them (at the
+    # rates less or more two standard errors): plain 20 fights, 16 wins,
+    # 0.005 and 0.007; x-only 7 fights, 3 wins, 0.005 and 0.003.
     treeWithSave forest-save.txt
     for group in 0 1; do
         alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
-        pin 19 12 "the party in 霧の森's group $group" "won 0.86 and 0.88 of fights, 0.14 and 0.28 with the old bugs and shadows" \
+        pin 20 16 "the party in 霧の森's group $group" "won 0.95 of fights, 0.22 and 0.46 with the old hit points" \
             "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
         alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
-        pin 10 3 "an x-only party in 霧の森's group $group" "won 0.68 and 0.71 of fights, 0.02 and 0.03 with the old bugs and shadows" \
+        pin 7 3 "an x-only party in 霧の森's group $group" "won 0.85 and 0.82 of fights, 0.03 with the old hit points" \
             "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
     done
     ;;
 lord)
-    # The same party against 古き祠's lord, played plainly: it wins 0.848 of
-    # the fights, and won 0.597 of them before the lord had fewer hit
-    # points. At least 80 wins of 108: at 0.825 (0.848 less two standard
-    # errors) 108 fights fall short with a probability of 0.010, at 0.628
-    # (0.597 and two) they reach it with 0.009.
+    # The same party against 古き祠's lord, played plainly: it wins 0.905 of
+    # the fights, and 0.784 (over 500 seeds) with the lord's hit points as
+    # they were before they were lowered (50 and 24 for 42 and 20). At
+    # least 532 wins of 621: at 0.886 (0.905 less two standard errors) 621
+    # fights fall short with a probability of 0.010, at 0.821 (0.784 and
+    # two) they reach it with 0.010.
     treeWithSave forest-save.txt
     alike 2 "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
-    pin 108 80 "the party fresh from 霧の森's arrival against the lord" "won 0.85 of fights, 0.60 against the old lord" \
+    pin 621 532 "the party fresh from 霧の森's arrival against the lord" "won 0.91 of fights, 0.78 against the old lord" \
         "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
     ;;
 decide)
