@@ -120,8 +120,7 @@ FieldSymbol* FieldSite::symbolAt(int32_t x, int32_t y) const
     for (List<FieldSymbol>::Iterator i(mSymbols); !i.atEnd(); i.next()) {
         FieldSymbol* symbol = i.current();
         const Database::Symbol* type = symbol->type();
-        const Picture::Instance* instance = symbol->instance();
-        const int32_t quarters = GameMath::quadrant((instance ? instance->rotation.z.value() : 0.0f) + 45.0f);
+        const int32_t quarters = symbol->facingQuarters();
         const int32_t offsets = type ? type->collisionX.count() : 1;
         for (int32_t k = 0; k < offsets; ++k) {
             int32_t ox = 0;

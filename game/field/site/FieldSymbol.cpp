@@ -25,14 +25,6 @@ int32_t randomBelow(int32_t n)
     return random ? random->getInt(n) : 0;
 }
 
-// One cell along the symbol's facing: (1, 0) turned by the quadrant of the
-// yaw + 45 degrees, so that each quarter of the circle faces one side; the
-// yaw within its turn first, as it is saved.
-int32_t facingQuarters(const Picture::Instance* instance)
-{
-    return GameMath::quadrant(GameMath::withinTurn(instance ? instance->rotation.z.value() : 0.0f) + 45.0f);
-}
-
 bool isStep(const String& name)
 {
     static const char* const kSteps[] = {"random", "move", "go", "hop", "jump", "advance", "chase"};
@@ -121,6 +113,11 @@ int32_t FieldSymbol::cellNumber() const
 int32_t FieldSymbol::arrivedCellNumber() const
 {
     return mMotion.arrivedNow() ? cellNumber() : -1;
+}
+
+int32_t FieldSymbol::facingQuarters() const
+{
+    return GameMath::quadrant(GameMath::withinTurn(mInstance ? mInstance->rotation.z.value() : 0.0f) + 45.0f);
 }
 
 bool FieldSymbol::isSolid() const
@@ -268,7 +265,7 @@ void FieldSymbol::readCommands()
                 int32_t dx = 0;
                 int32_t dy = 0;
                 if (command.name.equals("advance")) {
-                    GameMath::rotateQuarterTurns(dx, dy, 1, 0, facingQuarters(mInstance));
+                    GameMath::rotateQuarterTurns(dx, dy, 1, 0, facingQuarters());
                 } else if (mSite->player()) {
                     chaseStep(dx, dy);
                 } else {

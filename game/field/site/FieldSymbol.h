@@ -61,6 +61,10 @@ public:
     int32_t cellNumber() const;
     // The cell's number on the frame the symbol arrives, else -1.
     int32_t arrivedCellNumber() const;
+    // The quarter turns of the symbol's facing: the quadrant of its yaw,
+    // taken within its turn as it is saved, + 45 degrees, so that each quarter
+    // of the circle faces one side; a step ahead and the cells it covers turn by it.
+    int32_t facingQuarters() const;
     bool isSolid() const;
     // Holds a tool, money or a key.
     bool isContainer() const { return mTool || mMoney != 0 || mKey; }
