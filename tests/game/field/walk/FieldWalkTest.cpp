@@ -1,3 +1,4 @@
+#include "FiguresInView.h"
 #include "GameDriver.h"
 #include "ShotReference.h"
 #include "TitlePlayer.h"
@@ -109,6 +110,47 @@ TEST(FieldWalk, ThePlayerOpensAChestAndWalksThroughTheVillageIntoTheInn)
     EXPECT_EQ(changed - changeAsked, 32) << "the fade to black before the change";
     expectShotLooksLike(driver, "walk", FIELD_REFERENCE_DIR, "village-walk");
     expectShotLooksLike(driver, "arrival", FIELD_REFERENCE_DIR, "inn-arrival");
+}
+
+// Once the party has won a fight, an old traveller sits in the inn. Seen
+// through the camera at the inn's start angle, no one the room's start sets
+// stands just before a cell the party can stand on, covering her there: a
+// figure on the cell diagonally toward the camera is drawn in the very place
+// she is drawn, the two bodies in one another. The guest book's cell, in
+// front of the keeper, shows both the traveller and the heroine whole.
+TEST(FieldWalk, NoOneInTheInnStandsBetweenTheCameraAndACellOfTheParty)
+{
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.chooseVillageStart();
+    const int s = title.next();
+    driver.at(s + 29, [&] { playState()->variables().integer("winCount") = 1; });
+    driver.press(Buttons::kDown, s + 30);
+    driver.press(Buttons::kDecide, s + 40);
+    driver.press(Buttons::kDecide, s + 44);
+    driver.hold(Buttons::kRight, s + 50, 3 * 16 + 1);
+    std::vector<std::string> hidden;
+    std::string arrival;
+    std::string seated;
+    driver.at(s + 190, [&] {
+        const FieldSite* field = site();
+        arrival = where();
+        const FieldSymbol* guest = field->findSymbol("老人");
+        seated = guest ? std::to_string(guest->x()) + "," + std::to_string(guest->y()) : "nobody";
+        hidden = figuresBeforeTheParty(*field);
+    });
+    // Two steps north: the cell before the keeper, where the guest book is
+    // signed.
+    driver.press(Buttons::kLeft, s + 200);
+    driver.press(Buttons::kLeft, s + 220);
+    driver.screenshot(s + 250, "guest-book.bmp");
+    driver.setFrameLimit(s + 255);
+    EXPECT_EQ(driver.run(), 0);
+
+    EXPECT_EQ(arrival, "world/inn 2,1");
+    EXPECT_NE(seated, "nobody") << "the traveller sits once a fight is won";
+    EXPECT_EQ(hidden, std::vector<std::string>{});
+    expectShotLooksLike(driver, "guest-book", FIELD_REFERENCE_DIR, "inn-guest-book");
 }
 
 // Up from the square bumps the elder on (5, 4): the map script, idle until
