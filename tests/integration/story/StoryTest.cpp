@@ -402,6 +402,8 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
         joinedParty = keptNow().party;
         forestOpen = integerNow("霧の森.出現");
     });
+    int32_t forestTurn = -1;
+    player.on("forestTurned", [&] { forestTurn = site()->angle(); });
     SavePoint forest;
     recordSave(player, "forestSaved", 1, forest);
     std::string shrineFile;
@@ -449,6 +451,7 @@ TEST(StoryRun, FromTheTitleThroughTheStory)
     EXPECT_EQ(forestOpenAlone, 0) << "霧の森 is not offered to the heroine alone";
     EXPECT_EQ(forestOpen, 1) << "アルト's joining opens 霧の森";
     EXPECT_NE(joinedParty.find("member 剣士アルト,"), std::string::npos) << joinedParty;
+    EXPECT_EQ(forestTurn, FieldSite::kStartAngle - 2) << "the shot forestTurned, two turns down from the start";
     // The second save, from the camp in 霧の森: the first chapter over,
     // アルト in the party, the watcher's herb in the bag.
     EXPECT_EQ(forest.map, "world/forest");
