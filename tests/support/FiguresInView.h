@@ -33,14 +33,14 @@ inline std::vector<std::string> figuresBeforeTheParty(const FieldSite& field)
     const MapTerrain& terrain = field.terrain();
     for (int32_t y = 0; y < terrain.height(); ++y) {
         for (int32_t x = 0; x < terrain.width(); ++x) {
-            // A cell of her own footing, whatever the height she comes from.
-            const MapCell* cell = terrain.cell(x, y);
+            // A cell of her own footing, whatever the height she comes from:
+            // a jump's walkability, which leaves the heights out.
             const FieldSymbol* standing = field.symbolAt(x, y);
-            if (!cell || cell->wall || !cell->hasChip() || cell->isWater() || cell->isSection() || cell->keepOut ||
-                (standing && standing != field.player())) {
+            if (!field.canEnter(*field.player(), x, y, true) || (standing && standing != field.player())) {
                 continue;
             }
-            for (List<FieldSymbol>::Iterator i(const_cast<List<FieldSymbol>&>(field.symbols())); !i.atEnd(); i.next()) {
+            const MapCell* cell = terrain.cell(x, y);
+            for (List<FieldSymbol>::Iterator i(field.symbols()); !i.atEnd(); i.next()) {
                 const FieldSymbol* other = i.current();
                 const MapCell* at = terrain.cell(other->x(), other->y());
                 if (other == field.player() || !at || !other->isSolid()) {
