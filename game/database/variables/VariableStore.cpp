@@ -6,6 +6,7 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
@@ -31,17 +32,15 @@ constexpr int32_t kIntegerBlock = 32;
 constexpr int32_t kFlagBlock = 16;
 constexpr int32_t kNameCapacity = 256;
 
-// One saved integer, through the check: within the bound that names it, or
-// the int range.
-int32_t savedInteger(const Nml::Attribute& attribute, Nml::NumberCheck& check,
-                     std::span<const VariableStore::IntegerBound> bounds)
+constexpr Nml::NumberDeclaration kSavedIntegers[] = {
+    {"score", 0, 0, INT32_MAX, 0, "the money"},
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, INT32_MIN, INT32_MAX, 0, "an integer a script sets as it likes"},
+};
+const Nml::NumberTable kSavedIntegerTable("save", "flag.integer", kSavedIntegers);
+
+int32_t savedInteger(const Nml::Attribute& attribute, Nml::NumberCheck& check)
 {
-    for (const VariableStore::IntegerBound& bound : bounds) {
-        if (attribute.nameText() && std::strcmp(bound.name, attribute.nameText()) == 0) {
-            return check.read(&attribute, 0, bound.low, bound.high);
-        }
-    }
-    return check.readInt(&attribute, 0);
+    return check.read(&attribute, kSavedIntegerTable.at(attribute.nameText()));
 }
 
 [[noreturn]] void undeclared(const char* kind, const char* name)
@@ -261,17 +260,21 @@ void VariableStore::write(Nml::Element& element) const
     }
 }
 
-void VariableStore::checkIntegers(const Nml::Element& element, Nml::NumberCheck& check,
-                                  std::span<const IntegerBound> bounds)
+const Nml::NumberTable& VariableStore::savedIntegers()
+{
+    return kSavedIntegerTable;
+}
+
+void VariableStore::checkIntegers(const Nml::Element& element, Nml::NumberCheck& check)
 {
     if (const Nml::Element* integers = element.findChild("integer")) {
         for (PoolList<Nml::Attribute>::Iterator i(integers->attributes()); !i.atEnd(); i.next()) {
-            savedInteger(*i.current(), check, bounds);
+            savedInteger(*i.current(), check);
         }
     }
 }
 
-int32_t VariableStore::read(const Nml::Element& element, Nml::NumberCheck& check, std::span<const IntegerBound> bounds)
+int32_t VariableStore::read(const Nml::Element& element, Nml::NumberCheck& check)
 {
     loadDeclarations();
     if (const Nml::Element* integers = element.findChild("integer")) {
@@ -281,7 +284,7 @@ int32_t VariableStore::read(const Nml::Element& element, Nml::NumberCheck& check
             if (!variable) {
                 variable = &addInteger(attribute.nameText(), false, false);
             }
-            variable->value = savedInteger(attribute, check, bounds);
+            variable->value = savedInteger(attribute, check);
         }
     }
     if (const Nml::Element* strings = element.findChild("string")) {

@@ -4,11 +4,11 @@
 #include "foundation/text/String.h"
 
 #include <cstdint>
-#include <span>
 
 namespace Nml {
 class Element;
 class NumberCheck;
+class NumberTable;
 } // namespace Nml
 
 // The named state of a game in progress: integer and string variables and
@@ -100,24 +100,18 @@ public:
 
     // Adds the children "integer", "string" and "boolean".
     void write(Nml::Element& element) const;
-    // A saved integer that holds less than the int range: the money, 0 and
-    // up. A script may set any other to any int, and the sums that grow over
-    // a game stop at the range's ends.
-    struct IntegerBound {
-        const char* name;
-        int32_t low;
-        int32_t high;
-    };
+    // The saved integers' declarations ("flag.integer"): the money 0 and up,
+    // every other integer any int, as a script may set it so.
+    static const Nml::NumberTable& savedIntegers();
     // Declares from "head.txt", then takes the saved values (declaring what
     // the save names and "head.txt" does not); returns the number of flags.
-    // Each saved integer is read once through the check, within its bound or
-    // the int range: a number written past them, or spelt so that it would
+    // Each saved integer is read once through the check, within its
+    // declared range: a number written past it, or spelt so that it would
     // wrap round, fails the check and reads as 0.
-    int32_t read(const Nml::Element& element, Nml::NumberCheck& check, std::span<const IntegerBound> bounds = {});
+    int32_t read(const Nml::Element& element, Nml::NumberCheck& check);
     // The same check of the saved integers of the element (the save's
     // "flag"), for a save that is only listed.
-    static void checkIntegers(const Nml::Element& element, Nml::NumberCheck& check,
-                              std::span<const IntegerBound> bounds = {});
+    static void checkIntegers(const Nml::Element& element, Nml::NumberCheck& check);
 
     int32_t integerCount() const { return mIntegers.count(); }
     int32_t stringCount() const { return mStrings.count(); }

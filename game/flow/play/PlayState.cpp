@@ -30,9 +30,6 @@ namespace {
 PlayModes::FieldSiteMaker gFieldSiteMaker = nullptr;
 PlayModes::FieldSaveCheck gFieldSaveCheck = nullptr;
 
-// The money is 0 and up; a script may set every other integer to any int.
-constexpr VariableStore::IntegerBound kIntegerBounds[] = {{"score", 0, INT32_MAX}};
-
 // "prefix" + text, in a string of its own.
 void joined(String& out, const char* prefix, const char* text)
 {
@@ -262,7 +259,7 @@ void PlayState::readCounters(const Nml::Element& saved, Nml::NumberCheck& check,
     }
     check.setPlace("flag.integer");
     if (const Nml::Element* flag = saved.findChild("flag")) {
-        into.mVariables.read(*flag, check, kIntegerBounds);
+        into.mVariables.read(*flag, check);
     } else {
         into.mVariables.loadDeclarations();
     }
@@ -279,7 +276,7 @@ bool PlayState::checkSaved(const Nml::Element& saved, std::string& problem)
     }
     check.setPlace("flag.integer");
     if (const Nml::Element* flag = saved.findChild("flag")) {
-        VariableStore::checkIntegers(*flag, check, kIntegerBounds);
+        VariableStore::checkIntegers(*flag, check);
     }
     if (const Nml::Element* party = saved.findChild("party")) {
         check.setPlace("party");

@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/Number.h"
 
 namespace Nml {
@@ -44,6 +45,16 @@ int32_t NumberCheck::read(const Nml::Element& element, const char* key, int32_t 
         return fallback;
     }
     return read(attribute, index, low, high, fallback);
+}
+
+int32_t NumberCheck::read(const Nml::Attribute* attribute, const NumberDeclaration& number)
+{
+    return read(attribute, number.index, number.low, number.high, number.fallback);
+}
+
+int32_t NumberCheck::read(const Nml::Element& element, const NumberDeclaration& number)
+{
+    return read(element, number.key, number.index, number.low, number.high, number.fallback);
 }
 
 int32_t NumberCheck::readInt(const Nml::Attribute* attribute, int32_t index, int32_t fallback)

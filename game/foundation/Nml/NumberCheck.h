@@ -6,6 +6,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+struct NumberDeclaration;
 
 // Reads the numbers of a document that must not end the game when damaged
 // (a save): each through readNumber, so that no spelling (a hex term, a step
@@ -23,6 +24,10 @@ public:
     int32_t read(const Nml::Attribute* attribute, int32_t index, int32_t low, int32_t high, int32_t fallback = 0);
     int32_t read(const Nml::Element& element, const char* key, int32_t index, int32_t low, int32_t high,
                  int32_t fallback = 0);
+    // The number as its declaration (NumberTable.h) gives it: its value
+    // index, its range and its fallback; for the Element form, its key too.
+    int32_t read(const Nml::Attribute* attribute, const NumberDeclaration& number);
+    int32_t read(const Nml::Element& element, const NumberDeclaration& number);
     // Value index as a whole int, whatever its size.
     int32_t readInt(const Nml::Attribute* attribute, int32_t index, int32_t fallback = 0);
     int32_t readInt(const Nml::Element& element, const char* key, int32_t index, int32_t fallback = 0);

@@ -1,4 +1,6 @@
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/Nml/Reader.h"
 #include "foundation/text/TextTable.h"
 
@@ -423,4 +425,42 @@ TEST(TextTableTest, Cells)
     TextTable longCell;
     longCell.parse(std::string(300, 'q').c_str(), ',');
     EXPECT_EQ(longCell.cell(0, 0).length(), 255);
+}
+
+TEST(NmlNumberTableTest, ARecordReadsByItsDeclarationsAndTheRegistryListsItWhileItLives)
+{
+    constexpr Nml::NumberDeclaration kNumbers[] = {
+        {"cell", 0, 0, 63, 0, "a column"},
+        {"cell", 1, 0, 31, 5, "a row"},
+        {"count", 0, 1, 9, 0, "a count of one or more"},
+        {Nml::NumberDeclaration::kEveryOtherKey, 0, -2, 2, 0, "anything else"},
+    };
+    const size_t before = Nml::NumberTable::all().size();
+    {
+        const Nml::NumberTable table("test.txt", "a.b", kNumbers);
+        ASSERT_EQ(Nml::NumberTable::all().size(), before + 1);
+        EXPECT_EQ(Nml::NumberTable::all().back(), &table);
+        EXPECT_EQ(&table.at("cell", 1), &kNumbers[1]);
+        EXPECT_EQ(table.find("other"), &kNumbers[3]);
+        EXPECT_EQ(table.find("count", 1), nullptr);
+
+        Nml::Document document;
+        ASSERT_TRUE(document.parse("cell 63;other -2;", false));
+        Nml::NumberCheck check("b");
+        EXPECT_EQ(check.read(document, table.at("cell", 0)), 63);
+        EXPECT_EQ(check.read(document, table.at("cell", 1)), 5); // a missing value reads as its fallback
+        EXPECT_EQ(check.read(document.findAttribute("other"), table.at("other")), -2);
+        EXPECT_TRUE(check.passed()) << check.problem();
+        check.read(document, table.at("count"));
+        EXPECT_EQ(check.problem(), "b.count is missing");
+
+        Nml::Document beyond;
+        ASSERT_TRUE(beyond.parse("cell 64;", false));
+        Nml::NumberCheck past("b");
+        EXPECT_EQ(past.read(beyond, table.at("cell")), 0);
+        EXPECT_EQ(past.problem(), "b.cell lies outside 0 to 63: 64");
+        EXPECT_EQ(kNumbers[0].clamped(INT64_MIN), 0);
+        EXPECT_EQ(kNumbers[0].clamped(int64_t(INT32_MAX) * 4), 63);
+    }
+    EXPECT_EQ(Nml::NumberTable::all().size(), before);
 }
