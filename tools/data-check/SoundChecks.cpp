@@ -12,6 +12,7 @@
 #include "interface/music/OggDecoderInMemory.h"
 #include "interface/sound/SoundEffectList.h"
 
+#include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/InFile.h"
 #include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
@@ -105,6 +106,15 @@ std::string checkTracks(Database& database, size_t& tracks)
     for (int32_t i = 0; i < list.count(); ++i) {
         const BGMTrack& track = *list.element(i);
         const std::string where = "the track \"" + textOf(track.name) + "\" of " + BGMTrack::kListPath;
+        if (track.volume > float(BGMTrack::kLoudestVolume)) {
+            // The game plays it, as loud as the loudest factor: the author
+            // may have meant a smaller one.
+            char factor[32];
+            std::snprintf(factor, sizeof factor, "%g", double(track.volume));
+            const std::string warning = "data-check: warning: " + where + " has the volume factor " + factor +
+                                        ", which sounds as " + std::to_string(BGMTrack::kLoudestVolume);
+            std::puts(Tarvik::cp932ToUtf8(warning).c_str());
+        }
         if (!Tarvik::FileIO::Manager::exists(track.path.text())) {
             return where + " has no file " + textOf(track.path);
         }

@@ -7,6 +7,7 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/NativePath.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -83,7 +84,15 @@ void BGMTrack::read(const Nml::Element& element, const char* list)
         crossFade = number(element, *a, list, 0, kLongestSeconds);
     }
     if (const Nml::Attribute* a = element.findAttribute("volume")) {
-        volume = number(element, *a, list, 0, kLoudestVolume);
+        // Any factor plays safely (the music task holds the product to its
+        // steps), so one past the loudest that sounds different is only
+        // told of.
+        volume = number(element, *a, list, 0, INT32_MAX);
+        if (volume > float(kLoudestVolume)) {
+            gDebugStream << "BGM : " << list << " track \"" << element.nameText() << "\": \"volume\" "
+                         << a->value(0) << " above " << std::to_string(kLoudestVolume) << " sounds as "
+                         << std::to_string(kLoudestVolume) << Tarvik::endl;
+        }
     }
 }
 

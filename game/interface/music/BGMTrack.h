@@ -22,16 +22,15 @@ struct BGMTrack {
     // written for seconds). data-check holds them to the track's own length.
     static constexpr int32_t kLongestSeconds = 3600;
     // A factor of 10 plays the quietest music setting (10) at full volume,
-    // so a larger one would change nothing but the arithmetic's range.
+    // so a larger one sounds as 10: it is read, with a log line.
     static constexpr int32_t kLoudestVolume = 10;
 
     BGMTrack();
 
     // A track without "file" or "loop", whose path does not fit, with a
     // text that is no number where a number stands, or with a number past its
-    // bounds (loop and crossFade 0 to kLongestSeconds, volume 0 to
-    // kLoudestVolume), stops the program naming the track (and the list it
-    // stands in).
+    // bounds (loop and crossFade 0 to kLongestSeconds, volume from 0), stops
+    // the program naming the track (and the list it stands in).
     void read(const Nml::Element& element, const char* list);
 
     // The whole list, in document order.

@@ -658,9 +658,13 @@ TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
          "src/data/tool.txt: an element that is no \"tool\" record, which no reader takes: \"\"", false},
         {u8"src/data/state.txt", true, "name 壊れ; ID 1;", 1,
          "src/data/state.txt: an attribute outside every record, which no reader takes: \"name\"", false},
-        // A track's numbers within their bounds, and within the track.
-        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume 2147483647; }", 3,
-         utf8(u8"bgm/bgm.txt track \"試し\": \"volume\" outside 0 to 10: \"2147483647\""), false},
+        // A track's numbers within their bounds, and within the track; a
+        // factor louder than the loudest plays, and is told of.
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume 25; }", 0,
+         utf8(u8"data-check: warning: the track \"試し\" of bgm/bgm.txt has the volume factor 25, which sounds as 10\n"),
+         false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume -1/10; }", 3,
+         utf8(u8"bgm/bgm.txt track \"試し\": \"volume\" outside 0 to 2147483647: \"-1/10\""), false},
         {u8"bgm/bgm.txt", true, "試し{ file title; loop -1; }", 3, "\"loop\" outside 0 to 3600: \"-1\"", false},
         {u8"bgm/bgm.txt", true, "試し{ file title; loop 0; crossFade 3601; }", 3,
          "\"crossFade\" outside 0 to 3600: \"3601\"", false},

@@ -175,6 +175,24 @@ TEST_F(MusicTaskTest, TheMusicIsSilentUntilAVolumeIsSetAndFollowsTheTrackFactor)
     EXPECT_NEAR(peak(play(4410)), 8000 * std::pow(10.0, -3.0 / 20.0), 120);
 }
 
+// The task holds the product to its steps, so a factor past the loudest
+// plays as the loudest: the track is taken, with one line in the log.
+TEST_F(MusicTaskTest, AFactorAboveTheLoudestPlaysAtFullVolumeWithALogLine)
+{
+    put("bgm/a.ogg", SoundMaker::oggFile(sine(441.0, 44100, 8000)));
+    testing::internal::CaptureStderr();
+    loadTracks("a{ file a; loop 0; volume 2147483647; }");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "BGM : bgm/bgm.txt track \"a\": \"volume\" 2147483647 above 10 sounds as 10\n");
+    EXPECT_FLOAT_EQ(track(0)->volume, 2147483647.0f);
+    // The quietest setting, step 10, that many times is far past full
+    // volume (-50 dB alone); the codec's peaks run a few per cent over.
+    mThread->setVolume(10);
+    mThread->request(track(0));
+    stepUntilCurrent(track(0));
+    EXPECT_NEAR(peak(play(4410)), 8000, 400);
+}
+
 // A sine of period 100 frames, looped to its start with a cross-fade of
 // 2205 frames: the end is chosen so that the faded part is in phase with the
 // loop's start and falls in the middle of the second block, so the loop must
