@@ -30,12 +30,7 @@ int32_t Burst::burst(BattleAction& action, float delay)
         gDebugStream << "Effect : " << kPath << " has no model" << Tarvik::endl;
         return count;
     }
-    // The results are in target order; no piece flies where "miss" shows.
-    for (List<ActionResult>::Iterator i(action.results); !i.atEnd(); i.next()) {
-        const Unit* target = i.current()->target;
-        if (i.current()->kind == ActionResult::kMiss || !target->instance) {
-            continue;
-        }
+    for (const Unit* target : action.targets) {
         for (int32_t n = 0; n < kPieces; ++n) {
             Picture::Instance* piece = target->spawnAt(model);
             Tarvik::Math::Vector3 velocity;

@@ -19,10 +19,11 @@ public:
     Burst(const Burst&) = delete;
     Burst& operator=(const Burst&) = delete;
 
-    // Four pieces of the picture's first model on every target the action
-    // did not miss, flying off at random and slowing by a tenth a frame,
-    // starting after the delay (frames). Nothing, with a log line, when the
-    // picture has no model. Returns the number of targets.
+    // Four pieces of the picture's first model on every target of the
+    // action, missed or struck, in the target list's order, flying off at
+    // random and slowing by a tenth a frame, starting after the delay
+    // (frames). Nothing, with a log line, when the picture has no model.
+    // Returns the number of targets.
     int32_t burst(BattleAction& action, float delay);
 
     Picture::Container pictures;

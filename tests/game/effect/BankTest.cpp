@@ -103,25 +103,28 @@ TEST_F(BankTest, TheBladeCutsOnATargetAtItsSizeTurnedTowardTheAttacker)
     EXPECT_EQ(empty.slash(target, attacker), nullptr);
 }
 
-TEST_F(BankTest, TheBurstThrowsFourPiecesOnEveryTargetThatWasNotMissed)
+// Unlike the flash, the burst walks the target list: a missed target
+// throws its pieces too.
+TEST_F(BankTest, TheBurstThrowsFourPiecesOnEveryTargetMissedOrNot)
 {
     BattleAction& action = rowAttackMissingTheFirst();
-    const Unit& struck = *action.targets[1];
     Effect::Bank::Burst burst;
     const Picture::Model* piece = burst.pictures.model(0);
     EXPECT_EQ(burst.burst(action, 5.0f), 2);
     const std::vector<Picture::Instance*> pieces = instancesOf(piece);
-    ASSERT_EQ(pieces.size(), 4u);
-    for (Picture::Instance* p : pieces) {
+    ASSERT_EQ(pieces.size(), 8u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Picture::Instance* p = pieces[i];
+        const Unit& target = *action.targets[i / 4];
         Vector3 at;
         p->position.value(at);
-        EXPECT_NEAR(at.x, struck.position().x, 1e-3f);
-        EXPECT_NEAR(at.y, struck.position().y, 1e-3f);
-        EXPECT_FLOAT_EQ(p->scale.x.value(), struck.scale());
+        EXPECT_NEAR(at.x, target.position().x, 1e-3f) << i;
+        EXPECT_NEAR(at.y, target.position().y, 1e-3f) << i;
+        EXPECT_FLOAT_EQ(p->scale.x.value(), target.scale());
         EXPECT_FLOAT_EQ(p->time(), -5.0f);
         EXPECT_FLOAT_EQ(p->position.x.damping(), 0.9f);
         const Vector3 v(p->position.x.velocity(), p->position.y.velocity(), p->position.z.velocity());
-        EXPECT_LT(v.length(), 12.0f * struck.scale());
+        EXPECT_LT(v.length(), 12.0f * target.scale());
     }
     EXPECT_NE(pieces[0]->position.x.velocity(), pieces[1]->position.x.velocity());
 
