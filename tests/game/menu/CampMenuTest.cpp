@@ -212,6 +212,39 @@ TEST_F(Camp, EquippingSwapsTheSlotWithTheBagAndOffersOnlyWhatTheShellMayWear)
     EXPECT_FALSE(anyRowHas(*equip->slots().candidates(), "大剣")) << "its shell list names アルト only";
 }
 
+// A change refills the slot rows for the same member, whose cursor stays on
+// the slot changed; the rows of another member start on the first slot.
+TEST_F(Camp, TheSlotRowsKeepTheirCursorForTheSameMemberAndStartOverForAnother)
+{
+    Member& alto = join("剣士アルト");
+    join("術師マリカ");
+    const Database::Tool* stick = tool("木刀");
+    state->bag().add(stick);
+    open(false, false);
+    down();
+    decide(); // 装備
+    auto* equip = dynamic_cast<Intermission::Equip*>(menu->screen());
+    ASSERT_NE(equip, nullptr);
+    decide();
+    ASSERT_EQ(equip->member(), &alto);
+    idle();
+    down();
+    decide(); // the second weapon slot
+    idle();
+    ASSERT_NE(equip->slots().candidates(), nullptr);
+    down();
+    decide(); // 木刀
+    EXPECT_EQ(alto.equipment[1], stick);
+    EXPECT_EQ(equip->slots().candidates(), nullptr);
+    EXPECT_EQ(equip->slots().window().cursorId(), 1) << "on the slot changed";
+
+    cancel();
+    down();
+    decide();
+    ASSERT_EQ(equip->member(), state->party().slot(1).member);
+    EXPECT_EQ(equip->slots().window().cursorId(), 0) << "another member's rows start on the first";
+}
+
 // The piece taken off must go back into the bag: where the bag holds all it
 // can of it, the change is refused and nothing is lost; the same tool again
 // still goes in.
