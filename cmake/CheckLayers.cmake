@@ -13,16 +13,23 @@
 # - on an include of the project's own that its target's include folders do
 #   not resolve, and on a file of the product that belongs to no target;
 # - on a header of a library beneath (cmake/Layers.cmake's TARVIK_BENEATH:
-#   SDL, libepoxy, FreeType, fontconfig, iconv, libvorbis, libogg), by its
-#   include name in either form, included from a target outside the folders
-#   that own that library or one that does not see its imported target, and
-#   on a link to that target from outside those folders.
-# Every .h and .cpp under game/, engine/, platform/ and tools/ is read. A
-# file belongs to the targets that compile it or the .cpp beside it; else
-# to the lowest library with sources in its folder or below it, looking
-# further up while there is none (a public engine header's folder,
-# engine/include/Tarvik/<module>, counts as engine/Modules/<module>). The
-# services objects and the programs own no file by folder, so the seam
+#   SDL, libepoxy and the OpenGL and EGL headers, FreeType, fontconfig,
+#   iconv, libvorbis, libogg), by its include name in either form, included
+#   from a target outside the folders that own that library or one that
+#   does not see its imported target;
+# - on a link to anything but a target of the project (an imported target,
+#   a library's plain name, a path, a flag) that cmake/Layers.cmake does not
+#   give the linking target's folder;
+# - on an include through a macro, but for those a library beneath names
+#   its headers by, and on an include by an absolute path or one with a
+#   ".." segment.
+# Every .h and .cpp under game/, engine/, platform/ and tools/ is read, its
+# directives as the preprocessor reads them, past comments, line splices
+# and literals. A file belongs to the targets that compile it or the .cpp
+# beside it; else to the lowest library with sources in its folder or below
+# it, looking further up while there is none (a public engine header's
+# folder, engine/include/Tarvik/<module>, counts as engine/Modules/<module>).
+# The services objects and the programs own no file by folder, so the seam
 # headers that the lower layers declare count as the lower layer's.
 
 cmake_minimum_required(VERSION 3.25)
@@ -200,8 +207,9 @@ foreach(link ${upward_allowed})
 endforeach()
 
 # The libraries beneath (cmake/Layers.cmake): which of them each target may
-# use, and the imported targets it links or sees through the PUBLIC links of
-# what it links. A product target links only those its folder owns.
+# use, and what it links beside the project's targets or sees through the
+# PUBLIC links of what it links. A product target links nothing but the
+# project's targets and the names listed for the libraries its folder owns.
 set(beneath_names "")
 foreach(entry ${TARVIK_BENEATH})
     string(REPLACE "|" ";" fields "${entry}")
@@ -236,17 +244,41 @@ foreach(target ${product})
     endforeach()
     set(VB_${target} ${seen})
     foreach(carrier ${G_BENEATH_${target}})
+        set(of "")
+        set(allowed FALSE)
         foreach(name ${beneath_names})
-            if(carrier IN_LIST BENEATH_TARGETS_${name} AND NOT name IN_LIST MAY_${target})
-                string(REPLACE ";" ", " owners "${BENEATH_FOLDERS_${name}}")
-                problem("${target} links ${carrier} of ${name}, which belongs to ${owners} only")
+            if(carrier IN_LIST BENEATH_TARGETS_${name})
+                list(APPEND of ${name})
+                if(name IN_LIST MAY_${target})
+                    set(allowed TRUE)
+                endif()
             endif()
         endforeach()
+        if(allowed)
+            continue()
+        elseif(of)
+            list(GET of 0 name)
+            string(REPLACE ";" ", " owners "${BENEATH_FOLDERS_${name}}")
+            problem("${target} links ${carrier} of ${name}, which belongs to ${owners} only")
+        else()
+            problem("${target} links ${carrier}, which is no target of the project nor a library beneath that cmake/Layers.cmake gives ${dir}")
+        endif()
     endforeach()
 endforeach()
 
 # The library beneath whose header `name` names, or "".
+set(all_beneath_patterns "")
+foreach(library ${beneath_names})
+    list(APPEND all_beneath_patterns ${BENEATH_PATTERNS_${library}})
+endforeach()
+string(REPLACE ";" "|" any_beneath "${all_beneath_patterns}")
 function(beneath_of name out)
+    # Most names are the project's or the standard library's: one match
+    # of every pattern at once passes them.
+    if(NOT name MATCHES "${any_beneath}")
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
     foreach(library ${beneath_names})
         foreach(pattern ${BENEATH_PATTERNS_${library}})
             if(name MATCHES "${pattern}")
@@ -367,6 +399,132 @@ function(find_header name folders out)
     set(${out} "" PARENT_SCOPE)
 endfunction()
 
+# The text of a C++ file as the preprocessor reads its directives: line
+# splices joined, each comment a space (a block comment keeping its line
+# breaks, so that what follows it still starts its line), string and
+# character literals, raw ones too, read past whole, so that none of them
+# hides a directive or makes one.
+function(code_without_comments text out)
+    string(REPLACE "\\\r\n" "" text "${text}")
+    string(REPLACE "\\\n" "" text "${text}")
+    set(code "")
+    while(NOT text STREQUAL "")
+        string(REGEX MATCH "^[^\"'/]+" plain "${text}")
+        string(LENGTH "${plain}" at)
+        string(APPEND code "${plain}")
+        string(SUBSTRING "${text}" ${at} -1 text)
+        string(SUBSTRING "${text}" 0 2 two)
+        string(SUBSTRING "${text}" 0 1 one)
+        if(text STREQUAL "")
+            break()
+        elseif(two STREQUAL "//")
+            string(FIND "${text}" "\n" end)
+            if(end LESS 0)
+                set(text "")
+            else()
+                string(SUBSTRING "${text}" ${end} -1 text)
+            endif()
+            string(APPEND code " ")
+        elseif(two STREQUAL "/*")
+            string(SUBSTRING "${text}" 2 -1 text)
+            string(FIND "${text}" "*/" end)
+            if(end LESS 0)
+                set(comment "${text}")
+                set(text "")
+            else()
+                string(SUBSTRING "${text}" 0 ${end} comment)
+                math(EXPR end "${end} + 2")
+                string(SUBSTRING "${text}" ${end} -1 text)
+            endif()
+            string(REGEX REPLACE "[^\n]" "" breaks "${comment}")
+            string(APPEND code " ${breaks}")
+        elseif(one STREQUAL "/")
+            string(APPEND code "/")
+            string(SUBSTRING "${text}" 1 -1 text)
+        elseif(one STREQUAL "\"" AND plain MATCHES "(^|[^A-Za-z0-9_])(u8|u|U|L)?R$" AND text MATCHES "^\"([^ ()\\\t\n]*)\\(")
+            set(close ")${CMAKE_MATCH_1}\"")
+            string(LENGTH "${CMAKE_MATCH_0}" opened)
+            string(SUBSTRING "${text}" ${opened} -1 text)
+            string(FIND "${text}" "${close}" end)
+            if(end LESS 0)
+                set(text "")
+            else()
+                string(LENGTH "${close}" length)
+                math(EXPR end "${end} + ${length}")
+                string(SUBSTRING "${text}" ${end} -1 text)
+            endif()
+            string(APPEND code "\"\"")
+        elseif(one STREQUAL "'" AND plain MATCHES "(^|[^A-Za-z0-9_.])\\.?[0-9][A-Za-z0-9_.]*$")
+            # A digit separator (1'000), no character literal.
+            string(APPEND code "'")
+            string(SUBSTRING "${text}" 1 -1 text)
+        else()
+            # A literal closes at its own quote that no backslash escapes,
+            # or at the end of its line; it stands as it is written, which
+            # keeps the header names of "x.h" whole.
+            string(APPEND code "${one}")
+            string(SUBSTRING "${text}" 1 -1 text)
+            while(TRUE)
+                if(one STREQUAL "\"")
+                    string(REGEX MATCH "^[^\"\\\\\n]+" run "${text}")
+                else()
+                    string(REGEX MATCH "^[^'\\\\\n]+" run "${text}")
+                endif()
+                string(LENGTH "${run}" at)
+                string(APPEND code "${run}")
+                string(SUBSTRING "${text}" ${at} -1 text)
+                string(SUBSTRING "${text}" 0 1 next)
+                if(next STREQUAL "\\")
+                    string(SUBSTRING "${text}" 0 2 escaped)
+                    string(APPEND code "${escaped}")
+                    string(LENGTH "${escaped}" length)
+                    string(SUBSTRING "${text}" ${length} -1 text)
+                    continue()
+                endif()
+                if(next STREQUAL one)
+                    string(APPEND code "${one}")
+                    string(SUBSTRING "${text}" 1 -1 text)
+                endif()
+                break()
+            endwhile()
+        endif()
+    endwhile()
+    set(${out} "${code}" PARENT_SCOPE)
+endfunction()
+
+# The include directives of a file, each as what follows its "include":
+# <x.h>, "x.h" or the macro it names. Brackets and semicolons, which a
+# CMake list would read as its own, are read as parentheses and commas. A
+# file of no comment, splice or raw string is read line by line as it
+# stands.
+set(directive "^[ \t]*(#|%:)[ \t]*(include_next|include|import)([ \t<\"].*)?$")
+function(included_names file out)
+    file(READ ${file} text)
+    string(REPLACE "[" "(" text "${text}")
+    string(REPLACE "]" ")" text "${text}")
+    string(REPLACE ";" "," text "${text}")
+    string(FIND "${text}" "/*" comment)
+    string(FIND "${text}" "\\\n" splice)
+    string(FIND "${text}" "\\\r\n" splice_crlf)
+    string(FIND "${text}" "R\"" raw)
+    if(comment GREATER_EQUAL 0 OR splice GREATER_EQUAL 0 OR splice_crlf GREATER_EQUAL 0 OR raw GREATER_EQUAL 0)
+        code_without_comments("${text}" text)
+    endif()
+    string(REGEX MATCHALL "(^|\n)[ \t]*(#|%:)[ \t]*(include|import)[^\n]*" lines "${text}")
+    set(names "")
+    foreach(line ${lines})
+        string(REGEX REPLACE "^\n" "" line "${line}")
+        string(REGEX REPLACE "[ \t\r]+$" "" line "${line}")
+        if(line MATCHES "${directive}")
+            string(STRIP "${CMAKE_MATCH_3}" written)
+            if(NOT written STREQUAL "")
+                list(APPEND names "${written}")
+            endif()
+        endif()
+    endforeach()
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
 # The includes of every file of the product, as each of its owners sees it.
 set(files "")
 foreach(root ${product_roots})
@@ -382,14 +540,34 @@ foreach(file ${files})
         continue()
     endif()
     math(EXPR checked "${checked} + 1")
-    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    included_names(${file} lines)
     get_filename_component(here ${file} DIRECTORY)
     foreach(line ${lines})
-        string(REGEX MATCH "[<\"]([^>\"]+)[>\"]" written "${line}")
-        set(name ${CMAKE_MATCH_1})
         set(quoted FALSE)
-        if(written MATCHES "^\"")
+        if(line MATCHES "^<([^>]+)>")
+            set(written "${CMAKE_MATCH_0}")
+            set(name "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^\"([^\"]+)\"")
+            set(written "${CMAKE_MATCH_0}")
+            set(name "${CMAKE_MATCH_1}")
             set(quoted TRUE)
+        elseif(line MATCHES "^[A-Za-z_][A-Za-z0-9_]*")
+            # A macro names a header that only the preprocessor knows, but
+            # for the macros a library beneath names its own headers by.
+            set(written "${CMAKE_MATCH_0}")
+            set(name "${CMAKE_MATCH_0}")
+            beneath_of(${name} library)
+            if(NOT library)
+                problem("${shown} includes through the macro ${line}: name the header, so that the layers can be checked")
+                continue()
+            endif()
+        else()
+            problem("${shown} includes ${line}, which names no header")
+            continue()
+        endif()
+        if(name MATCHES "^/|(^|/)\\.\\.(/|$)")
+            problem("${shown} includes ${written} by a path out of its include folders")
+            continue()
         endif()
         beneath_of(${name} library)
         if(library)
@@ -455,4 +633,4 @@ if(problems GREATER 0)
 endif()
 list(LENGTH G_TARGETS count)
 list(LENGTH product product_count)
-message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers but the listed, none to the platform, no include of a target not linked, no library beneath outside its folders")
+message("layers: ${count} targets, ${product_count} of the product in ${checked} files; no cycle but the listed, no link against the layers but the listed, none to the platform, no include of a target not linked, no library beneath outside its folders, nothing linked but the project's targets and the libraries listed")

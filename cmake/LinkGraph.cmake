@@ -3,10 +3,10 @@
 # project with its type, its folder, the project targets it links (its own
 # links and those of its usage requirements), those of them it hands on to
 # whoever links it (its PUBLIC and INTERFACE links, not the PRIVATE ones a
-# static library passes to the linker alone), the same two of the imported
-# targets it links (the libraries beneath), its include folders, those it
-# hands on, and its sources, written to <build dir>/layer-graph.cmake once
-# every target is defined.
+# static library passes to the linker alone), the same two of whatever else
+# it links (the libraries beneath, by any name they are linked with), its
+# include folders, those it hands on, and its sources, written to
+# <build dir>/layer-graph.cmake once every target is defined.
 
 function(tarvik_collect_targets dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -18,37 +18,90 @@ function(tarvik_collect_targets dir out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The targets named in a property's value, generator expressions and all
-# ($<LINK_LIBRARY:WHOLE_ARCHIVE,x>): the project's in <out>, the imported
-# ones (the libraries beneath, PkgConfig::SDL2) in <imported_out>.
-function(tarvik_named_targets value self out imported_out)
+# The items of a link list, its generator expressions read as the links they
+# may make whatever the configuration: $<LINK_ONLY:x>, $<BUILD_INTERFACE:x>,
+# $<TARGET_OBJECTS:x> and the like are x, $<LINK_LIBRARY:F,x,y>,
+# $<LINK_GROUP:F,x,y> and $<IF:c,x,y> both x and y, $<c:x> is x under any
+# condition c, and $<INSTALL_INTERFACE:x> links nothing of this build. A
+# condition itself ($<CONFIG:Debug>, $<TARGET_PROPERTY:TYPE>) names no link:
+# it stands as "1", so that one standing alone in a list is a link to no
+# target, which the layer check refuses.
+function(tarvik_link_items value out)
+    while(value MATCHES "\\$<([^$<>]*)>")
+        set(whole "${CMAKE_MATCH_0}")
+        set(inner "${CMAKE_MATCH_1}")
+        set(name "${inner}")
+        set(arguments "")
+        string(FIND "${inner}" ":" colon)
+        if(colon GREATER_EQUAL 0)
+            string(SUBSTRING "${inner}" 0 ${colon} name)
+            math(EXPR after "${colon} + 1")
+            string(SUBSTRING "${inner}" ${after} -1 arguments)
+        endif()
+        if(name MATCHES "^(0|1|LINK_ONLY|BUILD_INTERFACE|BUILD_LOCAL_INTERFACE|TARGET_OBJECTS|TARGET_NAME|TARGET_NAME_IF_EXISTS|GENEX_EVAL|TARGET_GENEX_EVAL|COMPILE_ONLY|DEVICE_LINK|HOST_LINK)$")
+            set(replacement "${arguments}")
+        elseif(name MATCHES "^(LINK_LIBRARY|LINK_GROUP|IF)$")
+            string(FIND "${arguments}" "," comma)
+            set(replacement "")
+            if(comma GREATER_EQUAL 0)
+                math(EXPR after "${comma} + 1")
+                string(SUBSTRING "${arguments}" ${after} -1 replacement)
+                string(REPLACE "," ";" replacement "${replacement}")
+            endif()
+        elseif(name STREQUAL "INSTALL_INTERFACE")
+            set(replacement "")
+        else()
+            set(replacement "1")
+        endif()
+        string(REPLACE "${whole}" "${replacement}" value "${value}")
+    endwhile()
+    set(items "")
+    foreach(item ${value})
+        string(STRIP "${item}" item)
+        # "::@(directory)" and "::@" mark links made from another folder;
+        # debug, optimized and general qualify the item after them.
+        if(item STREQUAL "" OR item MATCHES "^::@" OR item MATCHES "^(debug|optimized|general)$")
+            continue()
+        endif()
+        list(APPEND items "${item}")
+    endforeach()
+    set(${out} "${items}" PARENT_SCOPE)
+endfunction()
+
+# The links of a property's value ($<LINK_LIBRARY:WHOLE_ARCHIVE,x> and all):
+# the project's targets in <out>, everything else in <beneath_out>, by the
+# name it is written with: an imported target (PkgConfig::SDL2,
+# SDL2::SDL2, imported in a folder of its own and so unseen from here), a
+# library's plain name (SDL2, dl), a path or a flag.
+function(tarvik_named_targets value self out beneath_out)
     set(named "")
     set(beneath "")
-    string(REGEX MATCHALL "[A-Za-z0-9_.+-]+(::[A-Za-z0-9_]+)*" tokens "${value}")
-    foreach(token ${tokens})
-        if(token STREQUAL self)
+    tarvik_link_items("${value}" items)
+    foreach(item ${items})
+        if(item STREQUAL self)
             continue()
         endif()
-        set(imported FALSE)
-        if(TARGET ${token})
-            get_target_property(imported ${token} IMPORTED)
-        elseif(token MATCHES "::")
-            # Imported in a folder of its own (pkg_check_modules' targets are
-            # not global), so unseen from here.
-            set(imported TRUE)
-        else()
-            continue()
+        set(project FALSE)
+        if(TARGET ${item})
+            get_target_property(aliased ${item} ALIASED_TARGET)
+            if(aliased)
+                set(item ${aliased})
+            endif()
+            get_target_property(imported ${item} IMPORTED)
+            if(NOT imported)
+                set(project TRUE)
+            endif()
         endif()
-        if(imported)
-            list(APPEND beneath ${token})
+        if(project)
+            list(APPEND named ${item})
         else()
-            list(APPEND named ${token})
+            list(APPEND beneath ${item})
         endif()
     endforeach()
     list(REMOVE_DUPLICATES named)
     list(REMOVE_DUPLICATES beneath)
     set(${out} ${named} PARENT_SCOPE)
-    set(${imported_out} ${beneath} PARENT_SCOPE)
+    set(${beneath_out} ${beneath} PARENT_SCOPE)
 endfunction()
 
 # The folders of an include-directories value: $<BUILD_INTERFACE:x> is x,
