@@ -192,7 +192,16 @@ int32_t Expression::Term::read(const char* text)
             if (!isDigit(c)) {
                 return p;
             }
-            value = wrap(uint32_t(value) * 10u + uint32_t(c - '0'));
+            // A literal is what it says or a fault: wrapped, "4294967296"
+            // would read as 0 and turn a condition off without a word.
+            // Past the int range it is held at the range's end.
+            const int64_t longer = int64_t(value) * 10 + (c - '0');
+            if (longer > INT32_MAX) {
+                noteFault("a number past the int range");
+                value = INT32_MAX;
+            } else {
+                value = int32_t(longer);
+            }
             ++p;
             continue;
         }
@@ -296,10 +305,17 @@ int32_t Expression::Call::read(const char* text)
             mArguments.element(index++)->assign(cell.current()->text() ? cell.current()->text() : "");
         }
     }
-    if (ExpressionFunctions::readsNumbers(mFunction)) {
-        for (int32_t i = 0; i < 2 && i < mArguments.count(); ++i) {
-            mNumbers[i] = parseInt(argument(i));
+    // A count of outcomes, a side of the fight or a cell's number: each is
+    // only compared or handed on, so any int is one, but a text the number
+    // reader cannot hold as written reads 0 and is a fault.
+    const int32_t number = ExpressionFunctions::numberArgument(mFunction);
+    if (number >= 0 && number < mArguments.count()) {
+        int32_t value = 0;
+        if (readNumber(&value, nullptr, argument(number)) != NumberProblem::None) {
+            noteFault("an argument that is no number the reader holds");
+            value = 0;
         }
+        mNumbers[number] = value;
     }
     if (const char* first = argument(0)) {
         switch (ExpressionFunctions::firstArgument(mFunction)) {

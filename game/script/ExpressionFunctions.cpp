@@ -126,9 +126,18 @@ const char* ExpressionFunctions::name(int32_t function)
     return function >= 0 && function < kFunctionCount ? kNames[function].text() : nullptr;
 }
 
-bool ExpressionFunctions::readsNumbers(int32_t function)
+int32_t ExpressionFunctions::numberArgument(int32_t function)
 {
-    return function == kRnd || function == kParty || function == kInvade || function == kStep;
+    switch (function) {
+    case kRnd:
+    case kParty:
+        return 0;
+    case kInvade:
+    case kStep:
+        return 1;
+    default:
+        return -1;
+    }
 }
 
 ExpressionFunctions::Argument ExpressionFunctions::firstArgument(int32_t function)

@@ -17,8 +17,8 @@ int32_t find(const char* name);
 int32_t count();
 // The name of the function at the index, in the order of matching.
 const char* name(int32_t function);
-// Whether the function reads its arguments as numbers.
-bool readsNumbers(int32_t function);
+// Which argument of the function is a number (0 or 1); -1 when none is.
+int32_t numberArgument(int32_t function);
 
 // What the first argument of a function names.
 enum class Argument {

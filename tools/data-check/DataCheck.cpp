@@ -37,10 +37,12 @@
 #include "script/ScriptLoad.h"
 
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,30 @@ void printUses(const ScriptLoad::UseRecorder& uses)
     }
 }
 
+// The first file the game passed over for its size, which it plays on
+// without (a table then comes from an archive, or counts as missing): the
+// data is refused for it whatever else loads. Set on the load thread.
+std::mutex gOversizeMutex;
+std::string gOversize;
+
+void noteOversize(const char* path, const char* archive, std::int64_t largest)
+{
+    // The report is in the game's encoding, as an archive's entry names are;
+    // a plain file is named by the operating system's UTF-8 path.
+    std::string file = archive ? std::string(path) + " in " + Tarvik::utf8ToCp932(archive)
+                               : Tarvik::utf8ToCp932(path);
+    const std::lock_guard<std::mutex> lock(gOversizeMutex);
+    if (gOversize.empty()) {
+        gOversize = file + " is larger than the " + std::to_string(largest) + " bytes the game reads of its kind";
+    }
+}
+
+std::string oversizeFile()
+{
+    const std::lock_guard<std::mutex> lock(gOversizeMutex);
+    return gOversize;
+}
+
 } // namespace
 
 std::string run()
@@ -155,6 +181,7 @@ std::string run()
     }
 
     // Every expression the database compiles and every script loaded below.
+    Tarvik::FileIO::watchSizeRefusals(noteOversize);
     ScriptLoad::UseRecorder uses;
     DataContext::clearWarnings();
     UnreadNames::enable(true);
@@ -185,6 +212,11 @@ std::string run()
         count("string variables", variables.stringCount());
         missing = FixedNames::firstMissingInDatabase(variables);
     }
+    // A document the game passed over is the first thing wrong with the
+    // tree: what loaded in its place only looks whole.
+    if (missing.empty()) {
+        missing = oversizeFile();
+    }
     if (missing.empty()) {
         missing = firstMissingInInterface(database);
     }
@@ -208,6 +240,7 @@ std::string run()
         printUses(uses);
     }
 
+    Tarvik::FileIO::watchSizeRefusals(nullptr);
     Database::destroy();
     GuiPictures::destroy();
     TermTable::destroy();

@@ -4,8 +4,9 @@
 // the game's working folder) the way the game starts: the engine managers,
 // then the game's singletons in their order up to the database, which loads
 // every table. Prints each table's count and exits 0 when everything loads
-// and every name the code looks up by its fixed text is there. A missing file
-// or a bad record ends it as it would end the game, with the document and
+// and every name the code looks up by its fixed text is there. A file larger
+// than the game reads of its kind, which the game passes over, is refused
+// naming it and the limit (exit 1). A missing file or a bad record ends it as it would end the game, with the document and
 // the record; a missing fixed name is printed with who looks it up, and a
 // value the game would replace with a default with its record (exit 1), and
 // a bad record the game stops on ends the run with the game's own check
@@ -32,10 +33,11 @@ const char* const kUsage =
     "database, prints the count of every table and the script commands and\n"
     "expression functions no document uses, and warns of what plays but may be a\n"
     "slip (a track's volume factor above 10).\n"
-    "exit: 0 everything loads; 1 RUNTREE refused, a fixed name the data lacks, a value\n"
-    "the game would replace by a default or a file a later load misses (named on\n"
-    "standard error); 2 usage; 3 fatal end: the game's own check stopped the load\n"
-    "(a bad record or a file it cannot do without, named with its document)\n";
+    "exit: 0 everything loads; 1 RUNTREE refused, a file larger than the game reads of\n"
+    "its kind, a fixed name the data lacks, a value the game would replace by a\n"
+    "default or a file a later load misses (named on standard error); 2 usage;\n"
+    "3 fatal end: the game's own check stopped the load (a bad record or a file it\n"
+    "cannot do without, named with its document)\n";
 
 } // namespace
 

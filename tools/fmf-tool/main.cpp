@@ -11,8 +11,8 @@
 
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/Manager.h"
-#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Threading/Manager.h"
 
 #include <cstdio>
@@ -32,8 +32,8 @@ const char* const kUsage =
 int make(const char* sourcePath, const char* outPath)
 {
     std::string source;
-    if (!Tarvik::FileIO::readRegularFile(sourcePath, Tarvik::FileIO::kLargestFile, &source)) {
-        std::fprintf(stderr, "fmf-tool: cannot read %s\n", sourcePath);
+    // The text form is a document of the game's tree.
+    if (!ToolFiles::readGameFile("fmf-tool", sourcePath, Tarvik::FileIO::kLargestDocument, &source)) {
         return 1;
     }
     FieldMapText map;
@@ -96,10 +96,7 @@ int dump(const char* path)
     // then its empty header: one line says it, the opener's own for a file
     // it refuses.
     std::string bytes;
-    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes)) {
-        if (Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestFile) == Tarvik::FileIO::FileKind::Missing) {
-            std::fprintf(stderr, "fmf-tool: cannot read %s\n", path);
-        }
+    if (!ToolFiles::readGameFile("fmf-tool", path, Tarvik::FileIO::largestFileOf(path), &bytes)) {
         return 1;
     }
     // The game names its maps without the extension, in CP932.

@@ -12,8 +12,9 @@
 #include "foundation/text/String.h"
 
 #include "ToolCommand.h"
+#include "ToolFiles.h"
 
-#include "Tarvik/FileIO/RegularFile.h"
+#include "Tarvik/FileIO/FileSizes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -28,17 +29,14 @@ const char* const kUsage =
     "exit: 0 read whole; 1 FILE refused, or a problem (FILE:LINE: on standard\n"
     "error); 2 usage; 3 fatal end\n";
 
+// As large as the game reads a document of the path's kind, so that what it
+// would pass over is no document that checks.
 bool readAll(const char* path, std::string& bytes)
 {
     if (std::strcmp(path, "-") != 0) {
-        return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes);
+        return ToolFiles::readGameFile("nml-tool", path, Tarvik::FileIO::largestFileOf(path), &bytes);
     }
-    char chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof(chunk), stdin)) > 0) {
-        bytes.append(chunk, n);
-    }
-    return std::ferror(stdin) == 0;
+    return ToolFiles::readGameInput("nml-tool", Tarvik::FileIO::kLargestDocument, &bytes);
 }
 
 } // namespace
@@ -58,7 +56,6 @@ int main(int argc, char** argv)
     }
     std::string bytes;
     if (!readAll(path, bytes)) {
-        std::fprintf(stderr, "%s: cannot read\n", path);
         return 1;
     }
 

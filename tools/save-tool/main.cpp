@@ -7,7 +7,7 @@
 #include "ToolCommand.h"
 #include "ToolFiles.h"
 
-#include "Tarvik/FileIO/RegularFile.h"
+#include "Tarvik/FileIO/FileSizes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -23,10 +23,6 @@ const char* const kUsage =
     "exit: 0 written; 1 IN refused or damaged, or OUT not written (named on\n"
     "standard error); 2 usage; 3 fatal end\n";
 
-bool readWhole(const char* path, std::string* bytes)
-{
-    return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
-}
 
 } // namespace
 
@@ -44,9 +40,10 @@ int main(int argc, char** argv)
     }
     const char* inPath = argv[2];
     const char* outPath = argv[3];
+    // As large as the game reads: a document of its kind to pack, or a save.
     std::string in;
-    if (!readWhole(inPath, &in)) {
-        std::fprintf(stderr, "save-tool: cannot read %s\n", inPath);
+    const int64_t largest = encode ? Tarvik::FileIO::largestFileOf(inPath) : NpFile::kLargestPacked;
+    if (!ToolFiles::readGameFile("save-tool", inPath, largest, &in)) {
         return ToolCommand::kRefused;
     }
     if (in.size() > static_cast<size_t>(INT32_MAX)) {

@@ -9,13 +9,14 @@
 
 #include "ObjWriter.h"
 #include "ToolCommand.h"
+#include "ToolFiles.h"
 
 #include "picture/shape/ShapeBuilder.h"
 
 #include "foundation/Nml/Document.h"
 
 #include "Tarvik/Base/DebugStream.h"
-#include "Tarvik/FileIO/RegularFile.h"
+#include "Tarvik/FileIO/FileSizes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -35,8 +36,7 @@ const char* const kUsage =
 int dump(const char* path, const char* batchName)
 {
     std::string bytes;
-    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, &bytes)) {
-        std::fprintf(stderr, "%s: cannot read\n", path);
+    if (!ToolFiles::readGameFile("shape-dump", path, Tarvik::FileIO::largestFileOf(path), &bytes)) {
         return 1;
     }
     // Read leniently, so that a broken document is reported here rather than

@@ -3,12 +3,59 @@
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace ToolFiles {
 
 bool readFile(const char* path, std::string* bytes)
 {
     return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
+}
+
+namespace {
+
+void refuseSize(const char* tool, const char* path, std::int64_t largest)
+{
+    std::fprintf(stderr, "%s: %s is larger than the %lld bytes the game reads of its kind\n", tool, path,
+                 static_cast<long long>(largest));
+}
+
+} // namespace
+
+bool readGameFile(const char* tool, const char* path, std::int64_t largest, std::string* bytes)
+{
+    bytes->clear();
+    // Looked at first, so that the refusal names the limit; the open checks
+    // the file again, as ever.
+    struct stat status;
+    if (::stat(path, &status) == 0 && S_ISREG(status.st_mode) && static_cast<std::int64_t>(status.st_size) > largest) {
+        refuseSize(tool, path, largest);
+        return false;
+    }
+    if (Tarvik::FileIO::readRegularFile(path, largest, bytes)) {
+        return true;
+    }
+    // The file layer names what it refuses; a missing file it leaves to us.
+    if (Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kAnySize) == Tarvik::FileIO::FileKind::Missing) {
+        std::fprintf(stderr, "%s: cannot read %s\n", tool, path);
+    }
+    return false;
+}
+
+bool readGameInput(const char* tool, std::int64_t largest, std::string* bytes)
+{
+    bytes->clear();
+    char chunk[65536];
+    std::size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), stdin)) > 0) {
+        if (static_cast<std::int64_t>(bytes->size() + n) > largest) {
+            refuseSize(tool, "standard input", largest);
+            bytes->clear();
+            return false;
+        }
+        bytes->append(chunk, n);
+    }
+    return std::ferror(stdin) == 0;
 }
 
 bool writeFile(const std::string& path, const void* data, std::size_t size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,15 @@
 namespace ToolFiles {
 
 bool readFile(const char* path, std::string* bytes);
+// A file of the game's own, read as the game reads one of its kind: at most
+// largest bytes (Tarvik::FileIO::largestFileOf of its path, or its reader's
+// own limit), so that what the game would pass over is refused here rather
+// than checked as if it were fine. A larger file is refused in one line on
+// standard error naming it and the limit, a missing one in one line naming
+// it; any other refusal is the file layer's own line.
+bool readGameFile(const char* tool, const char* path, std::int64_t largest, std::string* bytes);
+// The same for what stands on standard input ('-' for a file).
+bool readGameInput(const char* tool, std::int64_t largest, std::string* bytes);
 // Written beside the target and renamed over it, so a failed run leaves any
 // earlier file whole.
 bool writeFile(const std::string& path, const void* data, std::size_t size);

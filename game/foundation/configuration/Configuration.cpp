@@ -3,7 +3,12 @@
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/ConfigurationHooks.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/Reader.h"
 #include "foundation/text/String.h"
+
+#include "Tarvik/Base/DebugStream.h"
+
+#include <cstring>
 
 namespace {
 
@@ -79,6 +84,14 @@ void Configuration::setDefaults()
 
 void Configuration::readText(const char* text)
 {
+    // A player's editor may head the file with a byte-order mark, which a data
+    // document refuses whole; here it would cost every setting, so it is
+    // stepped over and said once.
+    if (text && std::strncmp(text, Nml::kUtf8ByteOrderMark, 3) == 0) {
+        gDebugStream << "Configuration : a UTF-8 byte-order mark heads the file, passed over ( " << kFileName << " )"
+                     << Tarvik::endl;
+        text += 3;
+    }
     // A player's file: what parsed before a fault is kept.
     Nml::Document document;
     document.setSourceName(kFileName);

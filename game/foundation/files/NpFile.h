@@ -53,6 +53,11 @@ public:
     // The largest plain text read whole ("config.ini" holds a few hundred
     // bytes).
     static constexpr int64_t kLargestText = 0x100000;
+    // The largest packed file read back (a save): the packed form of the
+    // largest payload the scratch area holds stays far below it (the codec's
+    // worst stream adds one byte to every 128), so a larger file is damaged,
+    // whatever it holds.
+    static constexpr int64_t kLargestPacked = 2 * static_cast<int64_t>(kScratchSize);
 
     // A regular plain file that the file layer would load, asked without
     // opening it; the archives are not asked.

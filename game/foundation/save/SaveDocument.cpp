@@ -25,10 +25,7 @@ bool makeSaveFolder()
     return false;
 }
 
-// The packed form of the largest payload the scratch area holds stays far
-// below this (the codec's worst stream adds one byte to every 128); a larger
-// slot file is damaged, whatever it holds.
-constexpr int64_t kLargestSaveFile = 2 * static_cast<int64_t>(NpFile::kScratchSize);
+constexpr int64_t kLargestSaveFile = NpFile::kLargestPacked;
 
 } // namespace
 

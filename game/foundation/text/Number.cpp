@@ -158,7 +158,10 @@ NumberProblem readNumber(int32_t* intOut, float* floatOut, const char* text)
                 }
             }
             integer = combine(pending, integer, v);
-            real = combine(pending, real, static_cast<float>(v));
+            // The float takes the term as written (held at one past the int
+            // range), never its wrapped int: "3000000000" is no negative
+            // number of frames.
+            real = combine(pending, real, static_cast<float>(exactTerm));
             exact = integer;
             if (c == '\0') {
                 break;
@@ -205,15 +208,87 @@ NumberProblem readNumber(int32_t* intOut, float* floatOut, const char* text)
     return problem;
 }
 
+NumberProblem readNumberWithin(int32_t low, int32_t high, int32_t* intOut, float* floatOut, const char* text)
+{
+    int32_t integer = 0;
+    float real = 0.0f;
+    const NumberProblem problem = readNumber(&integer, &real, text);
+    if (problem != NumberProblem::None) {
+        return problem;
+    }
+    const bool inside = intOut || !floatOut ? integer >= low && integer <= high
+                                             : real >= static_cast<float>(low) && real <= static_cast<float>(high);
+    if (!inside) {
+        return NumberProblem::OutsideRange;
+    }
+    if (intOut) {
+        *intOut = integer;
+    }
+    if (floatOut) {
+        *floatOut = real;
+    }
+    return NumberProblem::None;
+}
+
+NumberProblem readBits(uint32_t* out, const char* text)
+{
+    if (!text) {
+        return NumberProblem::NotANumber;
+    }
+    // One term alone may use the 32nd bit; anything else is an int.
+    const char* p = text;
+    while (isBlank(*p)) {
+        ++p;
+    }
+    int base = 10;
+    uint64_t term = 0;
+    bool digits = false;
+    for (; *p && !isBlank(*p); ++p) {
+        if (base == 10 && (*p == 'x' || *p == 'b')) {
+            base = *p == 'x' ? 16 : 2;
+            continue;
+        }
+        const int d = digitValue(*p, base);
+        if (d < 0) {
+            break;
+        }
+        digits = true;
+        term = term * static_cast<uint64_t>(base) + static_cast<uint64_t>(d);
+        if (term > UINT32_MAX) {
+            return NumberProblem::OutOfRange;
+        }
+    }
+    while (isBlank(*p)) {
+        ++p;
+    }
+    if (digits && *p == '\0') {
+        *out = static_cast<uint32_t>(term);
+        return NumberProblem::None;
+    }
+    int32_t value = 0;
+    const NumberProblem problem = readNumber(&value, nullptr, text);
+    if (problem == NumberProblem::None) {
+        *out = static_cast<uint32_t>(value);
+    }
+    return problem;
+}
+
+std::string describeNumberProblem(NumberProblem problem, const char* attribute, int32_t low, int32_t high)
+{
+    const std::string name = attribute ? attribute : "";
+    switch (problem) {
+    case NumberProblem::OutOfRange:
+        return "a number out of range in \"" + name + "\":";
+    case NumberProblem::OutsideRange:
+        return "\"" + name + "\" outside " + std::to_string(low) + " to " + std::to_string(high) + ":";
+    default:
+        return "not a number in \"" + name + "\":";
+    }
+}
+
 void parseNumber(int32_t* intOut, float* floatOut, const char* text)
 {
     readNumber(intOut, floatOut, text);
-}
-
-std::string describeNumberProblem(NumberProblem problem, const char* attribute)
-{
-    return std::string(problem == NumberProblem::OutOfRange ? "a number out of range in \"" : "not a number in \"") +
-           (attribute ? attribute : "") + "\":";
 }
 
 int32_t parseInt(const char* text)

@@ -1,3 +1,4 @@
+#include "FileIOTestSupport.h"
 #include "SpecialFiles.h"
 #include "OggWriter.h"
 
@@ -545,6 +546,27 @@ TEST_F(DataCheckTest, SpecialFilesAreRefusedWithoutBlocking)
         const bool refused = row.kind != SpecialFiles::Kind::Missing;
         EXPECT_EQ(outcome.output.find("not read ( config.ini )") != std::string::npos, refused) << outcome.output;
     }
+}
+
+// A document larger than the game reads of its kind is one the game passes
+// over, here for the archive's table of the same name: the tree is refused,
+// naming the file and the limit.
+TEST_F(DataCheckTest, ADocumentLargerThanTheGameReadsIsRefusedNamingTheLimit)
+{
+    const fs::path enemies = file(u8"src/data/enemy.txt");
+    const std::string bytes = FileIOTest::readFile(enemies.string());
+    const uint32_t size = static_cast<uint32_t>(bytes.size());
+    const std::string name = "src\\data\\enemy.txt";
+    FileIOTest::writeFile((mTree / "qeme.dat").string(),
+                          FileIOTest::archiveOf(bytes, {{0, size, size, size, uint32_t(name.size()), name}}));
+    // A sparse tail, never read.
+    fs::resize_file(enemies, 31 << 20);
+    const Outcome outcome = runDataCheck(mTree);
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
+    EXPECT_NE(outcome.output.find("data-check: src/data/enemy.txt is larger than the 16777216 bytes the game reads of "
+                                  "its kind"),
+              std::string::npos)
+        << outcome.output;
 }
 
 // Values that load but that the game would then use against their sense,

@@ -206,74 +206,110 @@ TEST(NumberTest, ReadsTermsLeftToRight)
         int32_t integer;
         float real;
     } cases[] = {
-        {"0x1f", 31, 31.f},      {"0xFF", 0, 0.f}, // upper case is no digit
-        {"12x5", 197, 197.f},   {"0b101", 5, 5.f},     {"1e3", 13, 13.f},   {"abc", 0, 0.f},
-        {"-3", -3, -3.f},       {"2+3*4", 20, 20.f},   {"10/4", 2, 2.5f},   {"7%3", 1, 7.f},
-        {"3>2*5", 5, 5.f},      {"5!5", 0, 0.f},       {"5=5", 1, 1.f},     {"2<1", 0, 0.f},
-        {"", 0, 0.f},           {"1.5", 15, 15.f},     {"-7%3", -1, -7.f},
-        // Division and remainder by zero give 0 rather than a hardware fault.
-        {"1/0", 0, 0.f},        {"7%0", 0, 7.f},       {"0/0+4", 4, 4.f},
-        // Overflow wraps in 32 bits.
-        {"4294967295", -1, -1.f}, {"2147483647+1", INT32_MIN, 2147483648.f},
-        {"0-2147483647-1/4294967295", INT32_MIN, 2147483648.f},
-        // A term of 4294967295 is -1: division negates, the remainder is 0.
-        {"10/4294967295", -10, -10.f}, {"7%4294967295", 0, 7.f},
-        // A two-byte character is skipped whole: its trail bytes 'b' and 'x'
-        // switch no base.
-        {"1\x83\x62" "1", 11, 11.f}, {"2\x83\x78" "3", 23, 23.f},
+        {"0x1f", 31, 31.f},   {"12x5", 197, 197.f}, {"0b101", 5, 5.f},   {"-3", -3, -3.f},   {"2+3*4", 20, 20.f},
+        {"10/4", 2, 2.5f},    {"7%3", 1, 7.f},      {"3>2*5", 5, 5.f},   {"5!5", 0, 0.f},    {"5=5", 1, 1.f},
+        {"2<1", 0, 0.f},      {"", 0, 0.f},         {"-7%3", -1, -7.f},  {"0/4+4", 4, 4.f},
+        {"2147483647", INT32_MAX, 2147483648.f},    {"0-2147483647-1", INT32_MIN, -2147483648.f},
+        {"0x7fffffff", INT32_MAX, 2147483648.f},    {" 12 ", 12, 12.f},  {"3>2147483647", 0, 0.f},
+        {"0-2147483647-1/4", -536870912, -536870912.f},
     };
     for (const Case& c : cases) {
         int32_t integer = 123;
         float real = 123.f;
-        parseNumber(&integer, &real, c.text);
+        EXPECT_EQ(readNumber(&integer, &real, c.text), NumberProblem::None) << '"' << c.text << '"';
         EXPECT_EQ(integer, c.integer) << '"' << c.text << '"';
         EXPECT_FLOAT_EQ(real, c.real) << '"' << c.text << '"';
     }
-    EXPECT_EQ(parseInt(nullptr), 0);
-    EXPECT_FLOAT_EQ(parseFloat("3/4"), 0.75f);
-    parseNumber(nullptr, nullptr, "1");
+    EXPECT_EQ(readNumber(nullptr, nullptr, "1"), NumberProblem::None);
 }
 
-// What a data table refuses: the results stay parseNumber's.
+// What no reader takes as a number: a spelling that would read as another
+// value ("4294967295" as -1, "3000000000" as a negative float, "1.5" as 15)
+// is named, and the float result never takes a wrapped term.
 TEST(NumberTest, TellsTextsItCannotHold)
 {
     struct Case {
         const char* text;
         NumberProblem problem;
-        int32_t integer;
+        float real;
     } cases[] = {
-        {"2147483647", NumberProblem::None, INT32_MAX},
-        {"-2147483648", NumberProblem::None, INT32_MIN},
-        {"0x7fffffff", NumberProblem::None, INT32_MAX},
-        {" 12 ", NumberProblem::None, 12},
-        {"2+3*4", NumberProblem::None, 20},
-        {"3>2147483647", NumberProblem::None, 0},
-        {"", NumberProblem::None, 0},
-        {"2147483648", NumberProblem::OutOfRange, INT32_MIN},
-        {"99999999999999999999", NumberProblem::OutOfRange, 1661992959},
-        {"2147483647+1-1", NumberProblem::OutOfRange, INT32_MAX},
-        {"65536*65536", NumberProblem::OutOfRange, 0},
-        {"0-2147483647-2", NumberProblem::OutOfRange, INT32_MAX},
-        {"0xffffffff", NumberProblem::OutOfRange, -1},
-        {"1e999", NumberProblem::NotANumber, 1999},
-        {"1.5", NumberProblem::NotANumber, 15},
-        {"0xFF", NumberProblem::NotANumber, 0},
-        {"0b12", NumberProblem::NotANumber, 1},
-        {"7/0", NumberProblem::NotANumber, 0},
-        {"7%0", NumberProblem::NotANumber, 0},
-        {"\x82\x50", NumberProblem::NotANumber, 0}, // a two-byte digit
+        {"2147483648", NumberProblem::OutOfRange, 2147483648.f},
+        {"3000000000", NumberProblem::OutOfRange, 2147483648.f},
+        {"4294967295", NumberProblem::OutOfRange, 2147483648.f},
+        {"99999999999999999999", NumberProblem::OutOfRange, 2147483648.f},
+        {"10/4294967295", NumberProblem::OutOfRange, 10.f / 2147483648.f},
+        {"2147483647+1-1", NumberProblem::OutOfRange, 2147483648.f},
+        {"65536*65536", NumberProblem::OutOfRange, 4294967296.f},
+        {"0-2147483647-2", NumberProblem::OutOfRange, -2147483649.f},
+        {"0xffffffff", NumberProblem::OutOfRange, 2147483648.f},
+        {"1e999", NumberProblem::NotANumber, 1999.f},
+        {"1.5", NumberProblem::NotANumber, 15.f},
+        {"0xFF", NumberProblem::NotANumber, 0.f},
+        {"abc", NumberProblem::NotANumber, 0.f},
+        {"0b12", NumberProblem::NotANumber, 1.f},
+        {"7/0", NumberProblem::NotANumber, 0.f},
+        {"7%0", NumberProblem::NotANumber, 7.f},
+        {"\x82\x50", NumberProblem::NotANumber, 0.f}, // a two-byte digit
+        // A two-byte character is skipped whole: its trail bytes 'b' and 'x'
+        // switch no base.
+        {"1\x83\x62" "1", NumberProblem::NotANumber, 11.f},
+        {"2\x83\x78" "3", NumberProblem::NotANumber, 23.f},
     };
     for (const Case& c : cases) {
-        int32_t integer = 123;
         float real = 123.f;
-        EXPECT_EQ(readNumber(&integer, &real, c.text), c.problem) << '"' << c.text << '"';
-        int32_t plain = 0;
-        float plainReal = 0.f;
-        parseNumber(&plain, &plainReal, c.text);
-        EXPECT_EQ(integer, c.integer) << '"' << c.text << '"';
-        EXPECT_EQ(integer, plain) << '"' << c.text << '"';
-        EXPECT_FLOAT_EQ(real, plainReal) << '"' << c.text << '"';
+        EXPECT_EQ(readNumber(nullptr, &real, c.text), c.problem) << '"' << c.text << '"';
+        EXPECT_FLOAT_EQ(real, c.real) << '"' << c.text << '"';
     }
+}
+
+// A reader asks for the range of what the number stands for: the int result
+// for an int, the float one (with its fractions) for a float.
+TEST(NumberTest, ReadsWithinARange)
+{
+    struct Case {
+        const char* text;
+        bool asFloat;
+        NumberProblem problem;
+        float value;
+    } cases[] = {
+        {"0", false, NumberProblem::None, 0.f},           {"100", false, NumberProblem::None, 100.f},
+        {"-1", false, NumberProblem::OutsideRange, 0.f},  {"101", false, NumberProblem::OutsideRange, 0.f},
+        {"201/2", false, NumberProblem::None, 100.f},     {"201/2", true, NumberProblem::OutsideRange, 0.f},
+        {"199/2", true, NumberProblem::None, 99.5f},      {"1e2", false, NumberProblem::NotANumber, 0.f},
+        {"4294967296", false, NumberProblem::OutOfRange, 0.f},
+    };
+    for (const Case& c : cases) {
+        int32_t integer = -7;
+        float real = -7.f;
+        const NumberProblem problem = c.asFloat ? readNumberWithin(0, 100, nullptr, &real, c.text)
+                                                : readNumberWithin(0, 100, &integer, nullptr, c.text);
+        EXPECT_EQ(problem, c.problem) << '"' << c.text << '"';
+        const float kept = c.asFloat ? real : static_cast<float>(integer);
+        EXPECT_FLOAT_EQ(kept, c.problem == NumberProblem::None ? c.value : -7.f) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(describeNumberProblem(NumberProblem::OutsideRange, "chance", 0, 100), "\"chance\" outside 0 to 100:");
+}
+
+// A colour's term may use all 32 bits; any other spelling is an int.
+TEST(NumberTest, ReadsAColoursBits)
+{
+    struct Case {
+        const char* text;
+        NumberProblem problem;
+        uint32_t bits;
+    } cases[] = {
+        {"xc0ffe080", NumberProblem::None, 0xc0ffe080u}, {"0xffffffff", NumberProblem::None, 0xffffffffu},
+        {" 4294967295 ", NumberProblem::None, 0xffffffffu}, {"0-1", NumberProblem::None, 0xffffffffu},
+        {"x1ffffffff", NumberProblem::OutOfRange, 0},   {"4294967296", NumberProblem::OutOfRange, 0},
+        {"xFF", NumberProblem::NotANumber, 0},          {"x10+xffffffff", NumberProblem::OutOfRange, 0},
+    };
+    for (const Case& c : cases) {
+        uint32_t bits = 7;
+        EXPECT_EQ(readBits(&bits, c.text), c.problem) << '"' << c.text << '"';
+        EXPECT_EQ(bits, c.problem == NumberProblem::None ? c.bits : 7u) << '"' << c.text << '"';
+    }
+    uint32_t bits = 7;
+    EXPECT_EQ(readBits(&bits, nullptr), NumberProblem::NotANumber);
 }
 
 TEST(BitArrayTest, SetAndTest)

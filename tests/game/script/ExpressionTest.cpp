@@ -91,10 +91,12 @@ TEST_F(ExpressionTest, ValuesOfTexts)
         {"(5", 5},
         {"(1+(2", 3},
         {"(5+)*2", 10},
-        // Wrapping arithmetic, and the divisions that have no value.
+        // Wrapping arithmetic, and the divisions that have no value; a
+        // literal past the int range is held at its end (and reported).
         {"2147483647+1", INT_MIN},
-        {"2147483648", INT_MIN},
-        {"4294967297", 1},
+        {"2147483648", INT_MAX},
+        {"4294967296", INT_MAX},
+        {"0-99999999999999999999", INT_MIN + 1},
         {"65536*65536", 0},
         {"0-2147483647-2", INT_MAX},
         {"7/0", 0},
@@ -307,6 +309,13 @@ TEST_F(ExpressionTest, ATextTheSyntaxCannotReadWholeIsAProblemOfTheData)
         {"open", "a name without '(' after it"},
         {"7/0", "a division by 0"},
         {"7%0+1", "a division by 0"},
+        {"2147483647", nullptr},
+        {"4294967296", "a number past the int range"},
+        {"1+2147483648", "a number past the int range"},
+        {"rnd(4294967296)", "an argument that is no number the reader holds"},
+        {"party(a)", "an argument that is no number the reader holds"},
+        {"invade(hero:3)+step(hero:0x10)", nullptr},
+        {"step(hero:1e3)", "an argument that is no number the reader holds"},
     };
     for (const auto& c : cases) {
         DataContext::clearWarnings();

@@ -84,6 +84,36 @@ for row in "${rows[@]}"; do
         fail "$tool: a missing file does not give one line naming it: $err"
 done
 
+# A file larger than the game reads of its kind is refused rather than read
+# as if it were fine: exit 1 with one line naming the file and the limit. The
+# files are sparse, and stand outside the run folder.
+mkdir "$work/big"
+oversize=(
+    "nml-tool|check FILE|big.txt|16777216"
+    "shape-dump|FILE|big.txt|16777216"
+    "save-tool|decode FILE out.txt|big.dat|1048576"
+    "save-tool|encode FILE out.dat|big.txt|16777216"
+    "fmf-tool|dump FILE|big.fmf|16777216"
+    "fmf-tool|make FILE out.fmf|big.txt|16777216"
+)
+for row in "${oversize[@]}"; do
+    IFS='|' read -r tool words name limit <<<"$row"
+    big="$work/big/$name"
+    for size in "$limit" $((limit + 1)); do
+        rm -f "$big"
+        truncate -s "$size" "$big"
+        read -r -a command <<<"${words//FILE/$big}"
+        run "$tool" "${command[@]}"
+        if ((size > limit)); then
+            [[ $code == 1 && $(wc -l <"$work/err") == 1 && $err == *"$big"*"larger than the $limit bytes"* ]] ||
+                fail "$tool ${command[*]} of $size bytes does not refuse it in one line naming it and $limit: $code $err"
+        else
+            [[ $err != *"larger than the"* ]] || fail "$tool ${command[*]} refuses a file of exactly $limit bytes: $err"
+        fi
+    done
+done
+rm -rf "$work/big"
+
 # No run left a file behind, one named after an option least of all.
 left=$(find . -mindepth 1)
 [[ -z $left ]] || fail "the runs left files: $left"

@@ -1,6 +1,7 @@
 #include "Archive.h"
 
 #include "NativePath.h"
+#include "SizeRefusals.h"
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/FileIO/Compressor.h"
@@ -229,6 +230,7 @@ std::FILE* Archive::open(int* entryIndex, const char* path)
         if (mFileNumber > 0 && !mEntries.isEnd(mEntries.find(tableName(path).c_str()))) {
             gDebugStream << "FileIO : larger than its reader takes, not read ( " << path << " in " << mName.c_str()
                          << " )" << endl;
+            noteSizeRefusal(path, mName.c_str(), largestFileOf(path));
         }
         return nullptr;
     }

@@ -1,5 +1,8 @@
 #include "Tarvik/FileIO/FileSizes.h"
 
+#include "SizeRefusals.h"
+
+#include <atomic>
 #include <cstring>
 
 namespace Tarvik {
@@ -35,7 +38,21 @@ bool endsWith(const char* path, std::size_t length, const char* ending)
     return true;
 }
 
+std::atomic<SizeRefusalWatcher> gSizeRefusalWatcher{nullptr};
+
 } // namespace
+
+void watchSizeRefusals(SizeRefusalWatcher watcher)
+{
+    gSizeRefusalWatcher.store(watcher);
+}
+
+void noteSizeRefusal(const char* path, const char* archive, std::int64_t largest)
+{
+    if (const SizeRefusalWatcher watcher = gSizeRefusalWatcher.load()) {
+        watcher(path, archive, largest);
+    }
+}
 
 std::int64_t largestFileOf(const char* path)
 {

@@ -1,5 +1,7 @@
 #include "Tarvik/FileIO/RegularFile.h"
 
+#include "SizeRefusals.h"
+
 #include "platform/system/Debug.h"
 
 #include <cerrno>
@@ -74,6 +76,9 @@ int openRegularFile(const std::string& path, std::int64_t largest, std::int64_t*
     }
     if (const char* why = refusal(named, largest)) {
         refuse(path, why);
+        if (S_ISREG(named.st_mode)) {
+            noteSizeRefusal(path.c_str(), nullptr, largest);
+        }
         return -1;
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

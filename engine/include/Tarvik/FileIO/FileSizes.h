@@ -30,5 +30,14 @@ inline constexpr std::int64_t kLargestOther = kLargestDocument;
 // The largest size of the path's kind.
 std::int64_t largestFileOf(const char* path);
 
+// The game passes over a file too large for its reader, as if it were not
+// there; a checker of data must refuse it instead, and is told of each one:
+// a plain file by the operating system's path (archive null), an entry by its
+// name in the game's encoding and the archive's file name. One watcher at a
+// time, null for none; it is called on the thread that opens the file (the
+// load thread) and must not block.
+using SizeRefusalWatcher = void (*)(const char* path, const char* archive, std::int64_t largest);
+void watchSizeRefusals(SizeRefusalWatcher watcher);
+
 } // namespace FileIO
 } // namespace Tarvik

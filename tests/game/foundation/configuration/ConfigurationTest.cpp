@@ -131,6 +131,31 @@ TEST_F(ConfigurationFile, APartialFileChangesOnlyWhatItHolds)
     EXPECT_EQ(gHooks.musicVolume, 70);
 }
 
+// A player's editor may write a byte-order mark: the settings behind it are
+// read, with one line saying it was passed over. A mark further in is no
+// head, and the reader takes what stood before it as ever.
+TEST_F(ConfigurationFile, ALeadingByteOrderMarkIsSteppedOverWithOneLine)
+{
+    writeFile(Configuration::kFileName, "\xEF\xBB\xBFwindowSize 2;\r\nBGMVolume 7;\r\n");
+    testing::internal::CaptureStderr();
+    Configuration c;
+    c.read();
+    const std::string log = testing::internal::GetCapturedStderr();
+    OptionValues expected = kDefaults;
+    expected.values[0] = 2;
+    expected.values[2] = 7;
+    expectOptions(c, expected, "headed by a mark");
+    EXPECT_EQ(log, "Configuration : a UTF-8 byte-order mark heads the file, passed over ( config.ini )\n");
+
+    writeFile(Configuration::kFileName, "BGMVolume 7;\r\n");
+    testing::internal::CaptureStderr();
+    Configuration plain;
+    plain.read();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    expected.values[0] = kDefaults.values[0];
+    expectOptions(plain, expected, "no mark");
+}
+
 // The file is read up to a megabyte, the largest text the game reads whole,
 // and not a byte beyond it.
 TEST_F(ConfigurationFile, AFileOfExactlyTheLargestSizeIsReadAndOneByteMoreIsNot)
