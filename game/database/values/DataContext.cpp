@@ -13,17 +13,27 @@
 
 namespace {
 
-const char* gDocument = nullptr;
+// A copy of the document's name: the name a loader hands over may be a
+// string of its own that goes before the context is set again, as when a
+// check the loader ran is thrown back to a checker or a fuzz program.
+std::string gDocument;
+bool gHasDocument = false;
 int32_t gRecord = -1;
 std::string gFirstWarning;
 // The warnings of the document being read, and its name.
 LineBound gWarningLines;
 std::string gWarningDocument;
 
+const std::string& documentName()
+{
+    static const std::string sNone = "(no document)";
+    return gHasDocument ? gDocument : sNone;
+}
+
 // "<document> record <n>: <problem> "<name>"".
 std::string describe(const char* problem, const char* name)
 {
-    std::string message(gDocument ? gDocument : "(no document)");
+    std::string message = documentName();
     if (gRecord >= 0) {
         message += " record " + std::to_string(gRecord);
     }
@@ -44,11 +54,6 @@ void endWarnings()
     }
 }
 
-std::string documentName()
-{
-    return gDocument ? gDocument : "(no document)";
-}
-
 } // namespace
 
 void DataContext::set(const char* document, int32_t record)
@@ -56,7 +61,8 @@ void DataContext::set(const char* document, int32_t record)
     if (documentName() != (document ? document : "(no document)")) {
         endWarnings();
     }
-    gDocument = document;
+    gHasDocument = document != nullptr;
+    gDocument.assign(document ? document : "");
     gRecord = record;
 }
 
@@ -68,7 +74,8 @@ void DataContext::setRecord(int32_t record)
 void DataContext::clear()
 {
     endWarnings();
-    gDocument = nullptr;
+    gHasDocument = false;
+    gDocument.clear();
     gRecord = -1;
 }
 
@@ -105,8 +112,8 @@ void DataContext::clearWarnings()
 void DataContext::failMissing(const char* kind, const char* name, int line)
 {
     std::string missing = std::string("no ") + kind + " \"" + (name ? name : "") + "\"";
-    if (gDocument) {
-        missing += std::string(", named by ") + gDocument;
+    if (gHasDocument) {
+        missing += ", named by " + gDocument;
         if (gRecord >= 0) {
             missing += " record " + std::to_string(gRecord);
         }

@@ -13,7 +13,7 @@ class Element;
 // before each record; reading runs on the main thread only.
 class DataContext {
 public:
-    // The text is not copied: it must outlive the reading.
+    // The document's name is copied: the caller's text may go at once.
     static void set(const char* document, int32_t record);
     static void setRecord(int32_t record);
     static void clear();

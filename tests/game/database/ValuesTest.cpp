@@ -1,6 +1,7 @@
 #include "DatabaseFixture.h"
 
 #include "database/values/BattleValues.h"
+#include "database/values/DataContext.h"
 #include "database/values/ElementValues.h"
 #include "database/values/FactorValues.h"
 #include "database/values/SkillValues.h"
@@ -10,6 +11,9 @@
 #include "foundation/Nml/Document.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -90,6 +94,23 @@ TEST_F(ValuesTest, AFlagNamingNoEntryStopsWithTheName)
     EXPECT_DEATH(factors.readFlags(attribute("factor 術,bogus;")), "unknown factor \"bogus\"");
     ElementValues elements;
     EXPECT_DEATH(elements.readFlags(attribute("element 熱,全;")), "unknown element");
+}
+
+// The context keeps the name of the document as it was given: the loader's
+// own string may be gone when a later report reads it, as when a checker or
+// a fuzz program catches the check that ended the loader.
+TEST_F(ValuesTest, TheDataContextKeepsTheDocumentsNameAfterTheLoadersStringHasGone)
+{
+    DataContext::clearWarnings();
+    auto name = std::make_unique<std::string>("src/data/map/world/field.txt root/script/getTool");
+    DataContext::set(name->c_str(), 2);
+    name.reset();
+    DataContext::warn("a problem of", "甲");
+    EXPECT_EQ(DataContext::firstWarning(), "src/data/map/world/field.txt root/script/getTool record 2: a problem of \"甲\"");
+    EXPECT_DEATH(DataContext::failMissing("tool", "a-missing-tool", 1371),
+                 "no tool \"a-missing-tool\", named by src/data/map/world/field.txt root/script/getTool record 2");
+    DataContext::clear();
+    DataContext::clearWarnings();
 }
 
 TEST_F(ValuesTest, ReadTakesNamedCellsAndWriteGivesThemAllBack)
