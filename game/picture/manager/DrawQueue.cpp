@@ -75,13 +75,10 @@ void DrawQueueSet::flush(bool background, bool depthWrite, bool translucent, boo
     }
 }
 
-int32_t DrawQueueSet::takeDropped()
+const char* DrawQueueSet::layerName(int32_t layer)
 {
-    int32_t dropped = 0;
-    for (int32_t layer = 0; layer < kLayerCount; ++layer) {
-        dropped += queue(layer).takeDropped();
-    }
-    return dropped;
+    static const char* const kNames[kLayerCount] = {"background", "depth-writing", "translucent", "front end"};
+    return layer >= 0 && layer < kLayerCount ? kNames[layer] : "unknown";
 }
 
 } // namespace Picture

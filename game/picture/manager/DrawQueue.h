@@ -70,8 +70,8 @@ public:
     void flushAll() { flush(true, true, true, true); }
 
     DrawQueue& queue(int32_t layer) { return *mQueues.element(layer); }
-    // The draws dropped by all four since the last call.
-    int32_t takeDropped();
+    // The layer's name in a log line.
+    static const char* layerName(int32_t layer);
 
 private:
     FixedArray<DrawQueue, kLayerCount> mQueues;

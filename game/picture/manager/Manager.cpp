@@ -147,14 +147,19 @@ void Manager::endFrame()
         return;
     }
     // A full queue drops draws without a word in the game; a debug build
-    // says how many, once a frame.
-    [[maybe_unused]] const int32_t dropped = mQueues.takeDropped();
+    // says how many in the first frame each queue drops, and no more of that
+    // queue: a screen that draws too much does so every frame.
+    for (int32_t layer = 0; layer < DrawQueueSet::kLayerCount; ++layer) {
+        [[maybe_unused]] const int32_t dropped = mQueues.queue(layer).takeDropped();
 #ifndef NDEBUG
-    if (dropped > 0 && gDebugStream.isCreated()) {
-        gDebugStream << "Picture::DrawQueue : " << std::to_string(dropped) << " draws dropped, queue full"
-                     << Tarvik::endl;
-    }
+        if (dropped > 0 && !mDropsSaid[layer] && gDebugStream.isCreated()) {
+            mDropsSaid[layer] = true;
+            gDebugStream << "Picture::DrawQueue : " << std::to_string(dropped) << " draws dropped, the "
+                         << DrawQueueSet::layerName(layer) << " queue full; its later drops go unsaid"
+                         << Tarvik::endl;
+        }
 #endif
+    }
     drawLayers();
     // Black with the fade level for alpha, over everything queued so far.
     if (mFadeLevel > 0) {

@@ -106,6 +106,8 @@ private:
     int32_t mTriangleCount;
     bool mSkipping;
     DrawQueueSet mQueues;
+    // The queues whose drops a debug build has logged.
+    bool mDropsSaid[DrawQueueSet::kLayerCount] = {};
     Camera mCamera;
     TextWriter mTextWriter;
     Batch mScreenQuad;

@@ -270,21 +270,44 @@ TEST_F(DrawingTest, ANegativeDrawIsInvertedAlone)
     EXPECT_TRUE(drawn().empty()) << "nothing to invert around";
 }
 
-TEST_F(DrawingTest, TheDrawPastAFullQueueIsDroppedAndLoggedOnceAFrame)
+// A screen that draws too much overflows its queue every frame: the log hears
+// of it once for each queue, not once a frame.
+TEST_F(DrawingTest, TheDrawPastAFullQueueIsDroppedAndLoggedOnceForEachQueue)
 {
     std::unique_ptr<Batch> quad = batch(1);
-    for (int i = 0; i <= Picture::DrawQueue::kCapacity; ++i) {
-        quad->draw(DrawState());
-    }
+    DrawState frontEnd;
+    frontEnd.frontEnd = true;
+    auto overflow = [&](const DrawState& state, int extra) {
+        for (int i = 0; i < Picture::DrawQueue::kCapacity + extra; ++i) {
+            quad->draw(state);
+        }
+    };
+    overflow(DrawState(), 1);
     EXPECT_EQ(manager->queues().queue(DrawQueueSet::DEPTH_WRITE).count(), Picture::DrawQueue::kCapacity);
     testing::internal::CaptureStderr();
     manager->endFrame();
     manager->endFrame();
+    overflow(DrawState(), 2);
+    manager->endFrame();
+    overflow(frontEnd, 3);
+    overflow(DrawState(), 1);
+    manager->endFrame();
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(drawn().size(), static_cast<size_t>(Picture::DrawQueue::kCapacity));
+    EXPECT_EQ(drawn().size(), static_cast<size_t>(Picture::DrawQueue::kCapacity) * 4);
 #ifndef NDEBUG
-    EXPECT_NE(log.find("Picture::DrawQueue : 1 draws dropped"), std::string::npos) << log;
-    EXPECT_EQ(log.find("dropped"), log.rfind("dropped")) << "once, in the frame that dropped: " << log;
+    const std::string lines[] = {"Picture::DrawQueue : 1 draws dropped, the depth-writing queue full",
+                                 "Picture::DrawQueue : 3 draws dropped, the front end queue full"};
+    std::size_t at = 0;
+    for (const std::string& line : lines) {
+        at = log.find(line, at);
+        EXPECT_NE(at, std::string::npos) << line << " in " << log;
+    }
+    int said = 0;
+    for (std::size_t line = log.find("Picture::DrawQueue"); line != std::string::npos;
+         line = log.find("Picture::DrawQueue", line + 1)) {
+        ++said;
+    }
+    EXPECT_EQ(said, 2) << log;
 #endif
 }
 
