@@ -23,11 +23,25 @@ void writeWhole(int fd, const char* text, size_t size)
     }
 }
 
-void debugOutput(const char* text)
+namespace {
+
+void output(const char* text, LogLine kind)
 {
     const size_t size = std::strlen(text);
-    writeLogFile(text, size);
+    writeLogFile(text, size, kind);
     writeWhole(STDERR_FILENO, text, size);
+}
+
+} // namespace
+
+void debugOutput(const char* text)
+{
+    output(text, LogLine::Ordinary);
+}
+
+void fatalOutput(const char* text)
+{
+    output(text, LogLine::Fatal);
 }
 
 } // namespace platform

@@ -21,10 +21,12 @@ namespace {
 
 constexpr char kPrefix[] = "game-";
 constexpr char kSuffix[] = ".log";
-constexpr char kFullLine[] = "the log is full; the rest of this run's lines go to standard error only\n";
+constexpr char kFullLine[] =
+    "the log is full; the rest of this run's lines go to standard error only, but for those of a fatal end\n";
 
 std::atomic<int> gFile{-1};
 std::atomic<std::size_t> gWritten{0};
+std::atomic<bool> gFullSaid{false};
 // Written only by openLogFile, before the file is published.
 std::string gPath;
 
@@ -42,28 +44,59 @@ bool isLogName(const char* name)
            std::strcmp(name + length - (sizeof kSuffix - 1), kSuffix) == 0;
 }
 
+struct Found {
+    timespec written;
+    std::string name;
+};
+
+bool writtenEarlier(const Found& a, const Found& b)
+{
+    if (a.written.tv_sec != b.written.tv_sec) {
+        return a.written.tv_sec < b.written.tv_sec;
+    }
+    if (a.written.tv_nsec != b.written.tv_nsec) {
+        return a.written.tv_nsec < b.written.tv_nsec;
+    }
+    return a.name < b.name;
+}
+
 // The folder is outside input: only regular files of the logs' own names are
-// counted and removed, never a link, a folder or anything else there.
+// counted and removed, never a link, a folder or anything else there. They
+// go by when they were last written, not by the time in their names, which a
+// clock set ahead once (or a time-zone step) would have put after every
+// later run's.
 void removeOldest(const std::string& folder, int keep)
 {
     DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
         return;
     }
-    std::vector<std::string> logs;
+    std::vector<Found> logs;
     while (const dirent* found = readdir(listing)) {
         struct stat info;
         if (isLogName(found->d_name) && fstatat(dirfd(listing), found->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode)) {
-            logs.emplace_back(found->d_name);
+            logs.push_back({info.st_mtim, found->d_name});
         }
     }
-    // The names carry the time of their run: the oldest sort first.
-    std::sort(logs.begin(), logs.end());
+    std::sort(logs.begin(), logs.end(), writtenEarlier);
     for (std::size_t i = 0; i + keep < logs.size(); ++i) {
-        unlinkat(dirfd(listing), logs[i].c_str(), 0);
+        unlinkat(dirfd(listing), logs[i].name.c_str(), 0);
     }
     closedir(listing);
+}
+
+// Takes size bytes of the file's room below the bound; false, taking
+// nothing, when they do not fit.
+bool takeRoom(std::size_t size, std::size_t bound)
+{
+    std::size_t written = gWritten.load();
+    do {
+        if (size > bound || written > bound - size) {
+            return false;
+        }
+    } while (!gWritten.compare_exchange_weak(written, written + size));
+    return true;
 }
 
 } // namespace
@@ -72,9 +105,13 @@ bool openLogFile()
 {
     closeLogFile();
     const std::string folder = userFolder("XDG_STATE_HOME", ".local/state");
-    if (folder.empty() || !makeFolders(folder)) {
-        say(folder.empty() ? "no state folder (neither XDG_STATE_HOME nor HOME is an absolute path); no log file is kept"
-                           : folder + " is no folder and cannot be made one; no log file is kept");
+    if (folder.empty()) {
+        say("no state folder (neither XDG_STATE_HOME nor HOME is an absolute path); no log file is kept");
+        return false;
+    }
+    if (!makeFolders(folder)) {
+        const int cause = errno;
+        say(folder + " cannot be made a folder: " + std::strerror(cause) + "; no log file is kept");
         return false;
     }
     removeOldest(folder, kKeptLogs - 1);
@@ -88,11 +125,13 @@ bool openLogFile()
     // link in its place leads to.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        say(path + ": " + std::strerror(errno) + "; no log file is kept");
+        const int cause = errno;
+        say(path + ": " + std::strerror(cause) + "; no log file is kept");
         return false;
     }
     gPath = path;
     gWritten.store(0);
+    gFullSaid.store(false);
     gFile.store(fd);
     return true;
 }
@@ -110,21 +149,22 @@ void closeLogFile()
     }
 }
 
-void writeLogFile(const char* text, std::size_t size)
+void writeLogFile(const char* text, std::size_t size, LogLine kind)
 {
     const int fd = gFile.load();
     if (fd < 0 || size == 0) {
         return;
     }
-    const std::size_t before = gWritten.fetch_add(size);
-    if (before + size > kLogFileLimit) {
-        // Only the first piece that does not fit says so.
-        if (before <= kLogFileLimit) {
-            writeWhole(fd, kFullLine, sizeof kFullLine - 1);
-        }
+    const std::size_t bound = kind == LogLine::Fatal ? kLogFileLimit : kLogFileLimit - kFatalRoom;
+    if (takeRoom(size, bound)) {
+        writeWhole(fd, text, size);
         return;
     }
-    writeWhole(fd, text, size);
+    // Only the first ordinary line that does not fit says so, in the room of
+    // a fatal end, which the line leaves nearly whole.
+    if (kind == LogLine::Ordinary && !gFullSaid.exchange(true) && takeRoom(sizeof kFullLine - 1, kLogFileLimit)) {
+        writeWhole(fd, kFullLine, sizeof kFullLine - 1);
+    }
 }
 
 } // namespace platform

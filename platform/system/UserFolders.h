@@ -10,7 +10,8 @@ namespace platform {
 std::string userFolder(const char* variable, const char* homeFallback);
 
 // Makes the folder and those above it, each readable by the user alone; true
-// when it is a folder afterwards.
+// when it is a folder afterwards, else false with errno naming the cause
+// (ENOTDIR where something else stands in its place).
 bool makeFolders(const std::string& folder);
 
 } // namespace platform

@@ -35,7 +35,7 @@ void assertionFailed(const char* fileName, int line, const char* expression)
     if (sReporting.exchange(true)) {
         char plain[1024];
         std::snprintf(plain, sizeof(plain), "[Critical Error!] %s:%d : %s\n", fileName, line, expression);
-        platform::debugOutput(plain);
+        platform::fatalOutput(plain);
         std::_Exit(kAssertionExitCode);
     }
 
