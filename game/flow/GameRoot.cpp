@@ -25,6 +25,7 @@
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -52,20 +53,25 @@ void destroyPictureManager()
     Picture::Manager::destroy();
 }
 
-// The system sound of that name as a fresh voice, when the list has it.
-void playSystemSound(const char* name)
+// The system sound of that name as a fresh voice after `delay` frames, when
+// the list has it.
+void playSystemSound(const char* name, int32_t delay)
 {
     SystemPictures* pictures = SystemPictures::instance();
     SoundEffect* sound = pictures ? pictures->sounds().find(name) : nullptr;
     if (sound) {
-        sound->play(0, true);
+        sound->play(delay, true);
     }
 }
 
 void playSavedSound()
 {
-    playSystemSound("saved");
+    playSystemSound("saved", 0);
 }
+
+// Frames between the "saved" of screenshots whose files were written in one
+// step, so that each is heard.
+constexpr int32_t kSavedGap = 8;
 
 void createSystemPictures()
 {
@@ -137,7 +143,7 @@ const GameRoot::Singleton& GameRoot::singletonAt(int32_t index)
 }
 
 GameRoot::GameRoot()
-    : mShotNumber(findFreeShot(0)), mShotAwaited(false), mFastForward(false), mFrameCounter(0), mQuitRequested(false)
+    : mShotNumber(findFreeShot(0)), mShotsAwaited(0), mFastForward(false), mFrameCounter(0), mQuitRequested(false)
 {
     if (mShotNumber < 0) {
         gDebugStream << "GameRoot : every screenshot name is taken; screenshots are off" << Tarvik::endl;
@@ -205,32 +211,32 @@ bool GameRoot::runSubStep()
     // Only the first sub-step of a press sees its first step, so one press
     // gives one screenshot however many sub-steps its frame runs.
     if (Buttons::isOn(Buttons::kScreenshot) && Buttons::count(Buttons::kScreenshot) == 1 && takeScreenshot()) {
-        mShotAwaited = true;
+        ++mShotsAwaited;
     }
-    soundWrittenScreenshot();
+    soundWrittenScreenshots();
     ++mFrameCounter;
     return true;
 }
 
-void GameRoot::soundWrittenScreenshot()
+void GameRoot::soundWrittenScreenshots()
 {
     // The engine captures at the end of the frame and the load thread writes
     // the file later, so "saved" waits for the file: a folder the game may
-    // not write into must not sound like a screenshot taken.
-    if (!mShotAwaited) {
-        return;
+    // not write into must not sound like a screenshot taken. Several may be
+    // in writing at once, and each one written sounds. The counts are read
+    // every step, so that captures the root did not ask for are not taken for
+    // its own later.
+    const Tarvik::Graphics::ScreenshotCounts counts = Tarvik::Graphics::Manager::instance().screenshotCounts();
+    const int32_t written = std::min(counts.written - mShotCounts.written, mShotsAwaited);
+    mShotsAwaited -= written;
+    const int32_t failed = std::min(counts.failed - mShotCounts.failed, mShotsAwaited);
+    mShotsAwaited -= failed;
+    mShotCounts = counts;
+    for (int32_t i = 0; i < written; ++i) {
+        playSystemSound("saved", i * kSavedGap);
     }
-    switch (Tarvik::Graphics::Manager::instance().screenshotState()) {
-    case Tarvik::Graphics::SCREENSHOT_WRITTEN:
-        playSavedSound();
-        mShotAwaited = false;
-        break;
-    case Tarvik::Graphics::SCREENSHOT_FAILED:
+    for (int32_t i = 0; i < failed; ++i) {
         gDebugStream << "GameRoot : the screenshot was not written" << Tarvik::endl;
-        mShotAwaited = false;
-        break;
-    default:
-        break;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "flow/BootScreen.h"
 #include "foundation/containers/AutoPtr.h"
 
+#include "Tarvik/Graphics/Manager.h"
+
 #include <cstdint>
 
 // The owner of the game's singletons for the whole run. It is made on the
@@ -69,13 +71,15 @@ private:
 
     // Steps 3 to 7 of a sub-step; false when the sequence ended the game.
     bool runSubStep();
-    // "saved" once the asked-for screenshot's file stands whole.
-    void soundWrittenScreenshot();
+    // "saved" once for each asked-for screenshot whose file stands whole.
+    void soundWrittenScreenshots();
     void showFrameRate(int32_t frameRateSum);
 
     int32_t mShotNumber;
-    // A screenshot was asked for whose file has not yet been written or failed.
-    bool mShotAwaited;
+    // Screenshots asked for whose files have not yet been written or failed,
+    // and the engine's counts of ended writes last read.
+    int32_t mShotsAwaited;
+    Tarvik::Graphics::ScreenshotCounts mShotCounts;
     AutoPtr<BootScreen> mBoot;
     bool mFastForward;
     int32_t mFrameCounter;

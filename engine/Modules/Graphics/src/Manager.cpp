@@ -91,6 +91,12 @@ ScreenshotState Manager::screenshotState() const
     return gManagerImpl->screenshotState();
 }
 
+ScreenshotCounts Manager::screenshotCounts() const
+{
+    gManagerImpl->forgetWrittenScreenshots();
+    return gManagerImpl->mScreenshotCounts;
+}
+
 void Manager::enableDepthTest(bool enable)
 {
     gManagerImpl->enableDepthTest(enable);

@@ -43,7 +43,7 @@ public:
     void applyDefaultStates();
     void captureBackBuffer();
     ScreenshotState screenshotState();
-    // Lets go of the screenshot files written by now.
+    // Lets go of the screenshot files whose writes have ended, counting them.
     void forgetWrittenScreenshots();
 
     // Render states (RenderStates.cpp).
@@ -146,6 +146,7 @@ public:
     // cancelled, and the last one's, which its state follows.
     std::vector<FileIO::OutFile> mScreenshotWrites;
     FileIO::OutFile mLastScreenshot;
+    ScreenshotCounts mScreenshotCounts;
 };
 
 extern ManagerImpl* gManagerImpl;

@@ -31,6 +31,7 @@ void ManagerImpl::captureBackBuffer()
         mScreenshotWrites.push_back(mLastScreenshot);
     } else {
         mScreenshotState = SCREENSHOT_FAILED;
+        ++mScreenshotCounts.failed;
     }
     mScreenshotRequested = false;
 }
@@ -45,7 +46,13 @@ ScreenshotState ManagerImpl::screenshotState()
 
 void ManagerImpl::forgetWrittenScreenshots()
 {
-    std::erase_if(mScreenshotWrites, [](const FileIO::OutFile& file) { return file.isFinished(); });
+    std::erase_if(mScreenshotWrites, [this](const FileIO::OutFile& file) {
+        if (!file.isFinished()) {
+            return false;
+        }
+        ++(file.isError() ? mScreenshotCounts.failed : mScreenshotCounts.written);
+        return true;
+    });
 }
 
 } // namespace Tarvik::Graphics

@@ -64,6 +64,14 @@ enum ScreenshotState {
     SCREENSHOT_FAILED,  // no file was written (the reason is logged)
 };
 
+// Captures whose files stand written, and those that came to no file, since
+// the device was made: each capture counts once, in one of the two, when its
+// write has ended.
+struct ScreenshotCounts {
+    int written = 0;
+    int failed = 0;
+};
+
 // The facade of the engine's one graphics device: an empty object whose
 // operations forward to the single manager. Main thread only.
 class Manager {
@@ -99,6 +107,8 @@ public:
     void captureScreen(const char* fileName);
     // Of the last captureScreen; a later request replaces it.
     ScreenshotState screenshotState() const;
+    // Of every capture, however many are written at once.
+    ScreenshotCounts screenshotCounts() const;
 
     // Render states; each is sent to the device only when it changes.
     void enableDepthTest(bool enable);

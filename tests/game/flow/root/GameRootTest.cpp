@@ -19,12 +19,14 @@
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 
+#include "Tarvik/FileIO/Manager.h"
 #include "Tarvik/Graphics/Manager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -251,6 +253,47 @@ TEST(GameRoot, SoundsSavedOnlyForAScreenshotWritten)
             EXPECT_EQ(voices, 0) << "no sound for a screenshot not taken";
         }
     }
+}
+
+// Two screenshots taken while a long write holds the load thread are both
+// in writing at once, and each sounds "saved" once its file is written.
+TEST(GameRoot, SoundsSavedForEachOfTwoScreenshotsInWritingAtOnce)
+{
+    GameDriver driver;
+    const std::vector<char> longWrite(64 << 20, 'x');
+    int pressed = 0;
+    int ended = 0;
+    int voices = 0;
+    int added = 0;
+    driver.everyFrame([&](int frame) {
+        if (!GameRoot::instance()) {
+            return;
+        }
+        const int queued = SoundEffectQueue::instance()->count();
+        SystemPictures* pictures = SystemPictures::instance();
+        const SoundEffect* saved = pictures ? pictures->sounds().find("saved") : nullptr;
+        if (!pressed && saved && saved->wave().isReady() && queued == 0) {
+            Tarvik::FileIO::Manager::write("long.bin", longWrite.data(), static_cast<int>(longWrite.size()));
+            pressed = frame + 1;
+            driver.press(Buttons::kScreenshot, pressed);
+            driver.press(Buttons::kScreenshot, pressed + 2);
+        }
+        if (!pressed) {
+            return;
+        }
+        added += std::max(0, queued - voices);
+        voices = queued;
+        const Tarvik::Graphics::ScreenshotCounts counts = Tarvik::Graphics::Manager::instance().screenshotCounts();
+        if (!ended && counts.written + counts.failed >= 2) {
+            ended = frame;
+            driver.setFrameLimit(frame + 3);
+        }
+    });
+    driver.setFrameLimit(6000);
+    EXPECT_EQ(driver.run(), 0);
+    ASSERT_GT(ended, 0) << "both writes ended";
+    EXPECT_THAT(shotsIn(driver), ElementsAre("ss00000.bmp", "ss00001.bmp"));
+    EXPECT_EQ(added, 2) << "one saved for each";
 }
 
 // The option "FPS" prints the frame rate at (-384, -276) on the 800 x 600
