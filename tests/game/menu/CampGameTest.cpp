@@ -10,10 +10,16 @@
 #include "foundation/configuration/Buttons.h"
 #include "menu/CampMenu.h"
 #include "menu/Intermission.h"
+#include "interface/gui/SystemPictures.h"
+#include "interface/sound/SoundEffect.h"
+#include "interface/sound/SoundEffectList.h"
+#include "interface/sound/SoundEffectQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -145,12 +151,69 @@ Purse purse()
     return seen;
 }
 
+// The system sounds that start in each frame: an own voice that was silent
+// the frame before and plays now, or a voice more in the sound-effect queue.
+class SoundWatch {
+public:
+    explicit SoundWatch(GameDriver& driver)
+    {
+        driver.everyFrame([this](int frame) { look(frame); });
+    }
+    // "frame name" for each start from `from` to `to`.
+    std::vector<std::string> startsIn(int from, int to) const
+    {
+        std::vector<std::string> out;
+        for (const auto& [frame, name] : mStarts) {
+            if (frame >= from && frame <= to) {
+                out.push_back(std::to_string(frame) + " " + name);
+            }
+        }
+        return out;
+    }
+
+private:
+    void look(int frame)
+    {
+        SystemPictures* pictures = SystemPictures::instance();
+        SoundEffectQueue* queue = SoundEffectQueue::instance();
+        if (!pictures || !queue) {
+            return;
+        }
+        SoundEffectList& sounds = pictures->sounds();
+        mPlaying.resize(static_cast<size_t>(sounds.count()), false);
+        for (int32_t i = 0; i < sounds.count(); ++i) {
+            const Tarvik::Sound::Player& voice = sounds.at(i)->ownVoice();
+            const bool playing = voice && voice.isPlaying();
+            if (playing && !mPlaying[size_t(i)]) {
+                mStarts.emplace_back(frame, sounds.at(i)->name().text());
+            }
+            mPlaying[size_t(i)] = playing;
+        }
+        if (queue->count() > mQueued) {
+            mStarts.emplace_back(frame, "a queued voice");
+        }
+        mQueued = queue->count();
+    }
+
+    std::vector<bool> mPlaying;
+    int32_t mQueued = 0;
+    std::vector<std::pair<int, std::string>> mStarts;
+};
+
 // In the inn the camp takes the heroine's sword off; bumping into the
 // innkeeper and choosing "買い物をする" opens his shop, which buys the sword
-// for a quarter of its price and sells a herb for the money.
+// for a quarter of its price and sells a herb for the money, both without a
+// sound: only a cancel sounds there, "cursorCancel" (unless the last one
+// still plays).
 TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
 {
     GameDriver driver;
+    SoundWatch sounds(driver);
+    std::vector<std::string> cancels;
+    const auto cancelInShop = [&](TitlePlayer& player) {
+        cancels.push_back(std::to_string(player.next()) + " cursorCancel");
+        player.press(Buttons::kCancel);
+    };
     TitlePlayer player(driver, walkIntoTheInn(driver));
     player.press(Buttons::kSkip);
     takeOffTheSword(player);
@@ -167,6 +230,7 @@ TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
     player.wait(20);
     player.down(1);
     player.decide(); // 買い物をする
+    const int shopOpen = player.next();
     player.wait(20 + TitlePlayer::kMenuInputDelay);
     player.down(1);
     player.decide(); // 売る
@@ -175,7 +239,7 @@ TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
     Purse sold;
     driver.at(player.next() + 2, [&] { sold = purse(); });
     player.wait(4);
-    player.press(Buttons::kCancel);
+    cancelInShop(player);
     player.wait(4);
     player.up(1);
     player.decide(); // 買う
@@ -184,10 +248,11 @@ TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
     Purse bought;
     driver.at(player.next() + 2, [&] { bought = purse(); });
     player.wait(4);
-    player.press(Buttons::kCancel);
+    cancelInShop(player);
     player.wait(4);
     player.down(2);
     player.decide(); // さよなら
+    const int shopClosed = player.next();
     player.wait(30);
     // The shop is over: c opens the camp on the field again.
     player.press(Buttons::kSkip);
@@ -203,6 +268,10 @@ TEST(CampGame, TheInnkeeperBuysTheSwordTakenOffInTheCampAndSellsAHerb)
     EXPECT_EQ(bought.herbs, 1);
     EXPECT_EQ(bought.money, 22) << "the herb costs 8";
     EXPECT_TRUE(campOpen);
+    EXPECT_FALSE(sounds.startsIn(0, shopOpen).empty()) << "the watch hears the camp's cancels";
+    for (const std::string& start : sounds.startsIn(shopOpen, shopClosed)) {
+        EXPECT_NE(std::find(cancels.begin(), cancels.end(), start), cancels.end()) << start;
+    }
 }
 
 } // namespace
