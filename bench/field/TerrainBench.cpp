@@ -116,6 +116,9 @@ struct World {
         folder = std::filesystem::temp_directory_path() / ("terrain-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         std::ofstream((folder / "bench.fmf").string(), std::ios::binary) << mapBytes();
+        // The file layer takes paths inside the working folder only, as the
+        // game's run folder is.
+        std::filesystem::current_path(folder);
         gDebugStream.create();
         Tarvik::Threading::Manager::create(0);
         Tarvik::FileIO::Manager::create(nullptr, 0, 1);
@@ -124,7 +127,7 @@ struct World {
         Nml::setTextSource(serveDocuments);
         TermTable::create();
         Database::create();
-        terrain.load((folder / "bench").string().c_str());
+        terrain.load("bench");
     }
 
     std::filesystem::path folder;

@@ -22,13 +22,12 @@
 #include "terrain/MapBuildQueue.h"
 
 #include "Tarvik/Base/DebugStream.h"
+#include "Tarvik/FileIO/NativePath.h"
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -259,9 +258,7 @@ bool GameRoot::takeScreenshot()
         return false;
     }
     // The engine writes into the folder and makes none.
-    std::error_code error;
-    std::filesystem::create_directory(kShotFolder, error);
-    if (!std::filesystem::is_directory(kShotFolder, error)) {
+    if (!Tarvik::FileIO::makeFolder(kShotFolder)) {
         gDebugStream << "GameRoot : can't make the folder \"" << kShotFolder << "\"; no screenshot taken"
                      << Tarvik::endl;
         return false;

@@ -15,11 +15,15 @@
 namespace FileIOTest {
 
 // A fresh folder for one test, removed with everything in it afterwards.
+// The file layer takes the game's paths inside the working folder only, so
+// the folder stands in the temporary folder, which is the working folder
+// while it lives, and is named from there.
 class TemporaryFolder {
 public:
-    TemporaryFolder()
+    TemporaryFolder() : mPrevious(std::filesystem::current_path())
     {
-        std::string pattern = testing::TempDir() + "tarvik-fileio-XXXXXX";
+        std::filesystem::current_path(testing::TempDir());
+        std::string pattern = "tarvik-fileio-XXXXXX";
         mPath = mkdtemp(pattern.data()) ? pattern : std::string();
         EXPECT_FALSE(mPath.empty());
     }
@@ -27,15 +31,17 @@ public:
     {
         std::error_code ignored;
         std::filesystem::remove_all(mPath, ignored);
+        std::filesystem::current_path(mPrevious, ignored);
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    // The full name of a file in the folder.
+    // The name of a file in the folder, from the working folder.
     std::string operator/(const std::string& name) const { return mPath + "/" + name; }
     const std::string& path() const { return mPath; }
 
 private:
+    std::filesystem::path mPrevious;
     std::string mPath;
 };
 

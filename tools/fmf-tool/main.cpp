@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -99,8 +100,20 @@ int dump(const char* path)
     if (!ToolFiles::readGameFile("fmf-tool", path, Tarvik::FileIO::largestFileOf(path), &bytes)) {
         return 1;
     }
-    // The game names its maps without the extension, in CP932.
-    const std::string name = Tarvik::utf8ToCp932(std::string(path, length - 4));
+    // The game names its maps without the extension, in CP932, from its
+    // folder: the file layer takes no path out of the working folder, so the
+    // map's own folder becomes that.
+    std::string name(path, length - 4);
+    const std::size_t slash = name.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string folder = slash == 0 ? std::string("/") : name.substr(0, slash);
+        if (chdir(folder.c_str()) != 0) {
+            std::fprintf(stderr, "fmf-tool: cannot read %s\n", path);
+            return 1;
+        }
+        name = name.substr(slash + 1);
+    }
+    name = Tarvik::utf8ToCp932(name);
 
     gDebugStream.create();
     Tarvik::Threading::Manager::create(0);

@@ -1,4 +1,5 @@
 #include "MapView.h"
+#include "ToolFiles.h"
 
 #include "database/Database.h"
 #include "database/UnitPicture.h"
@@ -17,6 +18,8 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/Manager.h"
+#include "Tarvik/FileIO/NativePath.h"
+#include "Tarvik/FileIO/RegularFile.h"
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
 
@@ -36,6 +39,9 @@ constexpr int kBuildLimit = 600;
 // textures have arrived.
 constexpr int kSceneShotFrame = 60;
 
+// Where the game's own screenshots go, in its folder.
+const char* const kShotFolder = "snapshot";
+
 // A unit picture standing on a battle cell.
 struct StandingUnit {
     std::string name;
@@ -48,6 +54,10 @@ std::string gMapPath;
 std::string gScenePath;
 std::vector<StandingUnit> gUnits;
 std::string gShotFile;
+// The engine writes its screenshots into the game's folder alone, so the
+// shot is taken there, under a name of this run's own with the shot's
+// ending, and moved to the file asked for once the run has ended.
+std::string gShotCapture;
 int gExitCode = 0;
 
 // What the viewer holds between frames.
@@ -218,6 +228,27 @@ bool MapView::setup(const char* map, const char* shotFile)
             }
             gShotFile = std::string(here) + "/" + gShotFile;
         }
+        const std::size_t slash = gShotFile.rfind('/');
+        const std::size_t dot = gShotFile.rfind('.');
+        const std::string ending = dot != std::string::npos && (slash == std::string::npos || dot > slash)
+                                       ? gShotFile.substr(dot)
+                                       : std::string();
+        gShotCapture = std::string(kShotFolder) + "/map-view-" + std::to_string(getpid()) + ending;
+    }
+    return true;
+}
+
+bool MapView::deliverShot()
+{
+    if (gShotFile.empty() || gExitCode != 0) {
+        return true;
+    }
+    std::string bytes;
+    const bool read = Tarvik::FileIO::readRegularFile(gShotCapture, Tarvik::FileIO::kLargestFile, &bytes);
+    ::unlink(gShotCapture.c_str());
+    if (!read || !ToolFiles::writeFile(gShotFile, bytes.data(), bytes.size())) {
+        std::fprintf(stderr, "map-view: the shot could not be written to %s\n", gShotFile.c_str());
+        return false;
     }
     return true;
 }
@@ -284,7 +315,15 @@ void Tarvik::Framework::update()
     if (complete) {
         // One whole frame drawn after the last piece, then the shot.
         if (++view.builtFrames == 2) {
-            Tarvik::Graphics::Manager::instance().captureScreen(gShotFile.c_str());
+            if (!Tarvik::FileIO::makeFolder(kShotFolder)) {
+                gDebugStream << "map-view : can't make the folder \"" << kShotFolder << "\" for the shot"
+                             << Tarvik::endl;
+                gExitCode = 1;
+                requestEnd();
+                stopView();
+                return;
+            }
+            Tarvik::Graphics::Manager::instance().captureScreen(gShotCapture.c_str());
             view.shotTaken = true;
         }
     } else if (view.frame > kBuildLimit) {

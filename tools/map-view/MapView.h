@@ -15,5 +15,8 @@ bool setupScene(const char* scene, const std::vector<std::string>& units, const 
 // 0 once the shot was taken (or none was asked for); 1 when the map never
 // finished building.
 int exitCode();
+// Once the run has ended, the shot taken moved to the file asked for; false
+// (with a message) when it could not be.
+bool deliverShot();
 
 } // namespace MapView

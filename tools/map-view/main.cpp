@@ -67,5 +67,11 @@ int main(int argc, char** argv)
         return ToolCommand::kRefused;
     }
     const int code = Tarvik::WindowCreator::run();
-    return code != 0 ? code : MapView::exitCode();
+    if (code != 0) {
+        return code;
+    }
+    if (!MapView::deliverShot()) {
+        return ToolCommand::kRefused;
+    }
+    return MapView::exitCode();
 }

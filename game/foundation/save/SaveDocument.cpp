@@ -8,22 +8,10 @@
 #include "Tarvik/Base/Clock.h"
 #include "Tarvik/FileIO/NativePath.h"
 
-#include <cerrno>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
-
-// The first save of a new installation finds no folder to write into.
-bool makeSaveFolder()
-{
-    const std::string folder = Tarvik::FileIO::nativePath(kSaveFolder);
-    if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) {
-        return true;
-    }
-    return false;
-}
 
 constexpr int64_t kLargestSaveFile = NpFile::kLargestPacked;
 
@@ -55,8 +43,9 @@ bool SaveDocument::write(int32_t slot) const
     toText(text, false);
     char path[kSavePathCapacity];
     saveFilePath(path, slot);
-    // The stored text keeps its terminating NUL.
-    return makeSaveFolder() && NpFile::write(path, text.text(), text.length() + 1, true);
+    // The first save of a new installation finds no folder to write into;
+    // the stored text keeps its terminating NUL.
+    return Tarvik::FileIO::makeFolder(kSaveFolder) && NpFile::write(path, text.text(), text.length() + 1, true);
 }
 
 bool SaveDocument::read(int32_t slot)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -166,6 +167,17 @@ TEST_F(ArchiveLookup, FindsEntriesWithEitherSeparator)
     EXPECT_EQ(mLog.text(), "");
 }
 
+// An archive is named by the program (the game's own three, a tool's
+// command line), not by the data: any folder's path opens it.
+TEST_F(ArchiveLookup, AnArchiveOpensByItsAbsolutePath)
+{
+    const std::string absolute = (std::filesystem::current_path() / mPath).string();
+    Archive archive(absolute.c_str());
+    EXPECT_EQ(archive.fileNumber(), 6);
+    EXPECT_EQ(load(archive, "raw.bin"), noise(300));
+    EXPECT_EQ(mLog.text(), "");
+}
+
 TEST_F(ArchiveLookup, KeepsTheTrailByte5COfATwoByteName)
 {
     Archive archive(mPath.c_str());
@@ -232,9 +244,10 @@ TEST(PlainFiles, OpenWithEitherSeparatorAndTwoByteNames)
     EXPECT_FALSE(load(plain, folder.path() + "/ソ"));
 }
 
-// A ".." segment, with either separator, could reach out of the game's
-// folder: the path names no file, though the file is there.
-TEST(PlainFiles, APathWithAnUpwardSegmentNamesNoFile)
+// A ".." segment, with either separator, or a path from the root could
+// reach out of the game's folder: the path names no file, though the file
+// is there.
+TEST(PlainFiles, APathOutOfTheGameFolderNamesNoFile)
 {
     TemporaryFolder folder;
     writeFile(folder / "secret.txt", "outside");
@@ -242,25 +255,51 @@ TEST(PlainFiles, APathWithAnUpwardSegmentNamesNoFile)
     Archive plain;
     CapturedLog log;
     const std::string run = folder.path() + "/run/";
+    const std::string absolute = (std::filesystem::current_path() / folder.path() / "secret.txt").string();
     EXPECT_FALSE(load(plain, run + "../secret.txt"));
     EXPECT_FALSE(load(plain, run + "..\\secret.txt"));
     EXPECT_FALSE(plain.has((run + "../secret.txt").c_str()));
+    EXPECT_FALSE(load(plain, absolute));
+    EXPECT_FALSE(plain.has(absolute.c_str()));
     EXPECT_EQ(log.text(), "FileIO : path leaves the game's folder, not used ( " + run +
                               "../secret.txt )\nFileIO : path leaves the game's folder, not used ( " + run +
                               "..\\secret.txt )\nFileIO : path leaves the game's folder, not used ( " + run +
-                              "../secret.txt )\n");
+                              "../secret.txt )\nFileIO : path leaves the game's folder, not used ( " + absolute +
+                              " )\nFileIO : path leaves the game's folder, not used ( " + absolute + " )\n");
     // Dots that are no upward segment, and a '\' that is the trail byte of
     // ソ, are names like others.
     for (const char* path : {"a/...", "a/..b", "..a/b", "ソ..", "ソ/.x"}) {
         EXPECT_FALSE(Tarvik::FileIO::leavesGameFolder(path)) << path;
     }
     // A lead byte without its trail becomes '?' on its way to the system,
-    // and the '/' it seemed to hold is a separator there.
-    for (const char* path : {"..", "../a", "a/..", "a\\..\\b", "ソ/../a", "a\x81/../b", "\x81/.."}) {
+    // and the '/' it seemed to hold is a separator there; a path from the
+    // root leaves by either separator.
+    for (const char* path : {"..", "../a", "a/..", "a\\..\\b", "ソ/../a", "a\x81/../b", "\x81/..", "/etc/passwd",
+                             "\\etc\\passwd", "/"}) {
         EXPECT_TRUE(Tarvik::FileIO::leavesGameFolder(path)) << path;
     }
     EXPECT_EQ(load(plain, run + "inside.txt"), "inside");
     EXPECT_EQ(Tarvik::FileIO::nativePath((run + "x\x81/../../secret.txt").c_str()), "");
+}
+
+// The game's folders (its saves, its screenshots) are made through the file
+// layer, under its rule for paths.
+TEST(PlainFiles, AFolderIsMadeInsideTheGameFolderOnly)
+{
+    TemporaryFolder folder;
+    writeFile(folder / "taken", "a file");
+    const std::string absolute = (std::filesystem::current_path() / folder.path() / "absolute").string();
+    CapturedLog log;
+    EXPECT_TRUE(Tarvik::FileIO::makeFolder((folder / "savedata").c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "savedata"));
+    EXPECT_TRUE(Tarvik::FileIO::makeFolder((folder / "savedata").c_str())) << "a folder already there";
+    EXPECT_FALSE(Tarvik::FileIO::makeFolder((folder / "taken").c_str())) << "a file in its place";
+    EXPECT_FALSE(Tarvik::FileIO::makeFolder((folder / "savedata/../up").c_str()));
+    EXPECT_FALSE(Tarvik::FileIO::makeFolder(absolute.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(folder / "up"));
+    EXPECT_FALSE(std::filesystem::exists(absolute));
+    EXPECT_EQ(log.text(), "FileIO : path leaves the game's folder, not used ( " + (folder / "savedata/../up") +
+                              " )\nFileIO : path leaves the game's folder, not used ( " + absolute + " )\n");
 }
 
 // Opening a device may act at once, so a path is looked at first and only a

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The packer and the viewer together, as the data pipeline uses them: a packed
 # folder reads back byte for byte, a plain file of the same path wins in load
-# mode 1, and a missing file exits 1 with the engine's log line.
+# mode 1, and a missing file, or one named from the root, exits 1 with the
+# engine's log line.
 set -eu
 bin="$1"
 work=$(mktemp -d)
@@ -29,4 +30,16 @@ else
     [ $? -eq 1 ]
 fi
 grep -qx 'FileIO : can.t open file! ( nothing.txt )' err.txt
+
+# A path from the root leaves the game's folder: it is refused with the file
+# layer's line, though the file is there. An archive is the caller's own
+# and opens from any folder.
+if "$bin/tarvik-cat" --mode 1 --archive a.dat "$work/data/blob.bin" > out.txt 2> err.txt; then
+    echo "a path from the root was served"; exit 1
+else
+    [ $? -eq 1 ]
+fi
+[ ! -s out.txt ]
+grep -qxF "FileIO : path leaves the game's folder, not used ( $work/data/blob.bin )" err.txt
+"$bin/tarvik-cat" --mode 2 --archive "$work/run/a.dat" src/unit.txt | cmp - "$work/data/src/unit.txt"
 echo ok

@@ -16,7 +16,9 @@
 // The engine below the game's file layer: the worker pool and the file
 // manager over plain files (and the archives a test names), with load
 // failures reported through the file instead of ending the program, and a
-// folder of the test's own files, removed afterwards.
+// folder of the test's own files, removed afterwards. The folder is the
+// working folder while the test runs, as the run folder is the game's: the
+// file layer takes paths inside it only.
 class FileLayerTest : public testing::Test {
 protected:
     void SetUp() override
@@ -24,6 +26,8 @@ protected:
         std::string pattern = testing::TempDir() + "file-layer-XXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         mFolder = pattern;
+        mPreviousFolder = std::filesystem::current_path();
+        std::filesystem::current_path(mFolder);
         gDebugStream.create();
         Tarvik::Threading::Manager::create(0);
         startFiles({});
@@ -34,6 +38,7 @@ protected:
         Tarvik::FileIO::Manager::destroy();
         Tarvik::Threading::Manager::destroy();
         gDebugStream.destroy();
+        std::filesystem::current_path(mPreviousFolder);
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
     }
@@ -54,7 +59,8 @@ protected:
         mStarted = true;
     }
 
-    std::string path(const std::string& name) const { return mFolder + "/" + name; }
+    // The name the game gives a file of the folder.
+    std::string path(const std::string& name) const { return name; }
 
     std::string put(const std::string& name, const std::string& bytes) const
     {
@@ -70,5 +76,6 @@ protected:
     }
 
     std::string mFolder;
+    std::filesystem::path mPreviousFolder;
     bool mStarted = false;
 };

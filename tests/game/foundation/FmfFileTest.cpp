@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,8 +113,10 @@ TEST_F(FmfFileTest, ReadsNothingOutsideTheLoadedBytes)
 
 TEST_F(FmfFileTest, TheDemoRuinsReadAsTheirSourceSays)
 {
+    // Read from the data tree as the game reads it from its run folder.
+    std::filesystem::current_path(TARVIK_DATA_TREE);
     FmfFile map;
-    ASSERT_TRUE(map.open(TARVIK_DATA_TREE "/src/data/map/world/forest2", 6));
+    ASSERT_TRUE(map.open("src/data/map/world/forest2", 6));
     EXPECT_EQ(map.width(), 12);
     EXPECT_EQ(map.height(), 10);
     EXPECT_EQ(map.chipWidth(), 48);

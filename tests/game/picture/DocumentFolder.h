@@ -15,12 +15,16 @@
 
 // A folder of the test's own with the file layer and the resource cache
 // over it, so that the documents a test writes there are read the way the
-// game reads them. A missing file is logged, not fatal.
+// game reads them. A missing file is logged, not fatal. The file layer
+// takes the game's paths inside the working folder only: the folder stands
+// in the temporary folder, the working folder while it lives, and is named
+// from there.
 class DocumentFolder {
 public:
-    DocumentFolder()
+    DocumentFolder() : mPrevious(std::filesystem::current_path())
     {
-        std::string pattern = testing::TempDir() + "documents-XXXXXX";
+        std::filesystem::current_path(testing::TempDir());
+        std::string pattern = "documents-XXXXXX";
         if (!mkdtemp(pattern.data())) {
             throw std::runtime_error("no temporary folder");
         }
@@ -37,6 +41,7 @@ public:
         Tarvik::Threading::Manager::destroy();
         std::error_code ignored;
         std::filesystem::remove_all(mFolder, ignored);
+        std::filesystem::current_path(mPrevious, ignored);
     }
     DocumentFolder(const DocumentFolder&) = delete;
     DocumentFolder& operator=(const DocumentFolder&) = delete;
@@ -45,7 +50,7 @@ public:
     std::string path(const std::string& name) const { return mFolder + "/" + name; }
 
     // Writes the file under the folder (sub-folders made as needed) and gives
-    // its full path.
+    // its path.
     std::string put(const std::string& name, const std::string& bytes) const
     {
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
@@ -55,5 +60,6 @@ public:
     }
 
 private:
+    std::filesystem::path mPrevious;
     std::string mFolder;
 };

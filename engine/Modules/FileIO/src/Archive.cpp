@@ -36,9 +36,9 @@ std::string tableName(const char* path)
 
 // A regular file opened for binary reading; a folder, a pipe, a device or a
 // file beyond the largest size counts as absent.
-std::FILE* openStream(const char* path, std::int64_t largest)
+std::FILE* openStream(const std::string& native, std::int64_t largest)
 {
-    int fd = openRegularFile(nativePath(path), largest);
+    int fd = openRegularFile(native, largest);
     if (fd < 0) {
         return nullptr;
     }
@@ -90,7 +90,7 @@ Archive::Archive() : mPlain(true), mFileNumber(0), mBlockSize(0), mStream(nullpt
 Archive::Archive(const char* fileName) : mPlain(false), mFileNumber(0), mBlockSize(0), mStream(nullptr)
 {
     mName = fileName;
-    mStream = openStream(fileName, kAnySize);
+    mStream = openStream(programPath(fileName), kAnySize);
     load();
 }
 
@@ -223,7 +223,7 @@ std::FILE* Archive::open(int* entryIndex, const char* path)
 {
     *entryIndex = -1;
     if (mPlain) {
-        return openStream(path, largestFileOf(path));
+        return openStream(nativePath(path), largestFileOf(path));
     }
     const int index = findEntry(path);
     if (index < 0) {

@@ -4,7 +4,9 @@
 #include "platform/system/Debug.h"
 #include "platform/system/Text.h"
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace Tarvik {
 namespace FileIO {
@@ -29,8 +31,11 @@ std::string converted(const char* path)
 
 // Judged on the converted name, as the system will read it: a lead byte that
 // hid a '/' from the scan above is a '?' there, and the '/' a separator.
-bool hasUpwardSegment(const std::string& native)
+bool leavesFolder(const std::string& native)
 {
+    if (!native.empty() && native[0] == '/') {
+        return true;
+    }
     std::size_t begin = 0;
     for (std::size_t i = 0; i <= native.size(); ++i) {
         if (i == native.size() || native[i] == '/') {
@@ -47,18 +52,36 @@ bool hasUpwardSegment(const std::string& native)
 
 bool leavesGameFolder(const char* path)
 {
-    return hasUpwardSegment(converted(path));
+    return leavesFolder(converted(path));
 }
 
 std::string nativePath(const char* path)
 {
     std::string native = converted(path);
-    if (hasUpwardSegment(native)) {
+    if (leavesFolder(native)) {
         std::string line = "FileIO : path leaves the game's folder, not used ( " + platform::cp932ToUtf8(path) + " )\n";
         platform::debugOutput(line.c_str());
         return std::string();
     }
     return native;
+}
+
+std::string programPath(const char* path)
+{
+    return converted(path);
+}
+
+bool makeFolder(const char* path)
+{
+    const std::string native = nativePath(path);
+    if (native.empty()) {
+        return false;
+    }
+    if (::mkdir(native.c_str(), 0755) == 0) {
+        return true;
+    }
+    struct stat status;
+    return errno == EEXIST && ::stat(native.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 } // namespace FileIO
