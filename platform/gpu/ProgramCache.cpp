@@ -1,6 +1,7 @@
 #include "platform/gpu/ProgramCache.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/RegularFile.h"
 #include "platform/system/UserFolders.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ void removeStaleTemporaries(const std::string& folder)
 
 class Reader {
 public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : mBytes(bytes) {}
+    explicit Reader(const std::string& bytes) : mBytes(bytes) {}
     bool take(void* out, std::size_t size)
     {
         if (mBytes.size() - mAt < size) {
@@ -99,7 +100,7 @@ public:
     std::size_t at() const { return mAt; }
 
 private:
-    const std::vector<std::uint8_t>& mBytes;
+    const std::string& mBytes;
     std::size_t mAt = 0;
 };
 
@@ -206,46 +207,20 @@ void ProgramCache::forget(std::uint64_t program)
 
 void ProgramCache::load()
 {
-    // Without blocking: a named pipe at the path would wait for a writer for
-    // good. What is read is what was checked, through the one descriptor.
-    int fd = open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) {
-            report(mPath, std::strerror(errno));
+    // Without blocking, and only what a save writes: whatever else stands
+    // at the path reads as empty.
+    std::string bytes;
+    std::string why;
+    if (!readRegularFile(mPath, static_cast<std::int64_t>(kMaxFile), &bytes, &why)) {
+        if (why == kRefusedFolder) {
+            // A rename cannot replace a folder: nothing would ever be kept.
+            report(mPath, "a folder, not a file: the linked programs are not kept");
+            mSaving = false;
+        } else if (!why.empty()) {
+            report(mPath, (why + ": read as empty, replaced at the next save").c_str());
         }
         return;
     }
-    std::vector<std::uint8_t> bytes;
-    struct stat info;
-    if (fstat(fd, &info) != 0) {
-        report(mPath, std::strerror(errno));
-    } else if (S_ISDIR(info.st_mode)) {
-        // A rename cannot replace a folder: nothing would ever be kept.
-        report(mPath, "a folder, not a file: the linked programs are not kept");
-        mSaving = false;
-    } else if (!S_ISREG(info.st_mode)) {
-        report(mPath, "not a regular file: read as empty, replaced at the next save");
-    } else if (static_cast<std::uint64_t>(info.st_size) > kMaxFile) {
-        report(mPath, "larger than a cache file: read as empty, replaced at the next save");
-    } else {
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        if (done != bytes.size()) {
-            report(mPath, "cannot be read whole: read as empty");
-            bytes.clear();
-        }
-    }
-    close(fd);
     // Magic, identity, entries, then the hash of all before it.
     std::uint64_t sum = 0;
     if (bytes.size() < sizeof kMagic + sizeof sum || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <fcntl.h>
 #include <filesystem>
@@ -389,6 +391,50 @@ TEST(ProgramCache, AnythingButACacheFileAtThePathReadsAsEmpty)
         ProgramCache again(identity, folder.path.string());
         EXPECT_EQ(again.find(1) != nullptr, c.replaced);
         EXPECT_EQ(again.find(2) != nullptr, c.replaced);
+    }
+}
+
+// What a thread of this process is blocked in: its /proc line of the system
+// call ("running" while it runs or may run).
+std::string blockedIn(pid_t thread)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    std::string first;
+    in >> first;
+    return first;
+}
+
+// The path is looked at before anything at it is opened: a named pipe is
+// never opened, so a writer waiting at its other end for a reader still
+// waits once the cache has been read.
+TEST(ProgramCache, LooksAtWhatStandsAtThePathBeforeOpeningIt)
+{
+    CacheFolder folder;
+    const std::string identity = "driver\n";
+    const std::string path = ProgramCache(identity, folder.path.string()).path();
+    fs::create_directories(folder.path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::atomic<pid_t> writerId{0};
+    std::thread writer([&] {
+        writerId = gettid();
+        const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            close(fd);
+        }
+    });
+    // Until the writer waits in its open.
+    while (writerId == 0 || blockedIn(writerId) != std::to_string(SYS_openat)) {
+        std::this_thread::yield();
+    }
+    testing::internal::CaptureStderr();
+    { ProgramCache cache(identity, folder.path.string()); }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(blockedIn(writerId), std::to_string(SYS_openat)) << "the cache opened the pipe";
+    // The test's own reader lets the writer go.
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    if (reader >= 0) {
+        close(reader);
     }
 }
 
