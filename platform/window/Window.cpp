@@ -1,6 +1,7 @@
 #include "platform/window/Window.h"
 
 #include "platform/system/Text.h"
+#include "platform/window/DriverCache.h"
 #include "platform/window/Surface.h"
 
 #include <SDL.h>
@@ -62,6 +63,9 @@ Window::~Window()
 
 bool Window::create(const char* title, int width, int height, bool popup, Procedure procedure)
 {
+    // Before the video starts: the GL driver reads where it keeps its cache
+    // as it loads.
+    placeDriverCache();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

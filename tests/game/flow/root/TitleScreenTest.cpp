@@ -14,7 +14,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -242,6 +247,19 @@ TEST(TitleScreen, LoadsOnlyASaveThatReads)
 
 namespace {
 
+// Runs the game to the title's menu, shot as `shot` (".bmp" added), and
+// compares it with the reference.
+void expectTheTitleMenu(GameDriver& driver, const std::string& shot)
+{
+    TitlePlayer player(driver);
+    player.showMenu();
+    player.wait(40);
+    driver.screenshot(player.next(), shot + ".bmp");
+    driver.setFrameLimit(player.next() + 10);
+    EXPECT_EQ(driver.run(), 0);
+    expectShotLooksLike(driver, shot, FLOW_REFERENCE_DIR, "title-menu");
+}
+
 // What the player sees once the menu is up: the title scene with its three
 // rows, compared in blocks of 20 x 20 pixels with a reference made from a
 // run of the game and looked at (a differing run leaves its blocks as
@@ -249,14 +267,7 @@ namespace {
 TEST(TitleScreen, LooksLikeTheTitle)
 {
     GameDriver driver;
-    TitlePlayer player(driver);
-    player.showMenu();
-    player.wait(40);
-    driver.screenshot(player.next(), "title.bmp");
-    driver.setFrameLimit(player.next() + 10);
-    EXPECT_EQ(driver.run(), 0);
-
-    expectShotLooksLike(driver, "title", FLOW_REFERENCE_DIR, "title-menu");
+    expectTheTitleMenu(driver, "title");
 }
 
 } // namespace
@@ -363,10 +374,15 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
         EXPECT_EQ(driver.run(), 0);
         return driver.readImage("title.bmp");
     };
+    // The program cache's files; the driver keeps a folder of its own beside
+    // them.
     auto cacheFiles = [&cache] {
         std::vector<fs::path> files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(cache / "tarvik")) {
-            files.push_back(entry.path());
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(cache / "tarvik", error)) {
+            if (entry.path().filename().string().rfind("gl-programs-", 0) == 0) {
+                files.push_back(entry.path());
+            }
         }
         return files;
     };
@@ -381,7 +397,7 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
     // written a few seconds later, here at the end of the run.
     bool writtenEarly = true;
     const GameDriver::Image compiled =
-        start([&](GameDriver& driver) { driver.at(3, [&] { writtenEarly = fs::exists(cache / "tarvik"); }); });
+        start([&](GameDriver& driver) { driver.at(3, [&] { writtenEarly = !cacheFiles().empty(); }); });
     ASSERT_FALSE(compiled.empty());
     EXPECT_FALSE(writtenEarly) << "written on the frames that linked";
     const std::vector<fs::path> files = cacheFiles();
@@ -439,6 +455,124 @@ TEST(TitleScreen, LooksTheSameWhetherItsProgramsAreCompiledOrTakenFromTheCache)
         unsetenv("XDG_CACHE_HOME");
     }
     fs::remove_all(cache);
+}
+
+} // namespace
+
+namespace {
+
+// What the child of the full-disk start exits with where no filesystem of
+// its own can be mounted.
+constexpr int kNoMount = 77;
+
+void writeProcFile(const char* path, const std::string& text)
+{
+    const int fd = open(path, O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        const ssize_t written = write(fd, text.data(), text.size());
+        close(fd);
+        (void)written;
+    }
+}
+
+// A mount namespace of this process's own, so that what it mounts is
+// nobody else's and goes with it: as the machine's administrator, or else
+// as the administrator of a user namespace of its own.
+bool enterOwnMounts()
+{
+    if (unshare(CLONE_NEWNS) != 0) {
+        const uid_t uid = getuid();
+        const gid_t gid = getgid();
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        writeProcFile("/proc/self/setgroups", "deny");
+        writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1");
+        writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// Writes into the file until the filesystem has not a byte left.
+void fillUp(const std::filesystem::path& file)
+{
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> block(1 << 16, 'f');
+    for (std::size_t size = block.size(); size > 0; size /= 2) {
+        while (write(fd, block.data(), size) == static_cast<ssize_t>(size)) {
+        }
+    }
+    close(fd);
+}
+
+// The child: the run folder, the state and the cache folders on a full
+// 16 MiB filesystem, the cache empty; the screenshot alone goes to a
+// filesystem with room, mounted inside the run folder.
+int startOnAFullDisk(const std::filesystem::path& disk)
+{
+    if (!enterOwnMounts() || mount("tarvik-full", disk.c_str(), "tmpfs", 0, "size=16m,mode=0700") != 0) {
+        return kNoMount;
+    }
+    setenv("TMPDIR", disk.c_str(), 1);
+    setenv("XDG_CACHE_HOME", (disk / "cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (disk / "state").c_str(), 1);
+    {
+        GameDriver driver;
+        const std::filesystem::path room = driver.folder() / "room";
+        std::filesystem::create_directory(room);
+        if (mount("tarvik-room", room.c_str(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
+            return kNoMount;
+        }
+        fillUp(disk / "filler");
+        struct statvfs space;
+        EXPECT_EQ(statvfs(disk.c_str(), &space), 0);
+        EXPECT_EQ(space.f_bavail, 0u) << "the disk is full";
+        expectTheTitleMenu(driver, "room/title");
+        umount(room.c_str());
+    }
+    return testing::Test::HasFailure() ? 1 : 0;
+}
+
+// The argument that makes this program the full disk's child, with the
+// folder to mount the disk at.
+constexpr char kFullDiskChild[] = "--full_disk_child=";
+
+// A first start on a full disk draws its title: the driver's shader cache,
+// whose index the driver maps into memory, would end the game with a bus
+// error at its first compile there; it costs only the compiles. The child
+// is this program started afresh (a process forked after a GL context was
+// made in it cannot make another), running this test alone.
+TEST(TitleScreen, AFirstStartOnAFullDiskDrawsTheTitle)
+{
+    for (const std::string& argument : testing::internal::GetArgvs()) {
+        if (argument.rfind(kFullDiskChild, 0) == 0) {
+            std::fflush(nullptr);
+            _exit(startOnAFullDisk(argument.substr(sizeof kFullDiskChild - 1)));
+        }
+    }
+    std::string disk = (std::filesystem::temp_directory_path() / "tarvik-full-disk-XXXXXX").string();
+    ASSERT_NE(mkdtemp(disk.data()), nullptr);
+    const std::string filter = std::string("--gtest_filter=") +
+                               testing::UnitTest::GetInstance()->current_test_suite()->name() + "." +
+                               testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string child = kFullDiskChild + disk;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const char* arguments[] = {"test_game_flow_root", filter.c_str(), child.c_str(), nullptr};
+        execv("/proc/self/exe", const_cast<char* const*>(arguments));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    std::filesystem::remove(disk);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoMount) {
+        GTEST_SKIP() << "no filesystem of the test's own can be mounted here";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
 }
 
 } // namespace
