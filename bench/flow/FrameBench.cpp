@@ -5,15 +5,19 @@
 // there until a random fight begins, to the fight's first command menu.
 // Each frame's wall time is taken at the end of its game update. The
 // reference is the median frame of the same run; each phase's longest
-// frame is printed as a ratio to it. The run is made twice, each in a
-// process forked for it: once on an idle machine, and once with every core
-// kept busy by as many spinning processes as there are cores, which are
-// stopped after it.
+// frame is printed as a ratio to it. The run is made three times, each in a
+// process forked for it: once on an idle machine, once with every core kept
+// busy by as many spinning processes as there are cores, which are stopped
+// after it, and once more idle as a first start: with a cache folder of its
+// own, empty, as on a new machine or after a driver update, which the bench
+// makes before the run and removes after it. The first two take the cache
+// folder of the environment, which earlier runs have filled.
 
 #include "GameDriver.h"
 #include "StoryPlayer.h"
 
 #include "support/Forked.h"
+#include "support/OwnFolder.h"
 #include "support/TimeReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -168,16 +173,30 @@ private:
     std::vector<pid_t> mPids;
 };
 
-Figures gFigures[2];
+enum Run { kIdle, kBusy, kFirstStart, kRuns };
+Figures gFigures[kRuns];
 
-void timeRoute(benchmark::State& state, int which)
+
+void timeRoute(benchmark::State& state, Run which)
 {
     for (auto _ : state) {
         std::string bytes;
         bool ran = false;
-        if (which == 1) {
+        if (which == kBusy) {
             BusyCores busy;
             ran = runForked(playRoute, &bytes);
+        } else if (which == kFirstStart) {
+            OwnFolder folder("tarvik-first-start");
+            if (folder.path().empty()) {
+                state.SkipWithError("no cache folder can be made");
+                return;
+            }
+            ran = runForked(
+                [&folder](int fd) {
+                    setenv("XDG_CACHE_HOME", folder.path().c_str(), 1);
+                    playRoute(fd);
+                },
+                &bytes);
         } else {
             ran = runForked(playRoute, &bytes);
         }
@@ -202,23 +221,29 @@ void timeRoute(benchmark::State& state, int which)
 
 void BM_FramesIdle(benchmark::State& state)
 {
-    timeRoute(state, 0);
+    timeRoute(state, kIdle);
 }
 BENCHMARK(BM_FramesIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_FramesEveryCoreBusy(benchmark::State& state)
 {
-    timeRoute(state, 1);
+    timeRoute(state, kBusy);
 }
 BENCHMARK(BM_FramesEveryCoreBusy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FramesIdleFirstStart(benchmark::State& state)
+{
+    timeRoute(state, kFirstStart);
+}
+BENCHMARK(BM_FramesIdleFirstStart)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class FrameReporter : public TimeReporter {
 public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const char* const runs[2] = {"idle", "every core busy"};
-        for (int which = 0; which < 2; ++which) {
+        const char* const runs[kRuns] = {"idle", "every core busy", "first start, idle"};
+        for (int which = 0; which < kRuns; ++which) {
             const Figures& figures = gFigures[which];
             if (figures.medianMs <= 0.0) {
                 continue;

@@ -1,16 +1,24 @@
 // The game's start-up: the processor time (user and system, every thread of
-// the process) from the start of a process to the end of the game's third
-// frame, offscreen, through the whole-game driver with every frame drawn,
-// and the peak resident memory there, at the title. The reference is a bare
-// SDL window with an OpenGL 3.3 core context of the same size, opened,
-// cleared, swapped and closed. Each iteration is a fresh process forked
-// before any window or context exists, so both start from the same state.
-// Prints the game's figures and their ratio to the reference; a longer
-// --benchmark_min_time (say 5) averages more starts.
+// the process) from the start of a process to the title's menu, offscreen,
+// through the whole-game driver with every frame drawn (x pressed on the
+// second frame, the end of the frame after the one that first drew the
+// menu), and the peak resident memory there. Two starts: a warm one, whose
+// cache folder a start run to its end has filled, and a first start, whose
+// cache folder is new and empty at every start, as on a new machine; each
+// cache folder is the bench's own, made before and removed after. The
+// reference is a bare SDL window with an OpenGL 3.3 core context of the same
+// size, opened, three floor frames (a back buffer as the game's, cleared and
+// resolved into the window, and swapped) and closed. Each
+// iteration is a fresh process forked before any window or context exists,
+// so all start from the same state. Prints the game's figures and their
+// ratios to the reference; a longer --benchmark_min_time (say 5) averages
+// more starts.
 
 #include "GameDriver.h"
+#include "TitlePlayer.h"
 
 #include "support/Forked.h"
+#include "support/OwnFolder.h"
 #include "support/TimeReporter.h"
 
 #include <SDL.h>
@@ -23,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -30,7 +39,13 @@ namespace {
 // The configured window of a first start.
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
+// The reference's frames, and the samples of the game's default
+// antialiasing.
 constexpr int kFrames = 3;
+constexpr int kSamples = 4;
+// The frame whose update shows the title's menu; the menu's first frame is
+// the next one, measured at the end of the one after.
+constexpr int kMenuPress = 2;
 
 struct Figures {
     double seconds = 0.0; // processor time
@@ -67,9 +82,19 @@ void runGame(int fd)
 {
     GameDriver driver;
     driver.setDrawnOnlyForShots(false);
-    driver.setFrameLimit(kFrames + 1);
+    driver.press(Buttons::kDecide, kMenuPress);
     const Figures before = ownFigures();
-    driver.at(kFrames, [fd, before, &driver] { report(fd, before, driver.folder()); });
+    int shown = 0;
+    driver.everyFrame([fd, before, &driver, &shown](int frame) {
+        const TitleScreen* title = TitlePlayer::title();
+        if (shown == 0 && title != nullptr && title->isActive()) {
+            shown = frame;
+        }
+        if (shown != 0 && frame == shown + 2) {
+            report(fd, before, driver.folder());
+        }
+    });
+    driver.setFrameLimit(kMenuPress + 10);
     driver.run();
     _exit(2);
 }
@@ -90,14 +115,71 @@ void runBareContext(int fd)
     if (!context) {
         _exit(4);
     }
+    // The floor of the game's frame: its back buffer of the window's size,
+    // with the samples of its default antialiasing and a depth and stencil
+    // buffer, cleared and resolved into the window.
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {};
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glGenRenderbuffers(2, buffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_RGBA8, kWidth, kHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    glBindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, kSamples, GL_DEPTH24_STENCIL8, kWidth, kHeight);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        _exit(5);
+    }
     glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        SDL_GL_SwapWindow(window);
+    }
+    glDeleteRenderbuffers(2, buffers);
+    glDeleteFramebuffers(1, &framebuffer);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();
     report(fd, before);
 }
+
+// A cache folder of the bench's own, empty, gone with the object; the
+// processes forked while it stands take it as theirs.
+class OwnCacheFolder {
+public:
+    OwnCacheFolder()
+    {
+        if (!mFolder.path().empty()) {
+            setenv("XDG_CACHE_HOME", mFolder.path().c_str(), 1);
+        }
+    }
+    ~OwnCacheFolder()
+    {
+        if (mPrevious.has_value()) {
+            setenv("XDG_CACHE_HOME", mPrevious->c_str(), 1);
+        } else {
+            unsetenv("XDG_CACHE_HOME");
+        }
+    }
+    OwnCacheFolder(const OwnCacheFolder&) = delete;
+    OwnCacheFolder& operator=(const OwnCacheFolder&) = delete;
+    bool made() const { return !mFolder.path().empty(); }
+
+private:
+    static std::optional<std::string> previous()
+    {
+        const char* value = std::getenv("XDG_CACHE_HOME");
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    }
+    std::optional<std::string> mPrevious = previous();
+    OwnFolder mFolder{"tarvik-start-cache"};
+};
 
 // One measured process; false when it failed.
 bool measure(void (*child)(int), Figures* figures)
@@ -110,9 +192,15 @@ bool measure(void (*child)(int), Figures* figures)
     return true;
 }
 
-double gPeak[2] = {0.0, 0.0};
+enum Start { kWarm, kFirst, kBare, kStarts };
+double gPeak[kStarts] = {};
 
-void timeStarts(benchmark::State& state, void (*child)(int), int which)
+void keepPeak(Start which, const Figures& figures)
+{
+    gPeak[which] = figures.peakMegabytes > gPeak[which] ? figures.peakMegabytes : gPeak[which];
+}
+
+void timeStarts(benchmark::State& state, void (*child)(int), Start which)
 {
     for (auto _ : state) {
         Figures figures;
@@ -121,36 +209,52 @@ void timeStarts(benchmark::State& state, void (*child)(int), int which)
             return;
         }
         state.SetIterationTime(figures.seconds);
-        gPeak[which] = figures.peakMegabytes > gPeak[which] ? figures.peakMegabytes : gPeak[which];
+        keepPeak(which, figures);
     }
 }
 
 // A start run to its end, which writes the linked programs into the cache
 // folder, as the first start on a machine does: they are written a few
 // seconds after the frames that link them or at the end of the run, never by
-// the measured starts, which end at their third frame.
+// the measured starts, which end at the title's menu.
 void runGameToItsEnd(int)
 {
     GameDriver driver;
     driver.setDrawnOnlyForShots(false);
-    driver.setFrameLimit(kFrames + 1);
+    driver.setFrameLimit(kMenuPress + 10);
     _exit(driver.run() == 0 ? 0 : 2);
 }
 
-void BM_GameToThirdFrame(benchmark::State& state)
+void BM_WarmStartToMenu(benchmark::State& state)
 {
+    OwnCacheFolder folder;
     std::string ignored;
-    if (!runForked(runGameToItsEnd, &ignored)) {
+    if (!folder.made() || !runForked(runGameToItsEnd, &ignored)) {
         state.SkipWithError("the first start failed");
         return;
     }
-    timeStarts(state, runGame, 0);
+    timeStarts(state, runGame, kWarm);
 }
-BENCHMARK(BM_GameToThirdFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WarmStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstStartToMenu(benchmark::State& state)
+{
+    for (auto _ : state) {
+        OwnCacheFolder folder;
+        Figures figures;
+        if (!folder.made() || !measure(runGame, &figures)) {
+            state.SkipWithError("the measured process failed");
+            return;
+        }
+        state.SetIterationTime(figures.seconds);
+        keepPeak(kFirst, figures);
+    }
+}
+BENCHMARK(BM_FirstStartToMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_BareContextReference(benchmark::State& state)
 {
-    timeStarts(state, runBareContext, 1);
+    timeStarts(state, runBareContext, kBare);
 }
 BENCHMARK(BM_BareContextReference)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -159,14 +263,25 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double game = ns("BM_GameToThirdFrame/manual_time");
+        const double warm = ns("BM_WarmStartToMenu/manual_time");
+        const double first = ns("BM_FirstStartToMenu/manual_time");
         const double bare = ns("BM_BareContextReference/manual_time");
-        if (game <= 0.0 || bare <= 0.0) {
+        if (bare <= 0.0) {
             return;
         }
-        std::printf("start-up to the third frame: %.0f ms of processor time, peak %.0f MB; bare context %.0f ms, "
-                    "peak %.0f MB; ratio %.2f\n",
-                    game / 1e6, gPeak[0], bare / 1e6, gPeak[1], game / bare);
+        std::printf("bare context and %d frames: %.0f ms of processor time, peak %.0f MB\n", kFrames, bare / 1e6,
+                    gPeak[kBare]);
+        const char* const names[2] = {"warm start", "first start"};
+        const double starts[2] = {warm, first};
+        for (int which = 0; which < 2; ++which) {
+            if (starts[which] > 0.0) {
+                std::printf("%s to the title's menu: %.0f ms of processor time, peak %.0f MB; ratio %.2f\n",
+                            names[which], starts[which] / 1e6, gPeak[which], starts[which] / bare);
+            }
+        }
+        if (warm > 0.0 && first > 0.0) {
+            std::printf("first start against the warm one: %.2f\n", first / warm);
+        }
     }
 };
 

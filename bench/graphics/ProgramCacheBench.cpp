@@ -5,6 +5,7 @@
 // same write made a slice a frame, as the device now makes it. Both write the
 // same bytes into the same folder; the summary gives each against a frame's
 // budget of 16.7 ms and the longest step against the whole write.
+#include "OwnFolder.h"
 #include "TimeReporter.h"
 
 #include "platform/gpu/ProgramCache.h"
@@ -37,27 +38,10 @@ double seconds()
 // A large driver's binary.
 constexpr std::size_t kBinaryBytes = std::size_t{256} << 10;
 
-// A cache folder of the bench's own under the system's temporary folder,
-// removed at the end.
-class Folder {
+// A cache folder of the bench's own, removed at the end.
+class Folder : public OwnFolder {
 public:
-    Folder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench-program-cache-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            mPath = pattern;
-        }
-    }
-    ~Folder()
-    {
-        if (!mPath.empty()) {
-            std::filesystem::remove_all(mPath);
-        }
-    }
-    const std::string& path() const { return mPath; }
-
-private:
-    std::string mPath;
+    Folder() : OwnFolder("bench-program-cache") {}
 };
 
 ProgramCache::Binary binary(std::uint64_t seed, std::size_t size)

@@ -3,6 +3,7 @@
 #include "platform/gpu/Types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,11 @@ public:
     virtual Result setVertexShader(Shader* shader) = 0;
     // Null selects the fixed texture stage.
     virtual Result setPixelShader(Shader* shader) = 0;
+    // Makes ready, before any draw needs it, every program that a draw with
+    // this pair bound (null pixel: the fixed stage) may select, each variant
+    // a texture or the pixel constants choose, so that no frame compiles:
+    // taken from the cache's binaries where it has them.
+    virtual Result prepareShaders(Shader* vertex, Shader* pixel) = 0;
     // `count` registers of four floats from register `start`.
     virtual Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
     virtual Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
@@ -168,5 +174,10 @@ std::unique_ptr<System> createOpenGLSystem(Window& window);
 // after skipped ones is whole.
 void setDrawingSkipped(bool skipped);
 bool isDrawingSkipped();
+
+// How many programs the OpenGL devices of this process have linked at a
+// draw, which prepareShaders had not made ready: each cost that frame a
+// compile.
+std::uint64_t programsLinkedByDraws();
 
 } // namespace platform::gpu

@@ -175,6 +175,8 @@ public:
     GLuint build(unsigned which);
     // The cache's key of the build's whole text.
     std::uint64_t key(unsigned which);
+    // Whether the build is one that a draw may select for this shader.
+    bool selects(unsigned which) const;
 
 private:
     std::string text(unsigned which) const;
@@ -230,6 +232,7 @@ public:
     Result setVertexDeclaration(VertexDeclaration* declaration) override;
     Result setVertexShader(Shader* shader) override;
     Result setPixelShader(Shader* shader) override;
+    Result prepareShaders(Shader* vertex, Shader* pixel) override;
     Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) override;
     Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) override;
     Result setTexture(unsigned stage, Texture* texture) override;
@@ -275,6 +278,10 @@ private:
     // The program of the bound shaders, linked on first use; null when it
     // cannot be linked.
     Program* currentProgram();
+    // The program of the pair's build, linked on first use (counted as a
+    // draw's when `drawn`); null when it cannot be linked. Null `pixel` is
+    // the fixed stage.
+    Program* program(GLShader& vertex, GLShader* pixel, unsigned which, bool drawn);
     // The pixel build the bound state allows.
     unsigned pixelBuild() const;
     void sendConstants(Program& program);

@@ -5,6 +5,7 @@
 #include "platform/system/Debug.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,8 @@
 
 namespace platform::gpu::opengl {
 namespace {
+
+std::atomic<std::uint64_t> gDrawnLinks{0};
 
 // The constant registers are named c in shader code, but a program's two
 // stages may not declare one uniform with two sizes: each stage gets its own
@@ -515,6 +518,17 @@ unsigned OpenGLDevice::pixelBuild() const
     return which;
 }
 
+bool GLShader::selects(unsigned which) const
+{
+    if (which >= BUILD_COUNT) {
+        return false;
+    }
+    if (!mPixel) {
+        return which == BUILD_PLAIN;
+    }
+    return (which & BUILD_ZERO) == 0 || hasZeroVariant();
+}
+
 Program* OpenGLDevice::currentProgram()
 {
     unsigned which = pixelBuild();
@@ -523,13 +537,22 @@ Program* OpenGLDevice::currentProgram()
     if (which != BUILD_PLAIN && !pixel.compiles(which, programCache())) {
         which = BUILD_PLAIN;
     }
-    std::tuple<const GLShader*, const GLShader*, unsigned> key(mVertexShader, mPixelShader, which);
+    return program(*mVertexShader, mPixelShader, which, true);
+}
+
+Program* OpenGLDevice::program(GLShader& vertex, GLShader* pixelShader, unsigned which, bool drawn)
+{
+    GLShader& pixel = pixelShader != nullptr ? *pixelShader : *mFixedStage;
+    std::tuple<const GLShader*, const GLShader*, unsigned> key(&vertex, pixelShader, which);
     auto found = mPrograms.find(key);
     if (found == mPrograms.end()) {
+        if (drawn) {
+            gDrawnLinks.fetch_add(1);
+        }
         // A pair that does not link stays in the cache as such, so that it
         // is reported once rather than at every draw.
         Program program;
-        program.name = linkStages(programCache(), stageOf(*mVertexShader, BUILD_PLAIN), stageOf(pixel, which),
+        program.name = linkStages(programCache(), stageOf(vertex, BUILD_PLAIN), stageOf(pixel, which),
                                   "OpenGL : a vertex and a pixel shader do not link.");
         program.linked = program.name != 0;
         if (program.linked) {
@@ -545,6 +568,24 @@ Program* OpenGLDevice::currentProgram()
         found = mPrograms.emplace(key, program).first;
     }
     return found->second.linked ? &found->second : nullptr;
+}
+
+Result OpenGLDevice::prepareShaders(Shader* vertexShader, Shader* pixelShader)
+{
+    auto* vertex = static_cast<GLShader*>(vertexShader);
+    auto* pixel = static_cast<GLShader*>(pixelShader);
+    if (vertex == nullptr || vertex->isPixelShader() || (pixel != nullptr && !pixel->isPixelShader())) {
+        return INVALID_CALL;
+    }
+    // Every build the pixel stage has, as pixelBuild may select it; one that
+    // does not compile is never selected (the plain one runs instead).
+    GLShader& stage = pixel != nullptr ? *pixel : *mFixedStage;
+    for (unsigned which = 0; which < BUILD_COUNT; ++which) {
+        if (stage.selects(which) && (which == BUILD_PLAIN || stage.compiles(which, programCache()))) {
+            program(*vertex, pixel, which, false);
+        }
+    }
+    return OK;
 }
 
 ProgramCache* OpenGLDevice::programCache()
@@ -588,3 +629,12 @@ void OpenGLDevice::sendConstants(Program& program)
 }
 
 } // namespace platform::gpu::opengl
+
+namespace platform::gpu {
+
+std::uint64_t programsLinkedByDraws()
+{
+    return opengl::gDrawnLinks.load();
+}
+
+} // namespace platform::gpu

@@ -2,6 +2,9 @@
 #include "Tarvik/Base/DebugStream.h"
 #include "WindowHandleImpl.h"
 #include "Tarvik/Graphics/Manager.h"
+#include "Tarvik/Graphics/Texture.h"
+#include "Tarvik/Graphics/Vertex.h"
+#include "Tarvik/Graphics/VertexBuffer.h"
 #include "platform/window/Window.h"
 
 #include "platform/gpu/Device.h"
@@ -84,6 +87,71 @@ TEST(OpenGLDevice, FramesRunAndAFullScreenSwitchIsALostDevice)
         graphics.endDraw();
         EXPECT_TRUE(graphics.canRender());
     }
+    Manager::destroy();
+    Tarvik::Graphics::setCoreNumberSource(nullptr);
+    gDebugStream.destroy();
+    window.destroy();
+}
+
+// Every program a draw can select is linked with the manager's creation,
+// before its first frame: each lighting mode's pair, with a texture or none
+// (the white stage), with the lights on or all off (the pixel shader's short
+// form). No draw after it links one, whatever it draws with.
+TEST(OpenGLDevice, NoDrawLinksAProgramThatTheCreationDidNotPrepare)
+{
+    using namespace Tarvik::Graphics;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    gDebugStream.create();
+    Tarvik::Graphics::setCoreNumberSource([] { return 2; });
+    Manager::create(Tarvik::windowHandle(&window), 64, 48, false, false, true);
+    const std::uint64_t linkedBefore = platform::gpu::programsLinkedByDraws();
+    Manager graphics = Manager::instance();
+    VertexBuffer vertices = VertexBuffer::create(3);
+    Vertex* written = vertices.lock();
+    for (int i = 0; i < 3; ++i) {
+        written[i] = Vertex{i == 1 ? 60.f : 4.f, i == 2 ? 40.f : 4.f, 0.5f, 1.f, 0.f, 0.f, 1.f, 0xff808080u, 0.f, 0.f};
+    }
+    vertices.unlock(&written);
+    Texture texture = Texture::create(2, 2, false);
+    unsigned* texels = nullptr;
+    int pitch = 0;
+    texture.lock(&texels, &pitch, 0, 0, 2, 2);
+    for (int i = 0; i < 4; ++i) {
+        texels[(i / 2) * (pitch / 4) + i % 2] = 0xff20c040u;
+    }
+    texture.unlock(&texels);
+
+    struct Case {
+        int mode;
+        bool textured;
+        bool lit;
+    };
+    std::vector<Case> cases;
+    for (int mode : {LIGHTING_NONE, LIGHTING_PER_VERTEX, LIGHTING_PER_PIXEL}) {
+        for (bool textured : {false, true}) {
+            for (bool lit : {false, true}) {
+                cases.push_back({mode, textured, lit});
+            }
+        }
+    }
+    graphics.beginDraw();
+    graphics.setVertexBuffer(vertices);
+    for (const Case& c : cases) {
+        graphics.enablePixelShader(c.mode);
+        graphics.setTexture(c.textured ? texture : Texture());
+        graphics.setLightPosition(0, Tarvik::Math::Vector3(0.f, 0.f, -1.f));
+        graphics.setLightColor(0, Tarvik::Math::Vector3(1.f, 1.f, 1.f));
+        graphics.setLightIntensity(0, c.lit ? 1.f : 0.f);
+        graphics.draw(0, 1, PRIMITIVE_TRIANGLE);
+        EXPECT_EQ(platform::gpu::programsLinkedByDraws(), linkedBefore)
+            << "mode " << c.mode << (c.textured ? ", textured" : "") << (c.lit ? ", lit" : ", lights off");
+    }
+    graphics.endDraw();
+    graphics.setVertexBuffer(VertexBuffer());
+    graphics.setTexture(Texture());
+    vertices.release();
+    texture.release();
     Manager::destroy();
     Tarvik::Graphics::setCoreNumberSource(nullptr);
     gDebugStream.destroy();

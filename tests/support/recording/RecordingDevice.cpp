@@ -233,6 +233,10 @@ public:
 
     Result setVertexShader(Shader* shader) override { return call("SetVertexShader", numberOf(shader)); }
     Result setPixelShader(Shader* shader) override { return call("SetPixelShader", numberOf(shader)); }
+    Result prepareShaders(Shader* vertex, Shader* pixel) override
+    {
+        return call("PrepareShaders", numberOf(vertex) + " " + numberOf(pixel));
+    }
 
     Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) override
     {

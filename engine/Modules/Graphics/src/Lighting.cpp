@@ -25,6 +25,20 @@ std::vector<std::uint32_t> shaderWords(ShaderId id)
     return words;
 }
 
+// The shaders of each lighting mode, by LightingMode; no pixel shader is the
+// fixed texture stage.
+struct ModeShaders {
+    ShaderId vertex;
+    ShaderId pixel;
+};
+constexpr ModeShaders kModeShaders[] = {
+    {SHADER_UNLIT_VERTEX, SHADER_COUNT},
+    {SHADER_PER_VERTEX_LIGHTING_VERTEX, SHADER_COUNT},
+    {SHADER_PER_PIXEL_LIGHTING_VERTEX, SHADER_PER_PIXEL_LIGHTING_PIXEL},
+};
+static_assert(LIGHTING_NONE == 0 && LIGHTING_PER_VERTEX == 1 && LIGHTING_PER_PIXEL == 2,
+              "the table is indexed by the lighting mode");
+
 void copyRow(float* to, const Math::Vector4& v)
 {
     to[0] = v.x;
@@ -62,16 +76,25 @@ void ManagerImpl::createShaders()
     }
 }
 
+void ManagerImpl::prepareShaders()
+{
+    // Every mode's pair, so that the first frame that draws with one does
+    // not pay for its compile; a mode this hardware lacks has no shaders.
+    for (const ModeShaders& mode : kModeShaders) {
+        gpu::Shader* vertexShader = mShaders[mode.vertex].get();
+        if (vertexShader != nullptr) {
+            mDevice->prepareShaders(vertexShader, mode.pixel != SHADER_COUNT ? mShaders[mode.pixel].get() : nullptr);
+        }
+    }
+}
+
 void ManagerImpl::setShaders()
 {
-    gpu::Shader* vertexShader = mShaders[SHADER_UNLIT_VERTEX].get();
-    gpu::Shader* pixelShader = nullptr;
-    if (mLightingMode == LIGHTING_PER_VERTEX) {
-        vertexShader = mShaders[SHADER_PER_VERTEX_LIGHTING_VERTEX].get();
-    } else if (mLightingMode == LIGHTING_PER_PIXEL) {
-        vertexShader = mShaders[SHADER_PER_PIXEL_LIGHTING_VERTEX].get();
-        pixelShader = mShaders[SHADER_PER_PIXEL_LIGHTING_PIXEL].get();
-    }
+    // A mode the game never passes draws unlit.
+    const bool known = mLightingMode >= LIGHTING_NONE && mLightingMode <= LIGHTING_PER_PIXEL;
+    const ModeShaders& mode = kModeShaders[known ? mLightingMode : LIGHTING_NONE];
+    gpu::Shader* vertexShader = mShaders[mode.vertex].get();
+    gpu::Shader* pixelShader = mode.pixel != SHADER_COUNT ? mShaders[mode.pixel].get() : nullptr;
     gpu::Result result = mDevice->setVertexShader(vertexShader);
     ASSERT(result != gpu::INVALID_CALL && "SetVertexShader : INVALID CALL");
     result = mDevice->setPixelShader(pixelShader);

@@ -95,6 +95,7 @@ ManagerImpl::ManagerImpl(WindowHandle window, int width, int height, bool fullSc
     result = mDevice->createVertexDeclaration(vertexElements, 4, &mVertexDeclaration);
     ASSERT(result == gpu::OK && "CreateVertexDeclaration : INVALID CALL");
     createShaders();
+    prepareShaders();
 
     mViewport = gpu::Viewport{0, 0, width, height, 0.f, 1.f};
 }

@@ -59,6 +59,8 @@ public:
 
     // Shaders, lighting and the constants (Lighting.cpp).
     void createShaders();
+    // Makes the device ready every program the lighting modes draw with.
+    void prepareShaders();
     void enablePixelShader(int lightingMode);
     void setShaders();
     void setProjectionViewMatrix(const Math::Matrix44& matrix);
