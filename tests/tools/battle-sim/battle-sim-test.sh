@@ -3,7 +3,8 @@
 # battle-sim fights a battle element on the demo data: CASE win (a fight the
 # party wins, and differs from seed to seed), unfinished (a fight that cannot end, every line well formed),
 # demo (the boss fight of 古き祠, its talk read, with the party of a save,
-# and the demo's other fights: every kind of cast plays in them), balance (a
+# and the demo's other fights: every kind of cast plays in them), odds (the
+# counts below keep their promises; no fight), balance (a
 # new game's heroine pressing 攻撃 every turn wins most of 風見の原's random
 # fights), watcher (and most of her fights with its watcher, also after a
 # random fight), forest (the party a new player has on reaching 霧の森 wins
@@ -16,13 +17,14 @@
 #
 # The balance cases count wins with FAST, an optimised build of the same
 # simulator, over enough seeds that a harmless change of the fights' draws
-# (which is as good as fresh seeds) fails a count at most one time in a
-# hundred, and the balance the count pins, undone, passes it at most one
-# time in a hundred: each count names the rate measured over seeds 1001 to
-# 2000 and the rate of the balance it guards against, and its threshold is
-# the binomial distribution's for the two. The first seeds of each count
-# are fought by SIM as well, the sanitized build, which must print them
-# line for line as FAST does.
+# (which is as good as fresh seeds) fails one of the eleven counts at most
+# one time in a hundred, all of them together, and the balance each count
+# pins, undone, passes it at most one time in a hundred: the table of
+# counts below holds each count's fights, its threshold and the two rates
+# it tells apart, and CASE odds works out from the binomial distribution
+# that they keep both promises. The first seeds of each count are fought
+# by SIM as well, the sanitized build, which must print them line for line
+# as FAST does.
 set -euo pipefail
 sim=$1
 tree=$2
@@ -84,11 +86,41 @@ wins() {
         fi
     done
 }
-# At least THRESHOLD wins of COUNT fights with these arguments, or the
-# failure names WHAT and the RATES the count tells apart.
+# The counts: a row's name, its fights, the wins it needs, the rate of the
+# balance as it stands and the rate of the balance it guards against, each
+# taken two standard errors toward the threshold from the rate measured
+# (over the seeds the comments of its case name, none of which a count
+# fights), and the share of the one per cent that the row may fail a
+# harmless change of the draws with. The shares add up to 0.01; the lord's
+# fights are the longest, so its row takes half and needs fewer of them.
+counts=(
+    "balance0 47 42 0.98 0.74 0.0005"
+    "balance1 47 42 0.98 0.74 0.0005"
+    "balance2 47 42 0.98 0.74 0.0005"
+    "watcherPlain 3 2 0.997 0.025 0.0005"
+    "watcherAttack 77 62 0.918 0.678 0.0005"
+    "watcherAfter 96 76 0.902 0.678 0.0005"
+    "forestPlain0 11 7 0.941 0.255 0.0005"
+    "forestPlain1 25 19 0.941 0.507 0.0005"
+    "forestAttack0 9 3 0.827 0.040 0.0005"
+    "forestAttack1 9 3 0.797 0.048 0.0005"
+    "lord 472 398 0.882 0.800 0.005"
+)
+# The fights and the wins of the row NAME, in $count and $threshold.
+row() {
+    local line
+    for line in "${counts[@]}"; do
+        read -r name count threshold _ <<<"$line"
+        [[ $name == "$1" ]] && return 0
+    done
+    fail "no count $1"
+}
+# At least the row NAME's threshold of wins in its fights with these
+# arguments, or the failure names WHAT and the RATES the count tells apart.
 pin() {
-    local count=$1 threshold=$2 what=$3 rates=$4
-    shift 4
+    local what=$2 rates=$3
+    row "$1"
+    shift 3
     wins "$count" "$@"
     ((won >= threshold)) || fail "$what wins $won of $count fights, fewer than $threshold ($rates)"
 }
@@ -188,41 +220,73 @@ demo)
     done
     ((${#missing[@]} == 0)) || fail "no fight of the demo plays the cast(s) ${missing[*]}"
     ;;
+odds)
+    # Each row's chance to fail the balance as it stands within its share,
+    # the shares within one per cent, and each row's chance to pass the
+    # balance it guards against within one per cent.
+    total=0
+    for line in "${counts[@]}"; do
+        read -r name count threshold good bad share <<<"$line"
+        read -r below above < <(awk -v n="$count" -v t="$threshold" -v good="$good" -v bad="$bad" '
+            # P(X < t) at the rate p, and P(X >= t), over the terms of the
+            # binomial distribution of n fights, each from the one before;
+            # their logarithms, as the first terms of hundreds of fights lie
+            # below the smallest double.
+            function tails(p, side,    k, logTerm, sum) {
+                logTerm = n * log(1 - p)
+                sum = 0
+                for (k = 0; k <= n; k++) {
+                    if ((side == "below" && k < t) || (side == "above" && k >= t)) {
+                        sum += exp(logTerm)
+                    }
+                    if (k < n) {
+                        logTerm += log((n - k) / (k + 1)) + log(p / (1 - p))
+                    }
+                }
+                return sum
+            }
+            BEGIN { printf "%.6f %.6f\n", tails(good, "below"), tails(bad, "above") }')
+        echo "$name: $count fights, $threshold wins; fails at $good with $below, passes at $bad with $above"
+        awk -v a="$below" -v s="$share" 'BEGIN { exit !(a <= s) }' ||
+            fail "$name fails the balance as it stands with $below, above its share $share"
+        awk -v b="$above" 'BEGIN { exit !(b <= 0.01) }' ||
+            fail "$name passes the balance it guards against with $above, above 0.01"
+        total=$(awk -v t="$total" -v s="$share" 'BEGIN { print t + s }')
+    done
+    awk -v t="$total" 'BEGIN { exit !(t <= 0.01 + 1e-9) }' || fail "the shares add up to $total, above 0.01"
+    ;;
 balance)
     # Each group of 風見の原's table (list.txt's) for a player who only
-    # attacks, each fight begun by the field's roll from the first step: at
-    # least 33 wins of 36. The heroine wins 0.987, 0.993 and 1.000 of the
-    # three groups' fights; with the spirits' old level offset (rank 10 on
-    # group 1) she won 0.712 of theirs, the rate each group is kept from.
-    # At a rate of 0.98 (the lowest of the three, less two standard errors)
-    # 36 fights fall short of 33 wins with a probability of 0.006; at 0.74
-    # (0.712 and two errors) they reach it with 0.008.
+    # attacks, each fight begun by the field's roll from the first step. The
+    # heroine wins 0.987, 0.993 and 1.000 of the three groups' fights (seeds
+    # 1001 to 2000); with the spirits' old level offset (rank 10 on group 1)
+    # she won 0.712 of theirs, the rate each group is kept from. The counts
+    # take 0.98 (the lowest of the three, less two standard errors) and 0.74
+    # (0.712 and two errors).
     for group in 0 1 2; do
         alike 1 "$tree" "$maps/list.txt" --encounter "$group" --player attack
-        pin 36 33 "an attack-only heroine in 風見の原's group $group" "won 0.99 of fights, 0.71 with the spirits' old rank" \
+        pin "balance$group" "an attack-only heroine in 風見の原's group $group" "won 0.99 of fights, 0.71 with the spirits' old rank" \
             "$tree" "$maps/list.txt" --encounter "$group" --player attack
     done
     ;;
 watcher)
     # The watcher, fought by the plain player, who heals with her arts, by
     # the player who only attacks, and by her when a random fight of the
-    # field came first (grown by it; a lost one counts as lost). Measured:
-    # the plain player wins 1.000 of the fights (none of 1000 lost), and
-    # 0.017 of those with the old watcher of 50 HP that made two choices a
-    # turn; the attack-only one 0.934 and, after a random fight, 0.919,
-    # against 0.648 with the watcher of 50 HP (48 now). The counts, their
-    # thresholds and their two error probabilities (at the rates less or
-    # more two standard errors): plain 10 fights, 9 wins, 0.0004 and below
-    # 0.0001; attack-only 58 fights, 48 wins, 0.007 and 0.008; after a
-    # random fight 70 fights, 57 wins, 0.008 and 0.008.
+    # field came first (grown by it; a lost one counts as lost). Measured
+    # over seeds 1001 to 2000: the plain player wins 1.000 of the fights
+    # (none of 1000 lost: the counts take 0.997), and 0.017 of those with
+    # the old watcher of 50 HP that made two choices a turn; the attack-only
+    # one 0.934 and, after a random fight, 0.919, against 0.648 with the
+    # watcher of 50 HP (48 now). The counts take each rate two standard
+    # errors toward the other.
     alike 1 "$tree" "$maps/world/field.txt" --player plain
-    pin 10 9 "the plain heroine against the watcher" "won 1.00 of fights, 0.02 against its two choices a turn" \
+    pin watcherPlain "the plain heroine against the watcher" "won 1.00 of fights, 0.02 against its two choices a turn" \
         "$tree" "$maps/world/field.txt" --player plain
     alike 1 "$tree" "$maps/world/field.txt" --player attack
-    pin 58 48 "an attack-only heroine against the watcher" "won 0.93 of fights, 0.65 against its old 50 HP" \
+    pin watcherAttack "an attack-only heroine against the watcher" "won 0.93 of fights, 0.65 against its old 50 HP" \
         "$tree" "$maps/world/field.txt" --player attack
     alike 1 "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
-    pin 70 57 "an attack-only heroine against the watcher after a random fight" \
+    pin watcherAfter "an attack-only heroine against the watcher after a random fight" \
         "won 0.92 of fights, 0.65 against its old 50 HP" \
         "$tree" "$maps/world/field.txt" --player attack --before "$maps/list.txt"
     # The random fight comes first, won, then the heroine it left, grown,
@@ -240,34 +304,31 @@ watcher)
 forest)
     # The party of a save made on arriving in 霧の森, in each group of the
     # wood's table: the plain player, who heals with the heroine's arts,
-    # wins 0.954 and 0.954 of the two groups' fights, and the player who
-    # only presses x 0.850 and 0.821; with the bugs' and shadows' hit points
-    # as they were before they were lowered (30, 34 and 36 for 12, 14 and
-    # 16) the plain player won 0.218 and 0.462 and the x-only one 0.026 and
-    # 0.032 (over 500 seeds). Counts and thresholds, with the probabilities
-    # that the balance fails them and that the old one passes them (at the
-    # rates less or more two standard errors): plain 20 fights, 16 wins,
-    # 0.005 and 0.007; x-only 7 fights, 3 wins, 0.005 and 0.003.
+    # wins 0.954 and 0.954 of the two groups' fights (seeds 1001 to 2000),
+    # and the player who only presses x 0.850 and 0.821; with the bugs' and
+    # shadows' hit points as they were before they were lowered (30, 34 and
+    # 36 for 12, 14 and 16) the plain player won 0.218 and 0.462 and the
+    # x-only one 0.026 and 0.032 (over 500 seeds). The counts take each rate
+    # two standard errors toward the other.
     treeWithSave forest-save.txt
     for group in 0 1; do
         alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
-        pin 20 16 "the party in 霧の森's group $group" "won 0.95 of fights, 0.22 and 0.46 with the old hit points" \
+        pin "forestPlain$group" "the party in 霧の森's group $group" "won 0.95 of fights, 0.22 and 0.46 with the old hit points" \
             "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player plain
         alike 1 "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
-        pin 7 3 "an x-only party in 霧の森's group $group" "won 0.85 and 0.82 of fights, 0.03 with the old hit points" \
+        pin "forestAttack$group" "an x-only party in 霧の森's group $group" "won 0.85 and 0.82 of fights, 0.03 with the old hit points" \
             "$work/tree" "$maps/world/forest.txt" --encounter "$group" --load 0 --player attack
     done
     ;;
 lord)
-    # The same party against 古き祠's lord, played plainly: it wins 0.905 of
-    # the fights, and 0.784 (over 500 seeds) with the lord's hit points as
-    # they were before they were lowered (50 and 24 for 42 and 20). At
-    # least 532 wins of 621: at 0.886 (0.905 less two standard errors) 621
-    # fights fall short with a probability of 0.010, at 0.821 (0.784 and
-    # two) they reach it with 0.010.
+    # The same party against 古き祠's lord, played plainly: over seeds 1001
+    # to 3000 it wins 0.896 of the fights, and 0.782 with the lord's hit
+    # points as they were before they were lowered (50 and 24 for 42 and
+    # 20). The count takes 0.882 and 0.800, each two standard errors toward
+    # the other.
     treeWithSave forest-save.txt
     alike 2 "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
-    pin 621 532 "the party fresh from 霧の森's arrival against the lord" "won 0.91 of fights, 0.78 against the old lord" \
+    pin lord "the party fresh from 霧の森's arrival against the lord" "won 0.90 of fights, 0.78 against the old lord" \
         "$work/tree" "$maps/world/shrine.txt" --load 0 --player plain
     ;;
 decide)
