@@ -27,7 +27,6 @@ std::string placeDriverCache(const std::string& given)
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         return {};
     }
-    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
     setenv("MESA_SHADER_CACHE_DIR", driver.c_str(), 1);
     setenv("MESA_SHADER_CACHE_MAX_SIZE", std::to_string(kDriverCacheSize >> 20).append("M").c_str(), 1);
     return driver;

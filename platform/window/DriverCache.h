@@ -14,13 +14,13 @@ namespace platform {
 // may keep there; elsewhere it is off for the run, which costs the compiles
 // of the programs (the driver then offers no binaries to keep either).
 //
-// `folder` is the game's cache folder (empty: the user's); the room asked
-// for is kDriverCacheRoom. Returns the driver's folder, or empty when its
-// cache is off.
+// `folder` is the game's cache folder (empty: the user's). Returns the
+// driver's folder, or empty when its cache is off. A cache the player has
+// turned off stays off.
 std::string placeDriverCache(const std::string& folder = {});
 
-// The most the driver keeps in its folder, and the free space the folder's
-// disk must have besides, in bytes.
+// The most the driver keeps in its folder, and the free space its disk must
+// have besides, in bytes.
 inline constexpr std::uint64_t kDriverCacheSize = std::uint64_t{32} << 20;
 inline constexpr std::uint64_t kDriverCacheRoom = std::uint64_t{64} << 20;
 
