@@ -1,6 +1,7 @@
 #include "LaterLoadChecks.h"
 
 #include "database/Database.h"
+#include "database/Container.h"
 #include "database/EncounterTable.h"
 #include "database/Link.h"
 #include "database/LinkTable.h"
@@ -33,7 +34,87 @@ namespace {
 struct Wanted {
     std::string who;
     int32_t number;
+    // Where the party is placed, not where something is made.
+    bool arrival = false;
 };
+
+// A symbol, chest or door a map makes: who makes it, its name and the cell,
+// and whether it stands there from the map's start on (made by the start
+// and never walked nor taken away by the map's scripts, or a chest of the
+// container list).
+struct Made {
+    std::string who;
+    std::string name;
+    int32_t number;
+    bool fixed;
+};
+
+// The names a "move" of the block walks or a "destroySymbol" takes away.
+void collectMoved(const Nml::Element& element, std::set<std::string>& moved)
+{
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        const bool moves = child.name() == "move" || child.name() == "destroySymbol";
+        const Nml::Attribute* name = moves ? child.findAttribute("name") : nullptr;
+        if (name && name->value(0)) {
+            moved.insert(name->value(0));
+        }
+        collectMoved(child, moved);
+    }
+}
+
+// moved is null outside the start, whose symbols alone stand from it on.
+void collectMade(const Nml::Element& element, const std::string& path, const std::set<std::string>* moved,
+                 std::vector<Made>& made)
+{
+    for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
+        const Nml::Element& child = *i.current();
+        const Nml::Attribute* position = child.findAttribute("position");
+        if (position && (child.name() == "createSymbol" || child.name() == "createDoor" ||
+                         child.name() == "createContainer")) {
+            const Nml::Attribute* named = child.findAttribute("name");
+            // A door is named after its cell, a chest as the container list
+            // names its own.
+            std::string name = named && named->value(0) ? named->value(0) : "";
+            if (child.name() == "createDoor") {
+                name = "door" + std::to_string(position->intValue(0));
+            } else if (child.name() == "createContainer") {
+                Database::Container chest;
+                DataContext::set(path.c_str(), -1);
+                chest.read(child);
+                DataContext::clear();
+                name = textOf(chest.name);
+            }
+            ScriptLoad::DocumentScope scope(path.c_str());
+            made.push_back({ScriptLoad::describe(child), name, position->intValue(0),
+                            moved && !moved->count(name)});
+        }
+        collectMade(child, path, moved, made);
+    }
+}
+
+// A symbol made on the cell where the party arrives, or where another
+// stands from the map's start, would be drawn in that body: the field puts
+// it on the nearest free cell, which is not where the map meant it.
+std::string firstMadeOnAHeldCell(const std::vector<Made>& made, const std::vector<Wanted>& wanted)
+{
+    for (const Made& m : made) {
+        for (const Wanted& w : wanted) {
+            if (w.arrival && w.number == m.number) {
+                return m.who + " makes " + m.name + " on the cell " + std::to_string(m.number) + ", where " + w.who +
+                       " is placed: the field would put it on the nearest free cell";
+            }
+        }
+        for (const Made& other : made) {
+            if (other.fixed && other.number == m.number && other.name != m.name) {
+                return m.who + " makes " + m.name + " on the cell " + std::to_string(m.number) + ", where " +
+                       other.who + " makes " + other.name +
+                       " stand from the map's start: the field would put it on the nearest free cell";
+            }
+        }
+    }
+    return std::string();
+}
 
 // The positions a map's scripts create things at are wanted on that map,
 // the arrival of a "changeMap" on the map it names.
@@ -53,7 +134,7 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
             const Nml::Attribute* file = child.findAttribute("file");
             const Nml::Attribute* position = child.findAttribute("position");
             if (file && file->value(0) && position) {
-                wanted[file->value(0)].push_back({"changeMap", position->intValue(0)});
+                wanted[file->value(0)].push_back({"changeMap", position->intValue(0), true});
             }
         }
         collectScriptPositions(child, here, wanted);
@@ -160,7 +241,7 @@ std::string checkLinks(const Database::LinkList& links, const std::string& origi
             return "the link of cell " + std::to_string(link.number) + " in " + origin + " leads to the map " + file +
                    ", which does not exist";
         }
-        arrivals[file].push_back({"the arrival from " + origin, link.destination});
+        arrivals[file].push_back({"the arrival from " + origin, link.destination, true});
     }
     return std::string();
 }
@@ -222,8 +303,9 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
     const Database::SiteTable& sites = database.sites();
     for (int32_t i = 0; i < sites.count(); ++i) {
         const Database::Site& site = *sites.at(i);
-        wanted[textOf(site.file)].push_back({"the party of the site " + textOf(site.name), site.position});
+        wanted[textOf(site.file)].push_back({"the party of the site " + textOf(site.name), site.position, true});
     }
+    std::map<std::string, std::vector<Made>> made;
     std::map<std::string, std::vector<Hop>> tableHops;
     const Database::LinkTable& table = database.links();
     for (int32_t i = 0; i < table.count(); ++i) {
@@ -236,8 +318,10 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         addHops(tableHops[textOf(point.path)], point.links, origin);
         std::vector<Wanted>& here = wanted[textOf(point.path)];
         for (int32_t k = 0; k < point.containers.count(); ++k) {
-            here.push_back(
-                {"the chest " + textOf(point.containers.element(k)->name), point.containers.element(k)->position});
+            const Database::Container& chest = *point.containers.element(k);
+            here.push_back({"the chest " + textOf(chest.name), chest.position});
+            made[textOf(point.path)].push_back(
+                {Database::LinkTable::kContainerPath, textOf(chest.name), chest.position, true});
         }
     }
     // The maps the sites and the database's links reach, then those that
@@ -302,9 +386,16 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
                 return sceneProblem;
             }
         }
+        std::set<std::string> moved;
+        for (const char* block : {"script", "start"}) {
+            if (const Nml::Element* script = document.findChild(block)) {
+                collectMoved(*script, moved);
+            }
+        }
         for (const char* block : {"script", "start"}) {
             if (const Nml::Element* script = document.findChild(block)) {
                 collectScriptPositions(*script, wanted[file], wanted);
+                collectMade(*script, documentPath, std::string(block) == "start" ? &moved : nullptr, made[file]);
             }
         }
         for (const auto& entry : wanted) {
@@ -356,6 +447,10 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             if (w.number < 0 || !carried.count(w.number)) {
                 return fmf + ": no cell carries the number " + std::to_string(w.number) + " of " + w.who;
             }
+        }
+        const std::string held = firstMadeOnAHeldCell(made[file], numbers);
+        if (!held.empty()) {
+            return held;
         }
         ++maps;
     }

@@ -130,7 +130,9 @@ public:
     // null (logged) when the pool has no free instance, rather than taking
     // over the instance of another symbol.
     FieldSymbol* createSymbol(const char* name, const char* type, int32_t x, int32_t y, float angle);
-    // At the cell carrying the number; null when no cell carries it.
+    // At the cell carrying the number; null when no cell carries it. A
+    // symbol that would stand in the party or a solid symbol goes to the
+    // nearest free cell it could walk to, with a log line.
     FieldSymbol* createSymbolAt(const char* name, const char* type, int32_t number, float angle);
     // The first cell carrying the number; null when none does, and for a
     // negative number, which every unnumbered cell reads as.
@@ -145,6 +147,7 @@ public:
     void addContainer(const Database::Container* container);
     // The first symbol whose footprint covers the cell, or null.
     FieldSymbol* symbolAt(int32_t x, int32_t y) const;
+    bool covers(const FieldSymbol& symbol, int32_t x, int32_t y) const;
     // Whether the symbol may step onto the cell.
     bool canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool jumping) const;
     // A bump of the previous frame's moves.
@@ -228,6 +231,14 @@ private:
     bool rollEncounter();
     void openCampMenu();
     void drawCompass() const;
+    // A symbol just made on the cell carrying the number, moved off the
+    // bodies it would stand in (createSymbolAt).
+    void standClear(FieldSymbol& symbol, int32_t number);
+    // The first body but except, the party or a solid symbol, whose
+    // footprint covers the cell.
+    const FieldSymbol* bodyAt(int32_t x, int32_t y, const FieldSymbol& except) const;
+    // A cell any body may stand on, whatever its height.
+    bool isGround(int32_t x, int32_t y) const;
 
     List<FieldSymbol> mSymbols;
     List<CollisionPair> mCollisions;

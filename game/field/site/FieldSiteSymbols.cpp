@@ -10,9 +10,33 @@
 
 #include "Tarvik/Base/DebugStream.h"
 
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <cstring>
+
+namespace {
+
+// The cells a symbol covers: its type's collision offsets turned by its
+// facing, or its own cell alone.
+int32_t footprintSize(const FieldSymbol& symbol)
+{
+    return symbol.type() ? symbol.type()->collisionX.count() : 1;
+}
+
+void footprintOffset(const FieldSymbol& symbol, int32_t k, int32_t& ox, int32_t& oy)
+{
+    ox = 0;
+    oy = 0;
+    if (const Database::Symbol* type = symbol.type()) {
+        GameMath::rotateQuarterTurns(ox, oy, *type->collisionX.element(k), *type->collisionY.element(k),
+                                     symbol.facingQuarters());
+    }
+}
+
+} // namespace
 
 FieldSymbol* FieldSite::createSymbol(const char* name, const char* type, int32_t x, int32_t y, float angle)
 {
@@ -57,7 +81,110 @@ FieldSymbol* FieldSite::createSymbolAt(const char* name, const char* type, int32
                      << (name ? name : "") << Tarvik::endl;
         return nullptr;
     }
-    return createSymbol(name, type, cell->x, cell->y, angle);
+    FieldSymbol* symbol = createSymbol(name, type, cell->x, cell->y, angle);
+    if (symbol) {
+        standClear(*symbol, number);
+    }
+    return symbol;
+}
+
+bool FieldSite::covers(const FieldSymbol& symbol, int32_t x, int32_t y) const
+{
+    for (int32_t k = 0; k < footprintSize(symbol); ++k) {
+        int32_t ox = 0;
+        int32_t oy = 0;
+        footprintOffset(symbol, k, ox, oy);
+        if (symbol.x() + ox == x && symbol.y() + oy == y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const FieldSymbol* FieldSite::bodyAt(int32_t x, int32_t y, const FieldSymbol& except) const
+{
+    for (List<FieldSymbol>::Iterator i(mSymbols); !i.atEnd(); i.next()) {
+        const FieldSymbol* other = i.current();
+        if (other != &except && (other->isSolid() || other == mPlayer) && covers(*other, x, y)) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
+bool FieldSite::isGround(int32_t x, int32_t y) const
+{
+    const MapCell* cell = mTerrain.cell(x, y);
+    return cell && !cell->wall && cell->hasChip() && !cell->isWater() && !cell->isSection() && !cell->keepOut;
+}
+
+void FieldSite::standClear(FieldSymbol& symbol, int32_t number)
+{
+    // The symbol's footprint as it would stand on another cell, each of its
+    // cells ground and free of every other body.
+    const int32_t fromX = symbol.x();
+    const int32_t fromY = symbol.y();
+    const auto holder = [&](int32_t x, int32_t y) -> const FieldSymbol* {
+        const FieldSymbol* found = nullptr;
+        for (int32_t k = 0; k < footprintSize(symbol) && !found; ++k) {
+            int32_t ox = 0;
+            int32_t oy = 0;
+            footprintOffset(symbol, k, ox, oy);
+            found = bodyAt(x + ox, y + oy, symbol);
+        }
+        return found;
+    };
+    const FieldSymbol* held = holder(fromX, fromY);
+    if (!held) {
+        return;
+    }
+    // Two bodies on one cell are drawn in one another and no step parts
+    // them: the newcomer takes the nearest cell it could have walked to,
+    // by the steps the walk allows, so that it never lands behind a wall.
+    const int32_t width = mTerrain.width();
+    const int32_t height = mTerrain.height();
+    std::vector<bool> seen(static_cast<size_t>(width) * static_cast<size_t>(height), false);
+    std::deque<std::pair<int32_t, int32_t>> next;
+    seen[static_cast<size_t>(fromY) * width + fromX] = true;
+    next.emplace_back(fromX, fromY);
+    constexpr int32_t kSteps[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    while (!next.empty()) {
+        const auto [x, y] = next.front();
+        next.pop_front();
+        const MapCell* from = mTerrain.cell(x, y);
+        for (const auto& step : kSteps) {
+            const int32_t nx = x + step[0];
+            const int32_t ny = y + step[1];
+            if (nx < 0 || ny < 0 || nx >= width || ny >= height || seen[static_cast<size_t>(ny) * width + nx] ||
+                !isGround(nx, ny)) {
+                continue;
+            }
+            const int64_t difference = int64_t(from->height) - mTerrain.cell(nx, ny)->height;
+            if (difference * difference > 4) {
+                continue;
+            }
+            seen[static_cast<size_t>(ny) * width + nx] = true;
+            if (!holder(nx, ny)) {
+                symbol.setCell(nx, ny);
+                SymbolMotion& motion = symbol.motion();
+                motion.startX = motion.goalX = nx;
+                motion.startY = motion.goalY = ny;
+                if (Picture::Instance* instance = symbol.instance()) {
+                    instance->position.setValue(mTerrain.cell(nx, ny)->centre());
+                    instance->updateWorld();
+                }
+                gDebugStream << "FieldSite : the symbol " << symbol.name().text() << " made on the cell "
+                             << std::to_string(number) << ", where " << held->name().text()
+                             << " stands, stands on the nearest free cell (" << std::to_string(nx) << ", "
+                             << std::to_string(ny) << ")" << Tarvik::endl;
+                return;
+            }
+            next.emplace_back(nx, ny);
+        }
+    }
+    gDebugStream << "FieldSite : the symbol " << symbol.name().text() << " made on the cell "
+                 << std::to_string(number) << ", where " << held->name().text()
+                 << " stands, has no free cell to stand on and stays there" << Tarvik::endl;
 }
 
 FieldSymbol* FieldSite::findSymbol(const char* name)
@@ -118,20 +245,8 @@ void FieldSite::addContainer(const Database::Container* container)
 FieldSymbol* FieldSite::symbolAt(int32_t x, int32_t y) const
 {
     for (List<FieldSymbol>::Iterator i(mSymbols); !i.atEnd(); i.next()) {
-        FieldSymbol* symbol = i.current();
-        const Database::Symbol* type = symbol->type();
-        const int32_t quarters = symbol->facingQuarters();
-        const int32_t offsets = type ? type->collisionX.count() : 1;
-        for (int32_t k = 0; k < offsets; ++k) {
-            int32_t ox = 0;
-            int32_t oy = 0;
-            if (type) {
-                GameMath::rotateQuarterTurns(ox, oy, *type->collisionX.element(k), *type->collisionY.element(k),
-                                             quarters);
-            }
-            if (symbol->x() + ox == x && symbol->y() + oy == y) {
-                return symbol;
-            }
+        if (covers(*i.current(), x, y)) {
+            return i.current();
         }
     }
     return nullptr;
@@ -142,10 +257,10 @@ bool FieldSite::canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool j
     if (!symbol.isSolid()) {
         return true;
     }
-    const MapCell* cell = mTerrain.cell(x, y);
-    if (!cell || cell->wall || !cell->hasChip() || cell->isWater() || cell->isSection()) {
+    if (!isGround(x, y)) {
         return false;
     }
+    const MapCell* cell = mTerrain.cell(x, y);
     if (!jumping) {
         const MapCell* from = mTerrain.cell(symbol.x(), symbol.y());
         // Heights are clamped when a map loads, but their difference is
@@ -155,7 +270,7 @@ bool FieldSite::canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool j
             return false;
         }
     }
-    return !cell->keepOut;
+    return true;
 }
 
 bool FieldSite::isTouching(const char* mover, const char* other) const

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 namespace {
@@ -59,6 +61,16 @@ protected:
         const std::string log = testing::internal::GetCapturedStderr();
         mScript.run(mPlay->scriptHost());
         return log;
+    }
+
+    // The same, giving what the run logs.
+    std::string runLogged(const char* text)
+    {
+        FakeDocuments::set(kScriptPath, text);
+        mScript.loadFile(kScriptPath, mPlay->scriptHost());
+        testing::internal::CaptureStderr();
+        mScript.run(mPlay->scriptHost());
+        return testing::internal::GetCapturedStderr();
     }
 
     // An open field of grass whose cells carry the numbers 0 .. 35, loaded
@@ -160,6 +172,55 @@ TEST_F(FieldCommandsTest, AScriptCreatesMovesAndTurnsASymbol)
 
     run("destroySymbol{ name 番犬; } destroySymbol{ name 番犬; }");
     EXPECT_EQ(mField->findSymbol("番犬"), nullptr);
+}
+
+// A symbol made where the party or a solid symbol stands takes the nearest
+// free cell it could walk to, with one log line.
+TEST_F(FieldCommandsTest, ASymbolMadeOnAnOccupiedCellStandsOnTheNearestFreeOne)
+{
+    loadNumberedMap();
+    mField->placePlayerAt(14);
+    const auto cellsOf = [&](std::initializer_list<int32_t> numbers) {
+        std::set<std::string> cells;
+        for (int32_t number : numbers) {
+            const MapCell* at = mField->terrain().findCell(number);
+            cells.insert(std::to_string(at->x) + "," + std::to_string(at->y));
+        }
+        return cells;
+    };
+    std::string log = runLogged("createSymbol{ name アルト; type 村人; position 14; angle 2; } createSymbol{ name 箱; "
+                                "type 宝箱; position 14; angle 0; }");
+    const FieldSymbol* alto = mField->findSymbol("アルト");
+    ASSERT_NE(alto, nullptr);
+    const FieldSymbol* chest = mField->findSymbol("箱");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(cellsOf({13, 15, 8, 20}).count(cell(*alto)), 1u) << cell(*alto);
+    EXPECT_EQ(cellsOf({13, 15, 8, 20}).count(cell(*chest)), 1u) << cell(*chest);
+    EXPECT_NE(cell(*chest), cell(*alto));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("made on the cell 14, where player stands, stands on the nearest free cell ("), std::string::npos) << log;
+
+    // Every cell beside the party held, by people and by the two cells of a
+    // rock: the next ring, past the bodies.
+    run("destroySymbol{ name アルト; } destroySymbol{ name 箱; } createSymbol{ name 甲; type 村人; position 13; angle 0; }"
+        " createSymbol{ name 乙; type 村人; position 8; angle 0; } createSymbol{ name 丙; type 村人; position 20; "
+        "angle 0; } createSymbol{ name 岩; position 15; angle 0; }");
+    log = runLogged("createSymbol{ name 丁; type 村人; position 14; angle 0; } createSymbol{ name 戊; type 村人; "
+                    "position 13; angle 0; }");
+    const FieldSymbol* fourth = mField->findSymbol("丁");
+    const FieldSymbol* fifth = mField->findSymbol("戊");
+    ASSERT_NE(fourth, nullptr);
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(cellsOf({2, 7, 9, 12, 19, 21, 26}).count(cell(*fourth)), 1u) << cell(*fourth);
+    EXPECT_NE(cell(*fifth), cell(*fourth));
+    EXPECT_FALSE(standsOn(*fifth, 13)) << "another solid symbol holds the cell";
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    for (const FieldSymbol* made : {fourth, fifth}) {
+        EXPECT_EQ(mField->symbolAt(made->x(), made->y()), made) << cell(*made);
+        Tarvik::Math::Vector3 at;
+        made->instance()->position.value(at);
+        EXPECT_EQ(at.x, mField->terrain().cell(made->x(), made->y())->centre().x) << "drawn where it stands";
+    }
 }
 
 TEST_F(FieldCommandsTest, AStepWithoutParametersPassesZeros)
