@@ -10,6 +10,7 @@
 #include "interface/gui/ScreenLayout.h"
 #include "interface/music/BGM.h"
 #include "picture/manager/Manager.h"
+#include "picture/manager/TextWriter.h"
 
 namespace {
 
@@ -55,12 +56,19 @@ DestinationChoice::~DestinationChoice()
 
 bool DestinationChoice::pressCarriedOver()
 {
+    // Until its rows show through the fade in, the list is not drawn yet: a
+    // press then is one of the walk or the talk that led here, made without
+    // seeing it, and counts as held from before.
+    const Picture::Manager* pictures = Picture::Manager::instance();
+    const bool hidden = pictures && pictures->fadeLevel() >= Picture::TextWriter::kFadeHidingText;
     for (int32_t button : kListButtons) {
         if (!Buttons::isOn(button)) {
             mCarried &= ~(1u << button);
+        } else if (hidden) {
+            mCarried |= 1u << button;
         }
     }
-    return mCarried != 0;
+    return hidden || mCarried != 0;
 }
 
 void DestinationChoice::draw()

@@ -43,8 +43,8 @@ public:
 
 private:
     void draw();
-    // True while a button the list reads is still held from before the list
-    // opened.
+    // True until the list shows through the fade, and then while a button it
+    // reads is still held from before.
     bool pressCarriedOver();
 
     PlayState& mPlayState;
@@ -52,7 +52,7 @@ private:
     int32_t mCounter;
     MenuWindow mMenu;
     TalkWindow mTalk;
-    // The list's buttons that were held when it opened and have not been let
-    // go since, one bit per logical button.
+    // The list's buttons that were held when it opened or pressed before it
+    // showed, and have not been let go since, one bit per logical button.
     uint32_t mCarried;
 };

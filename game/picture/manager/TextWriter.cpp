@@ -14,8 +14,6 @@ constexpr const char* kFaceName = "ＭＳ ゴシック";
 constexpr int32_t kGlyphPageSize = 512;
 // Smaller fonts stay crisp: grey edges only blur them.
 constexpr int32_t kSmallestAntialiasedSize = 15;
-// Half black or darker hides text altogether.
-constexpr int32_t kFadeHidingText = 128;
 constexpr float kTextDepth = 0.9765625f;
 constexpr uint32_t kRatioSlashColor = 0xFFFFFF80u;
 

@@ -19,6 +19,8 @@ class Manager;
 class TextWriter {
 public:
     static constexpr int32_t kFontCount = 3;
+    // A fade level from which on, half black or darker, no text is drawn.
+    static constexpr int32_t kFadeHidingText = 128;
 
     // For the owner's screen; the graphics manager must exist.
     TextWriter(const Manager& owner, int32_t screenHeight);

@@ -3,6 +3,8 @@
 
 #include "database/Site.h"
 #include "flow/destination/DestinationChoice.h"
+#include "picture/manager/Manager.h"
+#include "picture/manager/TextWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,9 @@ protected:
         PlayModes::setFieldSiteMaker(makeSite);
         auto* choice = new DestinationChoice(*mState);
         mState->setDestination(choice);
+        // The screen as it is once the fade in has shown the list; the
+        // frames here draw through no game root that would ease it.
+        Picture::Manager::instance()->setFade(0);
         return *choice;
     }
 
@@ -243,6 +248,42 @@ TEST_F(DestinationChoiceTest, ButtonsHeldFromBeforeTheListDoNotActUntilLetGo)
     EXPECT_EQ(choice.menu().cursor(), 1);
     frame('X');
     EXPECT_NE(choice.site(), nullptr);
+}
+
+// The walk onto the map's edge and the talk before it go on pressing while
+// the screen is black: whatever is pressed before the list shows through
+// the fade in is not taken by it, neither as a tap then nor held on after.
+TEST_F(DestinationChoiceTest, APressMadeBeforeTheListShowsIsNotTakenByIt)
+{
+    open("クルメラ");
+    open("地1");
+    open("地2");
+    DestinationChoice& choice = start();
+    Picture::Manager& pictures = *Picture::Manager::instance();
+    pictures.setFade(255);
+    settle();
+    for (const int32_t level : {255, 200, Picture::TextWriter::kFadeHidingText}) {
+        pictures.setFade(level);
+        frame(Key::kDown);
+        frame();
+        frame('X');
+        frame();
+    }
+    EXPECT_EQ(choice.menu().cursor(), 0) << "the taps under the fade";
+    EXPECT_EQ(choice.site(), nullptr);
+    feedKey(Key::kDown, true);
+    step();
+    frame();
+    pictures.setFade(Picture::TextWriter::kFadeHidingText - 1);
+    for (int i = 0; i < 40; ++i) {
+        frame();
+    }
+    EXPECT_EQ(choice.menu().cursor(), 0) << "held from under the fade on";
+    feedKey(Key::kDown, false);
+    step();
+    frame();
+    frame(Key::kDown);
+    EXPECT_EQ(choice.menu().cursor(), 1) << "a press of its own once it shows";
 }
 
 } // namespace
