@@ -8,7 +8,11 @@
 #include "member/Member.h"
 #include "battle/TargetSelection.h"
 #include "battle/Unit.h"
+#include "database/Site.h"
+#include "field/site/FieldPlayer.h"
 #include "field/site/FieldSite.h"
+#include "flow/destination/DestinationChoice.h"
+#include "interface/menu/Widget.h"
 #include "terrain/MapBuildQueue.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
@@ -29,6 +33,10 @@ namespace {
 constexpr int kWaitLimit = 600;
 constexpr int kFightLimit = 12000;
 constexpr int kRoamLimit = 3000;
+// Five minutes of the game's frames.
+constexpr int kExploreLimit = 18000;
+// A plain refusal gives a cell up at once, a bump after its second try.
+constexpr int kGivenUp = 2;
 
 const std::map<std::string, int32_t> kButtons = {
     {"up", Buttons::kUp},         {"right", Buttons::kRight},   {"down", Buttons::kDown}, {"left", Buttons::kLeft},
@@ -324,7 +332,7 @@ StoryPlayer::StoryPlayer(GameDriver& driver, const std::string& path) : mDriver(
         }
         const std::string& what = line.words[0];
         static const char* const kKnown[] = {"walk", "roam", "back", "read", "fight", "pass",
-                                             "wait", "shot", "mark", "retry"};
+                                             "wait", "shot", "mark", "retry", "explore"};
         bool known = kButtons.count(what) > 0;
         for (const char* word : kKnown) {
             known = known || what == word;
@@ -574,6 +582,9 @@ bool StoryPlayer::step(const Line& line, int frame)
         }
         return true;
     }
+    if (what == "explore") {
+        return explore(line, frame);
+    }
     if (what == "retry") {
         if (words.size() < 2 || (words[1] != "off" && !std::isdigit(static_cast<unsigned char>(words[1][0])))) {
             fail(line, "retry needs a slot or off");
@@ -628,6 +639,190 @@ bool StoryPlayer::step(const Line& line, int frame)
     }
     fail(line, "is no action");
     return false;
+}
+
+bool StoryPlayer::explore(const Line& line, int frame)
+{
+    if (line.words.size() < 2) {
+        fail(line, "explore needs a map");
+        return false;
+    }
+    if (mDone == 0) {
+        mDone = 1;
+        mExploreBegan = frame;
+    }
+    if (frame - mExploreBegan > limitOf(line, 2, kExploreLimit)) {
+        std::string stood;
+        for (const auto& [map, known] : mExplored) {
+            stood += " " + map + " " + std::to_string(known.stood.size()) + ",";
+        }
+        stood.pop_back();
+        fail(line, "not on " + line.words[1] + " within " + std::to_string(limitOf(line, 2, kExploreLimit)) +
+                       " frames, having stood on so many cells of" + stood);
+        return false;
+    }
+    PlayState* state = playState();
+    if (!state) {
+        return false;
+    }
+    // What is said is read, and what it names remembered.
+    TalkWindow::TextBox& box = state->talkWindow().box();
+    if (lineWaits(false)) {
+        if (box.typed() >= TalkWindow::kWhole && box.text().text()) {
+            mRead.push_back(box.text().text());
+        }
+        mStepAnswered = true;
+        press(Buttons::kDecide, frame);
+        return false;
+    }
+    if (noticeWaits()) {
+        const MenuWindow& notice = state->message(0);
+        for (int32_t i = 0; i < notice.widgetCount(); ++i) {
+            if (const auto* text = dynamic_cast<const Widget::Text*>(notice.widget(i))) {
+                mRead.push_back(text->text().text() ? text->text().text() : "");
+            }
+        }
+        mStepAnswered = true;
+        press(Buttons::kDecide, frame);
+        return false;
+    }
+    FieldSite* field = fieldSite(*state);
+    mStepLeft = mStepLeft || state->destination() || (field && field->transition().isPending());
+    if (const auto* choice = dynamic_cast<const DestinationChoice*>(state->destination())) {
+        if (choice->site() || mMenuFrames < 2) {
+            return false;
+        }
+        const MenuWindow& menu = choice->menu();
+        int32_t wanted = -1;
+        for (auto read = mRead.rbegin(); read != mRead.rend() && wanted < 0; ++read) {
+            for (int32_t i = 0; i < menu.widgetCount() && wanted < 0; ++i) {
+                const auto* row = dynamic_cast<const Widget::Text*>(menu.widget(i));
+                if (row && row->text().text() && read->find(row->text().text()) != std::string::npos) {
+                    wanted = i;
+                }
+            }
+        }
+        for (int32_t i = 0; i < menu.widgetCount() && wanted < 0; ++i) {
+            const auto* row = dynamic_cast<const Widget::Text*>(menu.widget(i));
+            if (row && row->text().text() && mLeftSite == row->text().text()) {
+                wanted = i;
+            }
+        }
+        press(menu.cursor() == std::max(wanted, 0) ? Buttons::kDecide : Buttons::kDown, frame);
+        return false;
+    }
+    FieldSite* site = field;
+    if (mFreeFrames < 2 || !site || !site->player()) {
+        return false;
+    }
+    if (site->siteRecord()) {
+        mLeftSite = site->siteRecord()->print.text() ? site->siteRecord()->print.text() : "";
+    }
+    if (site->mapFile().text() && line.words[1] == site->mapFile().text()) {
+        return true;
+    }
+    const int32_t button = exploringStep();
+    if (button < 0) {
+        fail(line, "nothing left to try on " + std::string(site->mapFile().text()));
+        return false;
+    }
+    press(button, frame);
+    return false;
+}
+
+int32_t StoryPlayer::exploringStep()
+{
+    FieldSite& site = *fieldSite(*playState());
+    const FieldSymbol& player = *site.player();
+    const std::string map = site.mapFile().text();
+    Explored& known = mExplored[map];
+    const int32_t width = site.terrain().width();
+    const int32_t height = site.terrain().height();
+    const int32_t here = player.y() * width + player.x();
+    // East, north, west, south.
+    static constexpr int32_t kWays[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    // The step before: refused when the party still stands where it began;
+    // else the party stood on the cell it stepped to, and when it now
+    // stands elsewhere that cell is a way out, or down a well.
+    if (mStepFrom >= 0) {
+        const int32_t to = mStepFrom + kWays[mStepWay][1] * mStepWidth + kWays[mStepWay][0];
+        if (mStepFrom == here && mStepMap == map && !mStepLeft) {
+            known.refused[mStepFrom * 4 + mStepWay] += mStepBumps || mStepAnswered ? 1 : kGivenUp;
+        } else if (to != here || mStepMap != map || mStepLeft) {
+            Explored& left = mExplored[mStepMap];
+            left.stood.insert(to);
+            ++left.exits[to];
+        }
+    }
+    mStepFrom = -1;
+    known.stood.insert(here);
+    // The cells the party has stood on, nearest first, each with the way of
+    // the first step toward it; the nearest cell it has not stood on and
+    // has not given up ends the search. Ways out are not walked through.
+    std::vector<int32_t> firstWay(static_cast<std::size_t>(width * height), -1);
+    std::vector<bool> seen(static_cast<std::size_t>(width * height), false);
+    std::vector<int32_t> next = {here};
+    seen[here] = true;
+    int32_t way = -1;
+    for (std::size_t k = 0; k < next.size() && way < 0; ++k) {
+        const int32_t cell = next[k];
+        if (cell != here && known.exits.count(cell)) {
+            continue;
+        }
+        for (int32_t to = 0; to < 4 && way < 0; ++to) {
+            const int32_t x = cell % width + kWays[to][0];
+            const int32_t y = cell / width + kWays[to][1];
+            const int32_t index = y * width + x;
+            if (x < 0 || y < 0 || x >= width || y >= height || seen[index]) {
+                continue;
+            }
+            const bool stood = known.stood.count(index) > 0;
+            // A cell stood on stays open: whoever was in the way moves on.
+            if (!stood && known.refused[cell * 4 + to] >= kGivenUp) {
+                continue;
+            }
+            const int32_t first = cell == here ? to : firstWay[cell];
+            if (!stood) {
+                way = first;
+            }
+            seen[index] = true;
+            firstWay[index] = first;
+            next.push_back(index);
+        }
+    }
+    // Nothing left here: the way out least taken, the nearest of those.
+    int fewest = -1;
+    for (const auto& [cell, uses] : known.exits) {
+        if (way < 0 && cell != here && firstWay[cell] >= 0 && (fewest < 0 || uses < fewest)) {
+            fewest = uses;
+        }
+    }
+    for (std::size_t k = 0; k < next.size() && way < 0 && fewest >= 0; ++k) {
+        const auto exit = known.exits.find(next[k]);
+        if (exit != known.exits.end() && exit->second == fewest && next[k] != here) {
+            way = firstWay[next[k]];
+        }
+    }
+    if (way < 0) {
+        return -1;
+    }
+    const FieldSymbol* in = site.symbolAt(player.x() + kWays[way][0], player.y() + kWays[way][1]);
+    mStepMap = map;
+    mStepWidth = width;
+    mStepFrom = here;
+    mStepWay = way;
+    mStepBumps = in && in != &player;
+    mStepAnswered = false;
+    mStepLeft = false;
+    for (int32_t button : {Buttons::kUp, Buttons::kRight, Buttons::kDown, Buttons::kLeft}) {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        FieldPlayer::stepOf(button, site.angle(), dx, dy);
+        if (dx == kWays[way][0] && dy == kWays[way][1]) {
+            return button;
+        }
+    }
+    return -1;
 }
 
 void StoryPlayer::press(int32_t button, int frame)

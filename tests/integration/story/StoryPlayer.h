@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,16 @@
 //                      command, x, down to the target, x
 //   pass               x on everything until the fight is over: each
 //                      member takes the command its menu opens on
+//   explore MAP [LIMIT] until the party stands free on the map MAP (the
+//                      file of a site, world/shrine), as a new player who
+//                      knows the keys alone and not the way: x on every
+//                      line and notice; on the field a step toward the
+//                      nearest cell it has not stood on, by the cells it
+//                      has, unless stepping into it from there was refused
+//                      (a bump, which a talk or an opening may follow, is
+//                      tried twice); on the world map the last place a line
+//                      or notice named, else the one it left. 18000 frames
+//                      (5 minutes) unless the line gives a limit
 //   wait WHAT [LIMIT]  until: field (the party stands free), talk (a line
 //                      is shown whole), battle (a member's command menu
 //                      takes input), menu (a menu takes input two frames
@@ -104,6 +115,11 @@ private:
     // One step of the current line at the end of the frame; true when the
     // line is done and the next one may start in the same frame.
     bool step(const Line& line, int frame);
+    // One frame of an explore line; true once the party stands on its map.
+    bool explore(const Line& line, int frame);
+    // The button the explorer presses on the field, or -1 when it has
+    // nowhere left to try.
+    int32_t exploringStep();
     void press(int32_t button, int frame);
     void fail(const Line& line, const std::string& why);
     int limitOf(const Line& line, std::size_t word, int otherwise) const;
@@ -130,6 +146,30 @@ private:
     // of the encounter roll, which the roll empties when it starts one.
     bool mFightWasComing = false;
     int32_t mEncounterSteps = 0;
+    // What the explorer knows of each map it walked: the cells it stood on
+    // and, for a cell and a direction (cell x 4 + direction), how often a
+    // step that way was refused (two a plain refusal, one a bump).
+    struct Explored {
+        std::set<int32_t> stood;
+        std::map<int32_t, int> refused;
+        // The cells that took the party elsewhere, and how often.
+        std::map<int32_t, int> exits;
+    };
+    std::map<std::string, Explored> mExplored;
+    // Its step under way: the map, the cell, the direction and whether a
+    // symbol stood in the way; whether a line or notice came since.
+    std::string mStepMap;
+    int32_t mStepWidth = 0;
+    int32_t mStepFrom = -1;
+    int32_t mStepWay = 0;
+    bool mStepBumps = false;
+    bool mStepAnswered = false;
+    // The field was left or changed its map since the step.
+    bool mStepLeft = false;
+    // The lines and notices it read, and the site it stood on last.
+    std::vector<std::string> mRead;
+    std::string mLeftSite;
+    int mExploreBegan = 0;
     std::map<std::string, std::function<void()>> mHooks;
     std::string mFailure;
     // The frame the current line began, and how often it has pressed.

@@ -12,12 +12,14 @@
 #include "database/ToolTable.h"
 #include "field/site/FieldSite.h"
 #include "flow/Sequence.h"
+#include "flow/destination/DestinationChoice.h"
 #include "flow/play/EnergyMeter.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveServices.h"
+#include "interface/menu/Widget.h"
 #include "member/Member.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
@@ -669,28 +671,38 @@ TEST(StoryRun, TheReadmesRouteLeadsFromTheTitleThroughTheWatcherToTheMistyWood)
     EXPECT_NE(fightResult, 0) << "the fight in the wood ran to its end, won or lost";
 }
 
+// The world map offering 風見の原 and 霧の森, the party sent to the
+// arrival (cell 8) of one of 霧の森's maps.
+void sendIntoTheWood(const char* map)
+{
+    for (const char* opened : {"風見の原.出現", "霧の森.出現"}) {
+        playState()->variables().integer(opened) = 1;
+    }
+    site()->requestMapChange(Database::instance()->sites().find("霧の森"), map, 8);
+}
+
 // At the ruins' far end the wisp's two lines are read as a player reads
-// them, one press on each once it is shown whole, the last one held on until
-// the world map has come up and taken input: the press that closed the talk
-// never chooses there, so the party is not sent back to the waking clearing
-// at the top of the list, and the list waits for a press of its own.
-TEST(StoryRun, ThePressClosingTheWispsLastLineChoosesNothingOnTheWorldMap)
+// them, one press on each once it is shown whole, and the notice that says
+// where the way now leads waits for a press that only closes it. The press
+// that closed it is held on, and down with it as a walk's press would be,
+// onto the world map, and up is tapped there under its fade in: the world
+// map opens on its first row, 目覚めの野, and none of it moves the cursor
+// or chooses, so the list waits for a press of its own.
+TEST(StoryRun, TheWispsTalkWaitsForItsOwnCloseAndTheWorldMapTakesNoPressFromBefore)
 {
     GameDriver driver;
     StoryPlayer player(driver, STORY_DIR "/ruins.txt");
     ASSERT_EQ(player.failure(), "");
-    player.on("ruins", [&] {
-        ::PlayState& state = *playState();
-        for (const char* opened : {"風見の原.出現", "霧の森.出現"}) {
-            state.variables().integer(opened) = 1;
-        }
-        site()->requestMapChange(Database::instance()->sites().find("霧の森"), "world/forest2", 8);
-    });
+    player.on("ruins", [] { sendIntoTheWood("world/forest2"); });
     bool reading = false;
     int nextPress = 0;
     int lines = 0;
-    int listFrames = 0;
+    int closed = 0;
+    int noticeFrames = 0;
+    int heldFrames = 0;
     int choiceFrames = 0;
+    int32_t furthest = -1;
+    std::string firstRow;
     std::string map;
     player.on("wisp", [&] { reading = true; });
     driver.everyFrame([&](int frame) {
@@ -701,20 +713,74 @@ TEST(StoryRun, ThePressClosingTheWispsLastLineChoosesNothingOnTheWorldMap)
         const TalkWindow::TextBox& box = state->talkWindow().box();
         if (box.isVisible() && box.isAwaiting() && box.typed() >= TalkWindow::kWhole && frame >= nextPress) {
             ++lines;
-            driver.hold(Buttons::kDecide, frame + 1, lines == 2 ? 90 : 1);
+            driver.press(Buttons::kDecide, frame + 1);
             nextPress = frame + 3;
         }
-        if (state->destination()) {
+        if (state->messageCount() > 0 && closed == 0 && ++noticeFrames == 30) {
+            // Shown a while, as the player reads it, before the one press.
+            closed = frame + 1;
+        }
+        const auto* choice = dynamic_cast<const DestinationChoice*>(state->destination());
+        if (closed > 0 && (!choice || choiceFrames < 3)) {
+            driver.hold(Buttons::kDecide, frame + 1);
+            driver.hold(Buttons::kDown, frame + 1);
+        }
+        if (choice && choiceFrames == 0) {
+            // Taps while the world map is still dark under its fade in.
+            driver.pressRepeatedly(Buttons::kUp, frame + 6, 4, 2);
+        }
+        if (choice) {
             ++choiceFrames;
-            listFrames += Buttons::isOn(Buttons::kDecide) ? 1 : 0;
+            heldFrames += Buttons::isOn(Buttons::kDown) ? 1 : 0;
+            furthest = std::max(furthest, choice->menu().cursor());
+            if (const auto* row = dynamic_cast<const Widget::Text*>(choice->menu().widget(0))) {
+                firstRow = row->text().text();
+            }
         }
         map = mapFileNow();
     });
     play(driver, player);
     EXPECT_EQ(lines, 2) << "the wisp's two lines, each read with one press";
-    EXPECT_GT(listFrames, TitlePlayer::kMenuInputDelay) << "x still held while the world map takes input";
+    EXPECT_GT(closed, 0) << "the notice of the way";
+    EXPECT_GT(heldFrames, 1) << "x and down still held on the world map";
     EXPECT_GT(choiceFrames, 300);
+    EXPECT_EQ(firstRow, "目覚めの野");
+    EXPECT_EQ(furthest, 0) << "the cursor stayed on 目覚めの野";
     EXPECT_EQ(map, "") << "the world map still waits for a choice";
+}
+
+// From the wood's arrival, a player who tries the nearest cell he has not
+// stood on, reads every line and on the world map takes the place a line
+// named finds 古き祠 within five minutes of the game's frames: the bridge
+// takes him from either bank, the dead ends hold something, the stranger
+// where the ruins' way turns stands to be spoken to and the way on is told.
+// The fights of the wood are left out: they cost the same on any way.
+TEST(StoryRun, ANewPlayerFindsTheOldShrineFromTheWoodsArrivalUnaided)
+{
+    GameDriver driver;
+    StoryPlayer player(driver, STORY_DIR "/wood.txt");
+    ASSERT_EQ(player.failure(), "");
+    player.on("wood", [] {
+        playState()->variables().flagOn("風見の原の見張りを倒した");
+        playState()->party().addMember("剣士アルト");
+        sendIntoTheWood("world/forest");
+    });
+    int arrived = 0;
+    int reached = 0;
+    std::string shrine;
+    player.on("arrived", [&] { arrived = driver.frames(); });
+    player.on("shrine", [&] {
+        reached = driver.frames();
+        shrine = mapFileNow();
+    });
+    driver.everyFrame([&](int) {
+        if (::PlayState* state = playState()) {
+            state->variables().integer("encounter") = 0;
+        }
+    });
+    play(driver, player);
+    std::printf("古き祠 reached %d frames after the wood's arrival\n", reached - arrived);
+    EXPECT_EQ(shrine, "world/shrine");
 }
 
 // A new game goes out to 風見の原, writes the record at the wayside shrine
