@@ -16,6 +16,7 @@
 #include "GameDriver.h"
 #include "StoryPlayer.h"
 
+#include "platform/gpu/Device.h"
 #include "support/Forked.h"
 #include "support/OwnFolder.h"
 #include "support/TimeReporter.h"
@@ -57,6 +58,9 @@ struct Figures {
     double longestMs[kPhases] = {};
     int longestFrame[kPhases] = {};
     int frames = 0;
+    // What draws linked that the device had not made ready: each a compile
+    // in the middle of play.
+    unsigned long long drawnLinks = 0;
     char failure[240] = {};
 };
 
@@ -98,6 +102,7 @@ void playRoute(int fd)
         player.attach();
         driver.everyFrame([&ends](int) { ends.push_back(nowMs()); });
         const int code = driver.run();
+        figures.drawnLinks = platform::gpu::programsLinkedByDraws();
         const bool ended = player.finished() || (gSmoke && marks.count(kSmokeEnd));
         if (code != 0 || !player.failure().empty() || !ended) {
             std::snprintf(figures.failure, sizeof figures.failure, "the route did not finish (exit %d): %s", code,
@@ -248,7 +253,8 @@ public:
             if (figures.medianMs <= 0.0) {
                 continue;
             }
-            std::printf("%s: median frame %.1f ms of %d frames\n", runs[which], figures.medianMs, figures.frames);
+            std::printf("%s: median frame %.1f ms of %d frames, %llu programs linked by a draw\n", runs[which],
+                        figures.medianMs, figures.frames, figures.drawnLinks);
             for (int phase = 0; phase < kPhases; ++phase) {
                 std::printf("  %-12s longest frame %6.1f ms (frame %d), ratio %.2f\n", kPhaseNames[phase],
                             figures.longestMs[phase], figures.longestFrame[phase],
