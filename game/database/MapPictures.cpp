@@ -47,7 +47,7 @@ void Database::MapPictures::readWall(Wall& wall, const Nml::Element& element)
         wall.animation->load(*animation);
     }
     if (const Nml::Attribute* bottom = element.findAttribute("bottom")) {
-        wall.bottom = uint32_t(bottom->intValue(0));
+        wall.bottom = DataContext::colorValue(*bottom);
     }
 }
 

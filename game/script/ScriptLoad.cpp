@@ -284,6 +284,7 @@ T checkedValue(const Nml::Element& element, const Nml::Attribute* attribute, int
     const NumberProblem problem = readNumber(intOut, floatOut, text);
     if (problem != NumberProblem::None) {
         ScriptLoad::report(element, describeNumberProblem(problem, attribute->nameText()).c_str(), text);
+        return fallback;
     }
     return value;
 }

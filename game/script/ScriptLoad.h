@@ -174,8 +174,7 @@ const char* requiredText(const Nml::Element& element, const char* key);
 // Value index of the element's attribute as a number, through the checked
 // reader: a text that is no number or that the reader cannot hold ("1.5",
 // "1e9", "99999999999") is reported, naming the attribute and the text, and
-// gives what the lenient reader makes of it. No such value gives the
-// fallback. Only plain numbers are read so: an expression is compiled.
+// gives the fallback, as no such value does. Only plain numbers are read so: an expression is compiled.
 int32_t intValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,
                  int32_t fallback = 0);
 float floatValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,

@@ -69,15 +69,19 @@ void collectMade(const Nml::Element& element, const std::string& path, const std
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
-        const Nml::Attribute* position = child.findAttribute("position");
-        if (position && (child.name() == "createSymbol" || child.name() == "createDoor" ||
-                         child.name() == "createContainer")) {
+        // Read as the commands read it: a number the reader cannot hold is
+        // reported there, and makes nothing here.
+        constexpr int32_t kUnread = -1;
+        const int32_t position = child.findAttribute("position") ? ScriptLoad::optionalInt(child, "position", kUnread)
+                                                                  : kUnread;
+        if (position != kUnread && (child.name() == "createSymbol" || child.name() == "createDoor" ||
+                                    child.name() == "createContainer")) {
             const Nml::Attribute* named = child.findAttribute("name");
             // A door is named after its cell, a chest as the container list
             // names its own.
             std::string name = named && named->value(0) ? named->value(0) : "";
             if (child.name() == "createDoor") {
-                name = "door" + std::to_string(position->intValue(0));
+                name = "door" + std::to_string(position);
             } else if (child.name() == "createContainer") {
                 Database::Container chest;
                 DataContext::set(path.c_str(), -1);
@@ -86,8 +90,7 @@ void collectMade(const Nml::Element& element, const std::string& path, const std
                 name = textOf(chest.name);
             }
             ScriptLoad::DocumentScope scope(path.c_str());
-            made.push_back({ScriptLoad::describe(child), name, position->intValue(0),
-                            moved && !moved->count(name)});
+            made.push_back({ScriptLoad::describe(child), name, position, moved && !moved->count(name)});
         }
         collectMade(child, path, moved, made);
     }
@@ -125,16 +128,20 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
         const Nml::Element& child = *i.current();
         const bool creates =
             child.name() == "createSymbol" || child.name() == "createDoor" || child.name() == "createContainer";
-        if (const Nml::Attribute* position = creates ? child.findAttribute("position") : nullptr) {
+        // Read as the commands read it: a number the reader cannot hold is
+        // reported there, and wants no cell.
+        constexpr int32_t kUnread = -1;
+        const int32_t position = child.findAttribute("position") ? ScriptLoad::optionalInt(child, "position", kUnread)
+                                                                  : kUnread;
+        if (creates && position != kUnread) {
             const Nml::Attribute* name = child.findAttribute("name");
             here.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),
-                            position->intValue(0)});
+                            position});
         }
         if (child.name() == "changeMap") {
             const Nml::Attribute* file = child.findAttribute("file");
-            const Nml::Attribute* position = child.findAttribute("position");
-            if (file && file->value(0) && position) {
-                wanted[file->value(0)].push_back({"changeMap", position->intValue(0), true});
+            if (file && file->value(0) && position != kUnread) {
+                wanted[file->value(0)].push_back({"changeMap", position, true});
             }
         }
         collectScriptPositions(child, here, wanted);

@@ -7,6 +7,7 @@
 #include "database/EnemyTable.h"
 #include "database/LazyTexture.h"
 #include "database/MapPictures.h"
+#include "database/values/DataContext.h"
 #include "database/Shell.h"
 #include "database/ShellTable.h"
 #include "database/SymbolTable.h"
@@ -116,10 +117,12 @@ std::string checkPictures(Database& database, size_t& documents)
     objects.load(Database::MapPictures::kObjectPath);
     std::set<int32_t> numbers;
     for (int32_t i = 0; i < objects.childCount("object"); ++i) {
+        // The database has read each number by the same reader already.
         const Nml::Attribute* number = objects.findChild("object", i)->findAttribute("number");
-        if (number && !numbers.insert(number->intValue(0)).second) {
+        const int32_t value = number ? DataContext::intValue(*number) : 0;
+        if (number && !numbers.insert(value).second) {
             return std::string(Database::MapPictures::kObjectPath) + ": two objects have the number " +
-                   std::to_string(number->intValue(0));
+                   std::to_string(value);
         }
     }
     // A document that cannot be read ends the check here, as it would end

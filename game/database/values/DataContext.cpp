@@ -205,6 +205,17 @@ float DataContext::floatValue(const Nml::Attribute& attribute, int32_t index)
     return value;
 }
 
+uint32_t DataContext::colorValue(const Nml::Attribute& attribute)
+{
+    const char* text = attribute.value(0);
+    uint32_t bits = 0;
+    const NumberProblem problem = readBits(&bits, text);
+    if (problem != NumberProblem::None) {
+        fail(describeNumberProblem(problem, attribute.nameText()).c_str(), text ? text : "");
+    }
+    return bits;
+}
+
 int32_t DataContext::boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high)
 {
     int32_t value = 0;

@@ -59,6 +59,9 @@ public:
     // wrapped or half-read value.
     static int32_t intValue(const Nml::Attribute& attribute, int32_t index = 0);
     static float floatValue(const Nml::Attribute& attribute, int32_t index = 0);
+    // Value 0 as a colour's 32 bits ("xff302820"), which no int range
+    // holds; anything else stops the program likewise.
+    static uint32_t colorValue(const Nml::Attribute& attribute);
     // intValue, and a value outside low..high stops the program likewise:
     // the bounds keep the battle's, the growth's and the shop's arithmetic
     // inside the int range.

@@ -9,9 +9,11 @@
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/text/LineBound.h"
+#include "foundation/text/Number.h"
 #include "interface/music/BGM.h"
 #include "picture/draw/DrawState.h"
 #include "picture/instance/Instance.h"
@@ -37,7 +39,39 @@ void joined(String& out, const char* prefix, const char* text, const char* suffi
     out.append(suffix);
 }
 
+// clang-format off
+constexpr Nml::NumberDeclaration kMapNumbers[] = {
+    {"angle", 0, -3600, 3600, 0, "degrees the camera looks down beyond the site's own, ten turns either way"},
+    {"save", 0, 0, 2, 0, "where the camp saves: 0 as the site says, 1 and 2 the map's own"},
+};
+// clang-format on
+const Nml::NumberTable kMapTable("map document", "", kMapNumbers);
+
+// The map's own number, or the fallback when the map leaves it out; a value
+// the declaration refuses is left out with one line naming the map.
+template <class T> T mapNumber(const Nml::Document& document, const char* key, const char* path, T fallback)
+{
+    const Nml::Attribute* attribute = document.findAttribute(key);
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    if (!text) {
+        return fallback;
+    }
+    const Nml::NumberDeclaration& number = kMapTable.at(key);
+    T value = fallback;
+    const NumberProblem problem = readWithin(number.low, number.high, value, text);
+    if (problem != NumberProblem::None) {
+        gDebugStream << "FieldSite : " << describeNumberProblem(problem, key, number.low, number.high) << " \"" << text
+                     << "\", left out ( " << path << " )" << Tarvik::endl;
+    }
+    return value;
+}
+
 } // namespace
+
+const Nml::NumberTable& FieldSite::mapNumbers()
+{
+    return kMapTable;
+}
 
 FieldSite::FieldSite(PlayState& play)
     : mAngle(kStartAngle), mFixAngle(false), mSite(nullptr), mAngleOffset(0.0f), mMapEncounters(nullptr),
@@ -235,9 +269,7 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
     for (int32_t i = 0; i < scenes; ++i) {
         mMapScenes.element(i)->load(document.findAttribute("scene", i)->value(0));
     }
-    if (const Nml::Attribute* angle = document.findAttribute("angle")) {
-        mAngleOffset = angle->floatValue(0);
-    }
+    mAngleOffset = mapNumber(document, "angle", path.text(), mAngleOffset);
     if (withStart) {
         mStartScript = new Script;
         if (const Nml::Element* start = document.findChild("start")) {
@@ -251,8 +283,7 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
             }
         }
     }
-    const Nml::Attribute* save = document.findAttribute("save");
-    mSaveMode = save ? save->intValue(0) : 0;
+    mSaveMode = mapNumber(document, "save", path.text(), 0);
     mVerticalAngle = static_cast<int32_t>(pitchBase());
     return read;
 }

@@ -23,6 +23,7 @@ class PlayState;
 namespace Nml {
 class Element;
 class NumberCheck;
+class NumberTable;
 } // namespace Nml
 
 // The field mode of the game: the map the party walks on, with its terrain,
@@ -37,6 +38,9 @@ class NumberCheck;
 class FieldSite : public PlayModes::FieldSite {
 public:
     static constexpr const char* kMapFolder = "src/data/map/";
+    // The numbers a map document holds at its root, which data-check reads
+    // by the same declarations.
+    static const Nml::NumberTable& mapNumbers();
     static constexpr const char* kSceneFolder = "src/picture/scene/";
     static constexpr const char* kCommonScriptPath = "src/data/map/common.txt";
     static constexpr const char* kPlayerType = "ロウネ";

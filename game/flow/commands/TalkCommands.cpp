@@ -10,7 +10,6 @@
 #include "database/variables/VariableStore.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/text/Number.h"
 #include "interface/gui/Palette.h"
 
 #include "Tarvik/Base/ShiftJis.h"
@@ -89,7 +88,7 @@ Script::Talk::Talk(const Nml::Element& element)
             ScriptLoad::report(element, "talk line names no face slot (0 or 1)", name.text());
         }
         Line* line = mLines.addNew();
-        line->side = parseInt(name.text() ? name.text() : "");
+        line->side = name.equals("0") ? 0 : 1;
         if (attribute.valueCount() > 0) {
             line->speaker.assign(attribute.value(0));
         }

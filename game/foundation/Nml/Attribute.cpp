@@ -36,28 +36,6 @@ const String& Attribute::valueString(int32_t index) const
     return index < mValueCount ? mValues[index] : empty;
 }
 
-int32_t Attribute::intValue(int32_t index) const
-{
-    const char* text = value(index);
-    return text ? parseInt(text) : 0;
-}
-
-float Attribute::floatValue(int32_t index) const
-{
-    const char* text = value(index);
-    return text ? parseFloat(text) : 0.0f;
-}
-
-void Attribute::toVector3(Tarvik::Math::Vector3& vector) const
-{
-    const int32_t n = valueCount();
-    if (n == 3) {
-        vector.set(floatValue(0), floatValue(1), floatValue(2));
-    } else if (n == 1) {
-        vector = floatValue(0);
-    }
-}
-
 void Attribute::setName(const char* name)
 {
     assignText(mName, name, name ? static_cast<int32_t>(std::strlen(name)) : 0, mArena);

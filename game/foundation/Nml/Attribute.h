@@ -29,11 +29,8 @@ public:
     const char* value(int32_t index) const;
     // Past the end: an empty string.
     const String& valueString(int32_t index) const;
-    int32_t intValue(int32_t index) const;
-    float floatValue(int32_t index) const;
-    // Three values give x, y and z, one value gives all three; any other count
-    // leaves the vector as it is.
-    void toVector3(Tarvik::Math::Vector3& vector) const;
+    // No reader takes a value as some number: each reads it against the
+    // range of what it stands for (foundation/text/Number.h, NumberTable.h).
 
     void setName(const char* name);
     void set(const char* name, const char* values);

@@ -1,7 +1,10 @@
 #include "foundation/configuration/ConfigOption.h"
 
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/Number.h"
+
+#include "Tarvik/Base/DebugStream.h"
 
 namespace {
 
@@ -17,24 +20,35 @@ bool holdsDigit(const char* text)
 
 } // namespace
 
-bool readConfigNumber(const Nml::Element& element, const char* name, int32_t& out)
+bool readConfigNumber(const Nml::Element& element, const char* name, const Nml::NumberDeclaration& number,
+                      int32_t& out)
 {
     const Nml::Attribute* attribute = element.findAttribute(name);
-    if (!attribute) {
+    const char* text = attribute ? attribute->value(0) : nullptr;
+    if (!text) {
         return false;
     }
-    const char* text = attribute->value(0);
-    if (!text || !holdsDigit(text)) {
+    int32_t value = 0;
+    const NumberProblem problem =
+        holdsDigit(text) ? readNumberWithin(number.low, number.high, &value, nullptr, text) : NumberProblem::NotANumber;
+    if (problem != NumberProblem::None) {
+        // The player's own file: the default stays, and the log says why.
+        // A fuzz run reads without a log.
+        if (gDebugStream.isCreated()) {
+            gDebugStream << "Configuration : " << describeNumberProblem(problem, name, number.low, number.high) << " \""
+                     << text << "\", the default kept ( config.ini )" << Tarvik::endl;
+        }
         return false;
     }
-    out = parseInt(text);
+    out = value;
     return true;
 }
 
-void ConfigOption::set(const char* name, int32_t choices, int32_t value)
+void ConfigOption::set(const Nml::NumberDeclaration& number, int32_t value)
 {
-    mName = name;
-    mChoices = choices;
+    mNumber = &number;
+    mName = number.key;
+    mChoices = number.high + 1;
     mValue = value;
 }
 
@@ -51,7 +65,7 @@ void ConfigOption::setValue(int32_t value)
 void ConfigOption::read(const Nml::Element& element)
 {
     int32_t value = 0;
-    if (readConfigNumber(element, mName.text(), value) && value >= 0 && value < mChoices) {
+    if (mNumber && readConfigNumber(element, mName.text(), *mNumber, value)) {
         mValue = value;
     }
 }

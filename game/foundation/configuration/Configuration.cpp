@@ -3,6 +3,7 @@
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/ConfigurationHooks.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/Nml/Reader.h"
 #include "foundation/text/String.h"
 
@@ -12,30 +13,33 @@
 
 namespace {
 
-struct OptionDefault {
-    const char* name;
-    int32_t choices;
-    int32_t value;
-};
-
-// In slot order, which is also the order of the lines in "config.ini". The
-// window size's default is the size in effect when the defaults are set.
+// The options, each a choice 0 .. choices - 1 with its default, in slot
+// order, which is also the order of the lines in "config.ini". The window
+// size's default is the size in effect when the defaults are set.
 // clang-format off
-constexpr OptionDefault kOptionDefaults[Configuration::kOptionCount] = {
-    {"windowSize", 4, 1},
-    {"BGM", 2, 1},
-    {"BGMVolume", 11, 3},
-    {"SEVolume", 11, 3},
-    {"antialias", 2, 1},
-    {"textAntialias", 2, 1},
-    {"textureFilter", 2, 1},
-    {"VSync", 2, 1},
-    {"fullScreen", 2, 0},
-    {"pad", 2, 1},
-    {"FPS", 2, 1},
-    {"pixelShader", 2, 1},
-    {"omit", 2, 0},
+constexpr Nml::NumberDeclaration kOptionNumbers[Configuration::kOptionCount] = {
+    {"windowSize", 0, 0, 3, 1, "the window's size: 640, 800, 1024 or 1280 wide"},
+    {"BGM", 0, 0, 1, 1, "a switch for the music"},
+    {"BGMVolume", 0, 0, 10, 3, "the music's volume in tenths"},
+    {"SEVolume", 0, 0, 10, 3, "the sound effects' volume, in halvings of -100 dB"},
+    {"antialias", 0, 0, 1, 1, "a switch for smoothed edges"},
+    {"textAntialias", 0, 0, 1, 1, "a switch for smoothed text"},
+    {"textureFilter", 0, 0, 1, 1, "a switch for filtered textures"},
+    {"VSync", 0, 0, 1, 1, "a switch for waiting on the screen's refresh"},
+    {"fullScreen", 0, 0, 1, 0, "a switch for the full screen"},
+    {"pad", 0, 0, 1, 1, "a switch for the joystick"},
+    {"FPS", 0, 0, 1, 1, "a switch for the frame rate shown"},
+    {"pixelShader", 0, 0, 1, 1, "a switch for the pixel shaders"},
+    {"omit", 0, 0, 1, 0, "a switch for leaving out what a slow machine cannot draw"},
 };
+const Nml::NumberTable kOptionTable("config.ini", "", kOptionNumbers);
+
+// Every key of "key" is a logical button's name.
+constexpr Nml::NumberDeclaration kBindingNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, KeyBinding::kFirst, KeyBinding::kLast, KeyBinding::kFirst,
+     "the pad button a logical button is bound to"},
+};
+const Nml::NumberTable kBindingTable("config.ini", "key", kBindingNumbers);
 // clang-format on
 
 constexpr int32_t kBoundButtons[Configuration::kBindingCount] = {
@@ -74,8 +78,8 @@ void Configuration::setDefaults()
 {
     mWindowSizeInEffect = kDefaultWindowSize;
     for (int32_t i = 0; i < kOptionCount; ++i) {
-        const OptionDefault& d = kOptionDefaults[i];
-        mOptions.element(i)->set(d.name, d.choices, i == 0 ? mWindowSizeInEffect : d.value);
+        const Nml::NumberDeclaration& d = kOptionNumbers[i];
+        mOptions.element(i)->set(d, i == 0 ? mWindowSizeInEffect : d.fallback);
     }
     for (int32_t i = 0; i < kBindingCount; ++i) {
         mBindings.element(i)->set(kBoundButtons[i]);
@@ -88,8 +92,10 @@ void Configuration::readText(const char* text)
     // document refuses whole; here it would cost every setting, so it is
     // stepped over and said once.
     if (text && std::strncmp(text, Nml::kUtf8ByteOrderMark, 3) == 0) {
-        gDebugStream << "Configuration : a UTF-8 byte-order mark heads the file, passed over ( " << kFileName << " )"
-                     << Tarvik::endl;
+        if (gDebugStream.isCreated()) {
+            gDebugStream << "Configuration : a UTF-8 byte-order mark heads the file, passed over ( " << kFileName
+                         << " )" << Tarvik::endl;
+        }
         text += 3;
     }
     // A player's file: what parsed before a fault is kept.
@@ -113,7 +119,7 @@ void Configuration::readText(const char* text)
         int32_t joystick = 0;
         // A number outside the pad's buttons is refused like any other bad
         // value: the binding keeps its default.
-        if (readConfigNumber(*keys, name.text(), joystick)) {
+        if (readConfigNumber(*keys, name.text(), kBindingNumbers[0], joystick)) {
             binding->setJoystick(joystick);
         }
     }

@@ -285,22 +285,3 @@ std::string describeNumberProblem(NumberProblem problem, const char* attribute, 
         return "not a number in \"" + name + "\":";
     }
 }
-
-void parseNumber(int32_t* intOut, float* floatOut, const char* text)
-{
-    readNumber(intOut, floatOut, text);
-}
-
-int32_t parseInt(const char* text)
-{
-    int32_t value = 0;
-    parseNumber(&value, nullptr, text);
-    return value;
-}
-
-float parseFloat(const char* text)
-{
-    float value = 0.0f;
-    parseNumber(nullptr, &value, text);
-    return value;
-}

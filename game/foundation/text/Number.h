@@ -25,6 +25,16 @@ NumberProblem readNumber(int32_t* intOut, float* floatOut, const char* text);
 // float reader (intOut null) the float one, which keeps fractions ("10/4"
 // is 2.5).
 NumberProblem readNumberWithin(int32_t low, int32_t high, int32_t* intOut, float* floatOut, const char* text);
+// The same for a reader of an int or of a float; out is set only without a
+// problem.
+inline NumberProblem readWithin(int32_t low, int32_t high, int32_t& out, const char* text)
+{
+    return readNumberWithin(low, high, &out, nullptr, text);
+}
+inline NumberProblem readWithin(int32_t low, int32_t high, float& out, const char* text)
+{
+    return readNumberWithin(low, high, nullptr, &out, text);
+}
 // A colour's 32 bits, or another number that stands for its bits: one term
 // of up to 32 bits ("xc0ffe080"), or a number of the int range, taken as its
 // two's complement; null reads as no number.
@@ -34,6 +44,3 @@ NumberProblem readBits(uint32_t* out, const char* text);
 // of range in "<attribute>":" or ""<attribute>" outside <low> to <high>:".
 std::string describeNumberProblem(NumberProblem problem, const char* attribute, int32_t low = INT32_MIN,
                                   int32_t high = INT32_MAX);
-void parseNumber(int32_t* intOut, float* floatOut, const char* text);
-int32_t parseInt(const char* text);
-float parseFloat(const char* text);

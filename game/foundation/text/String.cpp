@@ -1,7 +1,6 @@
 #include "foundation/text/String.h"
 
 #include "foundation/containers/Array2D.h"
-#include "foundation/text/Number.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
@@ -75,11 +74,6 @@ int32_t String::length() const
 bool String::equals(const char* text) const
 {
     return std::strcmp(mText ? mText : "", text ? text : "") == 0;
-}
-
-int32_t String::toInt() const
-{
-    return parseInt(mText);
 }
 
 void String::assign(const char* text)

@@ -36,8 +36,6 @@ public:
     bool operator==(const char* text) const { return equals(text); }
     bool operator==(const String& other) const { return equals(other.mText); }
 
-    int32_t toInt() const;
-
     void assign(const char* text);
     // The first length bytes of text (which need no terminator there).
     void assign(const char* text, int32_t length);

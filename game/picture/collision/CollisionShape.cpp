@@ -3,7 +3,10 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 
+#include "picture/container/DocumentNumbers.h"
 #include "picture/container/DocumentProblems.h"
+
+#include "foundation/Nml/NumberTable.h"
 
 #include <string>
 
@@ -13,9 +16,35 @@ namespace {
 
 using Tarvik::Math::Vector3;
 
+constexpr int32_t kLength = kLargestLength;
+
+// clang-format off
+constexpr Nml::NumberDeclaration kCollisionNumbers[] = {
+    {"size", 0, -kLength, kLength, 0, "a collision rectangle's or polygon's width"},
+    {"size", 1, -kLength, kLength, 0, "a collision rectangle's or polygon's height"},
+    // Past the sixteen the shape holds the count is cut, with a line.
+    {"number", 0, INT32_MIN, INT32_MAX, 0, "a collision polygon's count of corners"},
+    {"vertex", 0, -kLength, kLength, 0, "a collision corner's place along x"},
+    {"vertex", 1, -kLength, kLength, 0, "a collision corner's place along y"},
+    {"vertex", 2, -kLength, kLength, 0, "a collision corner's place along z"},
+    {"position", 0, -kLength, kLength, 0, "a collision shape's move along x"},
+    {"position", 1, -kLength, kLength, 0, "a collision shape's move along y"},
+    {"position", 2, -kLength, kLength, 0, "a collision shape's move along z"},
+};
+const Nml::NumberTable kCollisionTable("picture document", "frame.collision", kCollisionNumbers);
+// clang-format on
+
+// Value index, 0 when left out.
 int32_t intOf(const Nml::Attribute* attribute, int32_t index)
 {
-    return attribute ? attribute->intValue(index) : 0;
+    int32_t value = 0;
+    return attribute && readNumber(*attribute, index, kCollisionTable, value) ? value : 0;
+}
+
+float floatOf(const Nml::Attribute* attribute, int32_t index)
+{
+    float value = 0.0f;
+    return attribute && readNumber(*attribute, index, kCollisionTable, value) ? value : 0.0f;
 }
 
 void warn(const char* why, int32_t asked)
@@ -96,12 +125,12 @@ void CollisionShape::read(const Nml::Element& element)
         mCount = 0;
         for (int32_t i = 0; i < n; ++i) {
             const Nml::Attribute* vertex = element.findAttribute("vertex", i);
-            addVertex(Vector3(vertex->floatValue(0), vertex->floatValue(1), vertex->floatValue(2)));
+            addVertex(Vector3(floatOf(vertex, 0), floatOf(vertex, 1), floatOf(vertex, 2)));
         }
     }
     if (const Nml::Attribute* position = element.findAttribute("position")) {
-        const Vector3 offset(static_cast<float>(position->intValue(0)), static_cast<float>(position->intValue(1)),
-                             static_cast<float>(position->intValue(2)));
+        const Vector3 offset(static_cast<float>(intOf(position, 0)), static_cast<float>(intOf(position, 1)),
+                             static_cast<float>(intOf(position, 2)));
         for (int32_t i = 0; i < mCount; ++i) {
             *mVertices.element(i) += offset;
         }

@@ -1,10 +1,12 @@
 #include "picture/container/Container.h"
 
+#include "picture/container/DocumentNumbers.h"
 #include "picture/container/DocumentPath.h"
 #include "picture/container/DocumentProblems.h"
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/text/Path.h"
 #include "picture/math/GameMath.h"
@@ -18,6 +20,26 @@
 namespace Picture {
 
 namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kTextureNumbers[] = {
+    {"size", 0, 0, 1 << 16, 0, "a texture's declared width in texels, made a power of two"},
+    {"size", 1, 0, 1 << 16, 0, "a texture's declared height in texels, made a power of two"},
+};
+const Nml::NumberTable kTextureTable("picture document", "texture", kTextureNumbers);
+
+constexpr Nml::NumberDeclaration kModelNumbers[] = {
+    {"delay", 0, -kLargestFrames, kLargestFrames, 0, "frames before the next model takes over; 0 or less: never"},
+    {"count", 0, -kLargestFrames, kLargestFrames, 0, "frames added to a model's own time"},
+    {"speed", 0, -kLargestPercent, kLargestPercent, 100, "how fast a model's time runs, in percent"},
+};
+const Nml::NumberTable kModelTable("picture document", "model", kModelNumbers);
+
+constexpr Nml::NumberDeclaration kFrameNumbers[] = {
+    {"delay", 0, -kLargestFrames, kLargestFrames, 0, "a frame's time in frames; 0 or less: it holds for ever"},
+};
+const Nml::NumberTable kFrameTable("picture document", "model.circuit.frame", kFrameNumbers);
+// clang-format on
 
 const char* nameOf(const Nml::Element& element)
 {
@@ -150,7 +172,7 @@ void Container::load(const char* given)
     }
     String* reading = mLoading.addNew();
     reading->assign(path);
-    beginDocumentProblems();
+    beginDocumentProblems(path);
 
     String folder(Path::kCapacity);
     folder.append(path);
@@ -251,8 +273,10 @@ Texture* Container::addTexture(const Nml::Element& element, const char* folder)
         }
     }
     if (const Nml::Attribute* size = element.findAttribute("size")) {
-        texture->setDeclaredSize(GameMath::nextPowerOfTwo(size->intValue(0)),
-                                 GameMath::nextPowerOfTwo(size->intValue(1)));
+        int32_t texels[2] = {0, 0};
+        readNumber(*size, 0, kTextureTable, texels[0]);
+        readNumber(*size, 1, kTextureTable, texels[1]);
+        texture->setDeclaredSize(GameMath::nextPowerOfTwo(texels[0]), GameMath::nextPowerOfTwo(texels[1]));
     }
     return texture;
 }
@@ -314,14 +338,14 @@ void Container::readModel(Model& model, const Nml::Element& element, const char*
     if (const Nml::Element* next = element.findChild("next")) {
         model.next = addModel(*next, folder);
     }
-    if (const Nml::Attribute* delay = element.findAttribute("delay")) {
-        model.delay = static_cast<float>(delay->intValue(0));
+    int32_t delay = 0;
+    if (readNumber(element, "delay", kModelTable, delay)) {
+        model.delay = static_cast<float>(delay);
     }
-    if (const Nml::Attribute* count = element.findAttribute("count")) {
-        model.count = count->floatValue(0);
-    }
-    if (const Nml::Attribute* speed = element.findAttribute("speed")) {
-        model.speed = speed->floatValue(0) / 100.0f;
+    readNumber(element, "count", kModelTable, model.count);
+    float speed = 0.0f;
+    if (readNumber(element, "speed", kModelTable, speed)) {
+        model.speed = speed / 100.0f;
     }
 
     readChildren(model.circuits, element, "circuit", [&](Circuit& circuit, const Nml::Element& child) {
@@ -342,19 +366,8 @@ void Container::readCircuit(Circuit& circuit, const Nml::Element& element, const
 {
     readChildren(circuit.frames, element, "frame", [&](Frame& frame, const Nml::Element& frameElement) {
         frame.model = addModel(frameElement, folder);
-        if (const Nml::Attribute* delay = frameElement.findAttribute("delay")) {
-            const float frames = delay->floatValue(0);
-            if (frames >= -2147483648.0f && frames < 2147483648.0f) {
-                frame.delay = static_cast<int32_t>(frames);
-            } else {
-                // A delay past the int range would wrap to any number of
-                // frames: the frame stays, as one of no delay does.
-                const String* document = mLoading.tailNode() ? mLoading.last() : nullptr;
-                reportDocumentProblem(std::string("Picture::Container : a frame's delay past the int range, \"") +
-                                      (delay->value(0) ? delay->value(0) : "") + "\", left out ( " +
-                                      (document ? document->text() : "") + " )");
-            }
-        }
+        // A delay left out, or refused, makes a frame of no delay.
+        readNumber(frameElement, "delay", kFrameTable, frame.delay);
         frame.shape.addVertex(Tarvik::Math::Vector3(-100.0f, 100.0f, 0.0f));
         frame.shape.addVertex(Tarvik::Math::Vector3(100.0f, 100.0f, 0.0f));
         frame.shape.addVertex(Tarvik::Math::Vector3(100.0f, -100.0f, 0.0f));

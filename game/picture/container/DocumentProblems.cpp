@@ -5,6 +5,7 @@
 #include "Tarvik/Base/DebugStream.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Picture {
 
@@ -13,6 +14,7 @@ namespace {
 std::string gFirstProblem;
 LineBound gLines;
 int32_t gDepth = 0;
+std::vector<std::string> gDocuments;
 
 void log(const std::string& line)
 {
@@ -50,13 +52,22 @@ void clearDocumentProblems()
     gFirstProblem.clear();
 }
 
-void beginDocumentProblems()
+void beginDocumentProblems(const std::string& document)
 {
     ++gDepth;
+    gDocuments.push_back(document);
+}
+
+const char* documentBeingRead()
+{
+    return gDocuments.empty() ? "" : gDocuments.back().c_str();
 }
 
 void endDocumentProblems(const std::string& document)
 {
+    if (!gDocuments.empty()) {
+        gDocuments.pop_back();
+    }
     if (--gDepth == 0) {
         const std::string rest = gLines.finish("Picture", document);
         if (!rest.empty()) {

@@ -19,7 +19,10 @@ void clearDocumentProblems();
 // Between these, while a document and its includes load, the log gets the
 // first of their problems, and at the end one line counting the rest.
 // Nested pairs count with the outermost.
-void beginDocumentProblems();
+void beginDocumentProblems(const std::string& document);
 void endDocumentProblems(const std::string& document);
+// The innermost document between the pairs, for the lines of its readers;
+// empty outside them.
+const char* documentBeingRead();
 
 } // namespace Picture

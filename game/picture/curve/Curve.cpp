@@ -2,14 +2,43 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+#include "picture/container/DocumentNumbers.h"
 #include "picture/math/GameMath.h"
 
 namespace {
 
+using Picture::kLargestFrames;
+using Picture::kLargestLength;
+
+// A curve's values stand for lengths, percentages and degrees alike, so
+// they share the widest of those ranges.
+// clang-format off
+constexpr Nml::NumberDeclaration kCurveNumbers[] = {
+    // Any degree is read as the nearest of 1 to 3 where a segment is solved.
+    {"degree", 0, INT32_MIN, INT32_MAX, 1, "a segment's degree: 1 straight, 2 and 3 curved"},
+    {"time", 0, 0, kLargestFrames, 0, "when a constraint holds, in frames"},
+    {"value", 0, -kLargestLength, kLargestLength, 0, "a curve's value at a key or constraint"},
+    {"velocity", 0, -kLargestLength, kLargestLength, 0, "a curve's change a frame at a constraint"},
+    {"accel", 0, -kLargestLength, kLargestLength, 0, "the change of that change at a constraint"},
+    {"offset", 0, -kLargestLength, kLargestLength, 0, "what is added to every value"},
+    {"delay", 0, 0, kLargestFrames, 0, "a key's frames after the one before"},
+};
+const Nml::NumberTable kCurveTable("picture document", "curve", kCurveNumbers);
+// clang-format on
+
+// Value 0 of the attribute, 0 when left out.
 float floatOf(const Nml::Element& element, const char* name, int32_t n = 0)
 {
     const Nml::Attribute* attribute = element.findAttribute(name, n);
-    return attribute ? attribute->floatValue(0) : 0.0f;
+    float value = 0.0f;
+    return attribute && Picture::readNumber(*attribute, 0, kCurveTable, value) ? value : 0.0f;
+}
+
+int32_t intOf(const Nml::Attribute& attribute, int32_t otherwise)
+{
+    int32_t value = otherwise;
+    return Picture::readNumber(attribute, 0, kCurveTable, value) ? value : otherwise;
 }
 
 int32_t degreeAt(const Array2D<int32_t>& degrees, int32_t i)
@@ -207,13 +236,13 @@ void Curve::read(const Nml::Element& element)
     }
     if (const Nml::Attribute* degree = element.findAttribute("degree")) {
         for (int32_t i = 0; i < n; ++i) {
-            *degrees.element(i) = degree->intValue(0);
+            *degrees.element(i) = intOf(*degree, 1);
         }
         const int32_t times = element.attributeCount("time");
         constraints.count = times < CurveConstraints::kMaxPoints ? times : CurveConstraints::kMaxPoints;
         for (int32_t p = 0; p < constraints.count; ++p) {
             CurveConstraints::Point& point = constraints.point(p);
-            point.time = static_cast<float>(element.findAttribute("time", p)->intValue(0));
+            point.time = static_cast<float>(intOf(*element.findAttribute("time", p), 0));
             if (element.findAttribute("value", p)) {
                 point.value = floatOf(element, "value", p);
             }
@@ -230,9 +259,9 @@ void Curve::read(const Nml::Element& element)
         for (int32_t i = 0; i < n; ++i) {
             const Nml::Element& key = *element.child(i);
             const Nml::Attribute* delay = key.findAttribute("delay");
-            setKey(i, floatOf(key, "value"), delay ? static_cast<float>(delay->intValue(0)) : 0.0f);
+            setKey(i, floatOf(key, "value"), delay ? static_cast<float>(intOf(*delay, 0)) : 0.0f);
             if (const Nml::Attribute* degree = key.findAttribute("degree")) {
-                *degrees.element(i) = degree->intValue(0);
+                *degrees.element(i) = intOf(*degree, 1);
             }
         }
         solve(degrees, constraints);

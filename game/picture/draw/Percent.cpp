@@ -2,20 +2,20 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "picture/container/DocumentNumbers.h"
 
 namespace Picture {
 
-bool readPercentVector(const Nml::Element& element, const char* name, Tarvik::Math::Vector3& out)
+bool readPercentVector(const Nml::Element& element, const char* name, const Nml::NumberTable& table,
+                       Tarvik::Math::Vector3& out)
 {
     const Nml::Attribute* attribute = element.findAttribute(name);
     if (!attribute) {
         return false;
     }
-    if (attribute->valueCount() == 3) {
-        out.set(attribute->floatValue(0) / 100.0f, attribute->floatValue(1) / 100.0f,
-                attribute->floatValue(2) / 100.0f);
-    } else if (attribute->valueCount() == 1) {
-        out = attribute->floatValue(0) / 100.0f;
+    Tarvik::Math::Vector3 percent(0.0f, 0.0f, 0.0f);
+    if (readVector(*attribute, table, percent)) {
+        out.set(percent.x / 100.0f, percent.y / 100.0f, percent.z / 100.0f);
     }
     return true;
 }

@@ -4,13 +4,16 @@
 
 namespace Nml {
 class Element;
-}
+class NumberTable;
+} // namespace Nml
 
 namespace Picture {
 
 // A vector attribute of percentages as fractions: three values give x, y,
-// z, one gives all three, any other count leaves out as it was. False when
-// the element has no such attribute.
-bool readPercentVector(const Nml::Element& element, const char* name, Tarvik::Math::Vector3& out);
+// z, one gives all three, any other count leaves out as it was, and so does a
+// value the table's declaration refuses. False when the element has no such
+// attribute.
+bool readPercentVector(const Nml::Element& element, const char* name, const Nml::NumberTable& table,
+                       Tarvik::Math::Vector3& out);
 
 } // namespace Picture

@@ -2,6 +2,8 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+#include "picture/container/DocumentNumbers.h"
 #include "picture/draw/DrawState.h"
 
 namespace Picture {
@@ -9,6 +11,11 @@ namespace Picture {
 namespace {
 
 using Tarvik::Math::Vector3;
+
+constexpr Nml::NumberDeclaration kAnimationNumbers[] = {
+    {"time", 0, 0, kLargestFrames, 0, "an animation's length in frames"},
+};
+const Nml::NumberTable kAnimationTable("picture document", "animation", kAnimationNumbers);
 
 // Percent channels are brought to document scale for the read and back, so
 // whatever the child does not give keeps its default.
@@ -45,9 +52,7 @@ Animation::Animation() : length(0.0f)
 
 void Animation::load(const Nml::Element& element)
 {
-    if (const Nml::Attribute* time = element.findAttribute("time")) {
-        length = time->floatValue(0);
-    }
+    readNumber(element, "time", kAnimationTable, length);
     readPercent(ambient, element, "ambient");
     readPercent(emission, element, "emission");
     readPercent(specular, element, "specular");

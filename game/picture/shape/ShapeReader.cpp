@@ -3,11 +3,13 @@
 
 #include "picture/shape/ShapeBuilder.h"
 
+#include "picture/container/DocumentNumbers.h"
 #include "picture/container/DocumentProblems.h"
 #include "picture/curve/Curve.h"
 #include "picture/curve/VectorCurve.h"
 
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <cstring>
 #include <string>
@@ -18,6 +20,89 @@ using Tarvik::Math::Vector2;
 using Tarvik::Math::Vector3;
 
 namespace {
+
+constexpr int32_t kLength = kLargestLength;
+constexpr int32_t kPercent = kLargestPercent;
+// A count of sides, teeth or blades: no more than a batch holds vertices.
+constexpr int32_t kCount = ShapeBuilder::kDocumentCapacity;
+
+// clang-format off
+constexpr Nml::NumberDeclaration kShapeNumbers[] = {
+    {"rect", 0, -kLength, kLength, 0, "a texture rectangle's left, in texels"},
+    {"rect", 1, -kLength, kLength, 0, "a texture rectangle's top, in texels"},
+    {"rect", 2, -kLength, kLength, 1, "a texture rectangle's width, in texels"},
+    {"rect", 3, -kLength, kLength, 1, "a texture rectangle's height, in texels"},
+    {"size", 0, -kLength, kLength, 1, "a shape's width"},
+    {"size", 1, -kLength, kLength, 1, "a shape's height"},
+    {"size", 2, -kLength, kLength, 1, "a shape's depth"},
+    {"position", 0, -kLength, kLength, 0, "a shape's place along x"},
+    {"position", 1, -kLength, kLength, 0, "a shape's place along y"},
+    {"position", 2, -kLength, kLength, 0, "a shape's place along z"},
+    {"scale", 0, -kPercent, kPercent, 100, "a shape's scale along x, in percent"},
+    {"scale", 1, -kPercent, kPercent, 100, "a shape's scale along y, in percent"},
+    {"scale", 2, -kPercent, kPercent, 100, "a shape's scale along z, in percent"},
+    {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about x, in degrees"},
+    {"rotate", 1, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about y, in degrees"},
+    {"rotate", 2, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about z, in degrees"},
+};
+const Nml::NumberTable kShapeTable("picture document", "batch", kShapeNumbers);
+
+constexpr Nml::NumberDeclaration kParameterNumbers[] = {
+    {"top", 0, kSwitchLow, kSwitchHigh, 1, "a switch for the top face"},
+    {"bottom", 0, kSwitchLow, kSwitchHigh, 1, "a switch for the bottom face"},
+    {"side", 0, kSwitchLow, kSwitchHigh, 1, "a switch for the side faces"},
+    {"proportion", 0, -kPercent, kPercent, 100, "the top's size in percent of the bottom's"},
+    {"proportion", 1, -kPercent, kPercent, 100, "the bottom's size in percent"},
+    {"begin", 0, 0, 180, 0, "where a sphere begins, in degrees from its top pole"},
+    {"start", 0, 0, 180, 0, "where a sphere begins, in degrees from its top pole"},
+    {"end", 0, 0, 180, 180, "where a sphere ends, in degrees from its top pole"},
+    {"size", 0, -kLength, kLength, 0, "a dice net's face width, in texels"},
+    {"size", 1, -kLength, kLength, 0, "a dice net's face height, in texels"},
+    {"size", 2, -kLength, kLength, 0, "a dice net's face depth, in texels"},
+    {"number", 0, 0, kCount, 8, "a count of blades or sides"},
+    {"vertex", 0, 0, kCount, 8, "a count of corners"},
+    {"density", 0, -kCount, kCount, 1, "how often a prism's corners step round the circle"},
+    {"z", 0, 0, kCount, 0, "a gear's count of teeth"},
+    {"sharp", 0, -kPercent, kPercent, 2, "how far a star's inner corners stand in, as a divisor"},
+    {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a double spiral's turn, in degrees"},
+    {"time", 0, 0, kLargestFrames, 0, "a belt's span along its curves, in frames"},
+};
+const Nml::NumberTable kParameterTable("picture document", "batch.parameter", kParameterNumbers);
+
+// A triangle's corners and a solid of revolution's profile are "vertex"
+// attributes too, of places rather than a count.
+constexpr Nml::NumberDeclaration kCornerNumbers[] = {
+    {"vertex", 0, -kLength, kLength, 0, "a triangle corner's place along x"},
+    {"vertex", 1, -kLength, kLength, 0, "a triangle corner's place along y"},
+    {"vertex", 2, -kLength, kLength, 0, "a triangle corner's place along z"},
+};
+const Nml::NumberTable kCornerTable("picture document", "batch.parameter (triangle)", kCornerNumbers);
+constexpr Nml::NumberDeclaration kProfileNumbers[] = {
+    {"vertex", 0, -kPercent, kPercent, 0, "a profile point's radius, in percent of the size"},
+    {"vertex", 1, -kPercent, kPercent, 0, "a profile point's height, in percent of the size"},
+};
+const Nml::NumberTable kProfileTable("picture document", "batch.parameter (solidOfRevolution)", kProfileNumbers);
+
+constexpr Nml::NumberDeclaration kGradationNumbers[] = {
+    {"vector", 0, -kLength, kLength, 0, "a linear gradation's direction along x"},
+    {"vector", 1, -kLength, kLength, 0, "a linear gradation's direction along y"},
+    {"vector", 2, -kLength, kLength, 0, "a linear gradation's direction along z"},
+    {"center", 0, -kLength, kLength, 0, "a radial gradation's centre along x"},
+    {"center", 1, -kLength, kLength, 0, "a radial gradation's centre along y"},
+    {"center", 2, -kLength, kLength, 0, "a radial gradation's centre along z"},
+};
+const Nml::NumberTable kGradationTable("picture document", "batch.gradation", kGradationNumbers);
+// clang-format on
+
+// Values x, y and z, each 0 when left out.
+Vector3 pointOf(const Nml::Attribute& attribute, const Nml::NumberTable& table)
+{
+    float v[3] = {0.f, 0.f, 0.f};
+    for (int32_t i = 0; i < 3; ++i) {
+        readNumber(attribute, i, table, v[i]);
+    }
+    return Vector3(v[0], v[1], v[2]);
+}
 
 void complain(const char* document, const char* what, const char* detail)
 {
@@ -39,20 +124,24 @@ public:
     }
     int32_t count(const char* name) const { return mElement ? mElement->attributeCount(name) : 0; }
 
+    // A value left out, or refused, keeps otherwise.
     int32_t integer(const char* name, int32_t otherwise) const
     {
         const Nml::Attribute* a = find(name);
-        return a ? a->intValue(-1) : otherwise;
+        int32_t value = otherwise;
+        return a && readNumber(*a, 0, kParameterTable, value) ? value : otherwise;
     }
     float number(const char* name, float otherwise) const
     {
         const Nml::Attribute* a = find(name);
-        return a ? a->floatValue(-1) : otherwise;
+        float value = otherwise;
+        return a && readNumber(*a, 0, kParameterTable, value) ? value : otherwise;
     }
     bool flag(const char* name, bool otherwise) const
     {
         const Nml::Attribute* a = find(name);
-        return a ? a->intValue(-1) != 0 : otherwise;
+        bool value = otherwise;
+        return a && readSwitch(*a, 0, kParameterTable, value) ? value : otherwise;
     }
 
 private:
@@ -86,14 +175,19 @@ void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
     // without a size is as large as its picture.
     ShapeParameters p;
     if (const Nml::Attribute* rect = element.findAttribute("rect")) {
-        p.x = rect->floatValue(0);
-        p.y = rect->floatValue(1);
-        p.width = rect->floatValue(2);
-        p.height = rect->floatValue(3);
+        // A value a short list leaves out reads as 0.
+        float corner[4] = {0.f, 0.f, 0.f, 0.f};
+        for (int32_t i = 0; i < 4; ++i) {
+            readNumber(*rect, i, kShapeTable, corner[i]);
+        }
+        p.x = corner[0];
+        p.y = corner[1];
+        p.width = corner[2];
+        p.height = corner[3];
     }
     p.size.set(p.width, p.height, (p.width + p.height) / 2.f);
     if (const Nml::Attribute* size = element.findAttribute("size")) {
-        size->toVector3(p.size);
+        readVector(*size, kShapeTable, p.size);
     }
 
     if (const Nml::Attribute* type = element.findAttribute("type")) {
@@ -115,20 +209,23 @@ void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
 
     ShapeTransform transform;
     if (const Nml::Attribute* a = element.findAttribute("position")) {
-        a->toVector3(transform.position);
+        readVector(*a, kShapeTable, transform.position);
     }
     if (const Nml::Attribute* a = element.findAttribute("scale")) {
         Vector3 percent(100.f, 100.f, 100.f);
-        a->toVector3(percent);
+        readVector(*a, kShapeTable, percent);
         transform.scale = percent;
         transform.scale *= 0.01f;
     }
     if (const Nml::Attribute* a = element.findAttribute("rotate")) {
-        a->toVector3(transform.rotation);
+        readVector(*a, kShapeTable, transform.rotation);
     }
     transform.reverseNormals = element.attributeCount("reverseNormal") > 0;
     if (const Nml::Attribute* a = element.findAttribute("color")) {
-        transform.color.setARGB(uint32_t(a->intValue(-1)));
+        uint32_t bits = 0;
+        if (readColor(*a, kShapeTable, bits)) {
+            transform.color.setARGB(bits);
+        }
     }
     builder.applyTransform(transform);
 
@@ -139,17 +236,17 @@ void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
         }
         Color c1;
         Color c2;
-        if (const Nml::Attribute* a = gradation.findAttribute("color1")) {
-            c1.setARGB(uint32_t(a->intValue(-1)));
+        uint32_t bits = 0;
+        if (const Nml::Attribute* a = gradation.findAttribute("color1"); a && readColor(*a, kGradationTable, bits)) {
+            c1.setARGB(bits);
         }
-        if (const Nml::Attribute* a = gradation.findAttribute("color2")) {
-            c2.setARGB(uint32_t(a->intValue(-1)));
+        if (const Nml::Attribute* a = gradation.findAttribute("color2"); a && readColor(*a, kGradationTable, bits)) {
+            c2.setARGB(bits);
         }
         if (const Nml::Attribute* a = gradation.findAttribute("vector")) {
-            builder.gradateLinear(c1, c2, Vector3(a->floatValue(0), a->floatValue(1), a->floatValue(2)));
+            builder.gradateLinear(c1, c2, pointOf(*a, kGradationTable));
         } else if (const Nml::Attribute* centre = gradation.findAttribute("center")) {
-            builder.gradateRadial(c1, c2,
-                                  Vector3(centre->floatValue(0), centre->floatValue(1), centre->floatValue(2)));
+            builder.gradateRadial(c1, c2, pointOf(*centre, kGradationTable));
         }
     }
 }
@@ -174,7 +271,11 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
             missing("dice needs the parameter ", "size");
             return;
         }
-        builder.addDice(p, net->intValue(0), net->intValue(1), net->intValue(2));
+        int32_t face[3] = {0, 0, 0};
+        for (int32_t i = 0; i < 3; ++i) {
+            readNumber(*net, i, kParameterTable, face[i]);
+        }
+        builder.addDice(p, face[0], face[1], face[2]);
     } else if (is("tree")) {
         builder.addTree(p, parameters.integer("number", 2));
     } else if (is("octahedron")) {
@@ -196,8 +297,11 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
         float top = 1.f;
         float bottom = 1.f;
         if (const Nml::Attribute* proportion = parameters.find("proportion")) {
-            top = proportion->floatValue(0) / 100.f;
-            bottom = proportion->floatValue(1) / 100.f;
+            float percent[2] = {0.f, 0.f};
+            readNumber(*proportion, 0, kParameterTable, percent[0]);
+            readNumber(*proportion, 1, kParameterTable, percent[1]);
+            top = percent[0] / 100.f;
+            bottom = percent[1] / 100.f;
         }
         builder.addPrism(p, parameters.integer("vertex", parameters.integer("number", 8)),
                          parameters.integer("density", 1), parameters.flag("top", true),
@@ -259,8 +363,12 @@ void ShapeReader::buildTriangle(ShapeBuilder& builder, const ShapeParameters& p,
     }
     Vector3 positions[3];
     for (int32_t i = 0; i < 3; ++i) {
+        int32_t place[3] = {0, 0, 0};
         const Nml::Attribute* corner = parameters.find("vertex", i);
-        positions[i].set(float(corner->intValue(0)), float(corner->intValue(1)), float(corner->intValue(2)));
+        for (int32_t k = 0; k < 3; ++k) {
+            readNumber(*corner, k, kCornerTable, place[k]);
+        }
+        positions[i].set(float(place[0]), float(place[1]), float(place[2]));
     }
     const Vector2 uvs[3] = {Vector2(p.x, p.y), Vector2(p.x, p.y + p.height), Vector2(p.x + p.width, p.y)};
     builder.setFlatTriangle(uvs, positions);
@@ -279,8 +387,11 @@ void ShapeReader::buildProfile(ShapeBuilder& builder, const ShapeParameters& p, 
     for (PoolList<Nml::Attribute>::Iterator i(parameters.element()->attributes()); !i.atEnd(); i.next()) {
         const Nml::Attribute& point = *i.current();
         if (point.name() == "vertex") {
-            *radii.element(k) = float(point.intValue(0)) / 100.f;
-            *heights.element(k) = float(point.intValue(1)) / 100.f;
+            int32_t percent[2] = {0, 0};
+            readNumber(point, 0, kProfileTable, percent[0]);
+            readNumber(point, 1, kProfileTable, percent[1]);
+            *radii.element(k) = float(percent[0]) / 100.f;
+            *heights.element(k) = float(percent[1]) / 100.f;
             ++k;
         }
     }
@@ -349,7 +460,9 @@ void ShapeReader::buildBelt(ShapeBuilder& builder, const ShapeParameters& p, con
 
 bool ShapeBuilder::read(const Nml::Element& element, const char* documentName)
 {
+    beginDocumentProblems(documentName ? documentName : "");
     ShapeReader(documentName).read(*this, element);
+    endDocumentProblems(documentName ? documentName : "");
     if (!mOverflowed) {
         return true;
     }

@@ -336,13 +336,38 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          u8"the run of src/data/tool/none.txt does not exist"},
         // Parts of a picture the game would leave out.
         {u8"src/picture/title/title.txt",
-         "batch{ name sky; type polygon; parameter{ vertex 2147483647; } } model{ name main; }", 1,
+         "batch{ name sky; type polygon; parameter{ vertex 4096; } } model{ name main; }", 1,
          u8"ShapeBuilder : shape needs more than 4096 vertices or 4096 indices, left out! "
          "( src/picture/title/title.txt )"},
+        // Numbers of a picture by their declarations, where a spelling
+        // read as another value: 4294967302 corners as six.
+        {u8"src/picture/title/title.txt",
+         "batch{ name sky; type polygon; parameter{ vertex 4294967302; } } model{ name main; }", 1,
+         u8"Picture : batch.parameter a number out of range in \"vertex\": \"4294967302\", left out "
+         "( src/picture/title/title.txt )"},
+        {u8"src/picture/title/title.txt",
+         "batch{ name sky; type polygon; parameter{ vertex 4097; } } model{ name main; }", 1,
+         u8"Picture : batch.parameter \"vertex\" outside 0 to 4096: \"4097\", left out"},
+        {u8"src/picture/title/title.txt", "batch{ name sky; rotate 0,3601,0; } model{ name main; }", 1,
+         u8"Picture : batch \"rotate\" outside -3600 to 3600: \"3601\""},
+        {u8"src/picture/title/title.txt", "batch{ name sky; color x1ffffffff; } model{ name main; }", 1,
+         u8"Picture : batch a number out of range in \"color\": \"x1ffffffff\""},
+        {u8"src/picture/title/title.txt",
+         "animation{ name a; position{ z{ key{ value 0; delay -5; } key{ value 1; } } } } model{ name main; }", 1,
+         u8"Picture : curve \"delay\" outside 0 to 1000000: \"-5\", left out"},
+        {u8"src/picture/title/title.txt",
+         "animation{ name a; position{ z{ key{ value 0; delay 999999999999999999999999999999; } key{ value 1; } } } }"
+         " model{ name main; }",
+         1, u8"Picture : curve a number out of range in \"delay\""},
+        {u8"src/picture/title/title.txt", "model{ name main; circuit{ frame{ delay 3000000000; } } }", 1,
+         u8"Picture : model.circuit.frame a number out of range in \"delay\": \"3000000000\", left out "
+         "( src/picture/title/title.txt )"},
+        {u8"src/picture/title/title.txt", "materials{ name m; blendMode 6; } model{ name main; }", 1,
+         u8"Picture : materials \"blendMode\" outside -1 to 5: \"6\""},
         {u8"src/picture/title/title.txt", "include{ file title.txt; } model{ name main; }", 1,
          u8"include cycle, not read again ( src/picture/title/title.txt )"},
         {u8"src/picture/title/title.txt", "model{ name main; circuit{ frame{ delay 2147483647*1000; } } }", 1,
-         u8"a frame's delay past the int range, \"2147483647*1000\", left out ( src/picture/title/title.txt )"},
+         u8"Picture : model.circuit.frame a number out of range in \"delay\": \"2147483647*1000\""},
         // A script that runs itself six times over is searched for its
         // "over" once.
         {u8"src/data/encounter/script.txt", "if{ party(0); run{ src/data/encounter/script.txt; } } if{ party(1); run{ src/data/encounter/script.txt; } } if{ party(2); run{ src/data/encounter/script.txt; } } if{ party(3); run{ src/data/encounter/script.txt; } } if{ party(4); run{ src/data/encounter/script.txt; } } if{ party(5); run{ src/data/encounter/script.txt; } }", 1,

@@ -185,8 +185,8 @@ TEST_F(PartyTest, SaveWritesTheSlotsThenTheRosterAndLoadRestoresThem)
     const Nml::Attribute& second = *element.findAttribute("member", 1);
     ASSERT_EQ(second.valueCount(), 3);
     EXPECT_STREQ(second.value(0), "術師マリカ");
-    EXPECT_EQ(second.intValue(1), 2);
-    EXPECT_EQ(second.intValue(2), 4);
+    EXPECT_STREQ(second.value(1), "2");
+    EXPECT_STREQ(second.value(2), "4");
     EXPECT_EQ(element.childCount("ghost"), 3);
 
     Party loaded;

@@ -69,5 +69,5 @@ TEST(DataTreeTest, AnInstalledTextSourceServesLoad)
     Nml::Document document;
     document.load("virtual.txt");
     Nml::setTextSource(nullptr);
-    EXPECT_EQ(document.findAttribute("a")->intValue(0), 1);
+    EXPECT_STREQ(document.findAttribute("a")->value(0), "1");
 }

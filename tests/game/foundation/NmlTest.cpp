@@ -211,7 +211,7 @@ TEST(NmlReaderTest, ParseAppendsToTheDocument)
     ASSERT_TRUE(document.parse("a 1;", true));
     ASSERT_TRUE(document.parse("a 2;", true));
     EXPECT_EQ(document.attributeCount("a"), 2);
-    EXPECT_EQ(document.findAttribute("a", 1)->intValue(-1), 2);
+    EXPECT_STREQ(document.findAttribute("a", 1)->value(-1), "2");
 }
 
 TEST(NmlReaderTest, NestingIsCapped)
@@ -305,7 +305,7 @@ TEST(NmlElementTest, LookupsAndCounts)
     EXPECT_EQ(document.childCount("x"), 2);
     EXPECT_EQ(document.attributeCount(nullptr), 3);
     EXPECT_EQ(document.attributeCount("a"), 2);
-    EXPECT_EQ(document.findChild("x", 1)->findAttribute("n")->intValue(0), 7);
+    EXPECT_STREQ(document.findChild("x", 1)->findAttribute("n")->value(0), "7");
     EXPECT_EQ(document.findChild("x", 1)->parent(), &document.root());
     EXPECT_EQ(document.findChild("z"), nullptr);
     EXPECT_EQ(document.findAttribute("a", 2), nullptr);
@@ -324,23 +324,14 @@ TEST(NmlAttributeTest, Values)
     EXPECT_STREQ(a.value(1), " 20");
     EXPECT_STREQ(a.value(-1), "10");
     EXPECT_EQ(a.value(3), nullptr);
-    EXPECT_EQ(a.intValue(3), 0);
     EXPECT_EQ(a.valueString(5).length(), 0);
-    Tarvik::Math::Vector3 v(0.f, 0.f, 0.f);
-    a.toVector3(v);
-    EXPECT_FLOAT_EQ(v.y, 20.f);
     a.set("one", "5");
     EXPECT_EQ(a.valueCount(), 4); // set appends its values
     a.clear();
     a.addValue("5");
-    a.toVector3(v);
-    EXPECT_FLOAT_EQ(v.x, 5.f);
-    EXPECT_FLOAT_EQ(v.z, 5.f);
     a.addValue(-3);
-    v.set(1.f, 2.f, 3.f);
-    a.toVector3(v);
-    EXPECT_FLOAT_EQ(v.x, 1.f); // two values: unchanged
-    EXPECT_FLOAT_EQ(a.floatValue(1), -3.f);
+    EXPECT_EQ(a.valueCount(), 2);
+    EXPECT_STREQ(a.value(1), "-3");
     a.setValues("");
     EXPECT_EQ(a.valueCount(), 3);
     a.setValues(nullptr);

@@ -257,7 +257,7 @@ TEST_F(NpFileTest, ADocumentOnlyInAnArchiveLoadsWithoutACache)
     Nml::Document document;
     document.load("src/doc.txt");
     ASSERT_NE(document.findChild("site"), nullptr);
-    EXPECT_EQ(document.findChild("site")->findAttribute("music")->intValue(0), 3);
+    EXPECT_STREQ(document.findChild("site")->findAttribute("music")->value(0), "3");
 }
 
 // Paths reach the file system through the engine's one conversion: '\'

@@ -118,7 +118,6 @@ TEST(StringTest, FormatInt)
     }
     s.setInt(-3);
     EXPECT_STREQ(s.text(), "-3");
-    EXPECT_EQ(s.toInt(), -3);
 }
 
 TEST(StringTest, KeepDirectory)

@@ -339,6 +339,46 @@ TEST_F(ContainerTest, CircuitsReadFramesWithTheirModelsAndOutlines)
     EXPECT_EQ(mContainer.modelCount(), 4);
 }
 
+// Each number of a picture is read by its declaration: one outside its
+// range, or that the reader cannot hold as written, is left out as if the
+// document lacked it, with a line naming the document, the record and the
+// attribute; a vector takes one value for all three, or three.
+TEST_F(ContainerTest, ANumberOutsideItsDeclaredRangeIsLeftOutNamingTheDocument)
+{
+    Picture::clearDocumentProblems();
+    testing::internal::CaptureStderr();
+    load("a.txt", "materials{name m;blendMode 6;depthTest 0;diffuse 50;specular 10,20,30;ambient 1,2;"
+                  "emission 10,200000,10;}"
+                  "model{name still;delay 3000000000;circuit{frame{delay 3000000000;}frame{delay 12;}}}");
+    const std::string log = testing::internal::GetCapturedStderr();
+    const Picture::Material& material = *mContainer.findMaterial("m");
+    EXPECT_EQ(material.blendMode, Picture::DrawState::kBlendInherit);
+    EXPECT_FALSE(material.depthTest);
+    EXPECT_FLOAT_EQ(material.surface.diffuse.y, 0.5f);
+    EXPECT_FLOAT_EQ(material.surface.specular.z, 0.3f);
+    // Two values, and a value past its range, leave the colour as it was.
+    EXPECT_FLOAT_EQ(material.surface.ambient.x, 1.0f);
+    EXPECT_FLOAT_EQ(material.surface.emission.x, 0.0f);
+    const Picture::Model& still = *mContainer.findModel("still");
+    EXPECT_FLOAT_EQ(still.delay, 0.0f);
+    EXPECT_EQ(still.circuits.element(0)->frames.element(0)->delay, 0);
+    EXPECT_EQ(still.circuits.element(0)->frames.element(1)->delay, 12);
+    const std::string document = " ( " + path("a.txt") + " )";
+    for (const std::string& line : {
+             "Picture : materials \"blendMode\" outside -1 to 5: \"6\", left out" + document,
+             "Picture : materials \"emission\" outside -100000 to 100000: \"200000\", left out" + document,
+             "Picture : model a number out of range in \"delay\": \"3000000000\", left out" + document,
+             "Picture : model.circuit.frame a number out of range in \"delay\": \"3000000000\", left out" +
+                 document,
+         }) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    // The surface's keys are read first.
+    EXPECT_EQ(Picture::firstDocumentProblem(),
+              "Picture : materials \"emission\" outside -100000 to 100000: \"200000\", left out" + document);
+    Picture::clearDocumentProblems();
+}
+
 TEST_F(ContainerTest, TexturesAreSharedByFileAndKeepTheirDeclaredSize)
 {
     put("pics/wall.tga", tga(4, 2));

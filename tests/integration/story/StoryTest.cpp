@@ -19,6 +19,7 @@
 #include "foundation/configuration/Buttons.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveServices.h"
+#include "foundation/text/Number.h"
 #include "interface/menu/Widget.h"
 #include "member/Member.h"
 #include "script/Script.h"
@@ -253,7 +254,9 @@ Kept keptOf(const Nml::Element& root)
     if (const Nml::Element* integers = flags ? flags->findChild("integer") : nullptr) {
         for (int32_t i = 0; i < integers->attributeCount(); ++i) {
             const Nml::Attribute& integer = *integers->attribute(i);
-            kept.integers[integer.nameText()] = integer.intValue(0);
+            int32_t value = 0;
+            EXPECT_EQ(readNumber(&value, nullptr, integer.value(0)), NumberProblem::None) << integer.nameText();
+            kept.integers[integer.nameText()] = value;
         }
     }
     return kept;

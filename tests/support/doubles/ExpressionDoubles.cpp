@@ -8,7 +8,8 @@ namespace DatabaseServices {
 ExpressionHandle* compileExpression(const char* text)
 {
     ExpressionHandle* expression = new ExpressionHandle();
-    expression->value = parseInt(text);
+    // The doubles' expressions are plain numbers, which the tests write.
+    readNumber(&expression->value, nullptr, text);
     ++SeamAnswers::answers().liveExpressions;
     return expression;
 }

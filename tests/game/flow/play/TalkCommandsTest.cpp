@@ -137,7 +137,8 @@ TEST_F(TalkCommandsTest, TalkAttributesAreLinesOrSettings)
         {"talk{ close 0; chara 1; 0 アルト,やあ; }", {{0, "アルト", "やあ"}}, false, true, nullptr},
         {"talk{ 0 アルト,やあ,元気？; }", {{0, "アルト", ""}},
          false, true, "root/talk: talk text cut at a comma; the line shows nothing \"やあ\""},
-        {"talk{ 0 アルト,やあ; 2 マリカ,ん; }", {{0, "アルト", "やあ"}, {2, "マリカ", "ん"}},
+        // The window takes any other side for the right one.
+        {"talk{ 0 アルト,やあ; 2 マリカ,ん; }", {{0, "アルト", "やあ"}, {1, "マリカ", "ん"}},
          false, true, "root/talk: talk line names no face slot (0 or 1) \"2\""},
         {"talk{ 0 アルト,やあ; 1 マリカ; }", {{0, "アルト", "やあ"}, {1, "マリカ", ""}},
          false, true, "root/talk: talk ends with a line without text \"マリカ\""},

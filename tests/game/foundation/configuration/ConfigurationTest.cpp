@@ -192,8 +192,11 @@ TEST_F(ConfigurationFile, JunkAndOutOfRangeValuesKeepTheDefault)
         {"fullScreen 2;", 8, 0},
         {"SEVolume 10;", 3, 10},
         {"SEVolume 11;", 3, 3},
-        // The number reader takes a division by zero as 0.
-        {"BGMVolume 1/0;", 2, 0},
+        // A division by zero is no number, nor a spelling that would read
+        // as another (4294967299 as 3).
+        {"BGMVolume 1/0;", 2, 3},
+        {"windowSize 4294967299;", 0, 1},
+        {"windowSize 0x3;", 0, 3},
         {"BGMVolume 99999999999999999999;", 2, 3},
         {"\x01\xff{{;}}}garbage", 2, 3},
         // What was read before the reader gave up stays.

@@ -80,6 +80,8 @@ bool nmlFuzzOneInput(const uint8_t* data, size_t size)
     }
     int32_t integer = 0;
     float real = 0.0f;
-    parseNumber(&integer, &real, text.c_str());
+    readNumber(&integer, &real, text.c_str());
+    uint32_t bits = 0;
+    readBits(&bits, text.c_str());
     return seen == cells;
 }

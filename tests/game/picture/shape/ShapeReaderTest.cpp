@@ -253,19 +253,13 @@ TEST(ShapeReaderTest, AShapeTooLargeIsRefusedWhole)
         // Parts that fit alone but not together.
         "type none; parts{ type sphere; size 400; } parts{ type sphere; size 400; }"
         " parts{ type sphere; size 400; } parts{ type sphere; size 400; }",
-        "type prism; parameter{ number 5000; }",
-        "type sphere; parameter{ end 90000; }",
-        // Counts whose vertices or indices would leave the int range.
-        "type polygon; parameter{ vertex 2147483647; }",
-        "type polygon; parameter{ vertex 1073741824; }",
-        "type polygon; parameter{ vertex 715827883; }",
-        "type prism; parameter{ vertex 2147483647; }",
-        "type star; parameter{ vertex 2147483647; }",
-        "type gear; parameter{ z 2147483647; }",
-        "type bipyramid; parameter{ vertex 2147483647; }",
-        "type tree; parameter{ number 2147483647; }",
-        "type sphere; parameter{ begin -2147483648; end 2147483647; }",
-        "type doubleSpiral; parameter{ rotate 2147483647; }",
+        // The largest counts their declarations take.
+        "type polygon; parameter{ vertex 4096; }",
+        "type prism; parameter{ vertex 4096; }",
+        "type star; parameter{ vertex 4096; }",
+        "type gear; parameter{ z 4096; }",
+        "type bipyramid; parameter{ vertex 4096; }",
+        "type tree; parameter{ number 4096; }",
     };
     for (const char* body : bodies) {
         Shape shape(body);
@@ -274,4 +268,46 @@ TEST(ShapeReaderTest, AShapeTooLargeIsRefusedWhole)
         EXPECT_EQ(shape.builder.indexCount(), 0) << body;
         EXPECT_EQ(shape.log, expected) << body;
     }
+}
+
+// A count or angle past its declared range, whose vertices or indices would
+// leave the int range or the builder's room, is left out, as if the
+// document lacked it, with one line; the shape is built with the default.
+TEST(ShapeReaderTest, ANumberPastItsDeclaredRangeIsLeftOut)
+{
+    const struct {
+        const char* body;
+        const char* line;
+        const char* plain; // the same shape without the number
+    } cases[] = {
+        {"type prism; parameter{ number 5000; }", "\"number\" outside 0 to 4096: \"5000\"", "type prism;"},
+        {"type sphere; parameter{ end 90000; }", "\"end\" outside 0 to 180: \"90000\"", "type sphere;"},
+        {"type polygon; parameter{ vertex 2147483647; }", "\"vertex\" outside 0 to 4096: \"2147483647\"",
+         "type polygon; parameter{ vertex 3; }"},
+        {"type polygon; parameter{ vertex 4294967302; }",
+         "a number out of range in \"vertex\": \"4294967302\"", "type polygon; parameter{ vertex 3; }"},
+        {"type star; parameter{ vertex 715827883; }", "\"vertex\" outside 0 to 4096: \"715827883\"", "type star;"},
+        {"type gear; parameter{ z 2147483647; }", "\"z\" outside 0 to 4096: \"2147483647\"",
+         "type gear; parameter{ z 0; }"},
+        {"type tree; parameter{ number 2147483647; }", "\"number\" outside 0 to 4096: \"2147483647\"",
+         "type tree;"},
+        {"type sphere; parameter{ begin -2147483648; }", "\"begin\" outside 0 to 180: \"-2147483648\"",
+         "type sphere;"},
+        {"type doubleSpiral; parameter{ rotate 2147483647; }", "\"rotate\" outside -3600 to 3600: \"2147483647\"",
+         "type doubleSpiral; parameter{ }"},
+        {"size 10,10,10; rotate 0,3601,0; type cube;", "batch \"rotate\" outside -3600 to 3600: \"3601\"",
+         "size 10,10,10; type cube;"},
+        {"type cube; color x1ffffffff;", "batch a number out of range in \"color\": \"x1ffffffff\"", "type cube;"},
+    };
+    for (const auto& c : cases) {
+        Shape shape(c.body);
+        Shape plain(c.plain);
+        EXPECT_EQ(shape.builder.vertexCount(), plain.builder.vertexCount()) << c.body;
+        EXPECT_EQ(shape.log, std::string("Picture : ") + (std::string(c.line).rfind("batch ", 0) == 0 ? "" : "batch.parameter ") +
+                                 c.line + ", left out ( src/picture/test.txt )\n")
+            << c.body;
+    }
+    // A colour may use all 32 bits.
+    Shape colour("type cube; color xffff0000;");
+    EXPECT_EQ(colour.log, "");
 }
