@@ -10,7 +10,9 @@ bash scripts/install-deps.sh --tests
 cmake --preset test
 cmake --build --preset test -j "$(nproc)"
 
-export TARVIK_NO_MESSAGE_BOX=1
+# None of the caller's game switches (TARVIK_*) reaches a test; each sets
+# those it needs.
+. tests/support/game-switches.sh
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

@@ -14,6 +14,7 @@
 // folder of the environment, which earlier runs have filled.
 
 #include "GameDriver.h"
+#include "GameSwitches.h"
 #include "StoryPlayer.h"
 
 #include "platform/gpu/Device.h"
@@ -268,6 +269,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The game runs as the benchmark sets it up, whatever switches the shell holds.
+    GameSwitches::clear();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames_smoke") == 0) {
             gSmoke = true;

@@ -15,6 +15,7 @@
 // more starts.
 
 #include "GameDriver.h"
+#include "GameSwitches.h"
 #include "TitlePlayer.h"
 
 #include "support/Forked.h"
@@ -289,6 +290,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The game runs as the benchmark sets it up, whatever switches the shell holds.
+    GameSwitches::clear();
     benchmark::Initialize(&argc, argv);
     StartupReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,7 @@
 # Every program of tools/ has an example.
 # Usage: readme-test.sh <README.md> <data dir> <bin dir> <run folder> <tools source dir>
 set -euo pipefail
+. "$(dirname "$0")/../support/game-switches.sh"
 readme=$1
 data=$2
 bin=$3

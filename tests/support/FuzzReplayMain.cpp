@@ -2,7 +2,10 @@
 // input named on the command line, or held in a folder named there, goes
 // once through the entry that libFuzzer calls (LibFuzzerMain.cpp), in name
 // order. A broken promise ends the process there, as under libFuzzer; the
-// input is named on standard output just before it runs.
+// input is named on standard output just before it runs. The caller's game
+// switches are cleared first, as for every test program.
+#include "GameSwitches.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv)
 {
+    GameSwitches::clear();
     LLVMFuzzerInitialize(&argc, &argv);
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {

@@ -1,8 +1,11 @@
+#include "GameSwitches.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-// Every test program runs without message boxes, and without a screen or a
+// Every test program runs with none of the caller's game switches (each test
+// sets those it needs), without message boxes, and without a screen or a
 // sound card unless the caller chose drivers of its own. What the game and
 // the GL driver cache goes to the build tree's folder, never to the user's
 // cache folder, however the program was started; so does a log file, were a
@@ -14,6 +17,7 @@
 // then crash LeakSanitizer's exit check after every test has passed.
 int main(int argc, char** argv)
 {
+    GameSwitches::clear();
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -4,6 +4,7 @@
 # mode 1, and a missing file, or one named from the root, exits 1 with the
 # engine's log line.
 set -eu
+. "$(dirname "$0")/../../support/game-switches.sh"
 bin="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

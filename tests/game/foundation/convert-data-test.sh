@@ -3,6 +3,7 @@
 # binary files byte for byte, notes and hidden files left out, and a text that
 # does not convert stops the run with its name and leaves the old output whole.
 set -euo pipefail
+. "$(dirname "$0")/../../support/game-switches.sh"
 script=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -4,6 +4,7 @@
 # refuses a source that is not a whole map without touching the old output.
 # Usage: file-layer-tools-test.sh <bin dir>
 set -euo pipefail
+. "$(dirname "$0")/../../support/game-switches.sh"
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -26,6 +26,7 @@
 # by SIM as well, the sanitized build, which must print them line for line
 # as FAST does.
 set -euo pipefail
+. "$(dirname "$0")/../../support/game-switches.sh"
 sim=$1
 tree=$2
 case=$3

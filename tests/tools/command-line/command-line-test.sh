@@ -6,6 +6,7 @@
 # one line naming it. Every program of tools/ has its row.
 # Usage: command-line-test.sh <bin dir> <tools source dir>
 set -uo pipefail
+. "$(dirname "$0")/../../support/game-switches.sh"
 bin=$(cd "$1" && pwd)
 sources=$(cd "$2" && pwd)
 work=$(mktemp -d)

@@ -2,6 +2,7 @@
 # texture-painter writes a TGA from its source, refuses a bad one with its line
 # and keeps the earlier file, and the data conversion paints *.texsrc with it.
 set -euo pipefail
+. "$(dirname "$0")/../../support/game-switches.sh"
 bin=$1
 convert=$2
 work=$(mktemp -d)

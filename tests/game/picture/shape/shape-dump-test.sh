@@ -2,6 +2,7 @@
 # shape-dump writes an OBJ for every batch of the shape fixture, with its
 # counts on standard error, and fails on a batch the document lacks.
 set -u
+. "$(dirname "$0")/../../../support/game-switches.sh"
 dump="$1"
 fixture="$2"
 out="$(mktemp -d)"
