@@ -15,8 +15,11 @@ cmake --build --preset test -j "$(nproc)"
 . tests/support/game-switches.sh
 export SDL_VIDEODRIVER=offscreen
 export SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# A sanitizer's stop exits 5, a code no program of the tree gives otherwise,
+# so that a tool stopped by one is never taken for a tool refusing its input
+# (1); the test preset appends the same to what it is given.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}:exitcode=5
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}:exitcode=5
 # What the game and the GL driver cache (linked programs, compiled shaders)
 # goes to a folder of the build tree, emptied for every run, never the user's
 # own cache folder; the test preset names the same folder.
