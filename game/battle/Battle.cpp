@@ -52,7 +52,7 @@ Battle::Battle(PlayState* state, const char* sceneName, const BattleEvents& held
     Nml::Document document;
     if (playState && script.loadFile(kEncounterScript, playState->scriptHost(), &document) &&
         !canEndAFight(document.root(), kEncounterScript)) {
-        Tarvik::assertionFailed(__FILE__, __LINE__,
+        Tarvik::dataRefused(__FILE__, __LINE__,
                                 (std::string("Battle : ") + kEncounterScript +
                                  " has no \"over\" command: no fight could end")
                                     .c_str());

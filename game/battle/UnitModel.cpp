@@ -103,7 +103,7 @@ void Unit::ensureInstance()
                                                                               shell->pictureName)
                                        : Database::UnitPictureTable::lackLine("enemy", enemy->fullName,
                                                                               enemy->pictureName);
-        Tarvik::assertionFailed(__FILE__, __LINE__, ("Unit : " + line).c_str());
+        Tarvik::dataRefused(__FILE__, __LINE__, ("Unit : " + line).c_str());
     }
     if (!instance) {
         instance = battle->pool.create(nullptr, 0);

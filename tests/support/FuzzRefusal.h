@@ -20,7 +20,7 @@ struct Refused : std::runtime_error {
 template <class Body>
 bool refusable(Body&& body)
 {
-    Tarvik::setAssertionHandler([](const char* message) { throw Refused(message); });
+    Tarvik::setAssertionHandler([](const char* message, Tarvik::Failure) { throw Refused(message); });
     bool ran = true;
     try {
         body();

@@ -24,9 +24,11 @@
 #include "database/AbilityTable.h"
 #include "database/EncounterTable.h"
 #include "database/State.h"
+#include "database/values/DataContext.h"
 #include "database/values/TermTable.h"
 #include "flow/play/Party.h"
 #include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 #include "Tarvik/Base/ShiftJis.h"
 
@@ -384,10 +386,21 @@ int32_t run(SimGame& game, Player player, std::string& problem, bool settle)
 
 } // namespace
 
-int32_t fight(SimGame& game, const Nml::Element& element, Player player, std::string& problem)
+int32_t fight(SimGame& game, const Nml::Element& element, const char* source, Player player, std::string& problem)
 {
     PlayState& state = game.playState();
-    AutoPtr<Script::Command> command(Script::createCommand(element, state.scriptHost()));
+    AutoPtr<Script::Command> command;
+    {
+        ScriptLoad::Collector reports;
+        DataContext::set(source, -1);
+        const ScriptLoad::DocumentScope scope(source);
+        command.reset(Script::createCommand(element, state.scriptHost()));
+        DataContext::clear();
+        if (!reports.lines().empty()) {
+            problem = Tarvik::cp932ToUtf8(reports.lines().front());
+            return kDamaged;
+        }
+    }
     if (!command.isSet()) {
         problem = "the game makes no command of the battle element";
         return kDamaged;
@@ -396,11 +409,15 @@ int32_t fight(SimGame& game, const Nml::Element& element, Player player, std::st
     return run(game, player, problem, false);
 }
 
-int32_t fightEncounter(SimGame& game, const Nml::Element& element, int32_t group, Player player,
-                       std::string& problem, bool settle)
+int32_t fightEncounter(SimGame& game, const Nml::Element& element, const char* source, int32_t group,
+                       Player player, std::string& problem, bool settle)
 {
     EncounterTable table;
+    // As the field reads its map's table: bad data is refused naming the
+    // document.
+    DataContext::set(source, -1);
     table.read(element);
+    DataContext::clear();
     if (group < kAnyGroup || group >= table.groups.count()) {
         problem = "the encounter table has no group " + std::to_string(group);
         return kDamaged;

@@ -36,10 +36,13 @@ enum : int32_t { kEnded = ToolCommand::kDone, kDamaged = ToolCommand::kRefused, 
 // x would do nothing.
 enum class Player { kPlain, kDecideOnly };
 
-// Runs the battle element (CP932 texts) and prints, in UTF-8, one line per
-// applied result, the casts line and the closing line. A problem of the data is written to
-// problem with kDamaged.
-int32_t fight(SimGame& game, const Nml::Element& battle, Player player, std::string& problem);
+// Runs the battle element (CP932 texts) of the document named source (CP932,
+// named in the reports) and prints, in UTF-8, one line per applied result,
+// the casts line and the closing line. A problem of the data is written to
+// problem with kDamaged: whatever the game would report of the element as it
+// loads (an enemy the data lacks, a missing attribute) and play on without,
+// since a fight without it tells its author nothing.
+int32_t fight(SimGame& game, const Nml::Element& battle, const char* source, Player player, std::string& problem);
 // The same for a random battle of the encounter element: the group with
 // that index, begun as the field begins one: the steps counted from the
 // play state's last fight until the roll starts it, with the level bonus of
@@ -48,7 +51,7 @@ int32_t fight(SimGame& game, const Nml::Element& battle, Player player, std::str
 // ending has closed, every window read with x, as the game plays it before
 // the field comes back: the members have grown, the spoils are in the bag
 // and the energy is drained, for a fight that follows.
-int32_t fightEncounter(SimGame& game, const Nml::Element& encounter, int32_t group, Player player,
-                       std::string& problem, bool settle = false);
+int32_t fightEncounter(SimGame& game, const Nml::Element& encounter, const char* source, int32_t group,
+                       Player player, std::string& problem, bool settle = false);
 
 } // namespace BattleSim

@@ -9,6 +9,7 @@
 #include "picture/manager/Manager.h"
 #include "picture/random/GameRandom.h"
 #include "foundation/save/SaveDocument.h"
+#include "foundation/save/SaveFiles.h"
 #include "foundation/text/String.h"
 
 #include "Tarvik/Base/ShiftJis.h"
@@ -84,7 +85,13 @@ bool SimGame::load(int32_t slot, std::string& problem)
 {
     SaveDocument save;
     if (!save.read(slot)) {
-        problem = "no save to read in slot " + std::to_string(slot);
+        // As the load dialog tells a slot whose file it cannot read from an
+        // empty one.
+        char path[kSavePathCapacity];
+        saveFilePath(path, slot);
+        const std::string named = std::to_string(slot) + " (" + path + ")";
+        problem = saveFileExists(slot) ? "the save in slot " + named + " is damaged: it cannot be read"
+                                       : "no save to read in slot " + named;
         return false;
     }
     String reason;

@@ -34,10 +34,11 @@
 // and the ending,
 //   result: win|break|escape|game over, battleResult R, turns T
 // and exits 0. A fight that has not ended after 200 turns prints
-// "result: unfinished" and exits 4; damaged input (no run tree, no battle
-// element or encounter group, a save that does not load) exits 1 with the
-// reason, and the game's own check stopping the run on damaged data exits 3
-// with its text.
+// "result: unfinished" and exits 4; damaged input (no run tree, a document
+// the game's reader refuses, no battle element or encounter group, a name
+// in it that the data lacks, a slot without a save or with a damaged one, a
+// save that does not load, data the game stops on) exits 1 with the reason,
+// naming the document; 3 is left for a failed check of the code itself.
 //
 // The game's generator takes its seed as one word of its state, so seeds a
 // few apart start it alike and give the same fight; the --seed N (default
@@ -78,9 +79,9 @@ const char* const kUsage =
     "prints one line per applied result, the casts played and the ending.\n"
     "  --seed N is mixed before it seeds the game's generator: nearby seeds give\n"
     "  different fights\n"
-    "exit: 0 the fight ended; 1 input refused or damaged (named on standard error);\n"
-    "2 usage; 3 fatal end: the game's own check stopped the run, with its text;\n"
-    "4 the fight did not end (unfinished after 200 turns, or stuck)\n";
+    "exit: 0 the fight ended; 1 input refused or damaged, or data the game stops on\n"
+    "(named with its document on standard error); 2 usage; 3 fatal end: a check of\n"
+    "the code failed; 4 the fight did not end (unfinished after 200 turns, or stuck)\n";
 
 [[noreturn]] void endWith(int code, const std::string& reason)
 {
@@ -92,13 +93,6 @@ const char* const kUsage =
 [[noreturn]] void damaged(const std::string& reason)
 {
     endWith(BattleSim::kDamaged, reason);
-}
-
-// The game stops on damaged data where it finds it; here that is the end of
-// the run with the check that failed.
-[[noreturn]] void fatalDataError(const char* message)
-{
-    endWith(ToolCommand::kFatal, "a fatal data error: " + Tarvik::cp932ToUtf8(message));
 }
 
 // As the build converts data/: a byte-order mark is no text, and a text
@@ -124,10 +118,10 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
     return nullptr;
 }
 
-// The document at the path (UTF-8) parsed into document, and its first
-// fight element of that kind (findFight); the run ends as damaged without
-// one.
-const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document)
+// The document at the path (UTF-8) parsed into document, with its name in
+// CP932 in name, and its first fight element of that kind (findFight); the
+// run ends as damaged without one.
+const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document, std::string& name)
 {
     std::string source;
     if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestDocument, &source)) {
@@ -139,7 +133,8 @@ const Nml::Element& readFight(const char* path, const char* kind, Nml::Document&
     if (!toCp932(source, text)) {
         damaged(std::string(path) + " does not convert from UTF-8 to CP932");
     }
-    document.setSourceName(Tarvik::utf8ToCp932(path).c_str());
+    name = Tarvik::utf8ToCp932(path);
+    document.setSourceName(name.c_str());
     document.parse(text.c_str(), true);
     const Nml::Element* fight = findFight(document.root(), kind);
     if (!fight) {
@@ -214,12 +209,15 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // A problem is reported on standard error, never in a box to click.
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
-    Tarvik::setAssertionHandler(fatalDataError);
+    ToolCommand::refuseDataAsInput("battle-sim");
 
     Nml::Document document;
-    const Nml::Element& fight = readFight(argv[2], group < 0 ? "battle" : "encounter", document);
+    std::string source;
+    const Nml::Element& fight = readFight(argv[2], group < 0 ? "battle" : "encounter", document, source);
     Nml::Document beforeDocument;
-    const Nml::Element* before = beforePath ? &readFight(beforePath, "encounter", beforeDocument) : nullptr;
+    std::string beforeSource;
+    const Nml::Element* before =
+        beforePath ? &readFight(beforePath, "encounter", beforeDocument, beforeSource) : nullptr;
     if (chdir(argv[1]) != 0) {
         damaged(std::string(argv[1]) + ": " + std::strerror(errno));
     }
@@ -233,13 +231,14 @@ int main(int argc, char** argv)
         }
         if (slot < 0 || game.load(slot, problem)) {
             if (before) {
-                code = BattleSim::fightEncounter(game, *before, BattleSim::kAnyGroup, player, problem, true);
+                code = BattleSim::fightEncounter(game, *before, beforeSource.c_str(), BattleSim::kAnyGroup, player,
+                                                 problem, true);
             }
             const bool won = !before || (code == BattleSim::kEnded &&
                                          game.playState().variables().integerValue("battleResult") == 1);
             if (won) {
-                code = group < 0 ? BattleSim::fight(game, fight, player, problem)
-                                 : BattleSim::fightEncounter(game, fight, group, player, problem);
+                code = group < 0 ? BattleSim::fight(game, fight, source.c_str(), player, problem)
+                                 : BattleSim::fightEncounter(game, fight, source.c_str(), group, player, problem);
             }
         }
     }

@@ -6,12 +6,13 @@
 // every table. Prints each table's count and exits 0 when everything loads
 // and every name the code looks up by its fixed text is there. A file larger
 // than the game reads of its kind, which the game passes over, is refused
-// naming it and the limit (exit 1). A missing file or a bad record ends it as it would end the game, with the document and
-// the record; a missing fixed name is printed with who looks it up, and a
-// value the game would replace with a default with its record (exit 1), and
-// a bad record the game stops on ends the run with the game's own check
-// (exit 3). Runs without a screen or a sound card (offscreen video, dummy
-// audio).
+// naming it and the limit. A missing file or a bad record ends it as it would
+// end the game, with the document and the record; a missing fixed name is
+// printed with who looks it up, and a value the game would replace with a
+// default with its record. Each of these exits 1, a bad record or a file the
+// game stops on with the text of the game's check; 3 is left for a failed
+// check of the code itself. Runs without a screen or a sound card (offscreen
+// video, dummy audio).
 
 #include "DataCheck.h"
 #include "ToolCommand.h"
@@ -33,11 +34,11 @@ const char* const kUsage =
     "database, prints the count of every table and the script commands and\n"
     "expression functions no document uses, and warns of what plays but may be a\n"
     "slip (a track's volume factor above 10).\n"
-    "exit: 0 everything loads; 1 RUNTREE refused, a file larger than the game reads of\n"
-    "its kind, a fixed name the data lacks, a value the game would replace by a\n"
-    "default or a file a later load misses (named on standard error); 2 usage;\n"
-    "3 fatal end: the game's own check stopped the load (a bad record or a file it\n"
-    "cannot do without, named with its document)\n";
+    "exit: 0 everything loads; 1 RUNTREE refused, a bad record or a file the game\n"
+    "stops on, a file larger than the game reads of its kind, a fixed name the data\n"
+    "lacks, a value the game would replace by a default or a file a later load\n"
+    "misses (named with its document on standard error); 2 usage; 3 fatal end: a\n"
+    "check of the code failed\n";
 
 } // namespace
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     // A problem is reported on standard error, never in a box to click.
     setenv("TARVIK_NO_MESSAGE_BOX", "1", 1);
+    ToolCommand::refuseDataAsInput("data-check");
     if (chdir(argv[1]) != 0) {
         std::fprintf(stderr, "data-check: %s: %s\n", argv[1], std::strerror(errno));
         return ToolCommand::kRefused;

@@ -5,6 +5,7 @@
 #include "database/UnitPicture.h"
 #include "database/values/TermTable.h"
 #include "foundation/containers/AutoPtr.h"
+#include "foundation/files/FmfFile.h"
 #include "foundation/files/ResourceCache.h"
 #include "picture/container/Texture.h"
 #include "picture/draw/DrawState.h"
@@ -58,6 +59,7 @@ std::string gShotFile;
 // shot is taken there, under a name of this run's own with the shot's
 // ending, and moved to the file asked for once the run has ended.
 std::string gShotCapture;
+bool gShotWritten = false;
 int gExitCode = 0;
 
 // What the viewer holds between frames.
@@ -123,7 +125,16 @@ void placeCamera(const MapTerrain& terrain)
     camera.perspective.setTarget(30000.f / distance);
 }
 
-void startView()
+// What the viewer is asked to show cannot be read: the one line naming it,
+// and the end with the tools' code for refused input.
+void refuse(const std::string& path, const char* problem)
+{
+    std::fprintf(stderr, "map-view: %s: %s\n", Tarvik::cp932ToUtf8(path).c_str(), problem);
+    gExitCode = 1;
+}
+
+// False when what was asked for is missing or damaged.
+bool startView()
 {
     gView = new View();
     // A viewer of maps in the making: a missing file is logged, not the end.
@@ -134,14 +145,28 @@ void startView()
     Database::create();
     MapBuildQueue::create();
     if (!gScenePath.empty()) {
+        if (!Tarvik::FileIO::Manager::exists(gScenePath.c_str())) {
+            refuse(gScenePath, "no such scene document");
+            return false;
+        }
+        // A document the reader refuses ends the tool through its check.
         gView->scene.reset(new SceneSet());
         gView->scene->load(gScenePath.c_str());
         placeBattleCamera();
-        return;
+        return true;
+    }
+    // The map's file is the one the viewer cannot do without: opened here,
+    // its refusal is the tool's, where the field would build a map of no
+    // cells and the viewer show an empty ground.
+    FmfFile file;
+    if (!file.open(gMapPath.c_str(), MapTerrain::kLayerCount)) {
+        refuse(gMapPath + ".fmf", "the map is missing or damaged");
+        return false;
     }
     gView->terrain.reset(new MapTerrain());
-    gView->terrain->load(gMapPath.c_str());
+    gView->terrain->build(file, gMapPath.c_str());
     placeCamera(*gView->terrain);
+    return true;
 }
 
 void stopView()
@@ -216,7 +241,7 @@ bool MapView::setupScene(const char* scene, const std::vector<std::string>& unit
 bool MapView::setup(const char* map, const char* shotFile)
 {
     if (map) {
-        gMapPath = std::string("src/data/map/") + map;
+        gMapPath = Tarvik::utf8ToCp932(std::string("src/data/map/") + map);
     }
     if (shotFile) {
         gShotFile = shotFile;
@@ -275,13 +300,20 @@ void Tarvik::Framework::configure(Configuration configuration)
 
 void Tarvik::Framework::update()
 {
-    // The window was closed: this is the last update.
+    // The window was closed (or the frames ran out): this is the last
+    // update. A shot asked for and not written is no picture shown.
     if (isEndRequested()) {
+        if (!gShotFile.empty() && !gShotWritten && gExitCode == 0) {
+            std::fprintf(stderr, "map-view: %s: the run ended before the shot was written\n", gShotFile.c_str());
+            gExitCode = 1;
+        }
         stopView();
         return;
     }
-    if (!gView) {
-        startView();
+    if (!gView && !startView()) {
+        requestEnd();
+        stopView();
+        return;
     }
     View& view = *gView;
     Picture::Manager& pictures = *Picture::Manager::instance();
@@ -304,8 +336,18 @@ void Tarvik::Framework::update()
         return;
     }
     if (view.shotTaken) {
-        // The frame of the shot has been drawn and its file queued; the
-        // engine objects go before the managers do.
+        // The frame of the shot has been drawn and its file queued; once
+        // it stands whole (or failed, as logged), the engine objects go
+        // before the managers do.
+        const Tarvik::Graphics::ScreenshotState shot = Tarvik::Graphics::Manager::instance().screenshotState();
+        if (shot == Tarvik::Graphics::SCREENSHOT_PENDING) {
+            return;
+        }
+        gShotWritten = shot == Tarvik::Graphics::SCREENSHOT_WRITTEN;
+        if (!gShotWritten) {
+            std::fprintf(stderr, "map-view: %s: the shot could not be written\n", gShotFile.c_str());
+            gExitCode = 1;
+        }
         requestEnd();
         stopView();
         return;

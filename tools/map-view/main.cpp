@@ -6,7 +6,9 @@
 // through the map build queue one piece per frame and shown from a fixed
 // camera south of it; with --shot the first frame after the build (and its
 // textures) is complete is written to FILE (.bmp, .tga or .dds by its
-// ending) and the program ends.
+// ending) and the program ends. A map that is missing or damaged ends it
+// at once, naming the file (exit 1); a missing texture or model is logged
+// and left out.
 //
 // map-view RUNTREE --scene SCENE [UNIT...] [--shot FILE]: shows a battle
 // scene document ("src/picture/scene/" + SCENE + ".txt") from the battle's
@@ -34,8 +36,8 @@ const char* const kUsage =
     "a site names its file, e.g. world/field), or a battle scene with unit pictures\n"
     "on its cells; with --shot writes one screenshot (.bmp, .tga or .dds) once the\n"
     "picture is complete, and ends.\n"
-    "exit: 0 shown; 1 RUNTREE refused, or the picture not complete in time (named\n"
-    "on standard error); 2 usage; 3 fatal end\n";
+    "exit: 0 shown; 1 RUNTREE refused, the map or scene missing or damaged, or the\n"
+    "picture not complete in time (named on standard error); 2 usage; 3 fatal end\n";
 
 } // namespace
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "map-view: not a folder: %s\n", argv[1]);
         return ToolCommand::kRefused;
     }
+    ToolCommand::refuseDataAsInput("map-view");
     const int code = Tarvik::WindowCreator::run();
     if (code != 0) {
         return code;

@@ -79,6 +79,7 @@ int main(int argc, char** argv)
         return ToolCommand::usageError(kUsage);
     }
     gDebugStream.create();
+    ToolCommand::refuseDataAsInput("shape-dump");
     const int result = dump(argv[1], argc == 3 ? argv[2] : nullptr);
     gDebugStream.destroy();
     return result;

@@ -1,8 +1,13 @@
 #include "ToolCommand.h"
 
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/ShiftJis.h"
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace ToolCommand {
 
@@ -21,6 +26,22 @@ const Option* findOption(std::initializer_list<Option> options, const char* word
         }
     }
     return nullptr;
+}
+
+const char* gTool = "";
+
+// The check's text after "file:line : ", which names the data; the source
+// line of the check means nothing to the data's author.
+void endOnRefusedData(const char* message, Tarvik::Failure failure)
+{
+    if (failure != Tarvik::Failure::Data) {
+        return;
+    }
+    const char* text = std::strstr(message, " : ");
+    const std::string line = std::string(gTool) + ": " + Tarvik::cp932ToUtf8(text ? text + 3 : message) + "\n";
+    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::_Exit(kRefused);
 }
 
 } // namespace
@@ -61,6 +82,12 @@ int usageError(const char* usage)
 {
     std::fputs(usage, stderr);
     return kUsage;
+}
+
+void refuseDataAsInput(const char* tool)
+{
+    gTool = tool;
+    Tarvik::setAssertionHandler(endOnRefusedData);
 }
 
 } // namespace ToolCommand

@@ -40,4 +40,12 @@ int screen(int argc, char** argv, const char* usage, std::initializer_list<Optio
 // screen (a word count, a value out of range); kUsage.
 int usageError(const char* usage);
 
+// For a tool that runs the game's loaders: data the game refuses (a document,
+// a record or a file it cannot do without, named in the check's text) ends
+// the tool as refused input, "TOOL: TEXT" in UTF-8 on standard error and
+// kRefused, where the game would end on its box; a failed check of the code
+// still ends it as it ends the game (kFatal, the assertion exit code). The
+// name must outlive the run.
+void refuseDataAsInput(const char* tool);
+
 } // namespace ToolCommand

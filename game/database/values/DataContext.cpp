@@ -81,7 +81,7 @@ void DataContext::clear()
 
 void DataContext::fail(const char* problem, const char* name)
 {
-    Tarvik::assertionFailed(__FILE__, __LINE__, describe(problem, name).c_str());
+    Tarvik::dataRefused(__FILE__, __LINE__, describe(problem, name).c_str());
 }
 
 void DataContext::warn(const char* problem, const char* name)
@@ -121,7 +121,7 @@ void DataContext::failMissing(const char* kind, const char* name, int line)
     if (gDebugStream.isCreated()) {
         gDebugStream << "Database : " << missing << Tarvik::endl;
     }
-    Tarvik::assertionFailed("database", line, ("0 (" + missing + ")").c_str());
+    Tarvik::dataRefused("database", line, ("0 (" + missing + ")").c_str());
 }
 
 const Nml::Attribute& DataContext::requireAttribute(const Nml::Element& element, const char* key)

@@ -47,7 +47,7 @@ int32_t savedInteger(const Nml::Attribute& attribute, Nml::NumberCheck& check)
 {
     const std::string message = std::string("VariableStore : no ") + kind + " variable is declared with the name \"" +
                                 (name ? name : "") + "\"";
-    Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+    Tarvik::dataRefused(__FILE__, __LINE__, message.c_str());
 }
 
 // ';', '{' and '}' end statements and elements of the save document; a

@@ -166,7 +166,7 @@ void FieldSite::placePlayerAt(int32_t number)
         const std::string message = std::string("FieldSite : no cell of the map ") + kMapFolder +
                                     (mMapFile.text() ? mMapFile.text() : "") + ".fmf carries the party's position " +
                                     std::to_string(number);
-        Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+        Tarvik::dataRefused(__FILE__, __LINE__, message.c_str());
     }
     // A cell without ground cannot be walked off: the party would stand
     // there for ever, the map or the chip list being damaged.
@@ -175,7 +175,7 @@ void FieldSite::placePlayerAt(int32_t number)
                                     std::to_string(cell->y) + ") of the map " + kMapFolder +
                                     (mMapFile.text() ? mMapFile.text() : "") + ".fmf that carries the party's position " +
                                     std::to_string(number) + " has no chip of " + Database::MapPictures::kPath;
-        Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+        Tarvik::dataRefused(__FILE__, __LINE__, message.c_str());
     }
     placePlayer(cell->x, cell->y);
 }

@@ -111,5 +111,5 @@ void MapTransition::checkArrival() const
                                 " " + std::to_string(repeats) +
                                 " times without standing free: the start scripts or the links of the maps" + maps +
                                 " send it round for ever";
-    Tarvik::assertionFailed(__FILE__, __LINE__, message.c_str());
+    Tarvik::dataRefused(__FILE__, __LINE__, message.c_str());
 }

@@ -83,7 +83,7 @@ int32_t Script::AddGhost::execute(ScriptHost::PlayState& state)
     // Reported when the script loaded; played, the character would be missing
     // from the party for the rest of the game.
     if (!mKnown) {
-        Tarvik::assertionFailed(__FILE__, __LINE__,
+        Tarvik::dataRefused(__FILE__, __LINE__,
                                 (std::string("addGhost : no character of ") + Database::ShellTable::kPath +
                                  " has the full name \"" + name() + "\"")
                                     .c_str());

@@ -164,7 +164,7 @@ void PlayState::startAt(const char* siteName)
     }
     // Without its site the new game would never arrive anywhere.
     if (!site) {
-        Tarvik::assertionFailed(__FILE__, __LINE__,
+        Tarvik::dataRefused(__FILE__, __LINE__,
                                 (std::string("PlayState : a new game starts at the site \"") + siteName +
                                  "\", which " + Database::SiteTable::kPath + " lacks")
                                     .c_str());

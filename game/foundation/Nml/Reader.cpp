@@ -91,7 +91,7 @@ void Reader::refuse(Problem::Kind kind, const char* at, const char* message)
     } else {
         std::snprintf(text, sizeof(text), "line %d: %s", lineOf(at), message);
     }
-    Tarvik::assertionFailed(__FILE__, __LINE__, text);
+    Tarvik::dataRefused(__FILE__, __LINE__, text);
 }
 
 void Reader::appendToToken(const char* bytes, int32_t count, const char* at)

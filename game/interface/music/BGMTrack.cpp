@@ -18,7 +18,7 @@ const Nml::Attribute& required(const Nml::Element& element, const char* key)
     const Nml::Attribute* attribute = element.findAttribute(key);
     if (!attribute || !attribute->value(0)) {
         gDebugStream << "BGM : track \"" << element.nameText() << "\" has no " << key << Tarvik::endl;
-        ASSERT(attribute && attribute->value(0) && "BGM : a track needs \"file\" and \"loop\".");
+        Tarvik::dataRefused(__FILE__, __LINE__, "BGM : a track needs \"file\" and \"loop\".");
     }
     return *attribute;
 }
@@ -28,7 +28,7 @@ const Nml::Attribute& required(const Nml::Element& element, const char* key)
     const std::string what =
         std::string("BGM : ") + list + " track \"" + element.nameText() + "\": " + problem + " \"" + text + "\"";
     gDebugStream << what << Tarvik::endl;
-    Tarvik::assertionFailed(__FILE__, __LINE__, what.c_str());
+    Tarvik::dataRefused(__FILE__, __LINE__, what.c_str());
 }
 
 // Value 0 through the checked reader, within low..high: "4.5" or "1e9" would
@@ -67,13 +67,13 @@ void BGMTrack::read(const Nml::Element& element, const char* list)
     const bool fits = std::strlen(file) + 8 < size_t(kPathCapacity);
     if (!fits) {
         gDebugStream << "BGM : the file name of track \"" << element.nameText() << "\" is too long" << Tarvik::endl;
-        ASSERT(fits && "BGM : a track's file name is too long.");
+        Tarvik::dataRefused(__FILE__, __LINE__, "BGM : a track's file name is too long.");
     }
     // The file layer would refuse it too, but only here is the track named.
     if (Tarvik::FileIO::leavesGameFolder(file)) {
         gDebugStream << "BGM : the file of track \"" << element.nameText() << "\" leaves the game's folder"
                      << Tarvik::endl;
-        ASSERT(false && "BGM : a track's file leaves the game's folder.");
+        Tarvik::dataRefused(__FILE__, __LINE__, "BGM : a track's file leaves the game's folder.");
     }
     path.reset(kPathCapacity);
     path.append("bgm/");

@@ -77,7 +77,7 @@ FaceManager::FaceManager()
         if (Tarvik::FileIO::leavesGameFolder(file)) {
             gDebugStream << "FaceManager : the file of face \"" << name << "\" leaves the game's folder"
                          << Tarvik::endl;
-            ASSERT(false && "FaceManager : a face's file leaves the game's folder.");
+            Tarvik::dataRefused(__FILE__, __LINE__, "FaceManager : a face's file leaves the game's folder.");
         }
         face.file.append(file);
     }

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 TEST(AssertDeathTest, WritesFileLineAndExpressionWithoutABox)
@@ -40,6 +42,36 @@ TEST(AssertDeathTest, OverlongTextIsCutOnACharacterBoundary)
     }
     EXPECT_EXIT(Tarvik::assertionFailed("f", 1, expression.c_str()), testing::ExitedWithCode(Tarvik::kAssertionExitCode),
                 testing::EndsWith("\xE3\x82\xA2\n"));
+}
+
+// Refused data ends the game as a failed check does; only a handler tells
+// the two apart, and one that returns leaves the box and the end as they were.
+TEST(AssertDeathTest, RefusedDataEndsAsACheckAndReachesTheHandlerAsData)
+{
+    EXPECT_EXIT(Tarvik::dataRefused("Reader.cpp", 94, "race.txt line 20: no trail byte"),
+                testing::ExitedWithCode(Tarvik::kAssertionExitCode),
+                "Critical Error!.*Reader\\.cpp:94 : race\\.txt line 20: no trail byte");
+    struct Case {
+        void (*fail)(const char*, int, const char*);
+        int exitCode;
+    } cases[] = {{Tarvik::assertionFailed, 70}, {Tarvik::dataRefused, 71}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                Tarvik::setAssertionHandler([](const char* message, Tarvik::Failure failure) {
+                    std::fprintf(stderr, "handled: %s\n", message);
+                    std::_Exit(failure == Tarvik::Failure::Data ? 71 : 70);
+                });
+                c.fail("f.cpp", 7, "text");
+            },
+            testing::ExitedWithCode(c.exitCode), "handled: f\\.cpp:7 : text");
+    }
+    EXPECT_EXIT(
+        {
+            Tarvik::setAssertionHandler([](const char*, Tarvik::Failure) {});
+            Tarvik::dataRefused("f.cpp", 7, "left to the box");
+        },
+        testing::ExitedWithCode(Tarvik::kAssertionExitCode), "Critical Error!.*left to the box");
 }
 
 TEST(ShiftJis, LeadBytesAndBoundaries)

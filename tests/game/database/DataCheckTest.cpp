@@ -193,16 +193,16 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         const char8_t* message; // data-check writes its reports out in UTF-8
     };
     const Case cases[] = {
-        {u8"src/picture/unit/list.txt", nullptr, 3, u8"can't open file! ( src/picture/unit/list.txt )"},
-        {u8"src/picture/symbol/list.txt", "symbol{ name a; file a; float 0; }", 3,
+        {u8"src/picture/unit/list.txt", nullptr, 1, u8"can't open file! ( src/picture/unit/list.txt )"},
+        {u8"src/picture/symbol/list.txt", "symbol{ name a; file a; float 0; }", 1,
          u8"src/picture/symbol/list.txt record 0: missing attribute \"reaction\""},
-        {u8"src/picture/map/object/list.txt", "object{ number 3; file a; lighting 0; }", 3,
+        {u8"src/picture/map/object/list.txt", "object{ number 3; file a; lighting 0; }", 1,
          u8"object number outside the list: \"3\""},
         {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, u8"no sound \"destroyBoss1\" in src/sound/"},
         {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, u8"no model \"main\" in the battle picture"},
         {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, u8"no sound \"cursorCancel\""},
         {u8"src/picture/gui/アイコン.txt", "", 1, u8"names an icon the GUI icon pictures lack"},
-        {u8"src/picture/symbol/list.txt", "symbol{ name a; file; reaction 0; float 0; }", 3,
+        {u8"src/picture/symbol/list.txt", "symbol{ name a; file; reaction 0; float 0; }", 1,
          u8"src/picture/symbol/list.txt record 0: attribute without a value \"file\""},
         // What the game would only load later.
         {u8"bgm/title.ogg", nullptr, 1, u8"has no file bgm/title.ogg"},
@@ -245,7 +245,7 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          "encounter{ scene 沼; frequency 100; group{ race 獣; } } script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt names the scene 沼, but src/picture/scene/沼.txt does not exist"},
         {u8"src/data/map/world/forest.txt",
-         "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }", 3,
+         "encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }", 1,
          u8"an encounter names no race:"},
         {u8"src/data/map/world/field.txt", "script{ changeMap{ file world/inn; position 99; } } start{ }", 1,
          u8"src/data/map/world/inn.fmf: no cell carries the number 99 of changeMap"},
@@ -264,14 +264,14 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/tool/薬草.txt", nullptr, 1, u8"src/data/tool/薬草.txt does not exist"},
         // A tool that a command names but the table lacks ends the game, as
         // every such lookup does, naming where it stands.
-        {u8"src/data/map/world/field.txt", "script{ shop{ tool 無い品; } } start{ }", 3,
+        {u8"src/data/map/world/field.txt", "script{ shop{ tool 無い品; } } start{ }", 1,
          u8"(no tool \"無い品\", named by src/data/map/world/field.txt root/script/shop)"},
-        {u8"src/data/map/world/field.txt", "script{ getTool{ name 無い品; } } start{ }", 3,
+        {u8"src/data/map/world/field.txt", "script{ getTool{ name 無い品; } } start{ }", 1,
          u8"(no tool \"無い品\", named by src/data/map/world/field.txt root/script/getTool)"},
         // Trees that the game would stop on or play wrongly.
-        {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 3,
+        {u8"src/data/tool.txt", "tool{ name 薬草;\n help \x82; icon 薬; }", 1,
          u8"src/data/tool.txt line 2: the lead byte 0x82 is followed by 0x3b, which is no trail byte"},
-        {u8"src/data/tool.txt", "\xEF\xBB\xBFtool{ name 薬草; icon 薬; price 8; }", 3,
+        {u8"src/data/tool.txt", "\xEF\xBB\xBFtool{ name 薬草; icon 薬; price 8; }", 1,
          u8"src/data/tool.txt line 1: a UTF-8 byte-order mark heads the text"},
         {u8"src/data/encounter/script.txt", "", 1,
          u8"src/data/encounter/script.txt has no \"over\" command: no fight could end"},
@@ -329,7 +329,7 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          u8"src/picture/title/title.txt names src/picture/title/../../../../outside/x.tga, which leaves the game's "
          "folder"},
         {u8"src/data/map/list.txt",
-         "site{ name オープニング; file ../../../outside; BGM 目覚め; position 9; save 0; encounter{ none; } }", 3,
+         "site{ name オープニング; file ../../../outside; BGM 目覚め; position 9; save 0; encounter{ none; } }", 1,
          u8"src/data/map/list.txt record 0: a file outside the game's folder \"../../../outside\""},
         // A file that a script runs loads only when it first runs.
         {u8"src/data/tool/薬草.txt", "run{ src/data/tool/none.txt; }", 1,
@@ -373,9 +373,9 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/encounter/script.txt", "if{ party(0); run{ src/data/encounter/script.txt; } } if{ party(1); run{ src/data/encounter/script.txt; } } if{ party(2); run{ src/data/encounter/script.txt; } } if{ party(3); run{ src/data/encounter/script.txt; } } if{ party(4); run{ src/data/encounter/script.txt; } } if{ party(5); run{ src/data/encounter/script.txt; } }", 1,
          u8"src/data/encounter/script.txt has no \"over\" command"},
         // Numbers that the lenient reader would take as some other number.
-        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4.5; }", 3,
+        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4.5; }", 1,
          u8"bgm/bgm.txt track \"タイトル\": not a number in \"loop\": \"4.5\""},
-        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4; crossFade 1e9; }", 3,
+        {u8"bgm/bgm.txt", "タイトル{ file title; loop 4; crossFade 1e9; }", 1,
          u8"bgm/bgm.txt track \"タイトル\": not a number in \"crossFade\": \"1e9\""},
         {u8"src/data/map/world/field.txt", "script{ sleep{ value 1.5; } } start{ }", 1,
          u8"src/data/map/world/field.txt root/script/sleep: not a number in \"value\": \"1.5\""},
@@ -383,16 +383,16 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          1, u8"root/start/createSymbol: not a number in \"angle\": \"1.5\""},
         {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 99999999999; } }", 1,
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
-        {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 3,
+        {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt: not a number in \"link\": \"2.5\""},
         // A file that leaves the game's folder, named with its record.
-        {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link ../town,1,inm,0; }", 3,
+        {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link ../town,1,inm,0; }", 1,
          u8"src/data/map/link.txt record 0: a file outside the game's folder \"../town\""},
-        {u8"src/picture/unit/list.txt", "ロウネ ../wanderer,64;", 3,
+        {u8"src/picture/unit/list.txt", "ロウネ ../wanderer,64;", 1,
          u8"src/picture/unit/list.txt record 0: a file outside the game's folder \"../wanderer\""},
-        {u8"bgm/bgm.txt", "通常戦闘{ file ../battle; loop 0; crossFade 0; }", 3,
+        {u8"bgm/bgm.txt", "通常戦闘{ file ../battle; loop 0; crossFade 0; }", 1,
          u8"the file of track \"通常戦闘\" leaves the game's folder"},
-        {u8"src/face/face.txt", "face{ name アルト; file ../../alto; }", 3,
+        {u8"src/face/face.txt", "face{ name アルト; file ../../alto; }", 1,
          u8"the file of face \"アルト\" leaves the game's folder"},
         {u8"src/picture/scene/草原.txt", "container{ file ../../../../meadow.txt; model ground; }", 1,
          u8"src/picture/scene/草原.txt names ../../../../meadow.txt, which leaves the game's folder"},
@@ -522,7 +522,7 @@ TEST_F(DataCheckTest, ANulByteInADocumentIsRefusedNamingItsLine)
     text += std::string("\n") + '\0' + "tool{ name 壊れ; icon 薬; price 5; }\n";
     std::ofstream(tools, std::ios::binary) << text;
     const Outcome outcome = runDataCheck(mTree);
-    EXPECT_EQ(outcome.status, 3) << outcome.output;
+    EXPECT_EQ(outcome.status, 1) << outcome.output;
     EXPECT_NE(outcome.output.find("src/data/tool.txt line " + std::to_string(line) + ": NUL byte ends the text early"),
               std::string::npos)
         << outcome.output;
@@ -578,7 +578,7 @@ TEST_F(DataCheckTest, SpecialFilesAreRefusedWithoutBlocking)
         SpecialFiles::plant((mTree / "config.ini").string(), row.kind, int64_t(1) << 31);
         SpecialFiles::plant(file(u8"src/data/tool.txt").string(), row.kind, int64_t(1) << 31);
         const Outcome outcome = runDataCheck(mTree);
-        EXPECT_EQ(outcome.status, 3) << outcome.output;
+        EXPECT_EQ(outcome.status, 1) << outcome.output;
         EXPECT_NE(outcome.output.find("can't open file! ( src/data/tool.txt )"), std::string::npos) << outcome.output;
         const bool refused = row.kind != SpecialFiles::Kind::Missing;
         EXPECT_EQ(outcome.output.find("not read ( config.ini )") != std::string::npos, refused) << outcome.output;
@@ -621,38 +621,38 @@ TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
     };
     const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
     const Case cases[] = {
-        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ HP 0; } defense{ } ability 攻撃; }", 3,
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ HP 0; } defense{ } ability 攻撃; }", 1,
          utf8(u8"a status HP of 0 or below for the enemy \"壊れ\"")},
         {u8"src/data/enemy.txt", true,
          "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ }"
          " number 1000; action{ number 1000; action{ number 1000; ability 攻撃; } } }",
-         3, utf8(u8"a behaviour \"number\" outside 0-16 in the enemy \"壊れ\"")},
+         1, utf8(u8"a behaviour \"number\" outside 0-16 in the enemy \"壊れ\"")},
         {u8"src/data/enemy.txt", true,
          "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } ability 攻撃;"
          " metamorphose{ name 壊れ; expression 1; } }",
-         3, utf8(u8"metamorphoses lead back to the enemy itself: \"壊れ\"")},
+         1, utf8(u8"metamorphoses lead back to the enemy itself: \"壊れ\"")},
         // The game keeps the bound 100 and plays on; the checker refuses.
         {u8"src/data/enemy.txt", true,
          "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ } action{ ability 攻撃; HP 50; } }", 1,
          utf8(u8"a behaviour \"HP\" without its upper bound (100 is kept) in the enemy \"壊れ\"")},
         {u8"src/data/ability.txt", true,
-         "ability{ name 壊れ; power{ } attack{ } auto{ accuracy 100; parry 150; target 接触; } }", 3,
+         "ability{ name 壊れ; power{ } attack{ } auto{ accuracy 100; parry 150; target 接触; } }", 1,
          utf8(u8"a trigger's \"parry\" outside 0-100 (150) in the ability \"壊れ\"")},
         {u8"src/data/ability.txt", true,
          "ability{ name 壊れ; power{ } attack{ } auto{ accuracy 100; parry 0; target 接触; condition{ HP 50; } } }", 1,
          utf8(u8"a trigger's \"HP\" without its upper bound (100 is kept) in the ability \"壊れ\"")},
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price -5; }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price -5; }", 1,
          utf8(u8"a price below 0 for the tool \"壊れ\"")},
         {u8"src/data/map/world/forest.txt", false,
-         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,9,9; } } script{ } start{ }", 3,
+         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,9,9; } } script{ } start{ }", 1,
          utf8(u8"src/data/map/world/forest.txt: an encounter member stands outside the 3 x 5 field: \"霧の羽虫\"")},
         {u8"src/data/map/world/forest.txt", false,
-         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,-3,40; } } script{ } start{ }", 3,
+         "encounter{ scene 森; frequency 100; group{ member 霧の羽虫,-3,40; } } script{ } start{ }", 1,
          "stands outside the 3 x 5 field"},
         {u8"src/data/map/world/forest.txt", false,
          "encounter{ scene 森; frequency 100; group{ race 虫; priority 0; } group{ race 影; priority 0; } }"
          " script{ } start{ }",
-         3, "src/data/map/world/forest.txt: every group of the encounter has the priority \"0\""},
+         1, "src/data/map/world/forest.txt: every group of the encounter has the priority \"0\""},
         {u8"src/data/map/world/field.txt", false, "script{ getTool{ name; } } start{ }", 1,
          "field.txt root/script/getTool: an empty tool name in the attribute \"name\""},
         {u8"src/data/enemy.txt", true,
@@ -662,34 +662,34 @@ TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
         {u8"src/data/map/world/forest.txt", false, "encounter{ } script{ } start{ }", 0, "every table loads"},
         // Numbers the reader cannot hold, and values past the bounds that
         // keep a fight's arithmetic inside the int range.
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 99999999999999999999; }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 99999999999999999999; }", 1,
          "a number out of range in \"price\": \"99999999999999999999\""},
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 1e999; }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 1e999; }", 1,
          "not a number in \"attack\": \"1e999\""},
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 100000000; }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 薬; price 100000000; }", 1,
          utf8(u8"a price above 99999999 for the tool \"壊れ\"")},
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 2147483647; }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; attack 2147483647; }", 1,
          "\"attack\" outside 0 to 9999: \"2147483647\""},
-        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; status{ 腕力 -10000; } }", 3,
+        {u8"src/data/tool.txt", true, "tool{ name 壊れ; icon 剣; price 5; status{ 腕力 -10000; } }", 1,
          utf8(u8"\"腕力\" outside -9999 to 9999: \"-10000\"")},
-        {u8"src/data/ability.txt", true, "ability{ name 壊れ; cost -2147483648,-2147483648; power{ } attack{ } }", 3,
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; cost -2147483648,-2147483648; power{ } attack{ } }", 1,
          "\"cost\" outside 0 to 9999: \"-2147483648\""},
-        {u8"src/data/ability.txt", true, "ability{ name 壊れ; recoil 2147483647; power{ } attack{ } }", 3,
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; recoil 2147483647; power{ } attack{ } }", 1,
          "\"recoil\" outside 0 to 99: \"2147483647\""},
-        {u8"src/data/ability.txt", true, "ability{ name 壊れ; power{ status Attack,10000; } attack{ } }", 3,
+        {u8"src/data/ability.txt", true, "ability{ name 壊れ; power{ status Attack,10000; } attack{ } }", 1,
          "\"status\" outside 0 to 9999: \"10000\""},
         {u8"src/data/enemy.txt", true,
-         "enemy{ name 壊れ; level 1; status{ HP 5; 敏捷 2147483647; } defense{ } ability 攻撃; }", 3,
+         "enemy{ name 壊れ; level 1; status{ HP 5; 敏捷 2147483647; } defense{ } ability 攻撃; }", 1,
          utf8(u8"\"敏捷\" outside -9999 to 9999: \"2147483647\"")},
-        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1,101; status{ HP 5; } defense{ } ability 攻撃; }", 3,
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1,101; status{ HP 5; } defense{ } ability 攻撃; }", 1,
          "\"level\" outside 0 to 100: \"101\""},
         {u8"src/data/enemy.txt", true,
-         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ element{ 熱 1000; } } ability 攻撃; }", 3,
+         "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ element{ 熱 1000; } } ability 攻撃; }", 1,
          utf8(u8"\"熱\" outside -999 to 999: \"1000\"")},
         {u8"src/data/shell.txt", true,
-         "shell{ name 壊れ; status{ status{ HP 10000; } } startingStatus{ status{ HP 5; } } }", 3,
+         "shell{ name 壊れ; status{ status{ HP 10000; } } startingStatus{ status{ HP 5; } } }", 1,
          "\"HP\" outside 0 to 9999: \"10000\""},
-        {u8"src/data/state.txt", true, "state{ name 壊れ; ID 1; timer 100; }", 3, "\"timer\" outside 0 to 99: \"100\""},
+        {u8"src/data/state.txt", true, "state{ name 壊れ; ID 1; timer 100; }", 1, "\"timer\" outside 0 to 99: \"100\""},
         // A second record of a name, or a state of the same ID and parameter,
         // is never found: the lookups return the first.
         {u8"src/data/tool.txt", true, "tool{ name 薬草; icon 薬; price 5; }", 1, utf8(u8"has already: \"薬草\"")},
@@ -722,10 +722,10 @@ TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
         {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume 25; }", 0,
          utf8(u8"data-check: warning: the track \"試し\" of bgm/bgm.txt has the volume factor 25, which sounds as 10\n"),
          false},
-        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume -1/10; }", 3,
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 4; volume -1/10; }", 1,
          utf8(u8"bgm/bgm.txt track \"試し\": \"volume\" outside 0 to 2147483647: \"-1/10\""), false},
-        {u8"bgm/bgm.txt", true, "試し{ file title; loop -1; }", 3, "\"loop\" outside 0 to 3600: \"-1\"", false},
-        {u8"bgm/bgm.txt", true, "試し{ file title; loop 0; crossFade 3601; }", 3,
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop -1; }", 1, "\"loop\" outside 0 to 3600: \"-1\"", false},
+        {u8"bgm/bgm.txt", true, "試し{ file title; loop 0; crossFade 3601; }", 1,
          "\"crossFade\" outside 0 to 3600: \"3601\"", false},
         {u8"bgm/bgm.txt", true, "試し{ file title; loop 3600; }", 1,
          utf8(u8"the track \"試し\" of bgm/bgm.txt loops at 3600.00 s, at or past the end of its "), false},

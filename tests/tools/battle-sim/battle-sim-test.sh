@@ -12,8 +12,8 @@
 # the lord of 古き祠), decide (a player who presses x every turn, アルト beside
 # the heroine, is never left on a command that cannot be used, and one whose
 # list opens on such a command is stopped as stuck) or damaged (input
-# it refuses, exit 1 with the reason, 3 where the game's own check stops it,
-# 2 for a command line it does not take).
+# it refuses, data the game's own checks stop on among it, exit 1 with the
+# reason naming the document; 2 for a command line it does not take).
 #
 # The balance cases count wins with FAST, an optimised build of the same
 # simulator, over enough seeds that a harmless change of the fights' draws
@@ -392,8 +392,15 @@ damaged)
     refused 1 "$work/no-tree" 'battle{ start{ } }\n' "no-tree"
     refused 1 "$tree" 'message{ text 戦わない; }\n' "holds no battle element"
     refused 1 "$tree" 'battle{ start{ createEnemy{ name \xff; } } }\n' "does not convert"
-    refused 3 "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "a fatal data error: .*must close tag"
-    refused 1 "$tree" 'battle{ start{ } }\n' "no save to read in slot 23" --load 23
+    # What the game's reader refuses, a name its data lacks and a table
+    # naming one are refused input too, named with the document.
+    refused 1 "$tree" 'battle{ start{ createEnemy{ name 野ネズミ; }\n' "^battle-sim: .*/fight.txt line 1: must close tag$"
+    refused 1 "$tree" 'battle{ start{ createEnemy{ name 無い敵; position 0,0; } over{ result 1; } } }\n' \
+        "^battle-sim: .*/fight.txt root/battle/start/createEnemy: unknown enemy \"無い敵\"$"
+    [[ ! -s $work/out ]] || fail "a fight with an enemy the data lacks is fought: $(cat "$work/out")"
+    refused 1 "$tree" 'encounter{ scene 草原; frequency 100; group{ member 無い敵,0,0; } }\n' \
+        "^battle-sim: .*/fight.txt: an encounter names no enemy: \"無い敵\"$" --encounter 0
+    refused 1 "$tree" 'battle{ start{ } }\n' "no save to read in slot 23 (savedata/23.sav)" --load 23
     refused 1 "$tree" 'encounter{ none; }\n' "holds no encounter element with groups" --encounter 0
     refused 1 "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
     refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
@@ -412,6 +419,10 @@ damaged)
     damagedSave 's/count 54000;/count 54000,-1;/' "system.count lies outside 0"
     damagedSave 's/experience 103;/experience -5;/' "party.ghost 剣士アルト.experience lies outside 0"
     damagedSave 's/member 旅人ロウネ,0,0;//; s/member 剣士アルト,0,1;//' "the party has no member"
+    # A slot whose file is no packed save is damaged, not empty.
+    treeWithSave
+    echo "no packed save" >"$work/tree/savedata/0.sav"
+    refused 1 "$work/tree" 'battle{ start{ } }\n' "the save in slot 0 (savedata/0.sav) is damaged" --load 0
     ;;
 *)
     fail "no case $case"

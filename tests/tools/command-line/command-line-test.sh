@@ -3,12 +3,15 @@
 # -h print the usage to standard output and exit 0; no argument, or a word
 # beginning with "-" in a file's place, prints the usage to standard error
 # and exits 2 (and is never taken for a file); a missing file exits 1 with
-# one line naming it. Every program of tools/ has its row.
-# Usage: command-line-test.sh <bin dir> <tools source dir>
+# one line naming it, and so does a damaged file of the kind it reads, the
+# line its last on standard error, whatever the game's log wrote before it,
+# and its output left unwritten. Every program of tools/ has its rows.
+# Usage: command-line-test.sh <bin dir> <tools source dir> <run tree>
 set -uo pipefail
 . "$(dirname "$0")/../../support/game-switches.sh"
 bin=$(cd "$1" && pwd)
 sources=$(cd "$2" && pwd)
+tree=$(cd "$3" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/run"
@@ -115,13 +118,80 @@ for row in "${oversize[@]}"; do
 done
 rm -rf "$work/big"
 
+# Each tool with a damaged file of the kind it reads, made in $damaged (run
+# trees of links to the test's own, each but for its damaged file), and the
+# text of the line that names it; tone-synth, which reads no file, with the
+# file its output's folder would be.
+damaged=$work/damaged
+mkdir -p "$damaged/pack"
+# A run tree $damaged/NAME whose file at the path holds the bytes given
+# (printf's %b).
+damagedTree() {
+    [[ -d $damaged/$1 ]] || cp -rs "$tree" "$damaged/$1"
+    rm -f "$damaged/$1/$2"
+    printf '%b' "$3" >"$damaged/$1/$2"
+}
+# A packed entry whose LZ stream is overwritten: the archive stands, the
+# entry does not unpack.
+printf 'abcabcabc%.0s' {1..200} >"$damaged/pack/text.txt"
+"$bin/tarvik-pack" "$damaged/entry.dat" "$damaged/pack"
+cp "$damaged/entry.dat" "$damaged/cut.dat"
+printf '\xff%.0s' {1..40} | dd of="$damaged/cut.dat" bs=1 seek=4 conv=notrunc status=none
+rm -rf "$damaged/pack"
+mkdir "$damaged/pack"
+: >"$damaged/pack/$(printf 'name\xf0\x9f\x98\x80.txt')"
+echo "not a folder" >"$damaged/plain.txt"
+printf 'shape=blob\n' >"$damaged/bad.sesrc"
+printf 'element{ key value;\n' >"$damaged/open.txt"
+echo "not a packed save" >"$damaged/bad.sav"
+printf 'FMF_' >"$damaged/short.fmf"
+printf 'size 4 x\n' >"$damaged/bad.texsrc"
+printf 'model{ name m; batch{ type rectPyramid;\n' >"$damaged/shape.txt"
+printf 'battle{ start{ createEnemy{ name 野ネズミ; }\n' >"$damaged/cut-fight.txt"
+damagedTree map src/data/map/world/field.fmf 'FMF_\x10\x00\x00\x00'
+damagedTree races src/data/race.txt '// cut short\nrace{ name \x81'
+damagedRows=(
+    "tarvik-pack|out.dat $damaged/pack|name😀.txt"
+    "tarvik-cat|--mode 2 --archive $damaged/cut.dat text.txt|( text.txt )"
+    "tone-synth|$damaged/plain.txt/out.wav freq=440|plain.txt/out.wav"
+    "sound-maker|effect $damaged/bad.sesrc out.wav|bad.sesrc: line 1"
+    "nml-tool|check $damaged/open.txt|open.txt:1: element is never closed"
+    "save-tool|decode $damaged/bad.sav out.txt|bad.sav"
+    "fmf-tool|dump $damaged/short.fmf|short.fmf"
+    "texture-painter|$damaged/bad.texsrc out.tga|bad.texsrc: line 1"
+    "map-view|$damaged/map world/field --shot out.bmp|map-view: src/data/map/world/field.fmf: "
+    "shape-dump|$damaged/shape.txt|shape.txt: the document does not parse"
+    "data-check|$damaged/races|data-check: src/data/race.txt line 2: "
+    "battle-sim|$tree $damaged/cut-fight.txt|battle-sim: $damaged/cut-fight.txt line 1: must close tag"
+)
+damagedListed=()
+for row in "${damagedRows[@]}"; do
+    IFS='|' read -r tool words named <<<"$row"
+    damagedListed+=("$tool")
+    read -r -a words <<<"$words"
+    run "$tool" "${words[@]}"
+    [[ $code == 1 ]] || fail "$tool: a damaged file exits $code, not 1: $err"
+    [[ $(tail -n 1 "$work/err") == *"$named"* ]] ||
+        fail "$tool: the last line on standard error does not name the damaged file (\"$named\"): $err"
+done
+rm -rf "$damaged"
+
+# A shot that map-view does not write, into a folder that is not there or
+# cut off by the end of the run, is no picture shown.
+for stop in "" 1; do
+    TARVIK_STOP_AFTER_FRAMES=$stop run map-view "$tree" world/field --shot "$work/none/out.bmp"
+    [[ $code == 1 && $(tail -n 1 "$work/err") == "map-view: "*"$work/none/out.bmp"* ]] ||
+        fail "map-view: a shot not written${stop:+ (stopped after $stop frame)} exits $code: $err"
+done
+
 # No run left a file behind, one named after an option least of all.
 left=$(find . -mindepth 1)
 [[ -z $left ]] || fail "the runs left files: $left"
 
-# Every program the tools' folders build has its row.
+# Every program the tools' folders build has its rows.
 for tool in $(sed -n 's/^add_executable(\([^ ]*\) .*/\1/p' "$sources"/*/CMakeLists.txt); do
     [[ " ${listed[*]} " == *" $tool "* ]] || fail "$tool has no row"
+    [[ " ${damagedListed[*]} " == *" $tool "* ]] || fail "$tool has no damaged-input row"
 done
 ((failed == 0)) && echo "tools' command lines: all checks passed"
 exit $failed

@@ -14,19 +14,12 @@ namespace {
 
 std::atomic<AssertionHandler> gHandler{nullptr};
 
-} // namespace
-
-void setAssertionHandler(AssertionHandler handler)
-{
-    gHandler.store(handler);
-}
-
-void assertionFailed(const char* fileName, int line, const char* expression)
+[[noreturn]] void fail(const char* fileName, int line, const char* expression, Failure failure)
 {
     if (AssertionHandler handler = gHandler.load()) {
         char text[1024];
         std::snprintf(text, sizeof(text), "%s:%d : %s", fileName, line, expression);
-        handler(text);
+        handler(text, failure);
     }
     // A failure while one is already being reported (another thread, or the
     // box itself failing on a broken heap) gets a plain line on the stack,
@@ -48,6 +41,23 @@ void assertionFailed(const char* fileName, int line, const char* expression)
     copyText(message, sizeof(message), full);
     platform::showMessageBox("Critical Error!", message, platform::MessageIcon::Error);
     std::_Exit(kAssertionExitCode);
+}
+
+} // namespace
+
+void setAssertionHandler(AssertionHandler handler)
+{
+    gHandler.store(handler);
+}
+
+void assertionFailed(const char* fileName, int line, const char* expression)
+{
+    fail(fileName, line, expression, Failure::Check);
+}
+
+void dataRefused(const char* fileName, int line, const char* expression)
+{
+    fail(fileName, line, expression, Failure::Data);
 }
 
 } // namespace Tarvik

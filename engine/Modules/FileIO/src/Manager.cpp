@@ -26,10 +26,14 @@ void logLine(const char* message, const std::string& path)
     gDebugStream << line << endl;
 }
 
-// The check that ends the program shows the message itself as the expression.
-[[noreturn]] void failWith(const char* message)
+// The check that ends the program shows the message itself as the expression:
+// a fault of the program's own, or a file it cannot do without.
+[[noreturn]] void failWith(const char* message, Failure failure = Failure::Check)
 {
     std::string expression = std::string("\"") + message + "\"";
+    if (failure == Failure::Data) {
+        dataRefused(__FILE__, __LINE__, expression.c_str());
+    }
     assertionFailed(__FILE__, __LINE__, expression.c_str());
 }
 
@@ -229,7 +233,7 @@ void ManagerImpl::failLoad(const std::string& path, const char* message)
     }
     logLine(message, path);
     if (gLoadFailureFatal.load() && !optional) {
-        failWith((message + whereLookedFor(mSources, path)).c_str());
+        failWith((message + whereLookedFor(mSources, path)).c_str(), Failure::Data);
     }
     // The handle cannot go while the mutex is held, and only this thread
     // finishes files, so the file found above is still the one to mark.
