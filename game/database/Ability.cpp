@@ -3,11 +3,24 @@
 #include "foundation/text/ConstString.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "database/values/DataContext.h"
 #include "database/values/TableBounds.h"
 #include "database/values/TermTable.h"
 
 #include <cstring>
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kSwitchNumbers[] = {
+    {"announce", 0, INT32_MIN, INT32_MAX, 0, "a switch for naming the ability as it is used: any number but 0"},
+    {"active", 0, INT32_MIN, INT32_MAX, 0, "a switch for a passive ability's being on: any number but 0"},
+};
+const Nml::NumberTable kSwitchTable("src/data/ability.txt", "ability", kSwitchNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
@@ -96,7 +109,7 @@ void Database::Ability::read(const Nml::Element& element)
     animation.assign(fullName);
     readText(element, "animation", animation);
     if (const Nml::Attribute* attribute = find(element, "announce")) {
-        announce = DataContext::intValue(*attribute) != 0;
+        announce = DataContext::intValue(*attribute, kSwitchTable) != 0;
     }
     const TermTable* terms = TermTable::instance();
     if (const Nml::Attribute* attribute = find(element, "type")) {
@@ -125,7 +138,7 @@ void Database::Ability::read(const Nml::Element& element)
     readInt(element, "charge", charge, 0, TableBounds::kTurns);
     readInt(element, "recoil", recoil, 0, TableBounds::kTurns);
     if (const Nml::Attribute* attribute = find(element, "active")) {
-        active = DataContext::intValue(*attribute) != 0;
+        active = DataContext::intValue(*attribute, kSwitchTable) != 0;
     }
 
     attack.read(DataContext::requireChild(element, "attack"));

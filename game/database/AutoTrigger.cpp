@@ -2,11 +2,35 @@
 
 #include "database/Services.h"
 #include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
 #include "database/values/TermTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <string>
+
+namespace {
+
+// clang-format off
+// A trigger fires when its accuracy beats a roll of 0 to 99, so 100 is sure.
+// The parry is the share of the hit taken away: above 100 it would turn the
+// hit into a heal, below 0 make it grow.
+constexpr Nml::NumberDeclaration kTriggerNumbers[] = {
+    {"smart", 0, INT32_MIN, INT32_MAX, 0, "a switch for choosing its target: any number but 0"},
+    {"accuracy", 0, 0, TableBounds::kPercent, 0, "the chance a trigger fires, in percent"},
+    {"parry", 0, 0, TableBounds::kPercent, 0, "the share of a hit a trigger takes away, in percent"},
+};
+const Nml::NumberTable kTriggerTable("src/data/ability.txt", "ability.auto", kTriggerNumbers);
+constexpr Nml::NumberDeclaration kConditionNumbers[] = {
+    {"HP", 0, 0, TableBounds::kPercent, 0, "the least share of HP a trigger fires at, in percent"},
+    {"HP", 1, 0, TableBounds::kPercent, 100, "the greatest share of HP a trigger fires at, in percent"},
+    {"level", 0, 0, TableBounds::kLevel, 0, "the least level a trigger fires at"},
+};
+const Nml::NumberTable kConditionTable("src/data/ability.txt", "ability.auto.condition", kConditionNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerKind, const char* ownerName)
 {
@@ -17,15 +41,15 @@ void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerK
         expression.compile(attribute->value(0));
     }
     if (const Nml::Attribute* attribute = element.findAttribute("smart")) {
-        smart = DataContext::intValue(*attribute) != 0;
+        smart = DataContext::intValue(*attribute, kTriggerTable) != 0;
     }
     if (const Nml::Element* child = element.findChild("condition")) {
         if (const Nml::Attribute* hp = child->findAttribute("HP")) {
-            condition.hpLow = static_cast<float>(DataContext::intValue(*hp)) / 100.0f;
+            condition.hpLow = static_cast<float>(DataContext::intValue(*hp, kConditionTable)) / 100.0f;
             // Without its upper bound the range would end at 0 and the
             // trigger would never fire: the bound keeps its default.
             if (hp->valueCount() >= 2) {
-                condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, 1)) / 100.0f;
+                condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, kConditionTable, 1)) / 100.0f;
             } else {
                 const std::string problem =
                     std::string("a trigger's \"HP\" without its upper bound (100 is kept) in the ") + ownerKind;
@@ -33,20 +57,12 @@ void Database::AutoTrigger::read(const Nml::Element& element, const char* ownerK
             }
         }
         if (const Nml::Attribute* level = child->findAttribute("level")) {
-            condition.level = DataContext::intValue(*level);
+            condition.level = DataContext::intValue(*level, kConditionTable);
         }
         condition.active = child->findAttribute("active") != nullptr;
     }
-    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"));
-    const Nml::Attribute& parryAttribute = DataContext::requireAttribute(element, "parry");
-    parry = DataContext::intValue(parryAttribute);
-    // The share of the hit taken away: above 100 it would turn the hit
-    // into a heal, below 0 make it grow.
-    if (parry < 0 || parry > 100) {
-        const std::string problem =
-            std::string("a trigger's \"parry\" outside 0-100 (") + parryAttribute.value(0) + ") in the " + ownerKind;
-        DataContext::fail(problem.c_str(), ownerName);
-    }
+    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"), kTriggerTable);
+    parry = DataContext::intValue(DataContext::requireAttribute(element, "parry"), kTriggerTable);
     targetFactors.readFlags(DataContext::requireAttribute(element, "target"));
 }
 

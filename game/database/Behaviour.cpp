@@ -3,10 +3,28 @@
 #include "database/AbilityTable.h"
 #include "database/RecordServices.h"
 #include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <string>
+
+namespace {
+
+// clang-format off
+// A node draws at most kMaxNumber times; its priority weighs the draw.
+constexpr Nml::NumberDeclaration kBehaviourNumbers[] = {
+    {"number", 0, 0, Database::Behaviour::kMaxNumber, 1, "how many times a node draws"},
+    {"priority", 0, 0, TableBounds::kPower, 100, "a node's weight in the draw"},
+    {"HP", 0, 0, TableBounds::kPercent, 0, "the least share of HP a node is drawn at, in percent"},
+    {"HP", 1, 0, TableBounds::kPercent, 100, "the greatest share of HP a node is drawn at, in percent"},
+    {"level", 0, 0, TableBounds::kLevel, 0, "the least level a node is drawn at"},
+};
+const Nml::NumberTable kBehaviourTable("src/data/enemy.txt", "enemy.action", kBehaviourNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
@@ -35,15 +53,10 @@ bool Database::Behaviour::Condition::holds(int32_t atLevel, float hpRatio) const
 void Database::Behaviour::read(const Nml::Element& element, const char* enemyName)
 {
     if (const Nml::Attribute* attribute = element.findAttribute("number")) {
-        number = DataContext::intValue(*attribute);
-        if (number < 0 || number > kMaxNumber) {
-            const std::string problem =
-                "a behaviour \"number\" outside 0-" + std::to_string(kMaxNumber) + " in the enemy";
-            DataContext::fail(problem.c_str(), enemyName);
-        }
+        number = DataContext::intValue(*attribute, kBehaviourTable);
     }
     if (const Nml::Attribute* attribute = element.findAttribute("priority")) {
-        priority = DataContext::intValue(*attribute);
+        priority = DataContext::intValue(*attribute, kBehaviourTable);
     }
     const AbilityTable& table = Database::instance()->abilities();
     const int32_t abilityCount = element.attributeCount("ability");
@@ -52,11 +65,11 @@ void Database::Behaviour::read(const Nml::Element& element, const char* enemyNam
         *abilities.element(k) = table.find(element.findAttribute("ability", k)->value(0));
     }
     if (const Nml::Attribute* hp = element.findAttribute("HP")) {
-        condition.hpLow = static_cast<float>(DataContext::intValue(*hp)) / 100.0f;
+        condition.hpLow = static_cast<float>(DataContext::intValue(*hp, kBehaviourTable)) / 100.0f;
         // Without its upper bound the range would end at 0 and the node
         // would never be drawn: the bound keeps its default.
         if (hp->valueCount() >= 2) {
-            condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, 1)) / 100.0f;
+            condition.hpHigh = static_cast<float>(DataContext::intValue(*hp, kBehaviourTable, 1)) / 100.0f;
         } else {
             DataContext::warn("a behaviour \"HP\" without its upper bound (100 is kept) in the enemy", enemyName);
         }
@@ -64,7 +77,7 @@ void Database::Behaviour::read(const Nml::Element& element, const char* enemyNam
     // An enemy's own "level" is its level range, not a condition.
     if (element.name().equals("action")) {
         if (const Nml::Attribute* attribute = element.findAttribute("level")) {
-            condition.level = DataContext::intValue(*attribute);
+            condition.level = DataContext::intValue(*attribute, kBehaviourTable);
         }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("expression")) {

@@ -5,10 +5,22 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kContainerNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell a chest stands on, as its map's numbers hold it"},
+};
+const Nml::NumberTable kContainerTable("src/data/map/container.txt", "map.container", kContainerNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::Container::read(const Nml::Element& element)
 {
-    position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
+    position = DataContext::intValue(DataContext::requireAttribute(element, "position"), kContainerTable);
     if (const Nml::Attribute* attribute = element.findAttribute("name")) {
         name.assign(attribute->value(0));
     } else {

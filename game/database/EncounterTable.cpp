@@ -3,8 +3,10 @@
 #include "database/EnemyTable.h"
 #include "database/RaceTable.h"
 #include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 namespace {
 
@@ -12,10 +14,26 @@ namespace {
 constexpr int32_t kRows = 3;
 constexpr int32_t kColumns = 5;
 
+// clang-format off
+constexpr Nml::NumberDeclaration kEncounterNumbers[] = {
+    {"frequency", 0, 0, TableBounds::kPower, 100, "how often fights come, in percent of the usual"},
+};
+const Nml::NumberTable kEncounterTable("map document", "encounter", kEncounterNumbers);
+constexpr Nml::NumberDeclaration kGroupNumbers[] = {
+    {"member", 1, 0, kRows - 1, 0, "a member's row on the 3 x 5 field"},
+    {"member", 2, 0, kColumns - 1, 0, "a member's column on the 3 x 5 field"},
+    {"priority", 0, 0, TableBounds::kPower, 1, "a group's weight in the draw"},
+    {"rank", 0, -TableBounds::kPower, TableBounds::kPower, 0, "a group's rank, in percent"},
+    {"backAttack", 0, 0, TableBounds::kPower, 100, "how likely a back attack is, in percent of the usual"},
+    {"forestall", 0, 0, TableBounds::kPower, 100, "how likely a first strike is, in percent of the usual"},
+};
+const Nml::NumberTable kGroupTable("map document", "encounter.group", kGroupNumbers);
+// clang-format on
+
 float readPercent(const Nml::Element& element, const char* key, float fallback)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
-    return attribute ? DataContext::floatValue(*attribute) / 100.0f : fallback;
+    return attribute ? DataContext::floatValue(*attribute, kGroupTable) / 100.0f : fallback;
 }
 
 } // namespace
@@ -35,7 +53,7 @@ void EncounterTable::read(const Nml::Element& element)
         return;
     }
     scene.assign(DataContext::requireAttribute(element, "scene").value(0));
-    frequency = DataContext::floatValue(DataContext::requireAttribute(element, "frequency")) / 100.0f;
+    frequency = DataContext::floatValue(DataContext::requireAttribute(element, "frequency"), kEncounterTable) / 100.0f;
     groups.setSize(n);
     float weights = 0.0f;
     for (int32_t k = 0; k < n; ++k) {
@@ -72,17 +90,11 @@ void EncounterTable::readGroup(const Nml::Element& element, EncounterGroup& out)
         if (entry.enemy < 0) {
             DataContext::fail("an encounter names no enemy:", member.value(0));
         }
-        entry.first = DataContext::intValue(member, 1);
-        entry.second = DataContext::intValue(member, 2);
-        if (entry.first < 0 || entry.first >= kRows || entry.second < 0 || entry.second >= kColumns) {
-            DataContext::fail("an encounter member stands outside the 3 x 5 field:", member.value(0));
-        }
+        entry.first = DataContext::intValue(member, kGroupTable, 1);
+        entry.second = DataContext::intValue(member, kGroupTable, 2);
     }
     if (const Nml::Attribute* priority = element.findAttribute("priority")) {
-        out.priority = DataContext::floatValue(*priority);
-        if (out.priority < 0.0f) {
-            DataContext::fail("an encounter group has a priority below 0:", priority->value(0));
-        }
+        out.priority = DataContext::floatValue(*priority, kGroupTable);
     }
     out.rank = readPercent(element, "rank", 0.0f);
     out.backAttack = readPercent(element, "backAttack", 1.0f);

@@ -7,10 +7,22 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include "Tarvik/Math/Functions.h"
 
 #include <climits>
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kDropNumbers[] = {
+    {"drop", 1, 0, TableBounds::kPercent, 0, "the chance an enemy leaves the tool, in percent"},
+};
+const Nml::NumberTable kDropTable("src/data/enemy.txt", "enemy", kDropNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
@@ -80,7 +92,7 @@ void Database::Enemy::read(const Nml::Element& element)
     for (int32_t k = 0; k < dropCount; ++k) {
         const Nml::Attribute& drop = *element.findAttribute("drop", k);
         drops.element(k)->tool = tools.find(drop.value(0));
-        drops.element(k)->rate = DataContext::intValue(drop, 1);
+        drops.element(k)->rate = DataContext::intValue(drop, kDropTable, 1);
     }
     const int32_t materialCount = element.attributeCount("materials");
     materials.setSize(materialCount);

@@ -3,6 +3,19 @@
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kLinkNumbers[] = {
+    {"link", 0, 0, INT32_MAX, 0, "the number of the cell a link leaves from, as its map's numbers hold it"},
+    {"link", 2, 0, INT32_MAX, 0, "the number of the cell a link arrives at"},
+};
+const Nml::NumberTable kLinkTable("map document", "", kLinkNumbers);
+// clang-format on
+
+} // namespace
 
 int32_t Database::LinkList::find(int32_t number, const Site*& site, const char*& file, int32_t& destination) const
 {
@@ -27,9 +40,10 @@ void Database::LinkList::read(const Nml::Element& element, const Site* site)
     for (int32_t k = 0; k < n; ++k) {
         const Nml::Attribute& attribute = *element.findAttribute("link", k);
         if (attribute.valueCount() < 2) {
-            add(DataContext::intValue(attribute, 0), "", 0, site);
+            add(DataContext::intValue(attribute, kLinkTable, 0), "", 0, site);
         } else {
-            add(DataContext::intValue(attribute, 0), attribute.value(1), DataContext::intValue(attribute, 2), site);
+            add(DataContext::intValue(attribute, kLinkTable, 0), attribute.value(1),
+                DataContext::intValue(attribute, kLinkTable, 2), site);
         }
     }
 }

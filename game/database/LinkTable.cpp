@@ -2,12 +2,28 @@
 
 #include "database/SiteTable.h"
 #include "database/values/DataContext.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 
 #include <map>
 #include <string>
 #include <utility>
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kEscapeNumbers[] = {
+    {"escape", 1, 0, INT32_MAX, 0, "the number of the cell a flight from a fight leaves the party on"},
+};
+const Nml::NumberTable kEscapeTable("src/data/map/link.txt", "", kEscapeNumbers);
+constexpr Nml::NumberDeclaration kJumpNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of a cell a jump leaves from or arrives at"},
+};
+const Nml::NumberTable kJumpTable("src/data/map/link.txt", "jump.begin", kJumpNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
@@ -119,7 +135,8 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         if (escape.valueCount() < 2) {
             DataContext::fail("an escape needs file, number:", escape.value(0));
         }
-        point((prefix + fileValue(escape, 0)).c_str()).links.add(DataContext::intValue(escape, 1), "", 0, nullptr);
+        point((prefix + fileValue(escape, 0)).c_str())
+            .links.add(DataContext::intValue(escape, kEscapeTable, 1), "", 0, nullptr);
     }
 }
 
@@ -129,8 +146,9 @@ void Database::LinkTable::readJump(const Nml::Element& element, const SiteTable&
     const Nml::Element& end = DataContext::requireChild(element, "end");
     const Site* site = sites.find(textOf(end, "site"));
     point(fileOf(begin, "file"))
-        .links.add(DataContext::intValue(DataContext::requireAttribute(begin, "position")), fileOf(end, "file"),
-                   DataContext::intValue(DataContext::requireAttribute(end, "position")), site);
+        .links.add(DataContext::intValue(DataContext::requireAttribute(begin, "position"), kJumpTable),
+                   fileOf(end, "file"), DataContext::intValue(DataContext::requireAttribute(end, "position"), kJumpTable),
+                   site);
 }
 
 void Database::LinkTable::readContainers(const Nml::Element& element)

@@ -3,8 +3,25 @@
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <cstring>
+
+namespace {
+
+// clang-format off
+// A kept-out cell stands within a map, whose side is far below a thousand
+// cells.
+constexpr Nml::NumberDeclaration kObjectNumbers[] = {
+    {"keepOut", 0, -1024, 1024, 0, "a kept-out cell's offset along x, in cells"},
+    {"keepOut", 1, -1024, 1024, 0, "a kept-out cell's offset along y, in cells"},
+    {"lighting", 0, INT32_MIN, INT32_MAX, 0, "a switch for the field's lights: any number but 0"},
+    {"disappear", 0, INT32_MIN, INT32_MAX, 0, "a switch for fading before the camera: any number but 0"},
+};
+const Nml::NumberTable kObjectTable("src/picture/map/object/list.txt", "object", kObjectNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::MapObject::read(const Nml::Element& element)
 {
@@ -20,17 +37,17 @@ void Database::MapObject::read(const Nml::Element& element)
     keepOutY.setSize(pairs);
     for (int32_t i = 0; i < pairs; ++i) {
         const Nml::Attribute* pair = element.findAttribute("keepOut", i);
-        *keepOutX.element(i) = DataContext::intValue(*pair);
-        *keepOutY.element(i) = DataContext::intValue(*pair, 1);
+        *keepOutX.element(i) = DataContext::intValue(*pair, kObjectTable);
+        *keepOutY.element(i) = DataContext::intValue(*pair, kObjectTable, 1);
     }
 
     materials.setSize(element.childCount("materials"));
     for (int32_t i = 0; i < materials.count(); ++i) {
         materials.element(i)->load(*element.findChild("materials", i));
     }
-    lighting = DataContext::intValue(DataContext::requireAttribute(element, "lighting")) != 0;
+    lighting = DataContext::intValue(DataContext::requireAttribute(element, "lighting"), kObjectTable) != 0;
     const Nml::Attribute* vanish = element.findAttribute("disappear");
-    disappear = vanish && DataContext::intValue(*vanish) != 0;
+    disappear = vanish && DataContext::intValue(*vanish, kObjectTable) != 0;
 }
 
 void Database::MapObject::load()

@@ -4,8 +4,22 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <cstring>
+
+namespace {
+
+// clang-format off
+// A cell of a map holds its chip as x and y of 8 bits each.
+constexpr Nml::NumberDeclaration kChipNumbers[] = {
+    {"x", 0, 0, 255, 0, "a chip's column in the chip layer's cells"},
+    {"y", 0, 0, 255, 0, "a chip's row in the chip layer's cells"},
+};
+const Nml::NumberTable kChipTable("src/picture/map/list.txt", "chip", kChipNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::MapPictures::load()
 {
@@ -53,8 +67,8 @@ void Database::MapPictures::readWall(Wall& wall, const Nml::Element& element)
 
 void Database::MapPictures::readChip(Chip& chip, const Nml::Element& element)
 {
-    chip.x = DataContext::intValue(DataContext::requireAttribute(element, "x"));
-    chip.y = DataContext::intValue(DataContext::requireAttribute(element, "y"));
+    chip.x = DataContext::intValue(DataContext::requireAttribute(element, "x"), kChipTable);
+    chip.y = DataContext::intValue(DataContext::requireAttribute(element, "y"), kChipTable);
     if (const Nml::Attribute* wall = element.findAttribute("wall")) {
         chip.wall = findWall(DataContext::text(*wall));
     }
@@ -84,7 +98,7 @@ void Database::MapPictures::loadObjects()
         }
         DataContext::setRecord(k++);
         const Nml::Attribute& number = DataContext::requireAttribute(element, "number");
-        const int32_t index = DataContext::intValue(number);
+        const int32_t index = DataContext::anyIntValue(number);
         if (index < 0 || index >= n) {
             DataContext::fail("object number outside the list:", number.value(0));
         }

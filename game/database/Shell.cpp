@@ -8,6 +8,18 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kEquipNumbers[] = {
+    {"slot", 0, 0, Database::Shell::kEquipmentSlots - 1, 0, "an equipment slot"},
+};
+const Nml::NumberTable kEquipTable("src/data/shell.txt", "shell.equip", kEquipNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::StatusPair::read(const Nml::Element& element)
 {
@@ -48,11 +60,8 @@ void Database::Shell::read(const Nml::Element& element)
     const int32_t equipCount = element.childCount("equip");
     for (int32_t k = 0; k < equipCount; ++k) {
         const Nml::Element& equip = *element.findChild("equip", k);
-        const int32_t slot = DataContext::intValue(DataContext::requireAttribute(equip, "slot"));
+        const int32_t slot = DataContext::intValue(DataContext::requireAttribute(equip, "slot"), kEquipTable);
         const char* toolName = DataContext::requireAttribute(equip, "name").value(0);
-        if (slot < 0 || slot >= kEquipmentSlots) {
-            DataContext::fail("equipment slot outside 0-5 for", toolName);
-        }
         equipment[slot] = database.tools().find(toolName);
     }
 

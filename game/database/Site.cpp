@@ -4,15 +4,29 @@
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kSitePlaceNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell the party arrives on, as its map's numbers hold it"},
+    {"save", 0, 0, 2, 0, "where the camp saves: 0 nowhere, 1 and 2 the camp's two ways"},
+    {"angle", 0, -360, 360, 0, "degrees the camera looks down past the field's own, a turn either way"},
+};
+const Nml::NumberTable kSitePlaceTable("src/data/map/list.txt", "site", kSitePlaceNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::Site::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     requireReadableSavedName(name);
     file.assign(DataContext::fileName(DataContext::requireAttribute(element, "file")));
-    position = DataContext::intValue(DataContext::requireAttribute(element, "position"));
+    position = DataContext::intValue(DataContext::requireAttribute(element, "position"), kSitePlaceTable);
     encounter.read(DataContext::requireChild(element, "encounter"));
-    save = DataContext::intValue(DataContext::requireAttribute(element, "save"));
+    save = DataContext::intValue(DataContext::requireAttribute(element, "save"), kSitePlaceTable);
     BGM.assign(DataContext::requireAttribute(element, "BGM").value(0));
     spot = element.findAttribute("spot") != nullptr;
     if (const Nml::Attribute* attribute = element.findAttribute("scene")) {
@@ -20,7 +34,7 @@ void Database::Site::read(const Nml::Element& element)
     }
     // A plain number of degrees, not a percentage.
     if (const Nml::Attribute* attribute = element.findAttribute("angle")) {
-        angle = DataContext::floatValue(*attribute);
+        angle = DataContext::floatValue(*attribute, kSitePlaceTable);
     }
     const Nml::Attribute* attribute = element.findAttribute("print");
     print.assign(attribute ? attribute->value(0) : name.text());

@@ -8,15 +8,31 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <string>
+
+namespace {
+
+// clang-format off
+// The ID, overwrite rule and parameter are only compared with one another.
+constexpr Nml::NumberDeclaration kStateNumbers[] = {
+    {"ID", 0, INT32_MIN, INT32_MAX, 0, "the kind of a state, which its effects name"},
+    {"vanish", 0, 0, TableBounds::kPercent, 0, "the chance a state leaves at a turn's end, in percent"},
+    {"overWrite", 0, INT32_MIN, INT32_MAX, 0, "which states of its ID a new one replaces"},
+    {"parameter", 0, INT32_MIN, INT32_MAX, 0, "what tells states of one ID apart"},
+};
+const Nml::NumberTable kStateTable("src/data/state.txt", "state", kStateNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
 void readInt(const Nml::Element& element, const char* key, int32_t& out)
 {
     if (const Nml::Attribute* attribute = element.findAttribute(key)) {
-        out = DataContext::intValue(*attribute);
+        out = DataContext::intValue(*attribute, kStateTable);
     }
 }
 
@@ -25,7 +41,7 @@ void readInt(const Nml::Element& element, const char* key, int32_t& out)
 void Database::State::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
-    ID = DataContext::intValue(DataContext::requireAttribute(element, "ID"));
+    ID = DataContext::intValue(DataContext::requireAttribute(element, "ID"), kStateTable);
     timer = DataContext::boundedValue(element, "timer", timer, 0, TableBounds::kTurns);
     readInt(element, "vanish", vanish);
     readInt(element, "overWrite", overWrite);

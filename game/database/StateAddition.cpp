@@ -5,12 +5,25 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+// Past 100 an addition is sure and passes the target's resistance too.
+constexpr Nml::NumberDeclaration kAdditionNumbers[] = {
+    {"accuracy", 0, 0, TableBounds::kPower, 0, "the chance a state is added, in percent"},
+};
+const Nml::NumberTable kAdditionTable("src/data/ability.txt", "ability.state", kAdditionNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::StateAddition::read(const Nml::Element& element)
 {
     const Nml::Attribute* name = element.findAttribute("name");
     state = Database::instance()->states().find(name ? name->value(0) : nullptr);
-    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"));
+    accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"), kAdditionTable);
     const Nml::Attribute* levelAttribute = element.findAttribute("level");
     level =
         levelAttribute ? DataContext::boundedValue(*levelAttribute, 0, -TableBounds::kLevel, TableBounds::kLevel) : 1;

@@ -3,8 +3,25 @@
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <cstring>
+
+namespace {
+
+// clang-format off
+// A covered cell stands within a map, whose side is far below a thousand
+// cells.
+constexpr Nml::NumberDeclaration kSymbolNumbers[] = {
+    {"collision", 0, -1024, 1024, 0, "a covered cell's offset along x, in cells"},
+    {"collision", 1, -1024, 1024, 0, "a covered cell's offset along y, in cells"},
+    {"reaction", 0, INT32_MIN, INT32_MAX, 0, "a switch for answering a touch: any number but 0"},
+    {"float", 0, INT32_MIN, INT32_MAX, 0, "a switch for floating: any number but 0"},
+};
+const Nml::NumberTable kSymbolTable("src/picture/symbol/list.txt", "symbol", kSymbolNumbers);
+// clang-format on
+
+} // namespace
 
 void Database::Symbol::read(const Nml::Element& element)
 {
@@ -18,12 +35,12 @@ void Database::Symbol::read(const Nml::Element& element)
         collisionY.setSize(pairs);
         for (int32_t i = 0; i < pairs; ++i) {
             const Nml::Attribute* pair = element.findAttribute("collision", i);
-            *collisionX.element(i) = DataContext::intValue(*pair);
-            *collisionY.element(i) = DataContext::intValue(*pair, 1);
+            *collisionX.element(i) = DataContext::intValue(*pair, kSymbolTable);
+            *collisionY.element(i) = DataContext::intValue(*pair, kSymbolTable, 1);
         }
     }
-    reaction = DataContext::intValue(DataContext::requireAttribute(element, "reaction")) != 0;
-    floats = DataContext::intValue(DataContext::requireAttribute(element, "float")) != 0;
+    reaction = DataContext::intValue(DataContext::requireAttribute(element, "reaction"), kSymbolTable) != 0;
+    floats = DataContext::intValue(DataContext::requireAttribute(element, "float"), kSymbolTable) != 0;
 }
 
 void Database::Symbol::makeCharacter(const char* characterName)

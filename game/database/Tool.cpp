@@ -8,8 +8,21 @@
 #include "database/values/TermTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <string>
+
+namespace {
+
+// clang-format off
+// Buying a tool of a negative price would add to the money.
+constexpr Nml::NumberDeclaration kToolNumbers[] = {
+    {"price", 0, 0, TableBounds::kMoney, 0, "a tool's price, which the money box shows in eight digits"},
+};
+const Nml::NumberTable kToolTable("src/data/tool.txt", "tool", kToolNumbers);
+// clang-format on
+
+} // namespace
 
 namespace {
 
@@ -57,15 +70,7 @@ void Database::Tool::read(const Nml::Element& element)
     readText(element, "help", help);
     readText(element, "script", script);
     icon = DatabaseServices::findGuiIcon(DataContext::requireAttribute(element, "icon").value(0));
-    price = DataContext::intValue(DataContext::requireAttribute(element, "price"));
-    // Buying a tool of a negative price would add to the money.
-    if (price < 0) {
-        DataContext::fail("a price below 0 for the tool", name.text());
-    }
-    if (price > TableBounds::kMoney) {
-        const std::string problem = "a price above " + std::to_string(TableBounds::kMoney) + " for the tool";
-        DataContext::fail(problem.c_str(), name.text());
-    }
+    price = DataContext::intValue(DataContext::requireAttribute(element, "price"), kToolTable);
 
     // The attribute "attack" and the child "attack" fill different fields,
     // as do the attribute and the child "defense".

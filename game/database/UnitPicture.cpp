@@ -1,18 +1,30 @@
 #include "database/UnitPicture.h"
 
 #include "database/values/DataContext.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/Nml/Attribute.h"
 
 #include "Tarvik/FileIO/Manager.h"
 
 #include <cstring>
 
+namespace {
+
+// clang-format off
+constexpr Nml::NumberDeclaration kUnitPictureNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 1, INT32_MIN, INT32_MAX, 0, "a unit picture's number, which it only hands on"},
+};
+const Nml::NumberTable kUnitPictureTable("src/picture/unit/list.txt", "", kUnitPictureNumbers);
+// clang-format on
+
+} // namespace
+
 void Database::UnitPicture::read(const Nml::Attribute& attribute)
 {
     name.assign(attribute.nameText());
     const char* value = DataContext::fileName(attribute.value(0));
     file.assign(value ? value : "");
-    number = float(DataContext::intValue(attribute, 1));
+    number = float(DataContext::intValue(attribute, kUnitPictureTable, 1));
 }
 
 void Database::UnitPicture::documentPath(String& path) const

@@ -119,7 +119,7 @@ std::string checkPictures(Database& database, size_t& documents)
     for (int32_t i = 0; i < objects.childCount("object"); ++i) {
         // The database has read each number by the same reader already.
         const Nml::Attribute* number = objects.findChild("object", i)->findAttribute("number");
-        const int32_t value = number ? DataContext::intValue(*number) : 0;
+        const int32_t value = number ? DataContext::anyIntValue(*number) : 0;
         if (number && !numbers.insert(value).second) {
             return std::string(Database::MapPictures::kObjectPath) + ": two objects have the number " +
                    std::to_string(value);

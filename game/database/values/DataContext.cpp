@@ -2,6 +2,7 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/LineBound.h"
 #include "foundation/text/Number.h"
 
@@ -191,17 +192,46 @@ const char* checkedNumber(const Nml::Attribute& attribute, int32_t index, int32_
 
 } // namespace
 
-int32_t DataContext::intValue(const Nml::Attribute& attribute, int32_t index)
+namespace {
+
+// Value index of the attribute within its declared range.
+template <class T> T declaredNumber(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index)
 {
-    int32_t value = 0;
-    checkedNumber(attribute, index, &value, nullptr);
+    const Nml::NumberDeclaration& number = table.at(attribute.nameText(), index);
+    const char* text = attribute.value(index);
+    if (!text) {
+        return static_cast<T>(number.fallback);
+    }
+    T value = 0;
+    const NumberProblem problem = readWithin(number.low, number.high, value, text);
+    if (problem != NumberProblem::None) {
+        DataContext::fail(describeNumberProblem(problem, attribute.nameText(), number.low, number.high).c_str(), text);
+    }
     return value;
 }
 
-float DataContext::floatValue(const Nml::Attribute& attribute, int32_t index)
+} // namespace
+
+int32_t DataContext::intValue(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index)
 {
-    float value = 0.0f;
-    checkedNumber(attribute, index, nullptr, &value);
+    return declaredNumber<int32_t>(attribute, table, index);
+}
+
+float DataContext::floatValue(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index)
+{
+    return declaredNumber<float>(attribute, table, index);
+}
+
+int32_t DataContext::intValue(const Nml::Element& element, const char* key, const Nml::NumberTable& table)
+{
+    const Nml::Attribute* attribute = element.findAttribute(key);
+    return attribute ? intValue(*attribute, table) : table.at(key).fallback;
+}
+
+int32_t DataContext::anyIntValue(const Nml::Attribute& attribute)
+{
+    int32_t value = 0;
+    checkedNumber(attribute, 0, &value, nullptr);
     return value;
 }
 

@@ -6,6 +6,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+class NumberTable;
 } // namespace Nml
 
 // Where the data loaders are reading, so that bad data is reported with its
@@ -53,12 +54,22 @@ public:
     static const char* fileName(const char* value);
     static const Nml::Element& requireChild(const Nml::Element& element, const char* key);
 
-    // Value index of the attribute as a number (0 when it has no such
-    // value). A text that is no number, or one the reader cannot hold, stops
-    // the program naming the attribute and the text, rather than playing a
-    // wrapped or half-read value.
-    static int32_t intValue(const Nml::Attribute& attribute, int32_t index = 0);
-    static float floatValue(const Nml::Attribute& attribute, int32_t index = 0);
+    // Value index of the attribute by its declaration in the record's table
+    // (the declaration of the attribute's name and that index): the
+    // declaration's fallback when it has no such value. A text that is no
+    // number, one the reader cannot hold, or one outside the declared range
+    // stops the program naming the attribute and the text, rather than
+    // playing a wrapped, half-read or senseless value. The float is the
+    // reader's float result, which keeps fractions, within the same range.
+    static int32_t intValue(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index = 0);
+    static float floatValue(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index = 0);
+    // The element's attribute of the key by its declaration; the fallback
+    // when the element has none.
+    static int32_t intValue(const Nml::Element& element, const char* key, const Nml::NumberTable& table);
+    // A number the reader holds, whatever its size: only for a number whose
+    // range the reader checks itself against what it indexes (an object's
+    // place in its list).
+    static int32_t anyIntValue(const Nml::Attribute& attribute);
     // Value 0 as a colour's 32 bits ("xff302820"), which no int range
     // holds; anything else stops the program likewise.
     static uint32_t colorValue(const Nml::Attribute& attribute);

@@ -11,7 +11,7 @@ void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Ele
     const TermTable* terms = TermTable::instance();
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
-        cells[i] = attribute ? DataContext::intValue(*attribute) : 0;
+        cells[i] = attribute ? DataContext::anyIntValue(*attribute) : 0;
     }
 }
 

@@ -336,11 +336,11 @@ TEST_F(DatabaseTest, BadDataStopsWithTheDocumentAndRecord)
         // parry above 100 makes the hit it answers a heal, a negative price
         // adds money when bought.
         {Fixture::kStates, "ability{ name a; power{ } attack{ } auto{ accuracy 1; parry 150; target 術; } }", "",
-         "ability.txt record 0: a trigger's \"parry\" outside 0-100 \\(150\\) in the ability \"a\""},
+         "ability.txt record 0: \"parry\" outside 0 to 100: \"150\""},
         {Fixture::kStates, "ability{ name a; power{ } attack{ } auto{ accuracy 1; parry -1; target 術; } }", "",
-         "a trigger's \"parry\" outside 0-100 \\(-1\\) in the ability \"a\""},
+         "\"parry\" outside 0 to 100: \"-1\""},
         {Fixture::kStates, Fixture::kAbilities, "tool{ name 薬草; icon b; price 0; } tool{ name a; icon b; price -5; }",
-         "tool.txt record 1: a price below 0 for the tool \"a\""},
+         "tool.txt record 1: \"price\" outside 0 to 99999999: \"-5\""},
     };
     for (const Case& c : cases) {
         EXPECT_DEATH(load(c.states, c.abilities, c.tools), c.message) << c.message;

@@ -116,7 +116,7 @@ TEST_F(RecordTest, ShellReadsGrowthAbilitiesAndEquipment)
 TEST_F(RecordTest, ShellEquipmentSlotOutsideTheSixStops)
 {
     EXPECT_DEATH(loadAll(kRaces, kEnemies, "shell{ name 甲; status{ } startingStatus{ } equip{ slot 6; name 短剣; } }"),
-                 "src/data/shell.txt record 0: equipment slot outside 0-5");
+                 "src/data/shell.txt record 0: \"slot\" outside 0 to 5: \"6\"");
 }
 
 TEST_F(RecordTest, EnemyReadsItsFieldsWithTheirDefaults)
@@ -315,15 +315,15 @@ TEST_F(RecordTest, EnemyThatWouldSpoilAFightIsRefusedAtLoad)
         {"enemy{ name 甲; level 1; status{ HP -5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
         {"enemy{ name 甲; level 1; status{ 腕力 5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } number 17; ability 斬り; }",
-         u8"enemy.txt record 4: a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+         u8"enemy.txt record 4: \"number\" outside 0 to 16: \"17\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ }"
          " action{ number 1000; action{ number 1000; ability 斬り; } } }",
-         u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+         u8"enemy.txt record 4: \"number\" outside 0 to 16: \"1000\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } next{ number -1; ability 斬り; } }",
-         u8"a behaviour \"number\" outside 0-16 in the enemy \"甲\""},
+         u8"enemy.txt record 4: \"number\" outside 0 to 16: \"-1\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } auto{ ability 斬り; trigger{ accuracy 1; parry 101; "
          "target 術; } } }",
-         u8"enemy.txt record 4: a trigger's \"parry\" outside 0-100 \\(101\\) in the enemy \"甲\""},
+         u8"enemy.txt record 4: \"parry\" outside 0 to 100: \"101\""},
         // Rising as itself, at once or by way of another, never ends.
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } metamorphose{ name 甲; expression 1; } }",
          u8"enemy.txt record 4: metamorphoses lead back to the enemy itself: \"甲\""},

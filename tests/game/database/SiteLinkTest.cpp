@@ -129,20 +129,20 @@ TEST_F(SiteLinkTest, EncounterNamingNothingOrDamagedIsRefused)
         // The unit would be set down on another cell than the one written.
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
          " group{ member 鼠,9,9; } } }",
-         u8"list.txt record 0: an encounter member stands outside the 3 x 5 field: \"鼠\""},
+         u8"list.txt record 0: \"member\" outside 0 to 2: \"9\""},
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
          " group{ member 鼠,-3,40; } } }",
-         u8"list.txt record 0: an encounter member stands outside the 3 x 5 field: \"鼠\""},
+         u8"list.txt record 0: \"member\" outside 0 to 2: \"-3\""},
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
          " group{ member 鼠,0,5; } } }",
-         u8"outside the 3 x 5 field"},
+         u8"list.txt record 0: \"member\" outside 0 to 4: \"5\""},
         // No group could be drawn.
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
          " group{ race 獣; priority 0; } group{ member 鼠,0,0; priority 0; } } }",
          u8"list.txt record 0: every group of the encounter has the priority \"0\""},
         {"site{ name 町; file t; BGM b; position 1; save 1; encounter{ scene s; frequency 100;"
          " group{ race 獣; priority -50; } group{ member 鼠,0,0; } } }",
-         u8"list.txt record 0: an encounter group has a priority below 0: \"-50\""},
+         u8"list.txt record 0: \"priority\" outside 0 to 9999: \"-50\""},
         {"site{ name 町; BGM b; position 1; save 1; encounter{ none; } }",
          u8"list.txt record 0: missing attribute \"file\""},
     };

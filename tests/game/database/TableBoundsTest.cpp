@@ -82,7 +82,7 @@ const BoundCase kBoundCases[] = {
      u8"\"精神\" outside 0 to 100"},
     // Money: a tool's price, an enemy's score, a container's money.
     {"tool.txt", "tool{ name 限; icon 薬; price #; }", "99999999", "100000000",
-     u8"a price above 99999999 for the tool \"限\""},
+     u8"\"price\" outside 0 to 99999999"},
     {"enemy.txt", "enemy{ name 限; level 1; score #; status{ HP 5; } defense{ } }", "99999999", "100000000",
      u8"\"score\" outside 0 to 99999999"},
     {"map/container.txt", "site{ folder w; map{ file town; container{ position 2; money #; } } }", "99999999",

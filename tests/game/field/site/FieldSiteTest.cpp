@@ -365,7 +365,7 @@ TEST_F(SiteFlowTest, ABadRecordOfAMapDocumentEndsTheGameNamingTheDocument)
         {"encounter{ scene 森; frequency 100; group{ race 竜; } } script{ } start{ }",
          "src/data/map/w/town.txt: an encounter names no race:"},
         {"encounter{ scene 森; frequency 100; group{ priority -1; } } script{ } start{ }",
-         "src/data/map/w/town.txt: an encounter group has a priority below 0:"},
+         "src/data/map/w/town.txt: \"priority\" outside 0 to 9999: \"-1\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.document);
