@@ -1,6 +1,7 @@
 #include "interface/music/BGMTrack.h"
 
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/Number.h"
 
 #include "Tarvik/Base/Assert.h"
@@ -12,6 +13,17 @@
 #include <string>
 
 namespace {
+
+// Any volume factor plays safely (the music task holds the product to its
+// steps), so one past the loudest that sounds different is only told of.
+// clang-format off
+constexpr Nml::NumberDeclaration kTrackNumbers[] = {
+    {"loop", 0, 0, BGMTrack::kLongestSeconds, 0, "where a track loops back to, in seconds"},
+    {"crossFade", 0, 0, BGMTrack::kLongestSeconds, 0, "how long a track fades into the next, in seconds"},
+    {"volume", 0, 0, INT32_MAX, 1, "a track's volume factor; above 10 it sounds as 10"},
+};
+// clang-format on
+const Nml::NumberTable kTrackTable("bgm/bgm.txt", "track", kTrackNumbers);
 
 const Nml::Attribute& required(const Nml::Element& element, const char* key)
 {
@@ -31,22 +43,18 @@ const Nml::Attribute& required(const Nml::Element& element, const char* key)
     Tarvik::dataRefused(__FILE__, __LINE__, what.c_str());
 }
 
-// Value 0 through the checked reader, within low..high: "4.5" or "1e9" would
-// otherwise play as some other number, and a number past the bounds as
-// silence or a stream that never loops.
-float number(const Nml::Element& element, const Nml::Attribute& attribute, const char* list, int32_t low,
-             int32_t high)
+// Value 0 by its declaration: "4.5" or "1e9" would otherwise play as some
+// other number, and a number past the range as silence or a stream that
+// never loops.
+float number(const Nml::Element& element, const Nml::Attribute& attribute, const char* list)
 {
+    const Nml::NumberDeclaration& declared = kTrackTable.at(attribute.nameText());
     const char* text = attribute.value(0);
-    float value = 0.0f;
-    const NumberProblem problem = text ? readNumber(nullptr, &value, text) : NumberProblem::None;
+    float value = static_cast<float>(declared.fallback);
+    const NumberProblem problem =
+        text ? readWithin(declared.low, declared.high, value, text) : NumberProblem::None;
     if (problem != NumberProblem::None) {
-        refuse(element, list, describeNumberProblem(problem, attribute.nameText()), text);
-    }
-    if (!(value >= float(low) && value <= float(high))) {
-        refuse(element, list,
-               std::string("\"") + attribute.nameText() + "\" outside " + std::to_string(low) + " to " +
-                   std::to_string(high) + ":",
+        refuse(element, list, describeNumberProblem(problem, attribute.nameText(), declared.low, declared.high),
                text);
     }
     return value;
@@ -79,15 +87,12 @@ void BGMTrack::read(const Nml::Element& element, const char* list)
     path.append("bgm/");
     path.append(file);
     path.append(".ogg");
-    loop = number(element, required(element, "loop"), list, 0, kLongestSeconds);
+    loop = number(element, required(element, "loop"), list);
     if (const Nml::Attribute* a = element.findAttribute("crossFade")) {
-        crossFade = number(element, *a, list, 0, kLongestSeconds);
+        crossFade = number(element, *a, list);
     }
     if (const Nml::Attribute* a = element.findAttribute("volume")) {
-        // Any factor plays safely (the music task holds the product to its
-        // steps), so one past the loudest that sounds different is only
-        // told of.
-        volume = number(element, *a, list, 0, INT32_MAX);
+        volume = number(element, *a, list);
         if (volume > float(kLoudestVolume)) {
             gDebugStream << "BGM : " << list << " track \"" << element.nameText() << "\": \"volume\" "
                          << a->value(0) << " above " << std::to_string(kLoudestVolume) << " sounds as "
