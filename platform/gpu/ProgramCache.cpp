@@ -52,6 +52,14 @@ void report(const std::string& path, const char* what)
     platform::debugOutput(("ProgramCache: " + path + ": " + what + "\n").c_str());
 }
 
+// A failed save says what the system gave as its cause (a permission, a full
+// disk), read from errno before anything else can change it.
+void reportCause(const std::string& path, const char* what)
+{
+    const int cause = errno;
+    report(path, (std::string(what) + ": " + std::strerror(cause) + ": the linked programs are not kept").c_str());
+}
+
 bool endsWith(const char* name, const char* suffix)
 {
     const std::size_t length = std::strlen(name);
@@ -346,7 +354,7 @@ void ProgramCache::begin()
     std::vector<Item> items = snapshot();
     const std::string folder = mPath.substr(0, mPath.rfind('/'));
     if (!makeFolders(folder)) {
-        report(folder, "not a folder and cannot be made one: the linked programs are not kept");
+        reportCause(folder, "cannot be made a folder");
         mSaving = false;
         return;
     }
@@ -357,7 +365,7 @@ void ProgramCache::begin()
     writing->temporary = mPath + ".XXXXXX" + kTemporarySuffix;
     writing->fd = mkostemps(writing->temporary.data(), sizeof kTemporarySuffix - 1, O_CLOEXEC);
     if (writing->fd < 0) {
-        report(folder, "no temporary file can be made: the linked programs are not kept");
+        reportCause(folder, "no temporary file can be made");
         mSaving = false;
         return;
     }

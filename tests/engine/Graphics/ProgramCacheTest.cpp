@@ -559,6 +559,25 @@ TEST(ProgramCache, WritesAFewSecondsAfterAChangeASliceAStep)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1) << "no temporary left";
 }
 
+// A save that cannot make its folder says why, as the system gave it: here a
+// plain file stands where the folder would be.
+TEST(ProgramCache, ASaveThatCannotMakeItsFolderNamesTheCause)
+{
+    CacheFolder folder;
+    writeFile(folder.path.string(), "a plain file");
+    testing::internal::CaptureStderr();
+    {
+        ProgramCache cache("driver\n", (folder.path / "tarvik").string());
+        cache.store(1, binaryOf({1}));
+        cache.save();
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("ProgramCache: " + (folder.path / "tarvik").string() +
+                       ": cannot be made a folder: Not a directory: the linked programs are not kept\n"),
+              std::string::npos)
+        << log;
+}
+
 // The temporary file is the save's own: a link planted at a name it might
 // take is not followed, and the temporaries that a writer which died left
 // are removed, while a live writer's are not.
