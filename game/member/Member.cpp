@@ -14,6 +14,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <algorithm>
 #include <climits>
@@ -36,6 +37,27 @@ void setProblem(String& problem, const char* what, const char* name)
 {
     problem.assign((std::string(what) + " \"" + (name ? name : "") + "\"").c_str());
 }
+
+constexpr Nml::NumberDeclaration kGhostNumbers[] = {
+    {"experience", 0, 0, INT32_MAX, 0, "experience gathered"},
+    // No more than the EP status value, which the reader checks after; the
+    // status value keeps the same range, so that either end holds both.
+    {"EP", 0, 0, TableBounds::kStatus, 0, "EP left"},
+};
+const Nml::NumberTable kGhostTable("save", "party.ghost", kGhostNumbers);
+// Keyed by the status and skill names of the term table; each is read in
+// the range of every status value, then HP at its own.
+constexpr Nml::NumberDeclaration kStatusNumbers[] = {
+    // A member with no HP left is no state play keeps: a fight's loss
+    // leaves them at 1.
+    {"HP", 0, 1, TableBounds::kStatus, 1, "hit points left"},
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kStatus, 0, "a status value"},
+};
+const Nml::NumberTable kStatusTable("save", "party.ghost.status", kStatusNumbers);
+constexpr Nml::NumberDeclaration kSkillNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, SkillValues::kMaxLevel, 0, "a skill level"},
+};
+const Nml::NumberTable kSkillTable("save", "party.ghost.skill", kSkillNumbers);
 
 } // namespace
 
@@ -258,23 +280,23 @@ void Member::write(Nml::Element& element) const
 
 void Member::readSavedNumbers(const Nml::Element& element, Nml::NumberCheck& check)
 {
-    experience = check.read(element, "experience", 0, 0, INT32_MAX);
-    mEP = check.read(element, "EP", 0, 0, INT32_MAX);
+    experience = check.read(element, kGhostTable.at("experience"));
+    mEP = check.read(element, kGhostTable.at("EP"));
     const std::string place = check.place();
     check.setPlace(place + ".status");
     status.clear();
     if (const Nml::Element* child = element.findChild("status")) {
-        status.read(*child, check, 0, TableBounds::kStatus);
+        const Nml::NumberDeclaration& value = kStatusTable.at(Nml::NumberDeclaration::kEveryOtherKey);
+        status.read(*child, check, value.low, value.high);
     }
-    // A member with no HP left is no state play keeps: a fight's loss
-    // leaves them at 1.
-    if (status.HP < 1) {
+    if (status.HP < kStatusTable.at("HP").low) {
         check.fail(TermTable::instance()->statusName(0), "lies below 1");
     }
     check.setPlace(place + ".skill");
     skills.clear();
     if (const Nml::Element* child = element.findChild("skill")) {
-        skills.read(*child, check, 0, SkillValues::kMaxLevel);
+        const Nml::NumberDeclaration& level = kSkillTable.at(Nml::NumberDeclaration::kEveryOtherKey);
+        skills.read(*child, check, level.low, level.high);
     }
     check.setPlace(place);
     if (mEP > status.EP) {

@@ -10,6 +10,7 @@
 #include "database/variables/VariableStore.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/Number.h"
 
 #include <set>
@@ -316,4 +317,26 @@ int32_t ScriptLoad::requiredInt(const Nml::Element& element, const char* key, in
 float ScriptLoad::requiredFloat(const Nml::Element& element, const char* key, float fallback)
 {
     return requiredText(element, key) ? floatValue(element, element.findAttribute(key), 0, fallback) : fallback;
+}
+
+int32_t ScriptLoad::declaredInt(const Nml::Element& element, const Nml::NumberDeclaration& number)
+{
+    const Nml::Attribute* attribute = element.findAttribute(number.key);
+    const char* text = attribute ? attribute->value(number.index) : nullptr;
+    if (!text) {
+        return number.fallback;
+    }
+    int32_t value = 0;
+    const NumberProblem problem = readNumber(&value, nullptr, text);
+    if (problem != NumberProblem::None) {
+        report(element, describeNumberProblem(problem, number.key).c_str(), text);
+        return number.fallback;
+    }
+    if (!number.holds(value)) {
+        const std::string what = std::string(number.key) + " lies outside " + std::to_string(number.low) + " to " +
+                                 std::to_string(number.high) + " (" + number.meaning + "):";
+        report(element, what.c_str(), text);
+        return number.clamped(value);
+    }
+    return value;
 }

@@ -11,6 +11,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+struct NumberDeclaration;
 } // namespace Nml
 namespace ScriptHost {
 class PlayState;
@@ -186,5 +187,11 @@ int32_t optionalInt(const Nml::Element& element, const char* key, int32_t fallba
 // reported as requiredText reports it, and gives the fallback.
 int32_t requiredInt(const Nml::Element& element, const char* key, int32_t fallback = 0);
 float requiredFloat(const Nml::Element& element, const char* key, float fallback = 0.0f);
+// The element's number by its declaration (foundation/Nml/NumberTable.h):
+// a text that is no number is reported as intValue reports it and gives the
+// fallback; a number past the declared range is reported, naming the
+// range, and gives the range's nearer end. A missing attribute gives the
+// fallback without a word.
+int32_t declaredInt(const Nml::Element& element, const Nml::NumberDeclaration& number);
 
 } // namespace ScriptLoad

@@ -2,21 +2,45 @@
 
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
+#include "script/ScriptLog.h"
 
 #include "database/variables/VariableStore.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 
-namespace {
+ScriptIntegerSetting::ScriptIntegerSetting(const Nml::Element& element) : mWhere(ScriptLoad::describe(element)) {}
 
-// The data's arithmetic wraps instead of overflowing.
-void addTo(int32_t& variable, int32_t amount)
+void ScriptIntegerSetting::set(int32_t& variable, const char* name, int32_t value)
 {
-    variable = static_cast<int32_t>(uint32_t(variable) + uint32_t(amount));
+    store(variable, name, value);
 }
 
-} // namespace
+void ScriptIntegerSetting::add(int32_t& variable, const char* name, int32_t amount)
+{
+    const Nml::NumberDeclaration& declared = VariableStore::savedIntegers().at(name);
+    if (declared.low == INT32_MIN && declared.high == INT32_MAX) {
+        // The data's arithmetic wraps instead of overflowing.
+        variable = static_cast<int32_t>(uint32_t(variable) + uint32_t(amount));
+        return;
+    }
+    // A wrapped sum of a kept integer would land at its other end.
+    store(variable, name, int64_t(variable) + amount);
+}
 
-ScriptVariableCommand::ScriptVariableCommand(const Nml::Element& element)
+void ScriptIntegerSetting::store(int32_t& variable, const char* name, int64_t value)
+{
+    variable = VariableStore::kept(name, value);
+    if (variable != value && !mLogged) {
+        mLogged = true;
+        const Nml::NumberDeclaration& declared = VariableStore::savedIntegers().at(name);
+        const std::string range = std::to_string(declared.low) + " to " + std::to_string(declared.high);
+        ScriptLog::line("Script : ", mWhere.c_str(), (std::string(": sets ") + name + " to ").c_str(),
+                        (std::to_string(value) + ", kept at " + std::to_string(variable) + ", as it holds ").c_str(),
+                        range.c_str());
+    }
+}
+
+ScriptVariableCommand::ScriptVariableCommand(const Nml::Element& element) : mSetting(element)
 {
     const char* name = ScriptLoad::requiredText(element, "name");
     const char* value = ScriptLoad::requiredText(element, "value");
@@ -35,7 +59,7 @@ int32_t Script::Let::execute(ScriptHost::PlayState& state)
     if (isComplete()) {
         const int32_t value = mValue.evaluate();
         if (int32_t* variable = mName.find(state.variables())) {
-            *variable = value;
+            mSetting.set(*variable, mName.text(), value);
         }
     }
     return kNext;
@@ -46,7 +70,7 @@ int32_t Script::Increase::execute(ScriptHost::PlayState& state)
     if (isComplete()) {
         const int32_t value = mValue.evaluate();
         if (int32_t* variable = mName.find(state.variables())) {
-            addTo(*variable, value);
+            mSetting.add(*variable, mName.text(), value);
         }
     }
     return kNext;
@@ -96,7 +120,7 @@ int32_t Script::FlagOff::execute(ScriptHost::PlayState& state)
     return kNext;
 }
 
-Script::Progress::Progress(const Nml::Element& element)
+Script::Progress::Progress(const Nml::Element& element) : mSetting(element)
 {
     mProgress.assign(kVariable);
     ScriptLoad::useName(ScriptLoad::Name::kInteger, kVariable);
@@ -106,7 +130,7 @@ Script::Progress::Progress(const Nml::Element& element)
 int32_t Script::Progress::execute(ScriptHost::PlayState& state)
 {
     if (int32_t* progress = mProgress.find(state.variables())) {
-        addTo(*progress, mAmount);
+        mSetting.add(*progress, kVariable, mAmount);
     }
     return kNext;
 }

@@ -5,12 +5,32 @@
 
 #include "foundation/text/String.h"
 
+#include <string>
+
 // The commands that change the play state's integer variables and flags.
 // Integers must have been declared by "head.txt" or created by createInteger
 // before a script sets them: a name the game does not declare is reported
 // when the script loads, and the command then does nothing while no integer
 // bears it. A command whose element lacks a required attribute is reported
 // when it loads and does nothing.
+
+// How a command stores into an integer. A script's arithmetic wraps round
+// as the data's does; an integer the game computes with (the money, the
+// progress, the energy, a site's level) is then kept within its declared
+// range, so that a save holds nothing its reader refuses, and the first time
+// a command goes past it one line names the document and the command.
+class ScriptIntegerSetting {
+public:
+    explicit ScriptIntegerSetting(const Nml::Element& element);
+    void set(int32_t& variable, const char* name, int32_t value);
+    void add(int32_t& variable, const char* name, int32_t amount);
+
+private:
+    void store(int32_t& variable, const char* name, int64_t value);
+
+    std::string mWhere;
+    bool mLogged = false;
+};
 
 // A named variable and an expression: the base of let and increase.
 class ScriptVariableCommand : public Script::Command {
@@ -21,6 +41,7 @@ protected:
 
     VariableStore::IntegerName mName;
     Expression mValue;
+    ScriptIntegerSetting mSetting;
 
 private:
     bool mComplete = false;
@@ -90,4 +111,5 @@ public:
 private:
     VariableStore::IntegerName mProgress;
     int32_t mAmount = 0;
+    ScriptIntegerSetting mSetting;
 };

@@ -32,5 +32,10 @@ constexpr int32_t kPercent = 100;
 // A tool's price, an enemy's score, a container's money: the money box
 // shows eight digits.
 constexpr int32_t kMoney = 99999999;
+// The story's progress, in hundredths of the story: at 100 the enemies of a
+// site without a fixed level stand at the top of their level rule.
+constexpr int32_t kProgress = 100;
+// The most energy there can be: the maximum at the last progress.
+constexpr int32_t kEnergy = kProgress * 90 + 1000;
 
 } // namespace TableBounds

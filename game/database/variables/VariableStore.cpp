@@ -2,6 +2,7 @@
 
 #include "database/Database.h"
 #include "database/FunctionTable.h"
+#include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
@@ -32,8 +33,15 @@ constexpr int32_t kIntegerBlock = 32;
 constexpr int32_t kFlagBlock = 16;
 constexpr int32_t kNameCapacity = 256;
 
+// What the game computes with is kept within what it stands for, so that
+// no sum of them leaves the int range; a script may set any other integer
+// to any int.
 constexpr Nml::NumberDeclaration kSavedIntegers[] = {
     {"score", 0, 0, INT32_MAX, 0, "the money"},
+    {"progress", 0, 0, TableBounds::kProgress, 0, "the story's progress in hundredths"},
+    // Below 0 once a drain took more than was left.
+    {"energy", 0, INT32_MIN, TableBounds::kEnergy, 0, "the energy left"},
+    {".レベル", 0, 0, TableBounds::kEnemyLevel, 0, "a site's fixed enemy level"},
     {Nml::NumberDeclaration::kEveryOtherKey, 0, INT32_MIN, INT32_MAX, 0, "an integer a script sets as it likes"},
 };
 const Nml::NumberTable kSavedIntegerTable("save", "flag.integer", kSavedIntegers);
@@ -243,7 +251,15 @@ void VariableStore::write(Nml::Element& element) const
 {
     Nml::Element& integers = *element.addChild("integer");
     for (PoolList<IntegerVariable>::Iterator i(mIntegers); !i.atEnd(); i.next()) {
-        integers.addAttribute(i.current()->name.text(), i.current()->value);
+        // Whatever set it past its range, the save holds what its reader
+        // takes back.
+        const IntegerVariable& variable = *i.current();
+        const int32_t saved = kept(variable.name.text(), variable.value);
+        if (saved != variable.value && gDebugStream.isCreated()) {
+            gDebugStream << "VariableStore : the integer " << variable.name.text() << " "
+                         << std::to_string(variable.value) << " is saved as " << std::to_string(saved) << Tarvik::endl;
+        }
+        integers.addAttribute(variable.name.text(), saved);
     }
     Nml::Element& strings = *element.addChild("string");
     for (PoolList<StringVariable>::Iterator i(mStrings); !i.atEnd(); i.next()) {
@@ -263,6 +279,11 @@ void VariableStore::write(Nml::Element& element) const
 const Nml::NumberTable& VariableStore::savedIntegers()
 {
     return kSavedIntegerTable;
+}
+
+int32_t VariableStore::kept(const char* name, int64_t value)
+{
+    return kSavedIntegerTable.at(name).clamped(value);
 }
 
 void VariableStore::checkIntegers(const Nml::Element& element, Nml::NumberCheck& check)

@@ -100,9 +100,14 @@ public:
 
     // Adds the children "integer", "string" and "boolean".
     void write(Nml::Element& element) const;
-    // The saved integers' declarations ("flag.integer"): the money 0 and up,
+    // The saved integers' declarations ("flag.integer"): the money, the
+    // progress, the energy and the sites' levels within what they stand for,
     // every other integer any int, as a script may set it so.
     static const Nml::NumberTable& savedIntegers();
+    // The value an integer of the name holds when set to value: within the
+    // range its declaration gives. Whatever sets a variable keeps it so, and
+    // the writer keeps what is saved so.
+    static int32_t kept(const char* name, int64_t value);
     // Declares from "head.txt", then takes the saved values (declaring what
     // the save names and "head.txt" does not); returns the number of flags.
     // Each saved integer is read once through the check, within its

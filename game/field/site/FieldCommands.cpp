@@ -6,17 +6,20 @@
 #include "database/ToolTable.h"
 #include "field/site/FieldSite.h"
 #include "field/site/FieldSymbol.h"
+#include "field/site/MotionCommand.h"
 #include "flow/commands/StageCommands.h"
 #include "flow/destination/SiteVariables.h"
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/files/NpFile.h"
 #include "picture/instance/Instance.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -28,6 +31,23 @@ Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
 }
 
 constexpr float kQuarterTurn = 90.0f;
+
+constexpr Nml::NumberDeclaration kStepNumbers[] = {
+    {"time", 0, 0, INT32_MAX, 0, "frames a step or wait takes"},
+    // For a move or a hop no more than MotionCommand::kLongestStep either
+    // way, which the reader checks after.
+    {"parameter", 0, INT32_MIN, INT32_MAX, 0, "a step's offset across (move, hop) or a cell's number (go, jump)",
+     true},
+    {"parameter", 1, INT32_MIN, INT32_MAX, 0, "a step's offset down (move, hop)", true},
+    {"parameter", 2, INT32_MIN, INT32_MAX, 0, "a value carried along"},
+    {"parameter", 3, INT32_MIN, INT32_MAX, 0, "a value carried along"},
+};
+const Nml::NumberTable kStepTable("src/data/map/", "*.move.command", kStepNumbers);
+
+constexpr Nml::NumberDeclaration kAngleNumbers[] = {
+    {"value", 0, -FieldSite::kAngleSteps, FieldSite::kAngleSteps, 0, "the camera's steps of 30 degrees, a turn either way"},
+};
+const Nml::NumberTable kAngleTable("src/data/map/", "*.setAngle", kAngleNumbers);
 
 void readText(String& out, const Nml::Element& element, const char* key)
 {
@@ -147,7 +167,12 @@ int32_t Script::FixSceneLevel::execute(ScriptHost::PlayState& state)
     return kNext;
 }
 
-Script::SetAngle::SetAngle(const Nml::Element& element) : FieldCommand("setAngle"), mValue(readInt(element, "value")) {}
+Script::SetAngle::SetAngle(const Nml::Element& element) : FieldCommand("setAngle")
+{
+    if (ScriptLoad::requiredText(element, "value")) {
+        mValue = ScriptLoad::declaredInt(element, kAngleTable.at("value"));
+    }
+}
 
 int32_t Script::SetAngle::execute(ScriptHost::PlayState& state)
 {
@@ -220,7 +245,9 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
         const Nml::Element& command = *element.findChild("command", i);
         Step& step = *mSteps.element(i);
         readText(step.name, command, "name");
-        step.time = readInt(command, "time");
+        if (ScriptLoad::requiredText(command, "time")) {
+            step.time = ScriptLoad::declaredInt(command, kStepTable.at("time"));
+        }
         if (const Nml::Attribute* number = command.findAttribute("number")) {
             step.number = ScriptLoad::intValue(command, number);
             // Each repetition is one more queued command, every time the
@@ -235,7 +262,16 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
                 ScriptLoad::report(command, "only four parameters are used of", "parameter");
             }
             for (int32_t p = 0; p < Step::kParameters && p < parameter->valueCount(); ++p) {
-                step.parameters[p] = ScriptLoad::intValue(command, parameter, p);
+                step.parameters[p] = ScriptLoad::declaredInt(command, kStepTable.at("parameter", p));
+            }
+            // A longer step would carry the symbol off towards the int
+            // range's end; it is cut to the longest.
+            int32_t* offsets = step.parameters;
+            if (!MotionCommand::stepsWithinReach(step.name.text(), offsets[0], offsets[1])) {
+                ScriptLoad::report(command, "a step is cut to 2 cells either way in", "parameter");
+                for (int32_t p = 0; p < 2; ++p) {
+                    offsets[p] = std::clamp(offsets[p], -MotionCommand::kLongestStep, MotionCommand::kLongestStep);
+                }
             }
         }
     }

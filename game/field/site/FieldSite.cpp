@@ -24,6 +24,7 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -122,7 +123,9 @@ void FieldSite::clear()
 
 float FieldSite::pitchBase() const
 {
-    return 37.0f + (mSite ? mSite->angle : 0.0f) + mAngleOffset;
+    // Held within a few turns, so that the vertical angle it starts takes it
+    // as a whole number whatever the data's angles.
+    return std::clamp(37.0f + (mSite ? mSite->angle : 0.0f) + mAngleOffset, -1440.0f, 1440.0f);
 }
 
 const EncounterTable* FieldSite::encounterTable() const

@@ -16,6 +16,7 @@
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "picture/instance/Instance.h"
 #include "picture/math/GameMath.h"
 
@@ -59,6 +60,23 @@ constexpr int32_t kLargestSavedAngle = (INT32_MAX - 89) / 30;
 // whole degree, so no yaw the field turns to is saved beyond it.
 constexpr int32_t kLargestSavedYaw = 1 << 24;
 
+constexpr Nml::NumberDeclaration kFieldNumbers[] = {
+    {"angle", 0, -kLargestSavedAngle, kLargestSavedAngle, 0, "the camera's steps of 30 degrees"},
+    {"fixAngle", 0, 0, 1, 0, "whether the camera's angle is fixed"},
+};
+const Nml::NumberTable kFieldTable("save", "field", kFieldNumbers);
+
+constexpr Nml::NumberDeclaration kSymbolNumbers[] = {
+    // No further than the queue's length, which the reader checks after.
+    {"threadPosition", 0, 0, INT32_MAX, 0, "the next queued command", true},
+    // On the map, which the reader checks after.
+    {"position", 0, 0, INT32_MAX, 0, "a symbol's column", true},
+    {"position", 1, 0, INT32_MAX, 0, "a symbol's row", true},
+    {"money", 0, 0, TableBounds::kMoney, 0, "money a symbol hands over"},
+    {"angle", 0, -kLargestSavedYaw, kLargestSavedYaw, 0, "a symbol's yaw in degrees"},
+};
+const Nml::NumberTable kSymbolTable("save", "field.symbol.symbol", kSymbolNumbers);
+
 std::string symbolPlace(const Nml::Element& element)
 {
     const char* name = firstValue(element, "name");
@@ -87,11 +105,15 @@ SavedSymbolNumbers readSymbolNumbers(const Nml::Element& element, Nml::NumberChe
         MotionCommand& command = queue ? *queue->addNew() : scratch;
         command.read(*element.findAttribute("command", i), check);
     }
-    numbers.cursor = check.read(element, "threadPosition", 0, 0, commandCount);
-    numbers.x = check.readInt(element, "position", 0);
-    numbers.y = check.readInt(element, "position", 1);
-    numbers.money = check.read(element, "money", 0, 0, TableBounds::kMoney);
-    numbers.yaw = check.read(element, "angle", 0, -kLargestSavedYaw, kLargestSavedYaw);
+    numbers.cursor = check.read(element, kSymbolTable.at("threadPosition"));
+    if (numbers.cursor > commandCount) {
+        check.fail("threadPosition", "lies past the " + std::to_string(commandCount) + " queued commands");
+        numbers.cursor = 0;
+    }
+    numbers.x = check.read(element, kSymbolTable.at("position", 0));
+    numbers.y = check.read(element, kSymbolTable.at("position", 1));
+    numbers.money = check.read(element, kSymbolTable.at("money"));
+    numbers.yaw = check.read(element, kSymbolTable.at("angle"));
     if (const Nml::Element* move = element.findChild("move")) {
         check.setPlace(place + ".move");
         motion.read(*move, check);
@@ -238,8 +260,8 @@ bool readTool(const Nml::Element& element, const char* key, const char* what, co
 void FieldSite::checkSaved(const Nml::Element& element, Nml::NumberCheck& check)
 {
     check.setPlace("field");
-    check.read(element, "angle", 0, -kLargestSavedAngle, kLargestSavedAngle);
-    check.read(element, "fixAngle", 0, 0, 1);
+    check.read(element, kFieldTable.at("angle"));
+    check.read(element, kFieldTable.at("fixAngle"));
     if (const Nml::Element* symbols = element.findChild("symbol")) {
         const int32_t count = symbols->childCount("symbol");
         for (int32_t i = 0; i < count; ++i) {
@@ -283,8 +305,8 @@ bool FieldSite::load(const Nml::Element& element, String& problem)
         return refuse(problem, "the field's map could not be read", file);
     }
     Nml::NumberCheck check("field");
-    mAngle = wrappedAngle(check.read(element, "angle", 0, -kLargestSavedAngle, kLargestSavedAngle));
-    mFixAngle = check.read(element, "fixAngle", 0, 0, 1) != 0;
+    mAngle = wrappedAngle(check.read(element, kFieldTable.at("angle")));
+    mFixAngle = check.read(element, kFieldTable.at("fixAngle")) != 0;
     if (!check.passed()) {
         clear();
         return refuse(problem, check.problem().c_str(), nullptr);

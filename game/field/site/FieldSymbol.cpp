@@ -250,8 +250,12 @@ void FieldSymbol::readCommands()
                 targetX += offset[0];
                 targetY += offset[1];
             } else if (command.name.equals("move") || command.name.equals("hop")) {
-                targetX += p[0];
-                targetY += p[1];
+                // In 64 bits: a target past the int range is no cell.
+                const int64_t x = int64_t(targetX) + p[0];
+                const int64_t y = int64_t(targetY) + p[1];
+                found = x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX;
+                targetX = static_cast<int32_t>(found ? x : targetX);
+                targetY = static_cast<int32_t>(found ? y : targetY);
                 jumping = command.name.equals("hop");
             } else if (command.name.equals("go") || command.name.equals("jump")) {
                 const MapCell* cell = mSite->numberedCell(p[0]);

@@ -5,6 +5,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,20 @@ Vector3 centreOf(const MapTerrain& terrain, int32_t x, int32_t y)
     const MapCell* cell = terrain.cell(x, y);
     return cell ? cell->centre() : Vector3(0.0f, 0.0f, 0.0f);
 }
+
+// The cells must lie on the map, which the field checks after.
+constexpr Nml::NumberDeclaration kMotionNumbers[] = {
+    {"goal", 0, 0, INT32_MAX, 0, "the column a step goes to", true},
+    {"goal", 1, 0, INT32_MAX, 0, "the row a step goes to", true},
+    {"start", 0, 0, INT32_MAX, 0, "the column a step comes from", true},
+    {"start", 1, 0, INT32_MAX, 0, "the row a step comes from", true},
+    {"count", 0, 0, INT32_MAX, 0, "frames of the step gone by"},
+    {"time", 0, 1, INT32_MAX, 0, "frames the step takes"},
+    // Saves of a game that queued negative waits hold one, which reads as none.
+    {"wait", 0, INT32_MIN, INT32_MAX, 0, "frames left to wait"},
+    {"jump", 0, 0, 1, 0, "whether the step is a jump"},
+};
+const Nml::NumberTable kMotionTable("save", "field.symbol.symbol.move", kMotionNumbers);
 
 void addPair(Nml::Element& element, const char* name, int32_t a, int32_t b)
 {
@@ -83,12 +98,12 @@ void SymbolMotion::save(Nml::Element& element) const
 
 void SymbolMotion::read(const Nml::Element& element, Nml::NumberCheck& check)
 {
-    goalX = check.readInt(element, "goal", 0);
-    goalY = check.readInt(element, "goal", 1);
-    startX = check.readInt(element, "start", 0);
-    startY = check.readInt(element, "start", 1);
-    count = check.read(element, "count", 0, 0, INT32_MAX);
-    time = check.read(element, "time", 0, 1, INT32_MAX);
-    wait = std::max(check.readInt(element, "wait", 0), 0);
-    jump = check.read(element, "jump", 0, 0, 1) != 0;
+    goalX = check.read(element, kMotionTable.at("goal", 0));
+    goalY = check.read(element, kMotionTable.at("goal", 1));
+    startX = check.read(element, kMotionTable.at("start", 0));
+    startY = check.read(element, kMotionTable.at("start", 1));
+    count = check.read(element, kMotionTable.at("count"));
+    time = check.read(element, kMotionTable.at("time"));
+    wait = std::max(check.read(element, kMotionTable.at("wait")), 0);
+    jump = check.read(element, kMotionTable.at("jump")) != 0;
 }

@@ -4,6 +4,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/String.h"
 
 #include <string>
@@ -110,10 +111,20 @@ void Bag::save(Nml::Element& element) const
     }
 }
 
+namespace {
+
+// Keyed by the tools' full names.
+constexpr Nml::NumberDeclaration kCounts[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 1, Bag::kLargestCount, 0, "how many of a tool the bag holds"},
+};
+const Nml::NumberTable kCountTable("save", "bag", kCounts);
+
+} // namespace
+
 void Bag::checkCounts(const Nml::Element& element, Nml::NumberCheck& check)
 {
     for (int32_t i = 0; i < element.attributeCount(); ++i) {
-        check.read(element.attribute(i), 0, 1, kLargestCount);
+        check.read(element.attribute(i), kCountTable.at(element.attribute(i)->nameText()));
     }
 }
 
@@ -131,7 +142,7 @@ bool Bag::load(const Nml::Element& element, String& problem)
             problem.assign((std::string("the bag names no tool: \"") + attribute.nameText() + "\"").c_str());
             return false;
         }
-        counts[static_cast<std::size_t>(i)] = check.read(&attribute, 0, 1, kLargestCount);
+        counts[static_cast<std::size_t>(i)] = check.read(&attribute, kCountTable.at(attribute.nameText()));
     }
     if (!check.passed()) {
         problem.assign(check.problem().c_str());

@@ -26,7 +26,8 @@ int32_t EnergyMeter::update()
     }
     int32_t& energy = mOwner.variables().integer("energy");
     const float from = static_cast<float>(std::max(energy, 0));
-    const float to = static_cast<float>(std::max(saturatedSum(energy, -int64_t(mPending)), 0));
+    const int32_t left = VariableStore::kept("energy", int64_t(energy) - mPending);
+    const float to = static_cast<float>(std::max(left, 0));
     const float t = std::min(static_cast<float>(mCounter) / static_cast<float>(kRunDown), 1.0f);
     mShown = static_cast<int32_t>(GameMath::lerp(t, from, to));
     mOwner.drawDrainingEnergy(mShown);
@@ -36,7 +37,7 @@ int32_t EnergyMeter::update()
     if (energy > 0) {
         mOwner.party().refillEP();
     }
-    energy = saturatedSum(energy, -int64_t(mPending));
+    energy = left;
     mPending = 0;
     mCounter = 0;
     return 0;

@@ -6,6 +6,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/String.h"
 #include "member/Member.h"
 
@@ -25,6 +26,13 @@ std::string quoted(const char* name)
 {
     return std::string("\"") + (name ? name : "") + "\"";
 }
+
+// A member's cell of the formation grid, after its name.
+constexpr Nml::NumberDeclaration kSlotNumbers[] = {
+    {"member", 1, 0, Party::kRowCount - 1, 0, "a member's row of the formation grid"},
+    {"member", 2, 0, Party::kColumnCount - 1, 0, "a member's column of the formation grid"},
+};
+const Nml::NumberTable kSlotTable("save", "party", kSlotNumbers);
 
 } // namespace
 
@@ -350,8 +358,8 @@ bool Party::readCell(const Nml::Attribute& attribute, int32_t& row, int32_t& col
         return true;
     }
     Nml::NumberCheck check("party");
-    row = check.read(&attribute, 1, 0, kRowCount - 1);
-    column = check.read(&attribute, 2, 0, kColumnCount - 1);
+    row = check.read(&attribute, kSlotTable.at("member", 1));
+    column = check.read(&attribute, kSlotTable.at("member", 2));
     if (!check.passed()) {
         setProblem(problem, "a member stands off the formation grid: " + quoted(attribute.value(0)) + " (" +
                                 check.problem() + ")");
@@ -376,8 +384,8 @@ void Party::checkSaved(const Nml::Element& element, Nml::NumberCheck& check)
     for (int32_t i = 0; i < memberCount; ++i) {
         const Nml::Attribute& attribute = *element.findAttribute("member", i);
         if (attribute.valueCount() > 1) {
-            check.read(&attribute, 1, 0, kRowCount - 1);
-            check.read(&attribute, 2, 0, kColumnCount - 1);
+            check.read(&attribute, kSlotTable.at("member", 1));
+            check.read(&attribute, kSlotTable.at("member", 2));
         }
         for (int32_t k = 0; k < ghostCount && !anyMember; ++k) {
             const Nml::Attribute* name = element.findChild("ghost", k)->findAttribute("name");

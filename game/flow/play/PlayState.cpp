@@ -22,6 +22,7 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -391,7 +392,10 @@ float PlayState::progressRatio() const
 
 int32_t PlayState::maxEnergy() const
 {
-    return mVariables.integerValue("progress") * 90 + 1000;
+    // In 64 bits and held at 1 and up, whatever set the progress: the energy
+    // box divides by it.
+    const int64_t maximum = int64_t(mVariables.integerValue("progress")) * 90 + 1000;
+    return static_cast<int32_t>(std::clamp<int64_t>(maximum, 1, INT32_MAX));
 }
 
 float PlayState::levelRatio() const
@@ -410,7 +414,8 @@ float PlayState::levelRatio() const
 
 int32_t PlayState::encounterLevel() const
 {
-    return static_cast<int32_t>(levelRatio() * 85.0f + 15.0f);
+    // Held in the int range before the cast, whatever the level variables hold.
+    return static_cast<int32_t>(std::clamp(levelRatio() * 85.0f + 15.0f, -1.0e9f, 1.0e9f));
 }
 
 int32_t PlayState::toolCount(const Database::Tool* tool) const

@@ -46,7 +46,10 @@ void PlayState::drawEnergyBox(int32_t energy, int32_t x, int32_t y) const
     const float f = static_cast<float>(energy) / static_cast<float>(maximum);
     frame(x, y, 320, 40);
     char line[64];
-    std::snprintf(line, sizeof line, "エタノール残量%d％", static_cast<int32_t>(f * 100.0f));
+    // Held in the int range before the cast: an energy a script set far
+    // past the maximum shows as a large share, not undefined behaviour.
+    const float percent = std::clamp(f * 100.0f, -1.0e9f, 1.0e9f);
+    std::snprintf(line, sizeof line, "エタノール残量%d％", static_cast<int32_t>(percent));
     writer->setFont(1);
     writer->setColor(Palette::kText);
     writer->setPosition(x, y);
@@ -58,7 +61,7 @@ void PlayState::drawEnergyBox(int32_t energy, int32_t x, int32_t y) const
         writer->print("EP回復・逃走不可！");
     }
     Gui::drawGauge(f, kGaugeFill, kGaugeBack, static_cast<float>(x + 16), static_cast<float>(y - 30),
-                   static_cast<float>(maximum * kGaugeScale / 10000), 16.0f, 0.0f);
+                   static_cast<float>(int64_t(maximum) * kGaugeScale / 10000), 16.0f, 0.0f);
 }
 
 void PlayState::drawDrainingEnergy(int32_t energy) const

@@ -40,7 +40,9 @@ NumberTable::~NumberTable()
 
 const NumberDeclaration* NumberTable::find(const char* key, int32_t index) const
 {
+    const NumberDeclaration* ending = nullptr;
     const NumberDeclaration* other = nullptr;
+    const std::size_t length = key ? std::strlen(key) : 0;
     for (const NumberDeclaration& number : mNumbers) {
         if (number.index != index) {
             continue;
@@ -48,11 +50,17 @@ const NumberDeclaration* NumberTable::find(const char* key, int32_t index) const
         if (key && std::strcmp(number.key, key) == 0) {
             return &number;
         }
-        if (std::strcmp(number.key, NumberDeclaration::kEveryOtherKey) == 0) {
+        // '.' is never the trail byte of a two-byte character, so an ending
+        // that starts with it starts on a character of the key.
+        const std::size_t size = std::strlen(number.key);
+        if (!ending && number.key[0] == '.' && size < length && std::strcmp(key + length - size, number.key) == 0) {
+            ending = &number;
+        }
+        if (!other && std::strcmp(number.key, NumberDeclaration::kEveryOtherKey) == 0) {
             other = &number;
         }
     }
-    return other;
+    return ending ? ending : other;
 }
 
 const NumberDeclaration& NumberTable::at(const char* key, int32_t index) const

@@ -12,7 +12,8 @@ namespace Nml {
 struct NumberDeclaration {
     // The attribute's key; kEveryOtherKey stands for every attribute of the
     // record that no other declaration of its table names (a bag's counts,
-    // keyed by the tools' names).
+    // keyed by the tools' names), and a key that begins with '.' for every
+    // key that ends with it (".レベル": each site's level).
     const char* key;
     // Which value of the attribute.
     int32_t index;
@@ -23,6 +24,11 @@ struct NumberDeclaration {
     int32_t fallback;
     // What the number stands for, in a few words ("a story stage").
     const char* meaning;
+    // Bounded further by another value of the record or of the game (a cell
+    // by the map's size, a queue's place by its length), which the reader
+    // checks after the range: such a number can lie at its range's end and
+    // still be refused.
+    bool joined = false;
 
     static constexpr const char* kEveryOtherKey = "*";
 
@@ -46,9 +52,11 @@ struct NumberDeclaration {
 // played at its bounds without a row of its own.
 class NumberTable {
 public:
-    // document: the file or kind of file the reasons name ("save",
-    // "src/data/enemy.txt"); record: the element's path within it, its
-    // children's names joined by '.' ("party.ghost"; "" for the root).
+    // document: the file as the game opens it ("src/data/enemy.txt"), a
+    // folder ending in '/' for every document below it ("src/data/map/"),
+    // or "save"; record: the element's path within it, its children's names
+    // joined by '.' ("party.ghost"; "" for the root), or "*." and a path
+    // for one that ends at any depth (a script command: "*.setAngle").
     NumberTable(const char* document, const char* record, std::span<const NumberDeclaration> numbers);
     ~NumberTable();
     NumberTable(const NumberTable&) = delete;
@@ -58,8 +66,9 @@ public:
     const char* record() const { return mRecord; }
     std::span<const NumberDeclaration> numbers() const { return mNumbers; }
 
-    // The declaration of the key's value index; for a key the table does not
-    // name, its kEveryOtherKey declaration. Null when neither stands.
+    // The declaration of the key's value index: the key's own, else the
+    // first whose '.' ending the key has, else the kEveryOtherKey one. Null
+    // when none stands.
     const NumberDeclaration* find(const char* key, int32_t index = 0) const;
     // The same, for a number the reader knows is declared: stops the
     // program, naming table and key, when it is not.

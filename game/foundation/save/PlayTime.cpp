@@ -3,6 +3,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/String.h"
 
 #include <cstdint>
@@ -14,6 +15,12 @@ constexpr int64_t kFramesPerMinute = 3600;
 // kWrap frames are 77 hours 40 minutes and a little; a wrap counts as that.
 constexpr int64_t kHoursPerWrap = 77;
 constexpr int64_t kMinutesPerWrap = 40;
+
+constexpr Nml::NumberDeclaration kCounters[] = {
+    {"count", 0, 0, PlayTime::kWrap - 1, 0, "frames of the play time within its lap"},
+    {"count", 1, 0, INT32_MAX, 0, "laps of the play time's frame counter"},
+};
+const Nml::NumberTable kCounterTable("save", "system", kCounters);
 
 } // namespace
 
@@ -39,8 +46,8 @@ void PlayTime::tick()
 
 void PlayTime::read(const Nml::Attribute& attribute, Nml::NumberCheck& check)
 {
-    mFrames = check.read(&attribute, 0, 0, kWrap - 1);
-    mWraps = check.read(&attribute, 1, 0, INT32_MAX);
+    mFrames = check.read(&attribute, kCounterTable.at("count", 0));
+    mWraps = check.read(&attribute, kCounterTable.at("count", 1));
 }
 
 void PlayTime::write(Nml::Element& element, const char* name) const

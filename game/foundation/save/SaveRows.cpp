@@ -3,6 +3,7 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/save/PlayTime.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveFiles.h"
@@ -19,13 +20,23 @@ constexpr int32_t kDateColumn = 4;
 constexpr int32_t kPlayTimeColumn = 16;
 constexpr int32_t kMarkColumn = 34;
 
-// A saved number, 0 when a hand-edited save lacks it: the game writes every
-// one, and a row must not fail on one that is missing. Any int shows: the key
-// is taken in 64 bits.
-int32_t headValue(const Nml::Element* head, const char* name)
+// When the save was made, by the local clock, and the version of its
+// format. A hand-edited save that lacks one reads it as its fallback: the
+// game writes every one, and a row must not fail on one that is missing.
+constexpr Nml::NumberDeclaration kHeadNumbers[] = {
+    {"year", 0, 0, 9999, 0, "the year the save was made, four digits at most"},
+    {"month", 0, 0, 12, 0, "the month; 0 where a hand-edited save lacks it"},
+    {"day", 0, 0, 31, 0, "the day of the month, the same"},
+    {"hour", 0, 0, 23, 0, "the hour"},
+    {"minute", 0, 0, 59, 0, "the minute"},
+    {"version", 0, 0, SaveDocument::kVersion, 0, "the save format's version: none later than the game's"},
+};
+const Nml::NumberTable kHeadTable("save", "head", kHeadNumbers);
+
+int32_t headValue(const Nml::Element* head, const char* name, Nml::NumberCheck& check)
 {
-    Nml::NumberCheck shown;
-    return head ? shown.readInt(*head, name, 0) : 0;
+    const Nml::NumberDeclaration& number = kHeadTable.at(name);
+    return head ? check.read(*head, number) : number.fallback;
 }
 
 bool isFromLaterLoop(const Nml::Element& root)
@@ -51,10 +62,19 @@ bool saveRowText(String& out, int32_t slot, bool fileExists, const Nml::Element*
         out.append("無効なファイル");
         return false;
     }
+    // A head past its ranges is a damaged save, and no newer for its year.
     const Nml::Element* head = save->findChild("head");
-    const int64_t year = headValue(head, "year");
-    const int64_t month = headValue(head, "month");
-    const int64_t day = headValue(head, "day");
+    Nml::NumberCheck check("head");
+    const int64_t year = headValue(head, "year", check);
+    const int64_t month = headValue(head, "month", check);
+    const int64_t day = headValue(head, "day", check);
+    const int64_t hour = headValue(head, "hour", check);
+    const int64_t minute = headValue(head, "minute", check);
+    headValue(head, "version", check);
+    if (!check.passed()) {
+        out.append("無効なファイル");
+        return false;
+    }
     out.appendInt(static_cast<int32_t>(year));
     out.append('/');
     out.appendInt(static_cast<int32_t>(month));
@@ -85,8 +105,7 @@ bool saveRowText(String& out, int32_t slot, bool fileExists, const Nml::Element*
     if (log && log->attributeCount() > 0) {
         out.append(log->attribute(log->attributeCount() - 1)->nameText());
     }
-    // In 64 bits: a hand-edited year would overflow 32.
-    *key = (((year * 12 + month) * 31 + day) * 24 + headValue(head, "hour")) * 60 + headValue(head, "minute");
+    *key = (((year * 12 + month) * 31 + day) * 24 + hour) * 60 + minute;
     return true;
 }
 

@@ -381,6 +381,16 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          u8"src/data/map/world/field.txt root/script/sleep: not a number in \"value\": \"1.5\""},
         {u8"src/data/map/world/field.txt", "script{ } start{ createSymbol{ name 道標; type 看板; position 20; angle 1.5; } }",
          1, u8"root/start/createSymbol: not a number in \"angle\": \"1.5\""},
+        // Numbers past the range of what they stand for.
+        {u8"src/data/map/world/field.txt",
+         "script{ move{ name 道標; command{ name move; time 30; parameter 0,2147483647; } } } start{ }", 1,
+         u8"src/data/map/world/field.txt root/script/move/command: a step is cut to 2 cells either way in "
+         "\"parameter\""},
+        {u8"src/data/map/world/field.txt", "script{ setAngle{ value -2147483648; } } start{ }", 1,
+         u8"root/script/setAngle: value lies outside -12 to 12"},
+        {u8"src/data/map/list.txt",
+         "site{ name オープニング; file world/opening; BGM 目覚め; position 9; save 0; angle 2147483647; encounter{ none; } }",
+         3, u8"src/data/map/list.txt record 0: \"angle\" outside -360 to 360: \"2147483647\""},
         {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 99999999999; } }", 1,
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
         {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 1,

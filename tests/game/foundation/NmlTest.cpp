@@ -424,6 +424,7 @@ TEST(NmlNumberTableTest, ARecordReadsByItsDeclarationsAndTheRegistryListsItWhile
         {"cell", 0, 0, 63, 0, "a column"},
         {"cell", 1, 0, 31, 5, "a row"},
         {"count", 0, 1, 9, 0, "a count of one or more"},
+        {".level", 0, 0, 100, 0, "each place's level"},
         {Nml::NumberDeclaration::kEveryOtherKey, 0, -2, 2, 0, "anything else"},
     };
     const size_t before = Nml::NumberTable::all().size();
@@ -432,7 +433,9 @@ TEST(NmlNumberTableTest, ARecordReadsByItsDeclarationsAndTheRegistryListsItWhile
         ASSERT_EQ(Nml::NumberTable::all().size(), before + 1);
         EXPECT_EQ(Nml::NumberTable::all().back(), &table);
         EXPECT_EQ(&table.at("cell", 1), &kNumbers[1]);
-        EXPECT_EQ(table.find("other"), &kNumbers[3]);
+        EXPECT_EQ(table.find("other"), &kNumbers[4]);
+        EXPECT_EQ(table.find("wood.level"), &kNumbers[3]);
+        EXPECT_EQ(table.find("level"), &kNumbers[4]);
         EXPECT_EQ(table.find("count", 1), nullptr);
 
         Nml::Document document;

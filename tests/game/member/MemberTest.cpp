@@ -333,7 +333,7 @@ TEST_F(MemberTest, ReadRefusesNamesTheDatabaseLacksAndValuesOutOfBoundsAndKeepsT
         {"ghost{ name 剣士アルト; experience -1; EP 5; status{ HP 9; EP 9; } }",
          "party.ghost 剣士アルト.experience lies outside 0 to 2147483647: -1"},
         {"ghost{ name 剣士アルト; EP -1; status{ HP 9; EP 9; } }",
-         "party.ghost 剣士アルト.EP lies outside 0 to 2147483647: -1"},
+         "party.ghost 剣士アルト.EP lies outside 0 to 9999: -1"},
         {"ghost{ name 剣士アルト; EP 10; status{ HP 9; EP 9; } }",
          "party.ghost 剣士アルト.EP lies above the EP status value"},
         {"ghost{ name 剣士アルト; status{ HP 0; } }", "party.ghost 剣士アルト.status.HP lies below 1"},

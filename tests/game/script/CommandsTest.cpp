@@ -91,6 +91,47 @@ TEST_F(CommandsTest, LetAndIncreaseEvaluateLeftToRight)
     }
 }
 
+// A script may set any integer to any value, but what the game computes
+// with stays within what it stands for, so that the save written next loads:
+// the sum is taken whole, not wrapped, and the first time a command goes
+// past the range one line names the document and the command.
+TEST_F(CommandsTest, AnIntegerTheGameComputesWithIsKeptInItsRangeWithOneLineForItsCommand)
+{
+    const struct {
+        const char* text;
+        const char* name;
+        int32_t kept;
+        const char* line;
+    } cases[] = {
+        {"let{ name score; value 0-50; }", "score", 0,
+         "Script : src/test/commands.txt root/let: sets score to -50, kept at 0, as it holds 0 to 2147483647"},
+        {"increase{ name score; value 2147483647; }", "score", INT32_MAX,
+         "Script : src/test/commands.txt root/increase: sets score to 2147483657, kept at 2147483647, as it holds 0 "
+         "to 2147483647"},
+        {"progress{ value 96; }", "progress", 100,
+         "Script : src/test/commands.txt root/progress: sets progress to 101, kept at 100, as it holds 0 to 100"},
+        {"let{ name progress; value 100; }", "progress", 100, nullptr},
+        {"increase{ name a; value 2147483647; }", "a", INT32_MIN + 9, nullptr},
+    };
+    for (const auto& c : cases) {
+        game().variables().integer("a") = 10;
+        game().variables().integer("score") = 10;
+        game().variables().integer("progress") = 5;
+        Script script;
+        load(script, c.text);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(script.run(game()), Script::kFinished) << c.text;
+        EXPECT_EQ(game().variables().integerValue(c.name), c.kept) << c.text;
+        script.command(0)->execute(game()); // past the range again, without a second line
+        const std::string log = testing::internal::GetCapturedStderr();
+        if (c.line) {
+            EXPECT_EQ(log, std::string(c.line) + "\n") << c.text;
+        } else {
+            EXPECT_EQ(log, "") << c.text;
+        }
+    }
+}
+
 TEST_F(CommandsTest, CreateIntegerAddsEvenWhenTheNameExists)
 {
     Script script;

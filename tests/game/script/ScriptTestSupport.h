@@ -201,7 +201,7 @@ private:
 // few named functions; each test makes its game.
 class ScriptTest : public ::testing::Test {
 protected:
-    static constexpr const char* kHead = "int a; int b; int progress; int answer; func seven,7; func twice,int(a)*2;"
+    static constexpr const char* kHead = "int a; int b; int progress; int score; int answer; func seven,7; func twice,int(a)*2;"
                                          " func loop,func(loop)+1;";
 
     void SetUp() override;

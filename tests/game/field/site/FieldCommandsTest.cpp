@@ -260,6 +260,45 @@ TEST_F(FieldCommandsTest, ARepetitionCountBeyondTheIntRangeIsReported)
         << log;
 }
 
+// A step of a move or a hop is a cell or two, and the camera's angle a turn
+// either way: a script's number past them is reported where it stands and
+// kept at the range's end, so that no step or easing runs off towards the
+// int range's end.
+TEST_F(FieldCommandsTest, AStepOrAnAngleBeyondItsRangeIsReportedAndKeptAtItsEnd)
+{
+    const struct {
+        const char* script;
+        const char* line;
+        int32_t dx, dy, angle;
+    } cases[] = {
+        {"move{ name 村人; command{ name move; time 4; parameter 0,2147483647; } }",
+         "root/move/command: a step is cut to 2 cells either way in \"parameter\"", 0, 2, -1},
+        {"move{ name 村人; command{ name hop; time 4; parameter -3,1; } }",
+         "root/move/command: a step is cut to 2 cells either way in \"parameter\"", -2, 1, -1},
+        {"move{ name 村人; command{ name move; time -1; parameter 2,-2; } }",
+         "root/move/command: time lies outside 0 to 2147483647 (frames a step or wait takes): \"-1\"", 2, -2, -1},
+        {"setAngle{ value 2147483647; }",
+         "root/setAngle: value lies outside -12 to 12 (the camera's steps of 30 degrees, a turn either way): "
+         "\"2147483647\"",
+         0, 0, 0},
+        {"setAngle{ value -13; }", "root/setAngle: value lies outside -12 to 12", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        loadNumberedMap();
+        const std::string log = run((std::string("createSymbol{ name 村人; position 8; angle 0; } ") + c.script).c_str());
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        if (c.angle < 0) {
+            const MotionCommand& step = *mField->findSymbol("村人")->commands().get(0);
+            EXPECT_EQ(step.parameters[0], c.dx);
+            EXPECT_EQ(step.parameters[1], c.dy);
+            EXPECT_GE(step.time, 0);
+        } else {
+            EXPECT_EQ(mField->angle(), c.angle);
+        }
+    }
+}
+
 // Quarter turns and degrees as large as a document's numbers go face a
 // side, are saved as that facing within one turn and step along it.
 TEST_F(FieldCommandsTest, ASymbolTurnedFarPastOneTurnFacesASideAndSavesWithinOne)

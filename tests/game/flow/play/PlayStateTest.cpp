@@ -246,6 +246,25 @@ TEST_F(PlayStateTest, ASaveLoadsBackToTheSameSaveThroughTheSaveDocument)
     EXPECT_EQ(body(again), saved);
 }
 
+// The save's writer never holds more than its reader takes: an integer set
+// past its range, whatever set it, is saved within it and loads back.
+TEST_F(PlayStateTest, AnIntegerSetPastItsRangeIsSavedWithinItAndLoadsBack)
+{
+    PlayState state;
+    fill(state);
+    state.variables().integer("score") = -50;
+    state.variables().integer("energy") = INT32_MAX;
+    SaveDocument document;
+    testing::internal::CaptureStderr();
+    document.build(state);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("VariableStore : the integer score -50 is saved as 0"), std::string::npos) << log;
+    std::unique_ptr<PlayState> loaded(SaveServices::newPlayState(document));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->variables().integerValue("score"), 0);
+    EXPECT_EQ(loaded->variables().integerValue("energy"), 10000);
+}
+
 TEST_F(PlayStateTest, WithoutAFieldSiteTheSaveHasNoFieldAndLoadsWithoutOne)
 {
     PlayModes::setFieldSiteMaker(nullptr);
@@ -374,6 +393,14 @@ TEST_F(PlayStateTest, ASaveNamingWhatTheGameLacksIsRefused)
         {good, true, "score 2147483647; winCount -2147483648;"},
         {good, false, "score 2147483648;", false},
         {good, false, "winCount -99999999999;", false},
+        // What the game computes with, at the ends of what it stands for
+        // and past them.
+        {good, true, "progress 100; energy -2147483648; 洞窟.レベル 100;"},
+        {good, true, "progress 0; energy 10000; 洞窟.レベル 0;"},
+        {good, false, "progress 23860919;", false},
+        {good, false, "progress -1;", false},
+        {good, false, "energy 10001;", false},
+        {good, false, "洞窟.レベル 101;", false},
     };
 #undef PARTY
     for (const auto& c : cases) {
@@ -398,6 +425,9 @@ TEST_F(PlayStateTest, LevelsAndEnergyFollowTheProgressOrTheSitesFixedLevel)
     } cases[] = {
         {0, 0, 0, 15, 1000},     {10, 0, 0, 23, 1900},    {50, 0, 0, 57, 5500},
         {100, 0, 0, 100, 10000}, {50, 1, 100, 100, 5500}, {50, 1, 0, 15, 5500},
+        // Set past its range by something other than a script or a save,
+        // the progress still gives numbers held in the int range.
+        {-12, 0, 0, 4, 1},       {INT32_MAX, 0, 0, 1000000000, INT32_MAX},
     };
     PlayState state;
     const Database::Site* cave = Database::instance()->sites().find("洞窟");

@@ -63,6 +63,14 @@ TEST(SaveRowsTest, RowsShowDatePlayTimeLoopMarkAndNewestLogEntry)
          "3   2026/1/30   play   77時間40分 "},
         // A hand-edited save without its elements still gets a row.
         {"nothing but the root", 23, true, "", "23  0/0/0       play    0時間00分 "},
+        // A head past what its numbers stand for is damaged, and wins no
+        // "newest" for its year.
+        {"a year past four digits", 5, true, "head{year 10000;month 1;day 1;hour 0;minute 0;version 0;}",
+         "5   無効なファイル"},
+        {"the sixtieth minute", 6, true, "head{year 2026;month 1;day 1;hour 0;minute 60;version 0;}",
+         "6   無効なファイル"},
+        {"a later version", 7, true, "head{year 2026;month 1;day 1;hour 0;minute 0;version 1;}", "7   無効なファイル"},
+        {"a spelling that wraps", 8, true, "head{year 4294969322;month 1;day 1;hour 0;minute 0;}", "8   無効なファイル"},
     };
     for (const auto& row : table) {
         EXPECT_EQ(rowOf(row.slot, row.exists, row.save), row.row) << row.what;
@@ -74,8 +82,7 @@ TEST(SaveRowsTest, KeysGrowWithTheTimeOfWriting)
     const int64_t base = keyOf(kHead);
     EXPECT_EQ(base, ((((2026LL * 12 + 12) * 31 + 5) * 24 + 9) * 60 + 30));
     EXPECT_EQ(keyOf("head{year 2026;month 12;day 5;hour 9;minute 31;}"), base + 1);
-    // A year no 32-bit key could hold.
-    EXPECT_GT(keyOf("head{year 2000000000;month 1;day 1;hour 0;minute 0;}"), base);
+    EXPECT_GT(keyOf("head{year 9999;month 1;day 1;hour 0;minute 0;}"), base);
     bool readable = true;
     rowOf(4, false, nullptr, &readable);
     EXPECT_FALSE(readable);

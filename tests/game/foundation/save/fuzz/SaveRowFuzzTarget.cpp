@@ -16,5 +16,6 @@ bool saveRowFuzzOneInput(const uint8_t* data, size_t size)
     String row;
     int64_t key = 0;
     const bool readable = saveRowText(row, 7, true, parsed ? &save.root() : nullptr, &key);
-    return readable == parsed && row.length() < row.capacity() && std::strncmp(row.text(), "7   ", 4) == 0;
+    // A head past its ranges is a damaged save: parsed, yet no readable row.
+    return (parsed || !readable) && row.length() < row.capacity() && std::strncmp(row.text(), "7   ", 4) == 0;
 }
