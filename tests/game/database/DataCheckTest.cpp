@@ -390,7 +390,7 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          u8"root/script/setAngle: value lies outside -12 to 12"},
         {u8"src/data/map/list.txt",
          "site{ name オープニング; file world/opening; BGM 目覚め; position 9; save 0; angle 2147483647; encounter{ none; } }",
-         3, u8"src/data/map/list.txt record 0: \"angle\" outside -360 to 360: \"2147483647\""},
+         1, u8"src/data/map/list.txt record 0: \"angle\" outside -360 to 360: \"2147483647\""},
         {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 99999999999; } }", 1,
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
         {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 1,

@@ -1,0 +1,436 @@
+// The game played at the ends of its numbers. Every number a reader reads
+// is declared once, with its range, in a table the program registers
+// (foundation/Nml/NumberTable.h); the rows of this test are those tables, so
+// that a number declared later is played at its ends without a row of its
+// own. For each end of the ranges, one whole game: the data documents with
+// every declared number at that end, and a save rewritten likewise, played
+// through the screens a player sees; and each number of the save one past
+// its end refused, naming its record and its key.
+#include "GameDriver.h"
+#include "StoryPlayer.h"
+
+#include "field/site/FieldSite.h"
+#include "flow/Sequence.h"
+#include "flow/play/PlayState.h"
+#include "foundation/Nml/Attribute.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+#include "foundation/save/SaveDocument.h"
+#include "foundation/save/SaveRows.h"
+#include "foundation/text/String.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSave = "save";
+// The documents whose numbers are played at their ends: the scripts of the
+// map documents. The other documents' numbers are found and counted but not
+// played so, as some stand for identities (a state's ID and parameter) or
+// for cells of a map that one end for every record would make one and the
+// same or send off the map; they want the join marked first.
+constexpr const char* kPlayedData = "src/data/map/";
+// The player's own symbol of the field: its motion and queue are left as
+// the game wrote them, as a wait or a step of the int range's length at its
+// upper end would keep the party from walking for ever.
+constexpr const char* kPlayerSymbol = "player";
+
+enum class End { Lower, Upper };
+
+::PlayState* playState()
+{
+    Sequence* sequence = Sequence::instance();
+    ScriptHost::PlayState* view = sequence ? sequence->playState() : nullptr;
+    return view ? view->owner() : nullptr;
+}
+
+std::vector<std::string> split(const std::string& text, char by)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, by)) {
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+bool named(const Nml::Element& element, const std::string& name)
+{
+    return element.nameText() && name == element.nameText();
+}
+
+// The elements of the record's path below the root; a path that begins
+// with "*." ends at any depth.
+void collect(Nml::Element& element, const std::vector<std::string>& path, std::size_t from, bool anyDepth,
+             std::vector<Nml::Element*>& out)
+{
+    if (from == path.size()) {
+        out.push_back(&element);
+        return;
+    }
+    for (int32_t i = 0; i < element.childCount(); ++i) {
+        Nml::Element& child = *element.child(i);
+        if (named(child, path[from])) {
+            collect(child, path, from + 1, false, out);
+        }
+        if (anyDepth) {
+            collect(child, path, from, true, out);
+        }
+    }
+}
+
+std::vector<Nml::Element*> records(Nml::Element& root, const Nml::NumberTable& table)
+{
+    std::string record = table.record();
+    const bool anyDepth = record.rfind("*.", 0) == 0;
+    if (anyDepth) {
+        record.erase(0, 2);
+    }
+    std::vector<Nml::Element*> out;
+    collect(root, record.empty() ? std::vector<std::string>{} : split(record, '.'), 0, anyDepth, out);
+    return out;
+}
+
+// The value index of the attribute set to the number, the others kept.
+void setValue(Nml::Attribute& attribute, int32_t index, int64_t value)
+{
+    std::string values;
+    for (int32_t i = 0; i < attribute.valueCount(); ++i) {
+        values += (i ? "," : "") + (i == index ? std::to_string(value) : std::string(attribute.value(i)));
+    }
+    const std::string name = attribute.nameText();
+    attribute.clear();
+    attribute.set(name.c_str(), values.c_str());
+}
+
+bool isPlayerSymbol(const Nml::Element* element)
+{
+    for (; element; element = element->parent()) {
+        const Nml::Attribute* name = element->findAttribute("name");
+        if (named(*element, "symbol") && name && name->value(0) && std::strcmp(name->value(0), kPlayerSymbol) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// One number of a record as it stands in a document: the attribute and the
+// declaration that reads it.
+struct Place {
+    Nml::Element* record;
+    Nml::Attribute* attribute;
+    const Nml::NumberDeclaration* number;
+};
+
+// Every declared number of the document's records that the document
+// holds, by the tables of that document.
+std::vector<Place> places(Nml::Element& root, const std::string& document)
+{
+    std::vector<Place> out;
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        if (document != table->document()) {
+            continue;
+        }
+        for (Nml::Element* record : records(root, *table)) {
+            for (int32_t a = 0; a < record->attributeCount(); ++a) {
+                Nml::Attribute& attribute = *record->attribute(a);
+                for (int32_t index = 0; index < attribute.valueCount(); ++index) {
+                    if (const Nml::NumberDeclaration* number = table->find(attribute.nameText(), index)) {
+                        out.push_back({record, &attribute, number});
+                    }
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::string describe(const Nml::NumberDeclaration& number)
+{
+    return std::string(number.key) + "," + std::to_string(number.index) + " (" + number.meaning + ")";
+}
+
+// What the game takes for the end: a number joined to another stays as it
+// was, and so do a script's own integers (any int: the story's flags, which
+// choose the route) and the player's own motion.
+bool playedAtEnd(const Place& place, const std::string& document)
+{
+    if (place.number->joined) {
+        return false;
+    }
+    if (document == kSave && std::strcmp(place.number->key, Nml::NumberDeclaration::kEveryOtherKey) == 0 &&
+        named(*place.record, "integer")) {
+        return false;
+    }
+    return !(document == kSave && isPlayerSymbol(place.record));
+}
+
+int64_t endOf(const Nml::NumberDeclaration& number, End end)
+{
+    return end == End::Lower ? number.low : number.high;
+}
+
+std::string readBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The documents of the run folder that a table names: the one file, or
+// every ".txt" below a folder its name ends with '/'.
+std::vector<fs::path> documentsOf(const fs::path& folder, const std::string& document)
+{
+    std::vector<fs::path> out;
+    if (!document.empty() && document.back() == '/') {
+        if (fs::is_directory(folder / document)) {
+            for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder / document)) {
+                if (entry.is_regular_file() && entry.path().extension() == ".txt") {
+                    out.push_back(entry.path());
+                }
+            }
+        }
+    } else if (fs::is_regular_file(folder / document)) {
+        out.push_back(folder / document);
+    }
+    return out;
+}
+
+// What the walk over the declarations found.
+struct Walk {
+    std::set<const Nml::NumberDeclaration*> declared;
+    std::set<const Nml::NumberDeclaration*> found;
+    std::set<const Nml::NumberDeclaration*> played;
+    std::vector<std::string> failures;
+};
+
+// The data documents of the run folder with every declared number at the
+// end; a document no table's number stands in is left as it is.
+void writeDataAt(const fs::path& folder, End end, Walk& walk)
+{
+    std::set<std::string> kinds;
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        for (const Nml::NumberDeclaration& number : table->numbers()) {
+            walk.declared.insert(&number);
+        }
+        if (std::string(table->document()) != kSave) {
+            kinds.insert(table->document());
+        }
+    }
+    for (const std::string& kind : kinds) {
+        for (const fs::path& path : documentsOf(folder, kind)) {
+            Nml::Document document;
+            const std::string text = readBytes(path);
+            if (!document.parse(text.c_str(), false)) {
+                walk.failures.push_back(path.string() + " does not parse");
+                continue;
+            }
+            bool changed = false;
+            for (const Place& place : places(document, kind)) {
+                walk.found.insert(place.number);
+                if (kind == kPlayedData && playedAtEnd(place, kind)) {
+                    setValue(*place.attribute, place.number->index, endOf(*place.number, end));
+                    walk.played.insert(place.number);
+                    changed = true;
+                }
+            }
+            if (changed) {
+                String out;
+                document.toText(out, true);
+                std::ofstream(path, std::ios::binary) << out.text();
+            }
+        }
+    }
+}
+
+// Each number of the save one past each end of its range, on a copy of the
+// save: refused, naming the record's element and the key.
+void checkOnePast(const Nml::Document& saved, Walk& walk)
+{
+    String text;
+    saved.toText(text, false);
+    Nml::Document base;
+    ASSERT_TRUE(base.parse(text.text(), false));
+    const std::vector<Place> all = places(base, kSave);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Nml::NumberDeclaration& number = *all[i].number;
+        walk.found.insert(&number);
+        for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
+            if (past < INT32_MIN || past > INT32_MAX) {
+                continue; // the reader's own "out of range" holds there
+            }
+            Nml::Document copy;
+            ASSERT_TRUE(copy.parse(text.text(), false));
+            const Place place = places(copy, kSave)[i];
+            setValue(*place.attribute, number.index, past);
+            std::string problem;
+            bool refused = false;
+            if (named(*place.record, "head")) {
+                String row;
+                int64_t key = 0;
+                refused = !saveRowText(row, 0, true, &copy, &key);
+                problem = std::string("head.") + number.key;
+            } else {
+                refused = !PlayState::checkSaved(copy, problem);
+            }
+            // "<record's path and name>.<key> ...", as the save's rows name it.
+            const std::string key = std::string(".") + place.attribute->nameText();
+            if (!refused || problem.find(key) == std::string::npos ||
+                problem.find(place.record->nameText()) == std::string::npos) {
+                walk.failures.push_back("save " + std::string(place.record->nameText()) + " " + describe(number) +
+                                        " at " + std::to_string(past) + " (" +
+                                        place.attribute->value(number.index) + "): " +
+                                        (refused ? "refused as \"" + problem + "\"" : "loads"));
+            }
+        }
+    }
+}
+
+// The save of the first slot with every number the game takes for the end
+// at it.
+// The end of the field's camera angle that faces as the saved one does: the
+// route's walks are told in the camera's directions.
+int64_t sameFacingEnd(const Place& place, End end)
+{
+    const int64_t steps = FieldSite::kAngleSteps;
+    const int64_t saved = std::stoll(place.attribute->value(0));
+    const int64_t bound = endOf(*place.number, end);
+    const int64_t off = ((bound - saved) % steps + steps) % steps;
+    return end == End::Upper ? bound - off : bound + (off ? steps - off : 0);
+}
+
+void rewriteSaveAt(End end, Walk& walk)
+{
+    SaveDocument saved;
+    ASSERT_TRUE(saved.read(0));
+    // The inn's symbols stand still when the party saves there: one is
+    // given a queued wait, so that a queue's numbers are walked too.
+    Nml::Element* symbols = saved.findChild("field") ? saved.findChild("field")->findChild("symbol") : nullptr;
+    for (int32_t i = 0; symbols && i < symbols->childCount("symbol"); ++i) {
+        Nml::Element& symbol = *symbols->findChild("symbol", i);
+        if (!isPlayerSymbol(&symbol) && symbol.attributeCount("command") == 0) {
+            symbol.addAttribute("command", "wait,1,0,0,0,0");
+            break;
+        }
+    }
+    checkOnePast(saved, walk);
+    for (const Place& place : places(saved, kSave)) {
+        if (playedAtEnd(place, kSave)) {
+            const bool camera = named(*place.record, "field") && std::strcmp(place.number->key, "angle") == 0;
+            setValue(*place.attribute, place.number->index,
+                     camera ? sameFacingEnd(place, end) : endOf(*place.number, end));
+            walk.played.insert(place.number);
+        }
+    }
+    std::string problem;
+    EXPECT_TRUE(PlayState::checkSaved(saved, problem)) << problem;
+    ASSERT_TRUE(saved.write(0));
+}
+
+// The first slot's file of a new game saved at the inn, under the demo's
+// own data: made once, by the first run that asks for it.
+const std::string& baseSave()
+{
+    static std::string bytes;
+    if (bytes.empty()) {
+        GameDriver driver;
+        StoryPlayer player(driver, STORY_DIR "/extremes-base.txt");
+        player.on("saved", [&] { bytes = readBytes("savedata/0.sav"); });
+        driver.setSeed(GameDriver::seedFromEnvironment(20261218));
+        player.attach();
+        driver.setFrameLimit(20000);
+        EXPECT_EQ(driver.run(), 0);
+        EXPECT_EQ(player.failure(), "");
+    }
+    return bytes;
+}
+
+void play(End end)
+{
+    const std::string& base = baseSave();
+    ASSERT_FALSE(base.empty());
+    GameDriver driver;
+    const char* const ending = end == End::Lower ? "pass\nmark fought\n"
+                                                 : "wait battle\nleft\nwait menu\ndown 2\ndecide\nwait menu\ndecide\n"
+                                                   "wait field\nmark fought\n";
+    driver.writeFile("extremes.txt", readBytes(STORY_DIR "/extremes.txt") + ending);
+    StoryPlayer player(driver, (driver.folder() / "extremes.txt").string());
+    ASSERT_EQ(player.failure(), "");
+    Walk walk;
+    writeDataAt(driver.folder(), end, walk);
+    driver.writeFile("savedata/0.sav", base);
+    bool loaded = false;
+    bool loadedAgain = false;
+    bool fought = false;
+    // Before the title takes input, under the game's own file layer.
+    driver.at(1, [&] { rewriteSaveAt(end, walk); });
+    player.on("loaded", [&] { loaded = playState() && playState()->isLoaded(); });
+    player.on("savedAgain", [&] {
+        SaveDocument again;
+        std::string problem;
+        EXPECT_TRUE(again.read(1) && PlayState::checkSaved(again, problem)) << problem;
+        // The second slot, whatever minute either was written in, is the
+        // one the title's load brings back.
+        fs::copy_file("savedata/1.sav", "savedata/0.sav", fs::copy_options::overwrite_existing);
+    });
+    player.on("loadedAgain", [&] { loadedAgain = playState() && playState()->isLoaded(); });
+    player.on("fought", [&] { fought = true; });
+    driver.setSeed(GameDriver::seedFromEnvironment(20261218));
+    player.attach();
+    driver.setFrameLimit(30000);
+    const int code = driver.run();
+
+    std::size_t walked = 0;
+    for (const Nml::NumberDeclaration* number : walk.declared) {
+        walked += walk.found.count(number);
+    }
+    std::printf("%zu numbers declared, %zu of them found in the data and the save, %zu played at the %s end\n",
+                walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper");
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        for (const Nml::NumberDeclaration& number : table->numbers()) {
+            if (!walk.found.count(&number)) {
+                std::printf("  not found in the demo's documents: %s %s %s\n", table->document(), table->record(),
+                            describe(number).c_str());
+            }
+        }
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(player.failure(), "");
+    EXPECT_TRUE(player.finished());
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(loadedAgain);
+    EXPECT_TRUE(fought);
+    EXPECT_EQ(walk.failures, std::vector<std::string>{});
+    // Every number of the save is walked: the demo's save holds them all.
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        if (std::string(table->document()) == kSave) {
+            for (const Nml::NumberDeclaration& number : table->numbers()) {
+                EXPECT_TRUE(walk.found.count(&number)) << table->record() << " " << describe(number);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST(ExtremesRun, TheGamePlaysWithEveryNumberAtTheLowerEndOfItsRange)
+{
+    play(End::Lower);
+}
+
+TEST(ExtremesRun, TheGamePlaysWithEveryNumberAtTheUpperEndOfItsRange)
+{
+    play(End::Upper);
+}
