@@ -32,6 +32,7 @@ void SoundEffectQueue::add(Tarvik::Sound::Player player, int32_t delay)
     voice->player = player;
     voice->delay = delay;
     voice->started = false;
+    ++mAdded;
 }
 
 void SoundEffectQueue::update()

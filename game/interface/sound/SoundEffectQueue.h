@@ -28,6 +28,9 @@ public:
     void update();
 
     int32_t count() const { return mVoices.count(); }
+    // Every voice queued since the queue was made: a voice that leaves as
+    // another comes leaves the count above as it was, this one not.
+    int64_t added() const { return mAdded; }
 
 private:
     SoundEffectQueue() = default;
@@ -35,4 +38,5 @@ private:
     SoundEffectQueue& operator=(const SoundEffectQueue&) = delete;
 
     List<Voice> mVoices;
+    int64_t mAdded = 0;
 };

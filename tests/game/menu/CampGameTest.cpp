@@ -189,14 +189,14 @@ private:
             }
             mPlaying[size_t(i)] = playing;
         }
-        if (queue->count() > mQueued) {
+        if (queue->added() > mQueued) {
             mStarts.emplace_back(frame, "a queued voice");
         }
-        mQueued = queue->count();
+        mQueued = queue->added();
     }
 
     std::vector<bool> mPlaying;
-    int32_t mQueued = 0;
+    int64_t mQueued = 0;
     std::vector<std::pair<int, std::string>> mStarts;
 };
 

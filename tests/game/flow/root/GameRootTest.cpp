@@ -263,26 +263,26 @@ TEST(GameRoot, SoundsSavedForEachOfTwoScreenshotsInWritingAtOnce)
     const std::vector<char> longWrite(64 << 20, 'x');
     int pressed = 0;
     int ended = 0;
-    int voices = 0;
-    int added = 0;
+    int64_t before = 0;
+    int64_t added = 0;
     driver.everyFrame([&](int frame) {
         if (!GameRoot::instance()) {
             return;
         }
-        const int queued = SoundEffectQueue::instance()->count();
+        const SoundEffectQueue* queue = SoundEffectQueue::instance();
         SystemPictures* pictures = SystemPictures::instance();
         const SoundEffect* saved = pictures ? pictures->sounds().find("saved") : nullptr;
-        if (!pressed && saved && saved->wave().isReady() && queued == 0) {
+        if (!pressed && saved && saved->wave().isReady() && queue->count() == 0) {
             Tarvik::FileIO::Manager::write("long.bin", longWrite.data(), static_cast<int>(longWrite.size()));
             pressed = frame + 1;
+            before = queue->added();
             driver.press(Buttons::kScreenshot, pressed);
             driver.press(Buttons::kScreenshot, pressed + 2);
         }
         if (!pressed) {
             return;
         }
-        added += std::max(0, queued - voices);
-        voices = queued;
+        added = queue->added() - before;
         const Tarvik::Graphics::ScreenshotCounts counts = Tarvik::Graphics::Manager::instance().screenshotCounts();
         if (!ended && counts.written + counts.failed >= 2) {
             ended = frame;
