@@ -49,8 +49,21 @@ struct Found {
     std::string name;
 };
 
-bool writtenEarlier(const Found& a, const Found& b)
+bool later(const timespec& a, const timespec& b)
 {
+    return a.tv_sec != b.tv_sec ? a.tv_sec > b.tv_sec : a.tv_nsec > b.tv_nsec;
+}
+
+// Orders the logs oldest first. A write time after now was made while the
+// clock was set ahead: it counts as the oldest, so that such a file goes
+// first rather than outstaying the runs written since.
+bool writtenEarlier(const Found& a, const Found& b, const timespec& now)
+{
+    const bool aAhead = later(a.written, now);
+    const bool bAhead = later(b.written, now);
+    if (aAhead != bAhead) {
+        return aAhead;
+    }
     if (a.written.tv_sec != b.written.tv_sec) {
         return a.written.tv_sec < b.written.tv_sec;
     }
@@ -64,7 +77,7 @@ bool writtenEarlier(const Found& a, const Found& b)
 // counted and removed, never a link, a folder or anything else there. They
 // go by when they were last written, not by the time in their names, which a
 // clock set ahead once (or a time-zone step) would have put after every
-// later run's.
+// later run's; one written while the clock stood ahead goes before them all.
 void removeOldest(const std::string& folder, int keep)
 {
     DIR* listing = opendir(folder.c_str());
@@ -79,7 +92,9 @@ void removeOldest(const std::string& folder, int keep)
             logs.push_back({info.st_mtim, found->d_name});
         }
     }
-    std::sort(logs.begin(), logs.end(), writtenEarlier);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::sort(logs.begin(), logs.end(), [&now](const Found& a, const Found& b) { return writtenEarlier(a, b, now); });
     for (std::size_t i = 0; i + keep < logs.size(); ++i) {
         unlinkat(dirfd(listing), logs[i].name.c_str(), 0);
     }

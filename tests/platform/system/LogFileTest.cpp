@@ -124,14 +124,16 @@ TEST_F(LogFileTest, EveryLineOfTheRunReachesItsFileAndAFatalBoxNamesIt)
 // The folder is outside input: of what stands there, only the logs' own
 // regular files count and go, the least recently written first, so that this
 // run's file and the four written last before it stay, whatever time their
-// names carry (a clock once set ahead names a run after every later one).
+// names carry (a clock once set ahead names a run after every later one). A
+// file written while the clock stood ahead has a write time still to come:
+// it goes first, and the runs written since stay.
 TEST_F(LogFileTest, TheRunsWrittenLastStayAndNothingElseInTheFolderIsTouched)
 {
     fs::create_directories(logs());
     const std::time_t now = std::time(nullptr);
-    // Names and how many hours ago each was last written.
+    // Names and how many hours ago each was last written (below 0: ahead).
     const std::pair<std::string, int> runs[] = {
-        {"game-20991231-235959-1.log", 70}, {"game-20261210-120000-1.log", 1}, {"game-20261211-120000-1.log", 2},
+        {"game-20991231-235959-1.log", -70}, {"game-20261210-120000-1.log", 1}, {"game-20261211-120000-1.log", 2},
         {"game-20261212-120000-1.log", 30}, {"game-20261213-120000-1.log", 3}, {"game-20261214-120000-1.log", 50},
         {"game-20261215-120000-1.log", 4},  {"game-20261216-120000-1.log", 40},
     };
