@@ -416,4 +416,115 @@ TEST(FieldWalk, TheMistyWoodIsReachedFromTheWorldMapAndWalkedToItsChestDoorAndAB
     expectShotLooksLike(driver, "forest", FIELD_REFERENCE_DIR, "forest-walk");
 }
 
+// 霧の森 and its ruins read without the route. The party is set on each
+// cell that faces the log bridge across the stream and steps toward it; on
+// each cell beside the ruins' stranger it steps toward him; on the mound it
+// steps north onto the box at its end. At both maps' start angle up steps
+// east, down west, right south, left north.
+TEST(FieldWalk, TheWoodsBridgeStrangerAndMoundBoxAreReachedFromEverySideThatFacesThem)
+{
+    struct Step {
+        int x, y; // where the party is set
+        int32_t button;
+        const char* lands; // where the party stands after the step or bump
+    };
+    const Step bridge[] = {
+        {5, 4, Buttons::kLeft, "world/forest 5,5"},
+        {6, 4, Buttons::kLeft, "world/forest 6,5"},
+        {7, 4, Buttons::kLeft, "world/forest 7,5"},
+        {5, 6, Buttons::kRight, "world/forest 5,5"},
+        {6, 6, Buttons::kRight, "world/forest 6,5"},
+        {7, 6, Buttons::kRight, "world/forest 7,5"},
+    };
+    // The stranger stands on (7,3); a tree holds (8,3), east of him, so
+    // his other three sides are the ones a party can bump him from.
+    const Step stranger[] = {
+        {6, 3, Buttons::kUp, "world/forest2 6,3"},
+        {7, 2, Buttons::kLeft, "world/forest2 7,2"},
+        {7, 4, Buttons::kRight, "world/forest2 7,4"},
+    };
+    const Step box = {9, 7, Buttons::kLeft, "world/forest 9,7"};
+
+    GameDriver driver;
+    TitlePlayer title(driver);
+    title.chooseVillageStart();
+    const int s = title.next();
+    const Database::Site* wood = nullptr;
+    driver.at(s + 2, [&] {
+        wood = Database::instance()->sites().find("霧の森");
+        site()->enterSite(*wood);
+    });
+    // Sets the party on the step's cell, no battle due, and takes the step.
+    const auto take = [&](const Step& step, int frame) {
+        driver.at(frame, [&driver, step] {
+            FieldSite* field = site();
+            playState()->variables().integer("encounter") = 0;
+            field->destroySymbol(FieldSymbol::kPlayerName);
+            field->placePlayer(step.x, step.y);
+        });
+        driver.press(step.button, frame + 2);
+    };
+    std::vector<std::string> onBridge;
+    int frame = s + 100;
+    for (const Step& step : bridge) {
+        take(step, frame);
+        driver.at(frame + 30, [&] { onBridge.push_back(where()); });
+        frame += 40;
+    }
+    // The box: bumped, its line read with x.
+    const Database::Tool* herb = nullptr;
+    int32_t herbsBefore = -1, scoreBefore = -1;
+    driver.at(frame - 2, [&] {
+        herb = Database::instance()->tools().find("薬草");
+        herbsBefore = playState()->bag().count(herb);
+        scoreBefore = playState()->variables().integerValue("score");
+    });
+    take(box, frame);
+    driver.press(Buttons::kDecide, frame + 22);
+    driver.press(Buttons::kDecide, frame + 26);
+    std::string afterBox;
+    bool boxOpened = false;
+    int32_t herbsAfter = -1, scoreAfter = -1;
+    driver.at(frame + 40, [&] {
+        afterBox = where();
+        boxOpened = playState()->variables().flag("Container_world/forest_塚の箱") && !site()->symbolAt(9, 8);
+        herbsAfter = playState()->bag().count(herb);
+        scoreAfter = playState()->variables().integerValue("score");
+    });
+    frame += 50;
+    // The ruins, through the wood's way on (cell 8 of the ruins).
+    driver.at(frame, [&] { site()->requestMapChange(wood, "world/forest2", 8); });
+    frame += 100;
+    std::vector<std::string> talks, stood, closed;
+    for (const Step& step : stranger) {
+        take(step, frame);
+        driver.at(frame + 24, [&] { talks.push_back(talkLine()); });
+        // Each press shows the line whole or reads on; the talk has two.
+        driver.pressRepeatedly(Buttons::kDecide, frame + 30, 5, 15);
+        driver.at(frame + 110, [&] {
+            stood.push_back(where());
+            closed.push_back(talkLine());
+        });
+        frame += 120;
+    }
+    driver.setFrameLimit(frame + 1);
+    EXPECT_EQ(driver.run(), 0);
+
+    for (size_t i = 0; i < std::size(bridge); ++i) {
+        ASSERT_LT(i, onBridge.size());
+        EXPECT_EQ(onBridge[i], bridge[i].lands) << "from " << bridge[i].x << "," << bridge[i].y;
+    }
+    EXPECT_TRUE(boxOpened) << "the mound's box";
+    EXPECT_EQ(afterBox, box.lands) << "a bump does not move the party";
+    EXPECT_EQ(herbsAfter - herbsBefore, 1);
+    EXPECT_EQ(scoreAfter - scoreBefore, 30);
+    for (size_t i = 0; i < std::size(stranger); ++i) {
+        ASSERT_LT(i, talks.size());
+        EXPECT_EQ(talks[i].rfind("迷い人:", 0), 0u) << "from " << stranger[i].x << "," << stranger[i].y << ": "
+                                                   << talks[i];
+        EXPECT_EQ(stood[i], stranger[i].lands) << "the stranger stands still";
+        EXPECT_EQ(closed[i], "") << "x reads the talk to its end";
+    }
+}
+
 } // namespace
