@@ -12,9 +12,16 @@
 // whole-game run early, a TARVIK_SHOW_FRAME_RATE would draw over every
 // screenshot. Every one of them goes before the first test, each test
 // setting what it needs; TARVIK_STORY_SEED stays, the story runs' own input,
-// which they pass with whatever its value. tests/support/game-switches.sh
-// does the same for the scripts.
+// which they pass with whatever its value. The GL driver's own cache
+// switches (MESA_*CACHE*) go too: the game places that cache itself, and a
+// player's choice there would turn off the binaries the program cache keeps.
+// tests/support/game-switches.sh does the same for the scripts.
 namespace GameSwitches {
+
+inline constexpr const char* kDriverSwitches[] = {
+    "MESA_SHADER_CACHE_DISABLE", "MESA_SHADER_CACHE_DIR",      "MESA_GLSL_CACHE_DISABLE",
+    "MESA_GLSL_CACHE_DIR",       "MESA_SHADER_CACHE_MAX_SIZE",
+};
 
 inline void clear()
 {
@@ -29,6 +36,9 @@ inline void clear()
         if (name != "TARVIK_STORY_SEED") {
             unsetenv(name.c_str());
         }
+    }
+    for (const char* name : kDriverSwitches) {
+        unsetenv(name);
     }
 }
 
