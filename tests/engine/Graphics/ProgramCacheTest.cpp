@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -422,20 +423,42 @@ TEST(ProgramCache, LooksAtWhatStandsAtThePathBeforeOpeningIt)
             close(fd);
         }
     });
-    // Until the writer waits in its open.
-    while (writerId == 0 || blockedIn(writerId) != std::to_string(SYS_openat)) {
+    // The test's own reader lets the writer go, however the test ends.
+    auto release = [&] {
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer.join();
+        if (reader >= 0) {
+            close(reader);
+        }
+    };
+    // Until the writer waits in its open, for 10 s at most; a system that
+    // does not tell where a thread waits cannot show the rule.
+    auto seconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return now.tv_sec;
+    };
+    const auto limit = seconds() + 10;
+    std::string waiting;
+    while (waiting != std::to_string(SYS_openat)) {
+        if (writerId != 0) {
+            waiting = blockedIn(writerId);
+            if (waiting.empty()) {
+                release();
+                GTEST_SKIP() << "/proc/self/task/" << writerId << "/syscall cannot be read";
+            }
+        }
+        if (seconds() > limit) {
+            release();
+            FAIL() << "the writer did not wait in its open within 10 s (last seen: \"" << waiting << "\")";
+        }
         std::this_thread::yield();
     }
     testing::internal::CaptureStderr();
     { ProgramCache cache(identity, folder.path.string()); }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(blockedIn(writerId), std::to_string(SYS_openat)) << "the cache opened the pipe";
-    // The test's own reader lets the writer go.
-    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    writer.join();
-    if (reader >= 0) {
-        close(reader);
-    }
+    release();
 }
 
 // A save keeps what a load accepts, in entries and in bytes, so that a full
