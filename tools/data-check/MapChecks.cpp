@@ -8,6 +8,8 @@
 #include "database/MapPictures.h"
 #include "database/Site.h"
 #include "database/SiteTable.h"
+#include "database/Symbol.h"
+#include "database/SymbolTable.h"
 #include "database/UnreadNames.h"
 #include "database/values/DataContext.h"
 #include "field/site/FieldSite.h"
@@ -47,6 +49,8 @@ struct Made {
     std::string name;
     int32_t number;
     bool fixed;
+    // The symbol type it is made of.
+    std::string type;
 };
 
 // The names a "move" of the block walks or a "destroySymbol" takes away.
@@ -80,9 +84,13 @@ void collectMade(const Nml::Element& element, const std::string& path, const std
             // A door is named after its cell, a chest as the container list
             // names its own.
             std::string name = named && named->value(0) ? named->value(0) : "";
+            const Nml::Attribute* typed = child.findAttribute("type");
+            std::string type = typed && typed->value(0) ? typed->value(0) : name;
             if (child.name() == "createDoor") {
                 name = "door" + std::to_string(position);
+                type = child.findAttribute("big") ? FieldSite::kBigDoorType : FieldSite::kDoorType;
             } else if (child.name() == "createContainer") {
+                type = FieldSite::kContainerType;
                 Database::Container chest;
                 DataContext::set(path.c_str(), -1);
                 chest.read(child);
@@ -90,18 +98,24 @@ void collectMade(const Nml::Element& element, const std::string& path, const std
                 name = textOf(chest.name);
             }
             ScriptLoad::DocumentScope scope(path.c_str());
-            made.push_back({ScriptLoad::describe(child), name, position, moved && !moved->count(name)});
+            made.push_back({ScriptLoad::describe(child), name, position, moved && !moved->count(name), type});
         }
         collectMade(child, path, moved, made);
     }
 }
 
-// A symbol made on the cell where the party arrives, or where another
-// stands from the map's start, would be drawn in that body: the field puts
-// it on the nearest free cell, which is not where the map meant it.
-std::string firstMadeOnAHeldCell(const std::vector<Made>& made, const std::vector<Wanted>& wanted)
+// A solid symbol made on the cell where the party arrives, or where another
+// solid one stands from the map's start, would be drawn in that body: the
+// field puts it on the nearest free cell, which is not where the map meant
+// it. Doors, chests and symbols that let others through stay where made.
+std::string firstMadeOnAHeldCell(const std::vector<Made>& made, const std::vector<Wanted>& wanted,
+                                 Database::SymbolTable& symbols)
 {
+    const auto solid = [&](const Made& m) { return symbols.find(m.type.c_str())->reaction; };
     for (const Made& m : made) {
+        if (FieldSite::staysWhereMade(symbols.find(m.type.c_str()), m.type.c_str())) {
+            continue;
+        }
         for (const Wanted& w : wanted) {
             if (w.arrival && w.number == m.number) {
                 return m.who + " makes " + m.name + " on the cell " + std::to_string(m.number) + ", where " + w.who +
@@ -109,7 +123,7 @@ std::string firstMadeOnAHeldCell(const std::vector<Made>& made, const std::vecto
             }
         }
         for (const Made& other : made) {
-            if (other.fixed && other.number == m.number && other.name != m.name) {
+            if (other.fixed && other.number == m.number && other.name != m.name && solid(other)) {
                 return m.who + " makes " + m.name + " on the cell " + std::to_string(m.number) + ", where " +
                        other.who + " makes " + other.name +
                        " stand from the map's start: the field would put it on the nearest free cell";
@@ -328,7 +342,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
             const Database::Container& chest = *point.containers.element(k);
             here.push_back({"the chest " + textOf(chest.name), chest.position});
             made[textOf(point.path)].push_back(
-                {Database::LinkTable::kContainerPath, textOf(chest.name), chest.position, true});
+                {Database::LinkTable::kContainerPath, textOf(chest.name), chest.position, true, FieldSite::kContainerType});
         }
     }
     // The maps the sites and the database's links reach, then those that
@@ -455,7 +469,7 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
                 return fmf + ": no cell carries the number " + std::to_string(w.number) + " of " + w.who;
             }
         }
-        const std::string held = firstMadeOnAHeldCell(made[file], numbers);
+        const std::string held = firstMadeOnAHeldCell(made[file], numbers, database.symbols());
         if (!held.empty()) {
             return held;
         }

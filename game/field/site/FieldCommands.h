@@ -2,6 +2,7 @@
 
 #include "database/Container.h"
 #include "database/Database.h"
+#include "field/site/FieldSite.h"
 #include "foundation/containers/Array2D.h"
 #include "foundation/text/String.h"
 #include "script/Script.h"
@@ -173,8 +174,8 @@ private:
 // "扉", opened by its key (none for an empty name).
 class Script::CreateDoor : public FieldCommand {
 public:
-    static constexpr const char* kType = "扉";
-    static constexpr const char* kBigType = "扉大";
+    static constexpr const char* kType = FieldSite::kDoorType;
+    static constexpr const char* kBigType = FieldSite::kBigDoorType;
 
     explicit CreateDoor(const Nml::Element& element);
     int32_t execute(ScriptHost::PlayState& state) override;

@@ -45,6 +45,8 @@ public:
     static constexpr const char* kCommonScriptPath = "src/data/map/common.txt";
     static constexpr const char* kPlayerType = "ロウネ";
     static constexpr const char* kContainerType = "宝箱";
+    static constexpr const char* kDoorType = "扉";
+    static constexpr const char* kBigDoorType = "扉大";
     static constexpr const char* kContainerFlagPrefix = "Container_";
     static constexpr int32_t kPoolSize = 1024;
     // Camera direction after construction and on entering another site.
@@ -138,6 +140,10 @@ public:
     // symbol that would stand in the party or a solid symbol goes to the
     // nearest free cell it could walk to, with a log line.
     FieldSymbol* createSymbolAt(const char* name, const char* type, int32_t number, float angle);
+    // Whether a symbol of the type (null for none), made on a cell another
+    // body holds, stays there: a door or a chest stands where its data puts
+    // it, and a symbol that lets others through is drawn in no one.
+    static bool staysWhereMade(const Database::Symbol* type, const char* typeName);
     // The first cell carrying the number; null when none does, and for a
     // negative number, which every unnumbered cell reads as.
     const MapCell* numberedCell(int32_t number) const;
@@ -235,8 +241,9 @@ private:
     bool rollEncounter();
     void openCampMenu();
     void drawCompass() const;
-    // A symbol just made on the cell carrying the number, moved off the
-    // bodies it would stand in (createSymbolAt).
+    // A solid symbol, neither a door nor a chest, just made on the cell
+    // carrying the number, moved off the bodies it would stand in
+    // (createSymbolAt).
     void standClear(FieldSymbol& symbol, int32_t number);
     // The first body but except, the party or a solid symbol, whose
     // footprint covers the cell.

@@ -11,6 +11,7 @@
 #include "Tarvik/Base/DebugStream.h"
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,15 @@ void footprintOffset(const FieldSymbol& symbol, int32_t k, int32_t& ox, int32_t&
         GameMath::rotateQuarterTurns(ox, oy, *type->collisionX.element(k), *type->collisionY.element(k),
                                      symbol.facingQuarters());
     }
+}
+
+// A walk's step between two heights: at most a step of 2 up or down.
+// Heights are clamped when a map loads, but their difference is squared:
+// 64 bits keep it from wrapping.
+bool isStepHeight(int32_t from, int32_t to)
+{
+    const int64_t difference = int64_t(from) - to;
+    return difference * difference <= 4;
 }
 
 } // namespace
@@ -73,6 +83,19 @@ const MapCell* FieldSite::numberedCell(int32_t number) const
     return number < 0 ? nullptr : const_cast<MapTerrain&>(mTerrain).findCell(number);
 }
 
+bool FieldSite::staysWhereMade(const Database::Symbol* type, const char* typeName)
+{
+    if (!type || !type->reaction) {
+        return true;
+    }
+    for (const char* fixed : {kContainerType, kDoorType, kBigDoorType}) {
+        if (typeName && std::strcmp(typeName, fixed) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FieldSymbol* FieldSite::createSymbolAt(const char* name, const char* type, int32_t number, float angle)
 {
     const MapCell* cell = numberedCell(number);
@@ -82,7 +105,7 @@ FieldSymbol* FieldSite::createSymbolAt(const char* name, const char* type, int32
         return nullptr;
     }
     FieldSymbol* symbol = createSymbol(name, type, cell->x, cell->y, angle);
-    if (symbol) {
+    if (symbol && !staysWhereMade(symbol->type(), type)) {
         standClear(*symbol, number);
     }
     return symbol;
@@ -120,8 +143,8 @@ bool FieldSite::isGround(int32_t x, int32_t y) const
 
 void FieldSite::standClear(FieldSymbol& symbol, int32_t number)
 {
-    // The symbol's footprint as it would stand on another cell, each of its
-    // cells ground and free of every other body.
+    // The symbol's footprint as it would stand on another cell: the first
+    // other body in it, and whether each of its cells is ground and free.
     const int32_t fromX = symbol.x();
     const int32_t fromY = symbol.y();
     const auto holder = [&](int32_t x, int32_t y) -> const FieldSymbol* {
@@ -133,6 +156,17 @@ void FieldSite::standClear(FieldSymbol& symbol, int32_t number)
             found = bodyAt(x + ox, y + oy, symbol);
         }
         return found;
+    };
+    const auto fits = [&](int32_t x, int32_t y) {
+        for (int32_t k = 0; k < footprintSize(symbol); ++k) {
+            int32_t ox = 0;
+            int32_t oy = 0;
+            footprintOffset(symbol, k, ox, oy);
+            if (!isGround(x + ox, y + oy)) {
+                return false;
+            }
+        }
+        return !holder(x, y);
     };
     const FieldSymbol* held = holder(fromX, fromY);
     if (!held) {
@@ -159,12 +193,11 @@ void FieldSite::standClear(FieldSymbol& symbol, int32_t number)
                 !isGround(nx, ny)) {
                 continue;
             }
-            const int64_t difference = int64_t(from->height) - mTerrain.cell(nx, ny)->height;
-            if (difference * difference > 4) {
+            if (!isStepHeight(from->height, mTerrain.cell(nx, ny)->height)) {
                 continue;
             }
             seen[static_cast<size_t>(ny) * width + nx] = true;
-            if (!holder(nx, ny)) {
+            if (fits(nx, ny)) {
                 symbol.setCell(nx, ny);
                 SymbolMotion& motion = symbol.motion();
                 motion.startX = motion.goalX = nx;
@@ -263,10 +296,7 @@ bool FieldSite::canEnter(const FieldSymbol& symbol, int32_t x, int32_t y, bool j
     const MapCell* cell = mTerrain.cell(x, y);
     if (!jumping) {
         const MapCell* from = mTerrain.cell(symbol.x(), symbol.y());
-        // Heights are clamped when a map loads, but their difference is
-        // squared: 64 bits keep it from wrapping.
-        const int64_t difference = int64_t(from ? from->height : 0) - cell->height;
-        if (difference * difference > 4) {
+        if (!isStepHeight(from ? from->height : 0, cell->height)) {
             return false;
         }
     }

@@ -221,18 +221,22 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/field.txt",
          "script{ } start{ createSymbol{ name 道標; type 看板; position 99; angle 0; } }", 1,
          u8"src/data/map/world/field.fmf: no cell carries the number 99 of createSymbol 道標"},
-        // A symbol made where the party is placed, or where another stands
-        // from the map's start on, would be moved off by the field.
+        // A solid symbol made where the party is placed, or where another
+        // solid one stands from the map's start on, would be moved off by
+        // the field; a sign, a door and a chest stay where they are made.
         {u8"src/data/map/world/field.txt",
-         "script{ } start{ createSymbol{ name 道標; type 看板; position 8; angle 0; } }", 1,
-         u8"src/data/map/world/field.txt root/start/createSymbol makes 道標 on the cell 8, where the party of the site "
+         "script{ } start{ createSymbol{ name 道標; type 看板; position 8; angle 0; } createDoor{ position 8; angle 0;"
+         " key ; } createContainer{ position 8; money 1; } createSymbol{ name 旅人; position 8; angle 0; } }",
+         1,
+         u8"src/data/map/world/field.txt root/start/createSymbol makes 旅人 on the cell 8, where the party of the site "
          "風見の原 is placed"},
         {u8"src/data/map/world/field.txt",
          "script{ if{ 1; createSymbol{ name 旅人; position 20; angle 0; } } }"
-         " start{ createSymbol{ name 道標; type 看板; position 20; angle 0; } }",
+         " start{ createSymbol{ name 道標; type 看板; position 20; angle 0; } createSymbol{ name 番人; position 20;"
+         " angle 0; } }",
          1,
          u8"src/data/map/world/field.txt root/script/if/createSymbol makes 旅人 on the cell 20, where "
-         "src/data/map/world/field.txt root/start/createSymbol makes 道標 stand from the map's start"},
+         "src/data/map/world/field.txt root/start/createSymbol makes 番人 stand from the map's start"},
         // Maps reached only through map documents are checked as well, with
         // the arrivals of their links and map changes, and a map's own
         // encounter table.

@@ -174,8 +174,9 @@ TEST_F(FieldCommandsTest, AScriptCreatesMovesAndTurnsASymbol)
     EXPECT_EQ(mField->findSymbol("番犬"), nullptr);
 }
 
-// A symbol made where the party or a solid symbol stands takes the nearest
-// free cell it could walk to, with one log line.
+// A solid symbol made where the party or a solid symbol stands takes the
+// nearest free cell it could walk to, with one log line; a door, a chest and
+// a symbol that lets others through stand where they are made.
 TEST_F(FieldCommandsTest, ASymbolMadeOnAnOccupiedCellStandsOnTheNearestFreeOne)
 {
     loadNumberedMap();
@@ -189,20 +190,26 @@ TEST_F(FieldCommandsTest, ASymbolMadeOnAnOccupiedCellStandsOnTheNearestFreeOne)
         return cells;
     };
     std::string log = runLogged("createSymbol{ name アルト; type 村人; position 14; angle 2; } createSymbol{ name 箱; "
-                                "type 宝箱; position 14; angle 0; }");
+                                "type 宝箱; position 14; angle 0; } createSymbol{ name 札; type 看板; position 14; "
+                                "angle 0; } createDoor{ position 14; angle 0; key ; } createContainer{ position 14; "
+                                "name 袋; money 5; }");
     const FieldSymbol* alto = mField->findSymbol("アルト");
     ASSERT_NE(alto, nullptr);
-    const FieldSymbol* chest = mField->findSymbol("箱");
-    ASSERT_NE(chest, nullptr);
     EXPECT_EQ(cellsOf({13, 15, 8, 20}).count(cell(*alto)), 1u) << cell(*alto);
-    EXPECT_EQ(cellsOf({13, 15, 8, 20}).count(cell(*chest)), 1u) << cell(*chest);
-    EXPECT_NE(cell(*chest), cell(*alto));
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
-    EXPECT_NE(log.find("made on the cell 14, where player stands, stands on the nearest free cell ("), std::string::npos) << log;
+    for (const char* staying : {"箱", "札", "door14", "袋"}) {
+        const FieldSymbol* made = mField->findSymbol(staying);
+        ASSERT_NE(made, nullptr) << staying;
+        EXPECT_TRUE(standsOn(*made, 14)) << staying << " at " << cell(*made);
+    }
+    ASSERT_TRUE(mField->findSymbol("door14")->isSolid()) << "a door the party bumps";
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("made on the cell 14, where player stands, stands on the nearest free cell ("), std::string::npos)
+        << log;
 
     // Every cell beside the party held, by people and by the two cells of a
     // rock: the next ring, past the bodies.
-    run("destroySymbol{ name アルト; } destroySymbol{ name 箱; } createSymbol{ name 甲; type 村人; position 13; angle 0; }"
+    run("destroySymbol{ name アルト; } destroySymbol{ name 箱; } destroySymbol{ name 札; } destroySymbol{ name door14; }"
+        " destroySymbol{ name 袋; } createSymbol{ name 甲; type 村人; position 13; angle 0; }"
         " createSymbol{ name 乙; type 村人; position 8; angle 0; } createSymbol{ name 丙; type 村人; position 20; "
         "angle 0; } createSymbol{ name 岩; position 15; angle 0; }");
     log = runLogged("createSymbol{ name 丁; type 村人; position 14; angle 0; } createSymbol{ name 戊; type 村人; "
@@ -221,6 +228,17 @@ TEST_F(FieldCommandsTest, ASymbolMadeOnAnOccupiedCellStandsOnTheNearestFreeOne)
         made->instance()->position.value(at);
         EXPECT_EQ(at.x, mField->terrain().cell(made->x(), made->y())->centre().x) << "drawn where it stands";
     }
+
+    // A rock two cells long is not laid where its second cell has no
+    // ground: the cell east of the party's would put it on the hole.
+    loadSiteMap(mapSource(5, 3, {{0, "0 0 0 0 0\n0 0 0 . 0\n0 0 0 0 0\n"},
+                                 {4, "0 1 2 3 4\n5 6 7 8 9\n10 11 12 13 14\n"}}),
+                "クルメラ", "w/hole");
+    mField->placePlayerAt(6);
+    run("createSymbol{ name 大岩; type 岩; position 6; angle 0; }");
+    const FieldSymbol* rock = mField->findSymbol("大岩");
+    ASSERT_NE(rock, nullptr);
+    EXPECT_EQ(cell(*rock), "1,2") << "the next cell the walk reaches, (2, 1), lays the rock on (3, 1)";
 }
 
 TEST_F(FieldCommandsTest, AStepWithoutParametersPassesZeros)
