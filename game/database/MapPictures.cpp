@@ -11,10 +11,11 @@
 namespace {
 
 // clang-format off
-// A cell of a map holds its chip as x and y of 8 bits each.
+// A cell of a map holds its chip as x and y of 8 bits each, which name the
+// chip's record here.
 constexpr Nml::NumberDeclaration kChipNumbers[] = {
-    {"x", 0, 0, 255, 0, "a chip's column in the chip layer's cells"},
-    {"y", 0, 0, 255, 0, "a chip's row in the chip layer's cells"},
+    {"x", 0, 0, 255, 0, "a chip's column in the chip layer's cells", true},
+    {"y", 0, 0, 255, 0, "a chip's row in the chip layer's cells", true},
 };
 const Nml::NumberTable kChipTable("src/picture/map/list.txt", "chip", kChipNumbers);
 // clang-format on

@@ -10,7 +10,7 @@ namespace {
 
 // clang-format off
 constexpr Nml::NumberDeclaration kSitePlaceNumbers[] = {
-    {"position", 0, 0, INT32_MAX, 0, "the number of the cell the party arrives on, as its map's numbers hold it"},
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell the party arrives on, as its map's numbers hold it", true},
     {"save", 0, 0, 2, 0, "where the camp saves: 0 nowhere, 1 and 2 the camp's two ways"},
     {"angle", 0, -360, 360, 0, "degrees the camera looks down past the field's own, a turn either way"},
 };

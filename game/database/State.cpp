@@ -17,10 +17,10 @@ namespace {
 // clang-format off
 // The ID, overwrite rule and parameter are only compared with one another.
 constexpr Nml::NumberDeclaration kStateNumbers[] = {
-    {"ID", 0, INT32_MIN, INT32_MAX, 0, "the kind of a state, which its effects name"},
+    {"ID", 0, INT32_MIN, INT32_MAX, 0, "the kind of a state, which its effects name", true},
     {"vanish", 0, 0, TableBounds::kPercent, 0, "the chance a state leaves at a turn's end, in percent"},
     {"overWrite", 0, INT32_MIN, INT32_MAX, 0, "which states of its ID a new one replaces"},
-    {"parameter", 0, INT32_MIN, INT32_MAX, 0, "what tells states of one ID apart"},
+    {"parameter", 0, INT32_MIN, INT32_MAX, 0, "what tells states of one ID apart", true},
 };
 const Nml::NumberTable kStateTable("src/data/state.txt", "state", kStateNumbers);
 // clang-format on

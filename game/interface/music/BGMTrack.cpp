@@ -23,7 +23,7 @@ constexpr Nml::NumberDeclaration kTrackNumbers[] = {
     {"volume", 0, 0, INT32_MAX, 1, "a track's volume factor; above 10 it sounds as 10"},
 };
 // clang-format on
-const Nml::NumberTable kTrackTable("bgm/bgm.txt", "track", kTrackNumbers);
+const Nml::NumberTable kTrackTable("bgm/bgm.txt", "*", kTrackNumbers);
 
 const Nml::Attribute& required(const Nml::Element& element, const char* key)
 {

@@ -2,23 +2,37 @@
 // is declared once, with its range, in a table the program registers
 // (foundation/Nml/NumberTable.h); the rows of this test are those tables, so
 // that a number declared later is played at its ends without a row of its
-// own. For each end of the ranges, one whole game: the data documents with
-// every declared number at that end, and a save rewritten likewise, played
-// through the screens a player sees; and each number of the save one past
-// its end refused, naming its record and its key.
+// own. For each end of the ranges, one whole game: every document of the
+// run folder that a table names (the data tables, the map scripts, the music
+// list) and the player's "config.ini" with every declared number at that
+// end, and a save rewritten likewise, played through the screens a player
+// sees; each number of the save, and each number of the tables the database
+// loads, one past each end refused, naming its document, record and key.
+//
+// Left as the data has them, and counted apart: a number joined to another
+// record or value (an identity, a cell of its map), which a bare end would
+// make one and the same or send off its map; and the numbers of a table
+// whose document has no place of its own in the run folder (one kind for
+// every picture, one for every map), which the walk cannot find.
 #include "GameDriver.h"
 #include "StoryPlayer.h"
 
+#include "database/Database.h"
 #include "field/site/FieldSite.h"
 #include "flow/Sequence.h"
 #include "flow/play/PlayState.h"
+#include "foundation/configuration/Configuration.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberTable.h"
+#include "foundation/Nml/TextSource.h"
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/text/String.h"
+
+#include "Tarvik/Base/Assert.h"
+#include "Tarvik/Base/ShiftJis.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +40,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -36,12 +52,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSave = "save";
-// The documents whose numbers are played at their ends: the scripts of the
-// map documents. The other documents' numbers are found and counted but not
-// played so, as some stand for identities (a state's ID and parameter) or
-// for cells of a map that one end for every record would make one and the
-// same or send off the map; they want the join marked first.
-constexpr const char* kPlayedData = "src/data/map/";
+constexpr const char* kConfiguration = "config.ini";
 // The player's own symbol of the field: its motion and queue are left as
 // the game wrote them, as a wait or a step of the int range's length at its
 // upper end would keep the party from walking for ever.
@@ -83,7 +94,7 @@ void collect(Nml::Element& element, const std::vector<std::string>& path, std::s
     }
     for (int32_t i = 0; i < element.childCount(); ++i) {
         Nml::Element& child = *element.child(i);
-        if (named(child, path[from])) {
+        if (path[from] == "*" || named(child, path[from])) {
             collect(child, path, from + 1, false, out);
         }
         if (anyDepth) {
@@ -208,51 +219,92 @@ std::vector<fs::path> documentsOf(const fs::path& folder, const std::string& doc
     return out;
 }
 
+// The kinds of document the tables name, but the save's and the player's
+// "config.ini", which the test writes itself.
+std::set<std::string> dataKinds()
+{
+    std::set<std::string> kinds;
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        if (std::string(table->document()) != kSave && std::string(table->document()) != kConfiguration) {
+            kinds.insert(table->document());
+        }
+    }
+    return kinds;
+}
+
 // What the walk over the declarations found.
 struct Walk {
     std::set<const Nml::NumberDeclaration*> declared;
     std::set<const Nml::NumberDeclaration*> found;
     std::set<const Nml::NumberDeclaration*> played;
+    // Found, but joined to another value, and left as the data has it.
+    std::set<const Nml::NumberDeclaration*> joined;
+    // The kinds of document the run folder has no place for.
+    std::set<std::string> unplaced;
     std::vector<std::string> failures;
 };
+
+// Every declared number of the document at the end, but those the game
+// does not take for it; true when one changed.
+bool setAtEnd(Nml::Document& document, const std::string& kind, End end, Walk& walk)
+{
+    bool changed = false;
+    for (const Place& place : places(document, kind)) {
+        walk.found.insert(place.number);
+        if (playedAtEnd(place, kind)) {
+            setValue(*place.attribute, place.number->index, endOf(*place.number, end));
+            walk.played.insert(place.number);
+            changed = true;
+        } else if (place.number->joined) {
+            walk.joined.insert(place.number);
+        }
+    }
+    return changed;
+}
 
 // The data documents of the run folder with every declared number at the
 // end; a document no table's number stands in is left as it is.
 void writeDataAt(const fs::path& folder, End end, Walk& walk)
 {
-    std::set<std::string> kinds;
     for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
         for (const Nml::NumberDeclaration& number : table->numbers()) {
             walk.declared.insert(&number);
         }
-        if (std::string(table->document()) != kSave) {
-            kinds.insert(table->document());
-        }
     }
-    for (const std::string& kind : kinds) {
-        for (const fs::path& path : documentsOf(folder, kind)) {
+    for (const std::string& kind : dataKinds()) {
+        const std::vector<fs::path> paths = documentsOf(folder, kind);
+        if (paths.empty()) {
+            walk.unplaced.insert(kind);
+        }
+        for (const fs::path& path : paths) {
             Nml::Document document;
             const std::string text = readBytes(path);
             if (!document.parse(text.c_str(), false)) {
                 walk.failures.push_back(path.string() + " does not parse");
                 continue;
             }
-            bool changed = false;
-            for (const Place& place : places(document, kind)) {
-                walk.found.insert(place.number);
-                if (kind == kPlayedData && playedAtEnd(place, kind)) {
-                    setValue(*place.attribute, place.number->index, endOf(*place.number, end));
-                    walk.played.insert(place.number);
-                    changed = true;
-                }
-            }
-            if (changed) {
+            if (setAtEnd(document, kind, end, walk)) {
                 String out;
                 document.toText(out, true);
                 std::ofstream(path, std::ios::binary) << out.text();
             }
         }
     }
+}
+
+// The player's "config.ini" as the game writes it, every option and
+// binding at the end.
+std::string configurationAt(const std::string& written, End end, Walk& walk)
+{
+    Nml::Document document;
+    if (!document.parse(written.c_str(), false)) {
+        walk.failures.push_back("the game's own config.ini does not parse");
+        return written;
+    }
+    setAtEnd(document, kConfiguration, end, walk);
+    String out;
+    document.toText(out, true);
+    return out.text();
 }
 
 // Each number of the save one past each end of its range, on a copy of the
@@ -298,8 +350,6 @@ void checkOnePast(const Nml::Document& saved, Walk& walk)
     }
 }
 
-// The save of the first slot with every number the game takes for the end
-// at it.
 // The end of the field's camera angle that faces as the saved one does: the
 // route's walks are told in the camera's directions.
 int64_t sameFacingEnd(const Place& place, End end)
@@ -311,6 +361,8 @@ int64_t sameFacingEnd(const Place& place, End end)
     return end == End::Upper ? bound - off : bound + (off ? steps - off : 0);
 }
 
+// The save of the first slot with every number the game takes for the end
+// at it.
 void rewriteSaveAt(End end, Walk& walk)
 {
     SaveDocument saved;
@@ -339,28 +391,65 @@ void rewriteSaveAt(End end, Walk& walk)
     ASSERT_TRUE(saved.write(0));
 }
 
-// The first slot's file of a new game saved at the inn, under the demo's
-// own data: made once, by the first run that asks for it.
-const std::string& baseSave()
+// What a new game saved at the inn, under the demo's own data, leaves: the
+// first slot's file and the configuration the game would write. Made once,
+// by the first run that asks for it.
+struct Base {
+    std::string save;
+    std::string configuration;
+};
+
+const Base& base()
 {
-    static std::string bytes;
-    if (bytes.empty()) {
+    static Base made;
+    if (made.save.empty()) {
         GameDriver driver;
         StoryPlayer player(driver, STORY_DIR "/extremes-base.txt");
-        player.on("saved", [&] { bytes = readBytes("savedata/0.sav"); });
+        player.on("saved", [&] {
+            made.save = readBytes("savedata/0.sav");
+            String text;
+            Configuration::instance().toText(text);
+            made.configuration = text.text();
+        });
         driver.setSeed(GameDriver::seedFromEnvironment(20261218));
         player.attach();
         driver.setFrameLimit(20000);
         EXPECT_EQ(driver.run(), 0);
         EXPECT_EQ(player.failure(), "");
     }
-    return bytes;
+    return made;
+}
+
+void report(const Walk& walk, End end)
+{
+    std::size_t walked = 0;
+    for (const Nml::NumberDeclaration* number : walk.declared) {
+        walked += walk.found.count(number);
+    }
+    std::printf("%zu numbers declared, %zu of them found in the documents and the save, %zu played at the %s end, "
+                "%zu joined to another value and left as the data has them\n",
+                walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper",
+                walk.joined.size());
+    for (const std::string& kind : walk.unplaced) {
+        std::printf("  no place in the run folder: %s\n", kind.c_str());
+    }
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        for (const Nml::NumberDeclaration& number : table->numbers()) {
+            if (walk.joined.count(&number)) {
+                std::printf("  joined, left as it is: %s %s %s\n", table->document(), table->record(),
+                            describe(number).c_str());
+            } else if (!walk.found.count(&number) && !walk.unplaced.count(table->document())) {
+                std::printf("  not found in the demo's documents: %s %s %s\n", table->document(), table->record(),
+                            describe(number).c_str());
+            }
+        }
+    }
 }
 
 void play(End end)
 {
-    const std::string& base = baseSave();
-    ASSERT_FALSE(base.empty());
+    const Base& made = base();
+    ASSERT_FALSE(made.save.empty());
     GameDriver driver;
     const char* const ending = end == End::Lower ? "pass\nmark fought\n"
                                                  : "wait battle\nleft\nwait menu\ndown 2\ndecide\nwait menu\ndecide\n"
@@ -370,7 +459,8 @@ void play(End end)
     ASSERT_EQ(player.failure(), "");
     Walk walk;
     writeDataAt(driver.folder(), end, walk);
-    driver.writeFile("savedata/0.sav", base);
+    driver.writeFile(kConfiguration, configurationAt(made.configuration, end, walk));
+    driver.writeFile("savedata/0.sav", made.save);
     bool loaded = false;
     bool loadedAgain = false;
     bool fought = false;
@@ -392,20 +482,7 @@ void play(End end)
     driver.setFrameLimit(30000);
     const int code = driver.run();
 
-    std::size_t walked = 0;
-    for (const Nml::NumberDeclaration* number : walk.declared) {
-        walked += walk.found.count(number);
-    }
-    std::printf("%zu numbers declared, %zu of them found in the data and the save, %zu played at the %s end\n",
-                walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper");
-    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
-        for (const Nml::NumberDeclaration& number : table->numbers()) {
-            if (!walk.found.count(&number)) {
-                std::printf("  not found in the demo's documents: %s %s %s\n", table->document(), table->record(),
-                            describe(number).c_str());
-            }
-        }
-    }
+    report(walk, end);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(player.failure(), "");
     EXPECT_TRUE(player.finished());
@@ -413,17 +490,138 @@ void play(End end)
     EXPECT_TRUE(loadedAgain);
     EXPECT_TRUE(fought);
     EXPECT_EQ(walk.failures, std::vector<std::string>{});
-    // Every number of the save is walked: the demo's save holds them all.
+    // Every number of the save and of "config.ini" is walked: the demo's
+    // save holds them all, and the game writes every option.
     for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
-        if (std::string(table->document()) == kSave) {
+        const std::string document = table->document();
+        if (document == kSave || document == kConfiguration) {
             for (const Nml::NumberDeclaration& number : table->numbers()) {
-                EXPECT_TRUE(walk.found.count(&number)) << table->record() << " " << describe(number);
+                EXPECT_TRUE(walk.found.count(&number)) << document << " " << table->record() << " " << describe(number);
             }
         }
     }
 }
 
+// The database's documents as the run folder holds them, or as the test
+// has rewritten one; the paths the loads asked for are kept.
+std::map<std::string, std::string> gRewritten;
+std::set<std::string> gAsked;
+
+bool readRunFolder(const char* path, String& text, int32_t& size)
+{
+    gAsked.insert(path);
+    const auto rewritten = gRewritten.find(path);
+    const fs::path file = Tarvik::cp932ToUtf8(path);
+    if (rewritten == gRewritten.end() && !fs::is_regular_file(file)) {
+        return false;
+    }
+    const std::string bytes = rewritten != gRewritten.end() ? rewritten->second : readBytes(file);
+    size = static_cast<int32_t>(bytes.size());
+    text.reset(size + 1);
+    text.assign(bytes.c_str());
+    return true;
+}
+
+struct Refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The database loaded again from the run folder: empty when it loads, else
+// what stopped it ("refused: ..." for refused data, "failed: ..." for a check
+// of the code), and no database stands.
+std::string loadDatabase()
+{
+    Tarvik::setAssertionHandler([](const char* message, Tarvik::Failure failure) {
+        throw Refused(std::string(failure == Tarvik::Failure::Data ? "refused: " : "failed: ") +
+                      Tarvik::cp932ToUtf8(message));
+    });
+    std::string stopped;
+    Database::destroy();
+    try {
+        Database::create();
+    } catch (const Refused& refused) {
+        stopped = refused.what();
+    }
+    Tarvik::setAssertionHandler(nullptr);
+    if (!stopped.empty()) {
+        Database::destroy();
+    }
+    return stopped;
+}
+
 } // namespace
+
+// Each number of the tables the database loads, one past each end of its
+// range where an int holds it, in the first record that holds the number:
+// the load stops as refused data, naming the document, a record and the key.
+// One load of the whole database for each, inside one game run, whose engine
+// the pictures' tables draw on: its database is loaded again and again in
+// the first frame, under a check the test takes over, and the run ends there.
+TEST(ExtremesRun, EachNumberOfTheDatabaseOnePastItsEndIsRefused)
+{
+    GameDriver driver;
+    std::size_t checked = 0;
+    std::vector<std::string> failures;
+    driver.at(1, [&] {
+        Database::destroy();
+        Nml::setTextSource(readRunFolder);
+        const std::string clean = loadDatabase();
+        const std::set<std::string> asked = gAsked;
+        if (!clean.empty()) {
+            failures.push_back("the demo's own data: " + clean);
+        }
+        for (const std::string& kind : dataKinds()) {
+            std::string cp932;
+            if (!clean.empty() || !Tarvik::utf8ToCp932Whole(kind, cp932) || !asked.count(cp932)) {
+                continue; // not the database's: the field or the music reads it
+            }
+            const std::string text = readBytes(driver.folder() / kind);
+            Nml::Document document;
+            if (!document.parse(text.c_str(), false)) {
+                failures.push_back(kind + " does not parse");
+                continue;
+            }
+            std::set<const Nml::NumberDeclaration*> seen;
+            const std::vector<Place> all = places(document, kind);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const Nml::NumberDeclaration& number = *all[i].number;
+                if (!seen.insert(&number).second) {
+                    continue;
+                }
+                ++checked;
+                for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
+                    if (past < INT32_MIN || past > INT32_MAX) {
+                        continue;
+                    }
+                    Nml::Document copy;
+                    copy.parse(text.c_str(), false);
+                    const Place place = places(copy, kind)[i];
+                    setValue(*place.attribute, number.index, past);
+                    String out;
+                    copy.toText(out, true);
+                    gRewritten[cp932] = out.text();
+                    const std::string stopped = loadDatabase();
+                    const std::string key =
+                        std::string("\"") + Tarvik::cp932ToUtf8(place.attribute->nameText()) + "\"";
+                    if (stopped.rfind("refused: ", 0) != 0 || stopped.find(kind + " record ") == std::string::npos ||
+                        stopped.find(key) == std::string::npos) {
+                        failures.push_back(kind + " " + Tarvik::cp932ToUtf8(place.record->nameText()) + " " +
+                                           describe(number) + " at " + std::to_string(past) + ": " +
+                                           (stopped.empty() ? "loads" : stopped));
+                    }
+                }
+                gRewritten.clear();
+            }
+        }
+        // The game's own database back, for the run's end.
+        loadDatabase();
+        Nml::setTextSource(nullptr);
+    });
+    driver.setFrameLimit(2);
+    EXPECT_EQ(driver.run(), 0);
+    std::printf("%zu numbers of the database's documents checked one past each end\n", checked);
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}
 
 TEST(ExtremesRun, TheGamePlaysWithEveryNumberAtTheLowerEndOfItsRange)
 {
