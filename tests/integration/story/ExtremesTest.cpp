@@ -20,6 +20,7 @@
 #include "database/Database.h"
 #include "field/site/FieldSite.h"
 #include "flow/Sequence.h"
+#include "flow/play/PlayModes.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/Nml/Attribute.h"
@@ -30,6 +31,8 @@
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/text/String.h"
+#include "script/Script.h"
+#include "script/ScriptLoad.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
@@ -549,21 +552,107 @@ std::string loadDatabase()
     return stopped;
 }
 
+// A table of a script command's numbers names a record at any depth of its
+// documents, where the command stands in a block.
+bool isScriptTable(const Nml::NumberTable& table)
+{
+    return std::string(table.record()).rfind("*.", 0) == 0;
+}
+
+// The reports of loading the document's blocks as the game loads them: its
+// "start" and "script", else the whole document.
+std::vector<std::string> loadScripts(const Nml::Document& document, const std::string& path,
+                                     ScriptHost::PlayState& host)
+{
+    ScriptLoad::Collector collector;
+    ScriptLoad::DocumentScope scope(path.c_str());
+    std::vector<const Nml::Element*> blocks;
+    for (const char* block : {"start", "script"}) {
+        if (const Nml::Element* element = document.findChild(block)) {
+            blocks.push_back(element);
+        }
+    }
+    if (blocks.empty()) {
+        blocks.push_back(&document.root());
+    }
+    for (const Nml::Element* block : blocks) {
+        Script script;
+        script.load(*block, host);
+    }
+    std::vector<std::string> lines;
+    for (const std::string& line : collector.lines()) {
+        lines.push_back(Tarvik::cp932ToUtf8(line));
+    }
+    return lines;
+}
+
+// Each number one past each end of its range where an int holds it, in the
+// first record of the document that holds the number, on a copy of its
+// text: what the check makes of the copy, or empty when it takes it.
+template <class Check>
+void eachOnePast(const std::string& kind, const std::string& text, bool (*tableTaken)(const Nml::NumberTable&),
+                 std::set<const Nml::NumberDeclaration*>& checked, std::vector<std::string>& failures, Check check)
+{
+    Nml::Document document;
+    if (!document.parse(text.c_str(), false)) {
+        failures.push_back(kind + " does not parse");
+        return;
+    }
+    std::set<const Nml::NumberDeclaration*> seen;
+    const std::vector<Place> all = places(document, kind);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Nml::NumberDeclaration& number = *all[i].number;
+        if (!seen.insert(&number).second) {
+            continue;
+        }
+        bool taken = false;
+        for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+            taken = taken || (kind == table->document() && table->find(all[i].attribute->nameText(), number.index) ==
+                                                               &number && tableTaken(*table));
+        }
+        if (!taken) {
+            continue;
+        }
+        checked.insert(&number);
+        for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
+            if (past < INT32_MIN || past > INT32_MAX) {
+                continue;
+            }
+            Nml::Document copy;
+            copy.parse(text.c_str(), false);
+            const Place place = places(copy, kind)[i];
+            setValue(*place.attribute, number.index, past);
+            const std::string stopped = check(copy, Tarvik::cp932ToUtf8(place.attribute->nameText()));
+            if (!stopped.empty()) {
+                failures.push_back(kind + " " + Tarvik::cp932ToUtf8(place.record->nameText()) + " " +
+                                   describe(number) + " at " + std::to_string(past) + ": " + stopped);
+            }
+        }
+    }
+}
+
+bool anyTable(const Nml::NumberTable&)
+{
+    return true;
+}
+
 } // namespace
 
-// Each number of the tables the database loads, one past each end of its
-// range where an int holds it, in the first record that holds the number:
-// the load stops as refused data, naming the document, a record and the key.
-// One load of the whole database for each, inside one game run, whose engine
-// the pictures' tables draw on: its database is loaded again and again in
-// the first frame, under a check the test takes over, and the run ends there.
-TEST(ExtremesRun, EachNumberOfTheDatabaseOnePastItsEndIsRefused)
+// Each number of the data documents one past each end of its range where an
+// int holds it, in the first record that holds the number, refused naming
+// the document, the record and the key: the tables the database loads stop
+// the load as refused data, one load of the whole database for each, and
+// a script command's number in a map document gets the script's report.
+// Inside one game run, whose engine the pictures' tables draw on: its
+// database is loaded again and again in the first frame, under a check the
+// test takes over, and the run ends there.
+TEST(ExtremesRun, EachNumberOfTheDataOnePastItsEndIsRefused)
 {
     GameDriver driver;
-    std::size_t checked = 0;
+    std::set<const Nml::NumberDeclaration*> checked;
+    std::set<const Nml::NumberDeclaration*> scripted;
     std::vector<std::string> failures;
     driver.at(1, [&] {
-        Database::destroy();
         Nml::setTextSource(readRunFolder);
         const std::string clean = loadDatabase();
         const std::set<std::string> asked = gAsked;
@@ -575,51 +664,55 @@ TEST(ExtremesRun, EachNumberOfTheDatabaseOnePastItsEndIsRefused)
             if (!clean.empty() || !Tarvik::utf8ToCp932Whole(kind, cp932) || !asked.count(cp932)) {
                 continue; // not the database's: the field or the music reads it
             }
-            const std::string text = readBytes(driver.folder() / kind);
-            Nml::Document document;
-            if (!document.parse(text.c_str(), false)) {
-                failures.push_back(kind + " does not parse");
-                continue;
-            }
-            std::set<const Nml::NumberDeclaration*> seen;
-            const std::vector<Place> all = places(document, kind);
-            for (std::size_t i = 0; i < all.size(); ++i) {
-                const Nml::NumberDeclaration& number = *all[i].number;
-                if (!seen.insert(&number).second) {
-                    continue;
-                }
-                ++checked;
-                for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
-                    if (past < INT32_MIN || past > INT32_MAX) {
-                        continue;
-                    }
-                    Nml::Document copy;
-                    copy.parse(text.c_str(), false);
-                    const Place place = places(copy, kind)[i];
-                    setValue(*place.attribute, number.index, past);
-                    String out;
-                    copy.toText(out, true);
-                    gRewritten[cp932] = out.text();
-                    const std::string stopped = loadDatabase();
-                    const std::string key =
-                        std::string("\"") + Tarvik::cp932ToUtf8(place.attribute->nameText()) + "\"";
-                    if (stopped.rfind("refused: ", 0) != 0 || stopped.find(kind + " record ") == std::string::npos ||
-                        stopped.find(key) == std::string::npos) {
-                        failures.push_back(kind + " " + Tarvik::cp932ToUtf8(place.record->nameText()) + " " +
-                                           describe(number) + " at " + std::to_string(past) + ": " +
-                                           (stopped.empty() ? "loads" : stopped));
-                    }
-                }
-                gRewritten.clear();
-            }
+            eachOnePast(kind, readBytes(driver.folder() / kind), anyTable, checked, failures,
+                        [&](const Nml::Document& copy, const std::string& key) -> std::string {
+                            String out;
+                            copy.toText(out, true);
+                            gRewritten[cp932] = out.text();
+                            const std::string stopped = loadDatabase();
+                            gRewritten.clear();
+                            const bool named = stopped.rfind("refused: ", 0) == 0 &&
+                                               stopped.find(kind + " record ") != std::string::npos &&
+                                               stopped.find("\"" + key + "\"") != std::string::npos;
+                            return named ? std::string() : stopped.empty() ? "loads" : stopped;
+                        });
         }
         // The game's own database back, for the run's end.
         loadDatabase();
         Nml::setTextSource(nullptr);
+
+        // A new game's play state without its field, which the scripts' loads
+        // ask for their declarations only.
+        const PlayModes::FieldSiteMaker maker = PlayModes::fieldSiteMaker();
+        PlayModes::setFieldSiteMaker(nullptr);
+        {
+            PlayState state;
+            for (const std::string& kind : dataKinds()) {
+                for (const fs::path& path : documentsOf(driver.folder(), kind)) {
+                    std::string document;
+                    Tarvik::utf8ToCp932Whole(fs::relative(path, driver.folder()).string(), document);
+                    const std::string utf8 = fs::relative(path, driver.folder()).string();
+                    eachOnePast(kind, readBytes(path), isScriptTable, scripted, failures,
+                                [&](const Nml::Document& copy, const std::string& key) -> std::string {
+                                    const std::vector<std::string> lines =
+                                        loadScripts(copy, document, state.scriptHost());
+                                    for (const std::string& line : lines) {
+                                        if (line.find(utf8 + " ") != std::string::npos &&
+                                            line.find(": " + key + " ") != std::string::npos) {
+                                            return std::string();
+                                        }
+                                    }
+                                    return lines.empty() ? "loads" : lines.front();
+                                });
+                }
+            }
+        }
+        PlayModes::setFieldSiteMaker(maker);
     });
     driver.setFrameLimit(2);
     EXPECT_EQ(driver.run(), 0);
-    std::printf("%zu numbers of the database's documents checked one past each end\n", checked);
+    std::printf("%zu numbers of the database's documents and %zu of the map scripts checked one past each end\n",
+                checked.size(), scripted.size());
     EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
