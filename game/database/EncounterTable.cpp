@@ -18,16 +18,20 @@ constexpr int32_t kColumns = 5;
 constexpr Nml::NumberDeclaration kEncounterNumbers[] = {
     {"frequency", 0, 0, TableBounds::kPower, 100, "how often fights come, in percent of the usual"},
 };
-const Nml::NumberTable kEncounterTable("map document", "encounter", kEncounterNumbers);
+// A map document's own table, and a site's of the site list.
+const Nml::NumberTable kEncounterTable("src/data/map/", "encounter", kEncounterNumbers);
+const Nml::NumberTable kSiteEncounterTable("src/data/map/list.txt", "site.encounter", kEncounterNumbers);
 constexpr Nml::NumberDeclaration kGroupNumbers[] = {
     {"member", 1, 0, kRows - 1, 0, "a member's row on the 3 x 5 field"},
     {"member", 2, 0, kColumns - 1, 0, "a member's column on the 3 x 5 field"},
-    {"priority", 0, 0, TableBounds::kPower, 1, "a group's weight in the draw"},
+    // Some group of the table must weigh more than 0.
+    {"priority", 0, 0, TableBounds::kPower, 1, "a group's weight in the draw", true},
     {"rank", 0, -TableBounds::kPower, TableBounds::kPower, 0, "a group's rank, in percent"},
     {"backAttack", 0, 0, TableBounds::kPower, 100, "how likely a back attack is, in percent of the usual"},
     {"forestall", 0, 0, TableBounds::kPower, 100, "how likely a first strike is, in percent of the usual"},
 };
-const Nml::NumberTable kGroupTable("map document", "encounter.group", kGroupNumbers);
+const Nml::NumberTable kGroupTable("src/data/map/", "encounter.group", kGroupNumbers);
+const Nml::NumberTable kSiteGroupTable("src/data/map/list.txt", "site.encounter.group", kGroupNumbers);
 // clang-format on
 
 float readPercent(const Nml::Element& element, const char* key, float fallback)

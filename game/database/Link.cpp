@@ -8,11 +8,13 @@
 namespace {
 
 // clang-format off
+// The links at the root of a map document; a cell's number is one its map
+// holds.
 constexpr Nml::NumberDeclaration kLinkNumbers[] = {
-    {"link", 0, 0, INT32_MAX, 0, "the number of the cell a link leaves from, as its map's numbers hold it"},
-    {"link", 2, 0, INT32_MAX, 0, "the number of the cell a link arrives at"},
+    {"link", 0, 0, INT32_MAX, 0, "the number of the cell a link leaves from, as its map's numbers hold it", true},
+    {"link", 2, 0, INT32_MAX, 0, "the number of the cell a link arrives at", true},
 };
-const Nml::NumberTable kLinkTable("map document", "", kLinkNumbers);
+const Nml::NumberTable kLinkTable("src/data/map/", "", kLinkNumbers);
 // clang-format on
 
 } // namespace

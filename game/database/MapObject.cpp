@@ -1,5 +1,6 @@
 #include "database/MapObject.h"
 
+#include "database/Footprint.h"
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
@@ -9,12 +10,14 @@
 
 namespace {
 
+constexpr int32_t kReach = Footprint::kReach;
+
 // clang-format off
-// A kept-out cell stands within a map, whose side is far below a thousand
-// cells.
 constexpr Nml::NumberDeclaration kObjectNumbers[] = {
-    {"keepOut", 0, -1024, 1024, 0, "a kept-out cell's offset along x, in cells"},
-    {"keepOut", 1, -1024, 1024, 0, "a kept-out cell's offset along y, in cells"},
+    // The list's own count bounds it.
+    {"number", 0, 0, INT32_MAX, 0, "the entry of the list an object fills", true},
+    {"keepOut", 0, -kReach, kReach, 0, "a kept-out cell's offset along x, in cells"},
+    {"keepOut", 1, -kReach, kReach, 0, "a kept-out cell's offset along y, in cells"},
     {"lighting", 0, INT32_MIN, INT32_MAX, 0, "a switch for the field's lights: any number but 0"},
     {"disappear", 0, INT32_MIN, INT32_MAX, 0, "a switch for fading before the camera: any number but 0"},
 };
@@ -22,6 +25,11 @@ const Nml::NumberTable kObjectTable("src/picture/map/object/list.txt", "object",
 // clang-format on
 
 } // namespace
+
+const Nml::NumberTable& Database::MapObject::numbers()
+{
+    return kObjectTable;
+}
 
 void Database::MapObject::read(const Nml::Element& element)
 {

@@ -10,13 +10,16 @@
 
 namespace Nml {
 class Element;
-}
+class NumberTable;
+} // namespace Nml
 
 // An object that stands on the field maps (a tree, a pillar), its picture
 // loaded when a map first asks for one of its models.
 class Database::MapObject {
 public:
     static constexpr const char* kFolder = "src/picture/map/object/";
+    // The numbers of an "object" of the list, its "number" among them.
+    static const Nml::NumberTable& numbers();
 
     // Resets every field first: two objects of one number overwrite the
     // same entry.

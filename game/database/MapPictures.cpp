@@ -99,7 +99,7 @@ void Database::MapPictures::loadObjects()
         }
         DataContext::setRecord(k++);
         const Nml::Attribute& number = DataContext::requireAttribute(element, "number");
-        const int32_t index = DataContext::anyIntValue(number);
+        const int32_t index = DataContext::intValue(number, MapObject::numbers());
         if (index < 0 || index >= n) {
             DataContext::fail("object number outside the list:", number.value(0));
         }

@@ -12,9 +12,9 @@ namespace {
 constexpr Nml::NumberDeclaration kSitePlaceNumbers[] = {
     {"position", 0, 0, INT32_MAX, 0, "the number of the cell the party arrives on, as its map's numbers hold it", true},
     {"save", 0, 0, 2, 0, "where the camp saves: 0 nowhere, 1 and 2 the camp's two ways"},
-    {"angle", 0, -360, 360, 0, "degrees the camera looks down past the field's own, a turn either way"},
 };
 const Nml::NumberTable kSitePlaceTable("src/data/map/list.txt", "site", kSitePlaceNumbers);
+const Nml::NumberTable kSiteAngleTable("src/data/map/list.txt", "site", Database::Site::kAngleNumbers);
 // clang-format on
 
 } // namespace
@@ -34,7 +34,7 @@ void Database::Site::read(const Nml::Element& element)
     }
     // A plain number of degrees, not a percentage.
     if (const Nml::Attribute* attribute = element.findAttribute("angle")) {
-        angle = DataContext::floatValue(*attribute, kSitePlaceTable);
+        angle = DataContext::floatValue(*attribute, kSiteAngleTable);
     }
     const Nml::Attribute* attribute = element.findAttribute("print");
     print.assign(attribute ? attribute->value(0) : name.text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/String.h"
 #include "database/Database.h"
 #include "database/EncounterTable.h"
@@ -12,6 +13,12 @@ class Element;
 // arrival position and random battles.
 class Database::Site {
 public:
+    // The camera's tilt down past the field's own, which a site and its map
+    // document each add: one declaration for both.
+    static constexpr Nml::NumberDeclaration kAngleNumbers[] = {
+        {"angle", 0, -360, 360, 0, "degrees the camera looks down past the field's own, a turn either way"},
+    };
+
     Site() = default;
     Site(const Site&) = delete;
     Site& operator=(const Site&) = delete;

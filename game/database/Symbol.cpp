@@ -1,5 +1,6 @@
 #include "database/Symbol.h"
 
+#include "database/Footprint.h"
 #include "database/values/DataContext.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
@@ -9,12 +10,12 @@
 
 namespace {
 
+constexpr int32_t kReach = Footprint::kReach;
+
 // clang-format off
-// A covered cell stands within a map, whose side is far below a thousand
-// cells.
 constexpr Nml::NumberDeclaration kSymbolNumbers[] = {
-    {"collision", 0, -1024, 1024, 0, "a covered cell's offset along x, in cells"},
-    {"collision", 1, -1024, 1024, 0, "a covered cell's offset along y, in cells"},
+    {"collision", 0, -kReach, kReach, 0, "a covered cell's offset along x, in cells"},
+    {"collision", 1, -kReach, kReach, 0, "a covered cell's offset along y, in cells"},
     {"reaction", 0, INT32_MIN, INT32_MAX, 0, "a switch for answering a touch: any number but 0"},
     {"float", 0, INT32_MIN, INT32_MAX, 0, "a switch for floating: any number but 0"},
 };

@@ -15,12 +15,15 @@
 #include "field/site/FieldSite.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/files/FmfFile.h"
+#include "foundation/text/Number.h"
 #include "picture/container/DocumentPath.h"
 #include "script/ScriptLoad.h"
 #include "terrain/MapTerrain.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -315,6 +318,33 @@ std::string firstStrayPart(const Nml::Element& document, const std::string& path
     return std::string();
 }
 
+// The numbers at a map document's root, each against the declaration the
+// game reads it by; the game leaves out what lies beyond.
+std::string firstRefusedRootNumber(const Nml::Document& document, const std::string& path)
+{
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        if (std::strcmp(table->document(), FieldSite::kMapFolder) != 0 || table->record()[0] != '\0') {
+            continue;
+        }
+        for (int32_t a = 0; a < document.attributeCount(); ++a) {
+            const Nml::Attribute& attribute = *document.attribute(a);
+            for (int32_t index = 0; index < attribute.valueCount(); ++index) {
+                const Nml::NumberDeclaration* number = table->find(attribute.nameText(), index);
+                const char* text = attribute.value(index);
+                float value = 0.0f;
+                const NumberProblem problem =
+                    number && text ? readWithin(number->low, number->high, value, text) : NumberProblem::None;
+                if (problem != NumberProblem::None) {
+                    return path + ": " +
+                           describeNumberProblem(problem, attribute.nameText(), number->low, number->high) + " \"" +
+                           text + "\"";
+                }
+            }
+        }
+    }
+    return "";
+}
+
 } // namespace
 
 std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>& files)
@@ -366,6 +396,10 @@ std::string checkMaps(Database& database, size_t& maps, std::vector<std::string>
         const std::string stray = firstStrayPart(document, documentPath);
         if (!stray.empty()) {
             return stray;
+        }
+        const std::string number = firstRefusedRootNumber(document, documentPath);
+        if (!number.empty()) {
+            return number;
         }
         Database::LinkList links;
         DataContext::set(documentPath.c_str(), -1);

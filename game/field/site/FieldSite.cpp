@@ -40,24 +40,28 @@ void joined(String& out, const char* prefix, const char* text, const char* suffi
     out.append(suffix);
 }
 
+// The numbers at the root of a map document: every document below the map
+// folder but the lists there, none of which holds numbers at its root. The
+// tilt adds to the site's own, by the same declaration.
 // clang-format off
 constexpr Nml::NumberDeclaration kMapNumbers[] = {
-    {"angle", 0, -3600, 3600, 0, "degrees the camera looks down beyond the site's own, ten turns either way"},
     {"save", 0, 0, 2, 0, "where the camp saves: 0 as the site says, 1 and 2 the map's own"},
 };
 // clang-format on
-const Nml::NumberTable kMapTable("map document", "", kMapNumbers);
+const Nml::NumberTable kMapTable(FieldSite::kMapFolder, "", kMapNumbers);
+const Nml::NumberTable kMapAngleTable(FieldSite::kMapFolder, "", Database::Site::kAngleNumbers);
 
 // The map's own number, or the fallback when the map leaves it out; a value
 // the declaration refuses is left out with one line naming the map.
-template <class T> T mapNumber(const Nml::Document& document, const char* key, const char* path, T fallback)
+template <class T>
+T mapNumber(const Nml::Document& document, const Nml::NumberTable& table, const char* key, const char* path, T fallback)
 {
     const Nml::Attribute* attribute = document.findAttribute(key);
     const char* text = attribute ? attribute->value(0) : nullptr;
     if (!text) {
         return fallback;
     }
-    const Nml::NumberDeclaration& number = kMapTable.at(key);
+    const Nml::NumberDeclaration& number = table.at(key);
     T value = fallback;
     const NumberProblem problem = readWithin(number.low, number.high, value, text);
     if (problem != NumberProblem::None) {
@@ -68,11 +72,6 @@ template <class T> T mapNumber(const Nml::Document& document, const char* key, c
 }
 
 } // namespace
-
-const Nml::NumberTable& FieldSite::mapNumbers()
-{
-    return kMapTable;
-}
 
 FieldSite::FieldSite(PlayState& play)
     : mAngle(kStartAngle), mFixAngle(false), mSite(nullptr), mAngleOffset(0.0f), mMapEncounters(nullptr),
@@ -272,7 +271,7 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
     for (int32_t i = 0; i < scenes; ++i) {
         mMapScenes.element(i)->load(document.findAttribute("scene", i)->value(0));
     }
-    mAngleOffset = mapNumber(document, "angle", path.text(), mAngleOffset);
+    mAngleOffset = mapNumber(document, kMapAngleTable, "angle", path.text(), mAngleOffset);
     if (withStart) {
         mStartScript = new Script;
         if (const Nml::Element* start = document.findChild("start")) {
@@ -286,7 +285,7 @@ bool FieldSite::loadMap(const Database::Site* site, const char* file, bool withS
             }
         }
     }
-    mSaveMode = mapNumber(document, "save", path.text(), 0);
+    mSaveMode = mapNumber(document, kMapTable, "save", path.text(), 0);
     mVerticalAngle = static_cast<int32_t>(pitchBase());
     return read;
 }

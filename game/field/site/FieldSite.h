@@ -38,9 +38,6 @@ class NumberTable;
 class FieldSite : public PlayModes::FieldSite {
 public:
     static constexpr const char* kMapFolder = "src/data/map/";
-    // The numbers a map document holds at its root, which data-check reads
-    // by the same declarations.
-    static const Nml::NumberTable& mapNumbers();
     static constexpr const char* kSceneFolder = "src/picture/scene/";
     static constexpr const char* kCommonScriptPath = "src/data/map/common.txt";
     static constexpr const char* kPlayerType = "ロウネ";

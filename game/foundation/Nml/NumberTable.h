@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace Nml {
+
+class Element;
 
 // One number of a document, declared once beside its reader, with the range
 // of what it stands for. The reader reads it through NumberCheck by this
@@ -56,7 +59,11 @@ public:
     // folder ending in '/' for every document below it ("src/data/map/"),
     // or "save"; record: the element's path within it, its children's names
     // joined by '.' ("party.ghost"; "" for the root), or "*." and a path
-    // for one that ends at any depth (a script command: "*.setAngle").
+    // for one that begins at any depth (a script command: "*.setAngle").
+    // Past its first name, a "*" stands for a child of any name (a curve's
+    // keys: "*.animation.*.*"), and a name may end with the values its
+    // element's attribute must begin with ("batch[type=star|prism]": a
+    // batch whose "type" is "star" or "prism").
     NumberTable(const char* document, const char* record, std::span<const NumberDeclaration> numbers);
     ~NumberTable();
     NumberTable(const NumberTable&) = delete;
@@ -73,6 +80,9 @@ public:
     // The same, for a number the reader knows is declared: stops the
     // program, naming table and key, when it is not.
     const NumberDeclaration& at(const char* key, int32_t index = 0) const;
+    // The elements of the document whose root is given that the record
+    // path names, in document order.
+    std::vector<Element*> records(Element& root) const;
 
     // Every table of the program's readers, in the order they registered.
     static std::span<const NumberTable* const> all();

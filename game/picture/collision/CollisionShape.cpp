@@ -6,8 +6,6 @@
 #include "picture/container/DocumentNumbers.h"
 #include "picture/container/DocumentProblems.h"
 
-#include "foundation/Nml/NumberTable.h"
-
 #include <string>
 
 namespace Picture {
@@ -18,6 +16,8 @@ using Tarvik::Math::Vector3;
 
 constexpr int32_t kLength = kLargestLength;
 
+// A frame's collision shape, and the rectangle and the polygon it may be
+// made of; its move is a transform's place.
 // clang-format off
 constexpr Nml::NumberDeclaration kCollisionNumbers[] = {
     {"size", 0, -kLength, kLength, 0, "a collision rectangle's or polygon's width"},
@@ -27,18 +27,19 @@ constexpr Nml::NumberDeclaration kCollisionNumbers[] = {
     {"vertex", 0, -kLength, kLength, 0, "a collision corner's place along x"},
     {"vertex", 1, -kLength, kLength, 0, "a collision corner's place along y"},
     {"vertex", 2, -kLength, kLength, 0, "a collision corner's place along z"},
-    {"position", 0, -kLength, kLength, 0, "a collision shape's move along x"},
-    {"position", 1, -kLength, kLength, 0, "a collision shape's move along y"},
-    {"position", 2, -kLength, kLength, 0, "a collision shape's move along z"},
 };
-const Nml::NumberTable kCollisionTable("picture document", "frame.collision", kCollisionNumbers);
+const DocumentTable kCollisionTable("frame.collision",
+                                    {"*.circuit.frame.collision", "*.circuit.frame.collision.rect",
+                                     "*.circuit.frame.collision.polygon"},
+                                    kCollisionNumbers);
+const DocumentTable kMoveTable("frame.collision", {"*.circuit.frame.collision"}, kPlaceNumbers);
 // clang-format on
 
 // Value index, 0 when left out.
-int32_t intOf(const Nml::Attribute* attribute, int32_t index)
+int32_t intOf(const Nml::Attribute* attribute, int32_t index, const DocumentTable& table = kCollisionTable)
 {
     int32_t value = 0;
-    return attribute && readNumber(*attribute, index, kCollisionTable, value) ? value : 0;
+    return attribute && readNumber(*attribute, index, table, value) ? value : 0;
 }
 
 float floatOf(const Nml::Attribute* attribute, int32_t index)
@@ -129,8 +130,9 @@ void CollisionShape::read(const Nml::Element& element)
         }
     }
     if (const Nml::Attribute* position = element.findAttribute("position")) {
-        const Vector3 offset(static_cast<float>(intOf(position, 0)), static_cast<float>(intOf(position, 1)),
-                             static_cast<float>(intOf(position, 2)));
+        const Vector3 offset(static_cast<float>(intOf(position, 0, kMoveTable)),
+                             static_cast<float>(intOf(position, 1, kMoveTable)),
+                             static_cast<float>(intOf(position, 2, kMoveTable)));
         for (int32_t i = 0; i < mCount; ++i) {
             *mVertices.element(i) += offset;
         }

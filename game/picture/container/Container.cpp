@@ -6,7 +6,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
-#include "foundation/Nml/NumberTable.h"
 #include "foundation/configuration/Configuration.h"
 #include "foundation/text/Path.h"
 #include "picture/math/GameMath.h"
@@ -26,19 +25,19 @@ constexpr Nml::NumberDeclaration kTextureNumbers[] = {
     {"size", 0, 0, 1 << 16, 0, "a texture's declared width in texels, made a power of two"},
     {"size", 1, 0, 1 << 16, 0, "a texture's declared height in texels, made a power of two"},
 };
-const Nml::NumberTable kTextureTable("picture document", "texture", kTextureNumbers);
+const DocumentTable kTextureTable("texture", {"*.texture"}, kTextureNumbers);
 
+// A model is defined wherever a model is named: a sub-model, the next
+// model, and a frame of a circuit, whose delay is at once the frame's time
+// and the model's.
 constexpr Nml::NumberDeclaration kModelNumbers[] = {
-    {"delay", 0, -kLargestFrames, kLargestFrames, 0, "frames before the next model takes over; 0 or less: never"},
+    {"delay", 0, -kLargestFrames, kLargestFrames, 0,
+     "frames a frame holds and before the next model takes over; 0 or less: for ever"},
     {"count", 0, -kLargestFrames, kLargestFrames, 0, "frames added to a model's own time"},
     {"speed", 0, -kLargestPercent, kLargestPercent, 100, "how fast a model's time runs, in percent"},
 };
-const Nml::NumberTable kModelTable("picture document", "model", kModelNumbers);
-
-constexpr Nml::NumberDeclaration kFrameNumbers[] = {
-    {"delay", 0, -kLargestFrames, kLargestFrames, 0, "a frame's time in frames; 0 or less: it holds for ever"},
-};
-const Nml::NumberTable kFrameTable("picture document", "model.circuit.frame", kFrameNumbers);
+const DocumentTable kModelTable("model", {"*.model", "*.next", "*.circuit.frame"}, kModelNumbers);
+const DocumentTable kFrameTable("model.circuit.frame", {"*.circuit.frame"}, std::span(kModelNumbers, 1));
 // clang-format on
 
 const char* nameOf(const Nml::Element& element)

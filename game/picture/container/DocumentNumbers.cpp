@@ -13,16 +13,15 @@ namespace Picture {
 
 namespace {
 
-void refuse(const Nml::NumberTable& table, NumberProblem problem, const Nml::Attribute& attribute, int32_t low,
+void refuse(const DocumentTable& table, NumberProblem problem, const Nml::Attribute& attribute, int32_t low,
             int32_t high, const char* text)
 {
-    reportDocumentProblem(std::string("Picture : ") + table.record() + " " +
+    reportDocumentProblem(std::string("Picture : ") + table.name() + " " +
                           describeNumberProblem(problem, attribute.nameText(), low, high) + " \"" + text +
                           "\", left out ( " + documentBeingRead() + " )");
 }
 
-template <class T>
-bool readAs(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, T& out)
+template <class T> bool readAs(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, T& out)
 {
     const char* text = attribute.value(index);
     if (!text) {
@@ -39,29 +38,40 @@ bool readAs(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTab
 
 } // namespace
 
-bool readNumber(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, int32_t& out)
+DocumentTable::DocumentTable(const char* name, std::initializer_list<const char*> records,
+                             std::span<const Nml::NumberDeclaration> numbers)
+    : mName(name)
+{
+    for (const char* folder : kPictureFolders) {
+        for (const char* record : records) {
+            mTables.push_back(std::make_unique<Nml::NumberTable>(folder, record, numbers));
+        }
+    }
+}
+
+bool readNumber(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, int32_t& out)
 {
     return readAs(attribute, index, table, out);
 }
 
-bool readNumber(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, float& out)
+bool readNumber(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, float& out)
 {
     return readAs(attribute, index, table, out);
 }
 
-bool readNumber(const Nml::Element& element, const char* key, const Nml::NumberTable& table, int32_t& out)
+bool readNumber(const Nml::Element& element, const char* key, const DocumentTable& table, int32_t& out)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
     return attribute && readAs(*attribute, 0, table, out);
 }
 
-bool readNumber(const Nml::Element& element, const char* key, const Nml::NumberTable& table, float& out)
+bool readNumber(const Nml::Element& element, const char* key, const DocumentTable& table, float& out)
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
     return attribute && readAs(*attribute, 0, table, out);
 }
 
-bool readSwitch(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, bool& out)
+bool readSwitch(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, bool& out)
 {
     int32_t value = 0;
     if (!readAs(attribute, index, table, value)) {
@@ -71,7 +81,7 @@ bool readSwitch(const Nml::Attribute& attribute, int32_t index, const Nml::Numbe
     return true;
 }
 
-bool readVector(const Nml::Attribute& attribute, const Nml::NumberTable& table, Tarvik::Math::Vector3& out)
+bool readVector(const Nml::Attribute& attribute, const DocumentTable& table, Tarvik::Math::Vector3& out)
 {
     float v[3] = {0.0f, 0.0f, 0.0f};
     if (attribute.valueCount() == 3) {
@@ -90,7 +100,7 @@ bool readVector(const Nml::Attribute& attribute, const Nml::NumberTable& table, 
     return false;
 }
 
-bool readColor(const Nml::Attribute& attribute, const Nml::NumberTable& table, uint32_t& out)
+bool readColor(const Nml::Attribute& attribute, const DocumentTable& table, uint32_t& out)
 {
     const char* text = attribute.value(0);
     if (!text) {

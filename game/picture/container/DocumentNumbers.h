@@ -1,13 +1,18 @@
 #pragma once
 
+#include "foundation/Nml/NumberTable.h"
+
 #include "Tarvik/Math/Vector.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <vector>
 
 namespace Nml {
 class Attribute;
 class Element;
-class NumberTable;
 } // namespace Nml
 
 namespace Picture {
@@ -27,27 +32,71 @@ inline constexpr int32_t kLargestFrames = 1000000;
 inline constexpr int32_t kSwitchLow = INT32_MIN;
 inline constexpr int32_t kSwitchHigh = INT32_MAX;
 
+// Where the game reads picture documents from: every document below these
+// folders is one, and so are the lists there that the database reads the
+// same elements from (a wall's "materials" and "animation").
+inline constexpr const char* kPictureFolders[] = {"src/picture/", "src/system/", "src/face/"};
+
+// The numbers of one kind of element of the picture documents, registered
+// for each of their folders and each record path that names such an
+// element (a shape is a "batch" or one of its "parts"). The name stands for
+// the element in what a reader reports.
+class DocumentTable {
+public:
+    DocumentTable(const char* name, std::initializer_list<const char*> records,
+                  std::span<const Nml::NumberDeclaration> numbers);
+
+    const char* name() const { return mName; }
+    std::span<const Nml::NumberDeclaration> numbers() const { return mTables.front()->numbers(); }
+    const Nml::NumberDeclaration& at(const char* key, int32_t index = 0) const
+    {
+        return mTables.front()->at(key, index);
+    }
+
+private:
+    const char* mName;
+    std::vector<std::unique_ptr<Nml::NumberTable>> mTables;
+};
+
+// The transform of a material, a shape and a collision shape: a turn, a
+// scale and a place, each along x, y and z.
+// clang-format off
+inline constexpr Nml::NumberDeclaration kTransformNumbers[] = {
+    {"position", 0, -kLargestLength, kLargestLength, 0, "a place along x"},
+    {"position", 1, -kLargestLength, kLargestLength, 0, "a place along y"},
+    {"position", 2, -kLargestLength, kLargestLength, 0, "a place along z"},
+    {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a turn about x, in degrees"},
+    {"rotate", 1, -kLargestDegrees, kLargestDegrees, 0, "a turn about y, in degrees"},
+    {"rotate", 2, -kLargestDegrees, kLargestDegrees, 0, "a turn about z, in degrees"},
+    {"scale", 0, -kLargestPercent, kLargestPercent, 100, "a scale along x, in percent"},
+    {"scale", 1, -kLargestPercent, kLargestPercent, 100, "a scale along y, in percent"},
+    {"scale", 2, -kLargestPercent, kLargestPercent, 100, "a scale along z, in percent"},
+};
+// clang-format on
+// The place alone, which is all a collision shape's transform holds.
+inline constexpr std::span<const Nml::NumberDeclaration> kPlaceNumbers{kTransformNumbers, 3};
+
 // The numbers of picture documents, each read by its declaration in the
-// table its reader keeps beside it (the table's record names the element,
+// table its reader keeps beside it (the table's records name the element,
 // each declaration an attribute's value and its range). A value that is no
 // number the reader holds, or that lies outside its range, is left out as
 // if the document lacked it, so the reader keeps what it held; one line
 // names the document being read, the record, the attribute and the text,
 // and is kept as the document's problem, so that a checker refuses it.
 // Each returns true when it stored a value.
-bool readNumber(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, int32_t& out);
-bool readNumber(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, float& out);
+bool readNumber(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, int32_t& out);
+bool readNumber(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, float& out);
 // The first attribute of the key in the element.
-bool readNumber(const Nml::Element& element, const char* key, const Nml::NumberTable& table, int32_t& out);
-bool readNumber(const Nml::Element& element, const char* key, const Nml::NumberTable& table, float& out);
+bool readNumber(const Nml::Element& element, const char* key, const DocumentTable& table, int32_t& out);
+bool readNumber(const Nml::Element& element, const char* key, const DocumentTable& table, float& out);
 // A switch: any number of its range, on when not 0.
-bool readSwitch(const Nml::Attribute& attribute, int32_t index, const Nml::NumberTable& table, bool& out);
+bool readSwitch(const Nml::Attribute& attribute, int32_t index, const DocumentTable& table, bool& out);
 // Three values give x, y and z, one value gives all three (by the
 // declaration of value 0); any other count, or a value left out, leaves
 // the vector as it is.
-bool readVector(const Nml::Attribute& attribute, const Nml::NumberTable& table, Tarvik::Math::Vector3& out);
+bool readVector(const Nml::Attribute& attribute, const DocumentTable& table, Tarvik::Math::Vector3& out);
 // A colour's 32 bits, one term up to "xffffffff" or an int taken as its
 // bits; anything else is left out and reported likewise.
-bool readColor(const Nml::Attribute& attribute, const Nml::NumberTable& table, uint32_t& out);
+bool readColor(const Nml::Attribute& attribute, const DocumentTable& table, uint32_t& out);
 
 } // namespace Picture

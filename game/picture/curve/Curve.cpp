@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "picture/container/DocumentNumbers.h"
 #include "picture/math/GameMath.h"
 
@@ -24,7 +23,15 @@ constexpr Nml::NumberDeclaration kCurveNumbers[] = {
     {"offset", 0, -kLargestLength, kLargestLength, 0, "what is added to every value"},
     {"delay", 0, 0, kLargestFrames, 0, "a key's frames after the one before"},
 };
-const Nml::NumberTable kCurveTable("picture document", "curve", kCurveNumbers);
+// A curve, or a key of one, is a channel of an animation or a path of a
+// belt, one of a vector curve's "all", "x", "y" and "z", or a child of
+// either; only curves and their keys stand there.
+const Picture::DocumentTable kCurveTable("curve",
+                                         {"*.animation.*", "*.animation.*.*", "*.animation.*.*.*",
+                                          "*.batch[type=belt].parameter.*", "*.batch[type=belt].parameter.*.*",
+                                          "*.batch[type=belt].parameter.*.*.*", "*.parts[type=belt].parameter.*",
+                                          "*.parts[type=belt].parameter.*.*", "*.parts[type=belt].parameter.*.*.*"},
+                                         kCurveNumbers);
 // clang-format on
 
 // Value 0 of the attribute, 0 when left out.

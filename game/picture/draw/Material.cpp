@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "picture/container/DocumentNumbers.h"
 
 namespace Picture {
@@ -25,7 +24,7 @@ constexpr Nml::NumberDeclaration kMaterialNumbers[] = {
     {"reverse", 1, kSwitchLow, kSwitchHigh, 0, "a switch for mirroring along y"},
     {"reverse", 2, kSwitchLow, kSwitchHigh, 0, "a switch for mirroring along z"},
 };
-const Nml::NumberTable kMaterialTable("picture document", "materials", kMaterialNumbers);
+const DocumentTable kMaterialTable("materials", {"*.materials"}, kMaterialNumbers);
 // clang-format on
 
 // Value index as a switch; a value a short list leaves out, or one

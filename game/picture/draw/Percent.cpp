@@ -6,7 +6,7 @@
 
 namespace Picture {
 
-bool readPercentVector(const Nml::Element& element, const char* name, const Nml::NumberTable& table,
+bool readPercentVector(const Nml::Element& element, const char* name, const DocumentTable& table,
                        Tarvik::Math::Vector3& out)
 {
     const Nml::Attribute* attribute = element.findAttribute(name);

@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "picture/container/DocumentNumbers.h"
 #include "picture/draw/Percent.h"
 #include "picture/math/GameMath.h"
@@ -33,7 +32,7 @@ constexpr Nml::NumberDeclaration kSurfaceNumbers[] = {
     {"emission", 1, -kPercent, kPercent, 0, "a colour's green, in percent"},
     {"emission", 2, -kPercent, kPercent, 0, "a colour's blue, in percent"},
 };
-const Nml::NumberTable kSurfaceTable("picture document", "materials", kSurfaceNumbers);
+const DocumentTable kSurfaceTable("materials", {"*.materials"}, kSurfaceNumbers);
 // clang-format on
 
 bool readPercent(const Nml::Element& element, const char* name, float& out)

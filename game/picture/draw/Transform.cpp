@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "picture/container/DocumentNumbers.h"
 #include "picture/draw/Percent.h"
 #include "picture/math/GameMath.h"
@@ -11,20 +10,7 @@ namespace Picture {
 
 namespace {
 
-// clang-format off
-constexpr Nml::NumberDeclaration kTransformNumbers[] = {
-    {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a turn about x, in degrees"},
-    {"rotate", 1, -kLargestDegrees, kLargestDegrees, 0, "a turn about y, in degrees"},
-    {"rotate", 2, -kLargestDegrees, kLargestDegrees, 0, "a turn about z, in degrees"},
-    {"scale", 0, -kLargestPercent, kLargestPercent, 100, "a scale along x, in percent"},
-    {"scale", 1, -kLargestPercent, kLargestPercent, 100, "a scale along y, in percent"},
-    {"scale", 2, -kLargestPercent, kLargestPercent, 100, "a scale along z, in percent"},
-    {"position", 0, -kLargestLength, kLargestLength, 0, "a place along x"},
-    {"position", 1, -kLargestLength, kLargestLength, 0, "a place along y"},
-    {"position", 2, -kLargestLength, kLargestLength, 0, "a place along z"},
-};
-const Nml::NumberTable kTransformTable("picture document", "materials.transform", kTransformNumbers);
-// clang-format on
+const DocumentTable kTransformTable("materials", {"*.materials"}, kTransformNumbers);
 
 bool readVector(const Nml::Element& element, const char* name, Tarvik::Math::Vector3& out)
 {

@@ -2,7 +2,6 @@
 
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "picture/container/DocumentNumbers.h"
 #include "picture/draw/DrawState.h"
 
@@ -15,7 +14,7 @@ using Tarvik::Math::Vector3;
 constexpr Nml::NumberDeclaration kAnimationNumbers[] = {
     {"time", 0, 0, kLargestFrames, 0, "an animation's length in frames"},
 };
-const Nml::NumberTable kAnimationTable("picture document", "animation", kAnimationNumbers);
+const DocumentTable kAnimationTable("animation", {"*.animation"}, kAnimationNumbers);
 
 // Percent channels are brought to document scale for the read and back, so
 // whatever the child does not give keeps its default.

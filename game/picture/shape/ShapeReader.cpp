@@ -9,7 +9,6 @@
 #include "picture/curve/VectorCurve.h"
 
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 
 #include <cstring>
 #include <string>
@@ -26,6 +25,8 @@ constexpr int32_t kPercent = kLargestPercent;
 // A count of sides, teeth or blades: no more than a batch holds vertices.
 constexpr int32_t kCount = ShapeBuilder::kDocumentCapacity;
 
+// A shape is a batch or, at any depth, one of its parts; the parameters'
+// "vertex" counts corners, or places them, by the shape's type.
 // clang-format off
 constexpr Nml::NumberDeclaration kShapeNumbers[] = {
     {"rect", 0, -kLength, kLength, 0, "a texture rectangle's left, in texels"},
@@ -35,17 +36,9 @@ constexpr Nml::NumberDeclaration kShapeNumbers[] = {
     {"size", 0, -kLength, kLength, 1, "a shape's width"},
     {"size", 1, -kLength, kLength, 1, "a shape's height"},
     {"size", 2, -kLength, kLength, 1, "a shape's depth"},
-    {"position", 0, -kLength, kLength, 0, "a shape's place along x"},
-    {"position", 1, -kLength, kLength, 0, "a shape's place along y"},
-    {"position", 2, -kLength, kLength, 0, "a shape's place along z"},
-    {"scale", 0, -kPercent, kPercent, 100, "a shape's scale along x, in percent"},
-    {"scale", 1, -kPercent, kPercent, 100, "a shape's scale along y, in percent"},
-    {"scale", 2, -kPercent, kPercent, 100, "a shape's scale along z, in percent"},
-    {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about x, in degrees"},
-    {"rotate", 1, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about y, in degrees"},
-    {"rotate", 2, -kLargestDegrees, kLargestDegrees, 0, "a shape's turn about z, in degrees"},
 };
-const Nml::NumberTable kShapeTable("picture document", "batch", kShapeNumbers);
+const DocumentTable kShapeTable("batch", {"*.batch", "*.parts"}, kShapeNumbers);
+const DocumentTable kShapeTransformTable("batch", {"*.batch", "*.parts"}, kTransformNumbers);
 
 constexpr Nml::NumberDeclaration kParameterNumbers[] = {
     {"top", 0, kSwitchLow, kSwitchHigh, 1, "a switch for the top face"},
@@ -60,28 +53,38 @@ constexpr Nml::NumberDeclaration kParameterNumbers[] = {
     {"size", 1, -kLength, kLength, 0, "a dice net's face height, in texels"},
     {"size", 2, -kLength, kLength, 0, "a dice net's face depth, in texels"},
     {"number", 0, 0, kCount, 8, "a count of blades or sides"},
-    {"vertex", 0, 0, kCount, 8, "a count of corners"},
     {"density", 0, -kCount, kCount, 1, "how often a prism's corners step round the circle"},
     {"z", 0, 0, kCount, 0, "a gear's count of teeth"},
     {"sharp", 0, -kPercent, kPercent, 2, "how far a star's inner corners stand in, as a divisor"},
     {"rotate", 0, -kLargestDegrees, kLargestDegrees, 0, "a double spiral's turn, in degrees"},
     {"time", 0, 0, kLargestFrames, 0, "a belt's span along its curves, in frames"},
 };
-const Nml::NumberTable kParameterTable("picture document", "batch.parameter", kParameterNumbers);
+const DocumentTable kParameterTable("batch.parameter", {"*.batch.parameter", "*.parts.parameter"},
+                                    kParameterNumbers);
 
-// A triangle's corners and a solid of revolution's profile are "vertex"
-// attributes too, of places rather than a count.
+constexpr Nml::NumberDeclaration kCountNumbers[] = {
+    {"vertex", 0, 0, kCount, 8, "a count of corners"},
+};
+const DocumentTable kCountTable("batch.parameter",
+                                {"*.batch[type=prism|star|bipyramid|polygon].parameter",
+                                 "*.parts[type=prism|star|bipyramid|polygon].parameter"},
+                                kCountNumbers);
 constexpr Nml::NumberDeclaration kCornerNumbers[] = {
     {"vertex", 0, -kLength, kLength, 0, "a triangle corner's place along x"},
     {"vertex", 1, -kLength, kLength, 0, "a triangle corner's place along y"},
     {"vertex", 2, -kLength, kLength, 0, "a triangle corner's place along z"},
 };
-const Nml::NumberTable kCornerTable("picture document", "batch.parameter (triangle)", kCornerNumbers);
+const DocumentTable kCornerTable("batch.parameter",
+                                 {"*.batch[type=triangle].parameter", "*.parts[type=triangle].parameter"},
+                                 kCornerNumbers);
 constexpr Nml::NumberDeclaration kProfileNumbers[] = {
     {"vertex", 0, -kPercent, kPercent, 0, "a profile point's radius, in percent of the size"},
     {"vertex", 1, -kPercent, kPercent, 0, "a profile point's height, in percent of the size"},
 };
-const Nml::NumberTable kProfileTable("picture document", "batch.parameter (solidOfRevolution)", kProfileNumbers);
+const DocumentTable kProfileTable("batch.parameter",
+                                  {"*.batch[type=solidOfRevolution].parameter",
+                                   "*.parts[type=solidOfRevolution].parameter"},
+                                  kProfileNumbers);
 
 constexpr Nml::NumberDeclaration kGradationNumbers[] = {
     {"vector", 0, -kLength, kLength, 0, "a linear gradation's direction along x"},
@@ -91,11 +94,11 @@ constexpr Nml::NumberDeclaration kGradationNumbers[] = {
     {"center", 1, -kLength, kLength, 0, "a radial gradation's centre along y"},
     {"center", 2, -kLength, kLength, 0, "a radial gradation's centre along z"},
 };
-const Nml::NumberTable kGradationTable("picture document", "batch.gradation", kGradationNumbers);
+const DocumentTable kGradationTable("batch.gradation", {"*.batch.gradation", "*.parts.gradation"}, kGradationNumbers);
 // clang-format on
 
 // Values x, y and z, each 0 when left out.
-Vector3 pointOf(const Nml::Attribute& attribute, const Nml::NumberTable& table)
+Vector3 pointOf(const Nml::Attribute& attribute, const DocumentTable& table)
 {
     float v[3] = {0.f, 0.f, 0.f};
     for (int32_t i = 0; i < 3; ++i) {
@@ -125,11 +128,11 @@ public:
     int32_t count(const char* name) const { return mElement ? mElement->attributeCount(name) : 0; }
 
     // A value left out, or refused, keeps otherwise.
-    int32_t integer(const char* name, int32_t otherwise) const
+    int32_t integer(const char* name, int32_t otherwise, const DocumentTable& table = kParameterTable) const
     {
         const Nml::Attribute* a = find(name);
         int32_t value = otherwise;
-        return a && readNumber(*a, 0, kParameterTable, value) ? value : otherwise;
+        return a && readNumber(*a, 0, table, value) ? value : otherwise;
     }
     float number(const char* name, float otherwise) const
     {
@@ -209,16 +212,16 @@ void ShapeReader::read(ShapeBuilder& builder, const Nml::Element& element)
 
     ShapeTransform transform;
     if (const Nml::Attribute* a = element.findAttribute("position")) {
-        readVector(*a, kShapeTable, transform.position);
+        readVector(*a, kShapeTransformTable, transform.position);
     }
     if (const Nml::Attribute* a = element.findAttribute("scale")) {
         Vector3 percent(100.f, 100.f, 100.f);
-        readVector(*a, kShapeTable, percent);
+        readVector(*a, kShapeTransformTable, percent);
         transform.scale = percent;
         transform.scale *= 0.01f;
     }
     if (const Nml::Attribute* a = element.findAttribute("rotate")) {
-        readVector(*a, kShapeTable, transform.rotation);
+        readVector(*a, kShapeTransformTable, transform.rotation);
     }
     transform.reverseNormals = element.attributeCount("reverseNormal") > 0;
     if (const Nml::Attribute* a = element.findAttribute("color")) {
@@ -303,7 +306,7 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
             top = percent[0] / 100.f;
             bottom = percent[1] / 100.f;
         }
-        builder.addPrism(p, parameters.integer("vertex", parameters.integer("number", 8)),
+        builder.addPrism(p, parameters.integer("vertex", parameters.integer("number", 8), kCountTable),
                          parameters.integer("density", 1), parameters.flag("top", true),
                          parameters.flag("bottom", true), parameters.flag("side", true), top, bottom);
     } else if (is("gear")) {
@@ -322,7 +325,7 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
             missing("star needs a parameter other than 0: ", "sharp");
             return;
         }
-        builder.addStar(p, parameters.integer("vertex", 5), parameters.flag("top", true),
+        builder.addStar(p, parameters.integer("vertex", 5, kCountTable), parameters.flag("top", true),
                         parameters.flag("bottom", true), parameters.flag("side", true), sharp);
     } else if (is("bipyramid")) {
         const float sharp = parameters.number("sharp", 1.f);
@@ -330,7 +333,7 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
             missing("bipyramid needs a parameter other than 0: ", "sharp");
             return;
         }
-        builder.addBipyramid(p, parameters.integer("vertex", 10), parameters.flag("top", true),
+        builder.addBipyramid(p, parameters.integer("vertex", 10, kCountTable), parameters.flag("top", true),
                              parameters.flag("bottom", true), sharp);
     } else if (is("solidOfRevolution")) {
         buildProfile(builder, p, parameters);
@@ -341,7 +344,7 @@ void ShapeReader::build(ShapeBuilder& builder, const char* type, const ShapePara
             missing("polygon needs the parameter ", "vertex");
             return;
         }
-        builder.addPolygon(p, parameters.integer("vertex", 3));
+        builder.addPolygon(p, parameters.integer("vertex", 3, kCountTable));
     } else if (is("belt")) {
         buildBelt(builder, p, parameters);
     } else if (is("doubleSpiral")) {

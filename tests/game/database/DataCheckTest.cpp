@@ -399,6 +399,11 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
         {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt: not a number in \"link\": \"2.5\""},
+        // A map's own numbers, which the game would leave out.
+        {u8"src/data/map/world/forest.txt", "angle 361; script{ } start{ }", 1,
+         u8"src/data/map/world/forest.txt: \"angle\" outside -360 to 360: \"361\""},
+        {u8"src/data/map/world/forest.txt", "save 3; script{ } start{ }", 1,
+         u8"src/data/map/world/forest.txt: \"save\" outside 0 to 2: \"3\""},
         // A file that leaves the game's folder, named with its record.
         {u8"src/data/map/link.txt", "site{ name クルメラ; folder world; link ../town,1,inm,0; }", 1,
          u8"src/data/map/link.txt record 0: a file outside the game's folder \"../town\""},

@@ -458,3 +458,30 @@ TEST(NmlNumberTableTest, ARecordReadsByItsDeclarationsAndTheRegistryListsItWhile
     }
     EXPECT_EQ(Nml::NumberTable::all().size(), before);
 }
+
+TEST(NmlNumberTableTest, ARecordPathNamesItsElementsByDepthWildcardAndSelector)
+{
+    constexpr Nml::NumberDeclaration kNumbers[] = {{"n", 0, 0, 9, 0, "a number"}};
+    Nml::Document document;
+    ASSERT_TRUE(document.parse("a{ id 1; b{ id 2; } } c{ id 3; a{ id 4; type x; b{ id 5; } } }"
+                               "a{ id 6; type y; k{ id 7; m{ id 8; } } }",
+                               false));
+    const auto ids = [&](const char* record) {
+        std::string out;
+        for (Nml::Element* element : Nml::NumberTable("test.txt", record, kNumbers).records(document)) {
+            out += std::string(out.empty() ? "" : ",") + element->findAttribute("id")->value(0);
+        }
+        return out;
+    };
+    const struct {
+        const char* record;
+        const char* ids;
+    } kCases[] = {
+        {"a", "1,6"},     {"a.b", "2"},         {"*.a", "1,4,6"},           {"*.a.b", "2,5"},  {"*.a.*", "2,5,7"},
+        {"*.a.*.*", "8"}, {"*.a[type=x]", "4"}, {"*.a[type=y|x].*", "5,7"}, {"a[type=z]", ""}, {"*.a[id=1].b", "2"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(ids(c.record), c.ids) << c.record;
+    }
+    EXPECT_EQ(Nml::NumberTable("test.txt", "", kNumbers).records(document).front(), &document);
+}

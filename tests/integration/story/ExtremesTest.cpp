@@ -45,7 +45,6 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -70,52 +69,9 @@ enum class End { Lower, Upper };
     return view ? view->owner() : nullptr;
 }
 
-std::vector<std::string> split(const std::string& text, char by)
-{
-    std::vector<std::string> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, by)) {
-        parts.push_back(part);
-    }
-    return parts;
-}
-
 bool named(const Nml::Element& element, const std::string& name)
 {
     return element.nameText() && name == element.nameText();
-}
-
-// The elements of the record's path below the root; a path that begins
-// with "*." ends at any depth.
-void collect(Nml::Element& element, const std::vector<std::string>& path, std::size_t from, bool anyDepth,
-             std::vector<Nml::Element*>& out)
-{
-    if (from == path.size()) {
-        out.push_back(&element);
-        return;
-    }
-    for (int32_t i = 0; i < element.childCount(); ++i) {
-        Nml::Element& child = *element.child(i);
-        if (path[from] == "*" || named(child, path[from])) {
-            collect(child, path, from + 1, false, out);
-        }
-        if (anyDepth) {
-            collect(child, path, from, true, out);
-        }
-    }
-}
-
-std::vector<Nml::Element*> records(Nml::Element& root, const Nml::NumberTable& table)
-{
-    std::string record = table.record();
-    const bool anyDepth = record.rfind("*.", 0) == 0;
-    if (anyDepth) {
-        record.erase(0, 2);
-    }
-    std::vector<Nml::Element*> out;
-    collect(root, record.empty() ? std::vector<std::string>{} : split(record, '.'), 0, anyDepth, out);
-    return out;
 }
 
 // The value index of the attribute set to the number, the others kept.
@@ -158,7 +114,7 @@ std::vector<Place> places(Nml::Element& root, const std::string& document)
         if (document != table->document()) {
             continue;
         }
-        for (Nml::Element* record : records(root, *table)) {
+        for (Nml::Element* record : table->records(root)) {
             for (int32_t a = 0; a < record->attributeCount(); ++a) {
                 Nml::Attribute& attribute = *record->attribute(a);
                 for (int32_t index = 0; index < attribute.valueCount(); ++index) {
@@ -183,6 +139,13 @@ std::string describe(const Nml::NumberDeclaration& number)
 bool playedAtEnd(const Place& place, const std::string& document)
 {
     if (place.number->joined) {
+        return false;
+    }
+    // A map's save mode of 0 hands the choice to its site, whose camp (the
+    // village's) keeps a save in memory only, where the walk saves to a
+    // slot as the inn lets it.
+    if (document == FieldSite::kMapFolder && place.record->parent() == nullptr &&
+        std::strcmp(place.number->key, "save") == 0) {
         return false;
     }
     if (document == kSave && std::strcmp(place.number->key, Nml::NumberDeclaration::kEveryOtherKey) == 0 &&

@@ -436,6 +436,35 @@ TEST_F(SiteFlowTest, AnotherSiteResetsTheCameraAngleAndTheSameSiteKeepsIt)
     EXPECT_EQ(mSite->verticalAngle(), 37);
 }
 
+// The map's tilt is declared once with the site's: a turn either way. One
+// beyond is left out with a line naming the map.
+TEST_F(SiteFlowTest, AMapsAngleIsTakenToATurnEitherWayAndBeyondIsLeftOutNamingTheMap)
+{
+    const struct {
+        const char* angle;
+        int32_t pitch;
+        const char* line;
+    } cases[] = {
+        {"360", 37 + 360, nullptr},
+        {"-360", 37 - 360, nullptr},
+        {"361", 37, "FieldSite : \"angle\" outside -360 to 360: \"361\", left out ( src/data/map/w/inn.txt )"},
+        {"-2147483648", 37, "FieldSite : \"angle\" outside -360 to 360: \"-2147483648\", left out"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.angle);
+        setDocument("w/inn", (std::string("angle ") + c.angle + "; script{ } start{ }").c_str());
+        renewSite();
+        enterTown();
+        testing::internal::CaptureStderr();
+        mSite->loadMap(site("クルメラ"), "w/inn", true);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(mSite->verticalAngle(), c.pitch);
+        if (c.line) {
+            EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        }
+    }
+}
+
 TEST_F(SiteFlowTest, TheStartScriptRunsAloneUntilItEnds)
 {
     setDocument("w/town", "script{ increase{ name answer; value 1; } } start{ sleep{ value 3; } }");
