@@ -16,7 +16,9 @@ constexpr int32_t kColumns = 5;
 
 // clang-format off
 constexpr Nml::NumberDeclaration kEncounterNumbers[] = {
-    {"frequency", 0, 0, TableBounds::kPower, 100, "how often fights come, in percent of the usual"},
+    // The steps before a fight are divided by it; a table without fights
+    // says "none".
+    {"frequency", 0, 1, TableBounds::kPower, 100, "how often fights come, in percent of the usual"},
 };
 // A map document's own table, and a site's of the site list.
 const Nml::NumberTable kEncounterTable("src/data/map/", "encounter", kEncounterNumbers);

@@ -148,6 +148,11 @@ bool playedAtEnd(const Place& place, const std::string& document)
         std::strcmp(place.number->key, "save") == 0) {
         return false;
     }
+    // An encounter table's frequency at its lower end brings a fight once
+    // in thousands of steps, far more than the walk roams for its fight.
+    if (named(*place.record, "encounter") && std::strcmp(place.number->key, "frequency") == 0) {
+        return false;
+    }
     if (document == kSave && std::strcmp(place.number->key, Nml::NumberDeclaration::kEveryOtherKey) == 0 &&
         named(*place.record, "integer")) {
         return false;
