@@ -521,10 +521,11 @@ std::string loadDatabase()
 }
 
 // A table of a script command's numbers names a record at any depth of its
-// documents, where the command stands in a block.
+// documents, where the command stands in a block; the scripts are data
+// documents, where the pictures' elements at any depth are not commands.
 bool isScriptTable(const Nml::NumberTable& table)
 {
-    return std::string(table.record()).rfind("*.", 0) == 0;
+    return std::string(table.record()).rfind("*.", 0) == 0 && std::string(table.document()).rfind("src/data/", 0) == 0;
 }
 
 // The reports of loading the document's blocks as the game loads them: its
