@@ -106,10 +106,11 @@ bool readColor(const Nml::Attribute& attribute, const DocumentTable& table, uint
     if (!text) {
         return false;
     }
+    const Nml::NumberDeclaration& number = table.at(attribute.nameText());
     uint32_t bits = 0;
     const NumberProblem problem = readBits(&bits, text);
     if (problem != NumberProblem::None) {
-        refuse(table, problem, attribute, INT32_MIN, INT32_MAX, text);
+        refuse(table, problem, attribute, number.low, number.high, text);
         return false;
     }
     out = bits;

@@ -96,7 +96,8 @@ bool readSwitch(const Nml::Attribute& attribute, int32_t index, const DocumentTa
 // the vector as it is.
 bool readVector(const Nml::Attribute& attribute, const DocumentTable& table, Tarvik::Math::Vector3& out);
 // A colour's 32 bits, one term up to "xffffffff" or an int taken as its
-// bits; anything else is left out and reported likewise.
+// bits, by its declaration (whose range is the int's); anything else is
+// left out and reported likewise.
 bool readColor(const Nml::Attribute& attribute, const DocumentTable& table, uint32_t& out);
 
 } // namespace Picture

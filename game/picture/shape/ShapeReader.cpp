@@ -36,6 +36,8 @@ constexpr Nml::NumberDeclaration kShapeNumbers[] = {
     {"size", 0, -kLength, kLength, 1, "a shape's width"},
     {"size", 1, -kLength, kLength, 1, "a shape's height"},
     {"size", 2, -kLength, kLength, 1, "a shape's depth"},
+    // Every 32 bits are a colour; an int stands for its bits.
+    {"color", 0, INT32_MIN, INT32_MAX, -1, "a shape's colour, its bits alpha, red, green and blue"},
 };
 const DocumentTable kShapeTable("batch", {"*.batch", "*.parts"}, kShapeNumbers);
 const DocumentTable kShapeTransformTable("batch", {"*.batch", "*.parts"}, kTransformNumbers);
@@ -93,6 +95,8 @@ constexpr Nml::NumberDeclaration kGradationNumbers[] = {
     {"center", 0, -kLength, kLength, 0, "a radial gradation's centre along x"},
     {"center", 1, -kLength, kLength, 0, "a radial gradation's centre along y"},
     {"center", 2, -kLength, kLength, 0, "a radial gradation's centre along z"},
+    {"color1", 0, INT32_MIN, INT32_MAX, -1, "a gradation's first colour, its bits alpha, red, green and blue"},
+    {"color2", 0, INT32_MIN, INT32_MAX, -1, "a gradation's second colour, its bits alpha, red, green and blue"},
 };
 const DocumentTable kGradationTable("batch.gradation", {"*.batch.gradation", "*.parts.gradation"}, kGradationNumbers);
 // clang-format on
