@@ -298,6 +298,13 @@ TEST(ShapeReaderTest, ANumberPastItsDeclaredRangeIsLeftOut)
         {"size 10,10,10; rotate 0,3601,0; type cube;", "batch \"rotate\" outside -3600 to 3600: \"3601\"",
          "size 10,10,10; type cube;"},
         {"type cube; color x1ffffffff;", "batch a number out of range in \"color\": \"x1ffffffff\"", "type cube;"},
+        // A "vertex" by the shape's type: a triangle's corner, a profile's point.
+        {"type triangle; parameter{ vertex 1000001,0,0; vertex 0,1,0; vertex 1,0,0; }",
+         "\"vertex\" outside -1000000 to 1000000: \"1000001\"",
+         "type triangle; parameter{ vertex 0,0,0; vertex 0,1,0; vertex 1,0,0; }"},
+        {"type solidOfRevolution; parameter{ vertex 100001,0; vertex 50,50; }",
+         "\"vertex\" outside -100000 to 100000: \"100001\"",
+         "type solidOfRevolution; parameter{ vertex 0,0; vertex 50,50; }"},
     };
     for (const auto& c : cases) {
         Shape shape(c.body);
@@ -310,4 +317,8 @@ TEST(ShapeReaderTest, ANumberPastItsDeclaredRangeIsLeftOut)
     // A colour may use all 32 bits.
     Shape colour("type cube; color xffff0000;");
     EXPECT_EQ(colour.log, "");
+    // A triangle's corner is a place, not a count of corners.
+    Shape corner("type triangle; parameter{ vertex 5000,0,0; vertex 0,5000,0; vertex 0,0,5000; }");
+    EXPECT_EQ(corner.log, "");
+    ASSERT_EQ(corner.builder.vertexCount(), 3);
 }
