@@ -497,15 +497,19 @@ struct Refused : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A failed check thrown back to the test: "refused: ..." for refused data,
+// "failed: ..." for a check of the code.
+void throwBack(const char* message, Tarvik::Failure failure)
+{
+    throw Refused(std::string(failure == Tarvik::Failure::Data ? "refused: " : "failed: ") +
+                  Tarvik::cp932ToUtf8(message));
+}
+
 // The database loaded again from the run folder: empty when it loads, else
-// what stopped it ("refused: ..." for refused data, "failed: ..." for a check
-// of the code), and no database stands.
+// what stopped it, and no database stands.
 std::string loadDatabase()
 {
-    Tarvik::setAssertionHandler([](const char* message, Tarvik::Failure failure) {
-        throw Refused(std::string(failure == Tarvik::Failure::Data ? "refused: " : "failed: ") +
-                      Tarvik::cp932ToUtf8(message));
-    });
+    Tarvik::setAssertionHandler(throwBack);
     std::string stopped;
     Database::destroy();
     try {
@@ -521,8 +525,9 @@ std::string loadDatabase()
 }
 
 // A table of a script command's numbers names a record at any depth of its
-// documents, where the command stands in a block; the scripts are data
-// documents, where the pictures' elements at any depth are not commands.
+// documents, where the command stands in a block: of a data document the
+// database does not load, as the pictures' elements and a table's nodes
+// at any depth are no commands.
 bool isScriptTable(const Nml::NumberTable& table)
 {
     return std::string(table.record()).rfind("*.", 0) == 0 && std::string(table.document()).rfind("src/data/", 0) == 0;
@@ -544,11 +549,19 @@ std::vector<std::string> loadScripts(const Nml::Document& document, const std::s
     if (blocks.empty()) {
         blocks.push_back(&document.root());
     }
-    for (const Nml::Element* block : blocks) {
-        Script script;
-        script.load(*block, host);
-    }
     std::vector<std::string> lines;
+    // A number a command hands to a table's reader (a chest a script makes)
+    // stops the load as refused data, as in the game.
+    Tarvik::setAssertionHandler(throwBack);
+    try {
+        for (const Nml::Element* block : blocks) {
+            Script script;
+            script.load(*block, host);
+        }
+    } catch (const Refused& refused) {
+        lines.push_back(refused.what());
+    }
+    Tarvik::setAssertionHandler(nullptr);
     for (const std::string& line : collector.lines()) {
         lines.push_back(Tarvik::cp932ToUtf8(line));
     }
@@ -657,6 +670,10 @@ TEST(ExtremesRun, EachNumberOfTheDataOnePastItsEndIsRefused)
         {
             PlayState state;
             for (const std::string& kind : dataKinds()) {
+                std::string cp932;
+                if (Tarvik::utf8ToCp932Whole(kind, cp932) && asked.count(cp932)) {
+                    continue; // the database's, checked above
+                }
                 for (const fs::path& path : documentsOf(driver.folder(), kind)) {
                     std::string document;
                     Tarvik::utf8ToCp932Whole(fs::relative(path, driver.folder()).string(), document);
