@@ -11,9 +11,10 @@
 //
 // Left as the data has them, and counted apart: a number joined to another
 // record or value (an identity, a cell of its map), which a bare end would
-// make one and the same or send off its map; and the numbers of a table
-// whose document has no place of its own in the run folder (one kind for
-// every picture, one for every map), which the walk cannot find.
+// make one and the same or send off its map; a number the walk's route
+// needs as it is (keptAsItIs says which and why); and the numbers of a
+// table whose document has no place of its own in the run folder, which
+// the walk cannot find.
 #include "GameDriver.h"
 #include "StoryPlayer.h"
 
@@ -133,31 +134,40 @@ std::string describe(const Nml::NumberDeclaration& number)
     return std::string(number.key) + "," + std::to_string(number.index) + " (" + number.meaning + ")";
 }
 
-// What the game takes for the end: a number joined to another stays as it
-// was, and so do a script's own integers (any int: the story's flags, which
-// choose the route) and the player's own motion.
-bool playedAtEnd(const Place& place, const std::string& document)
+// Why a number stays as the data has it rather than at the end.
+enum class Kept {
+    // Not kept: played at the end.
+    No,
+    // Joined to another record or value, which a bare end does not follow.
+    Joined,
+    // Kept for the walk's route, which the end would leave no way through.
+    ForTheRoute,
+};
+
+Kept keptAsItIs(const Place& place, const std::string& document)
 {
     if (place.number->joined) {
-        return false;
+        return Kept::Joined;
     }
     // A map's save mode of 0 hands the choice to its site, whose camp (the
     // village's) keeps a save in memory only, where the walk saves to a
     // slot as the inn lets it.
     if (document == FieldSite::kMapFolder && place.record->parent() == nullptr &&
         std::strcmp(place.number->key, "save") == 0) {
-        return false;
+        return Kept::ForTheRoute;
     }
     // An encounter table's frequency at its lower end brings a fight once
     // in thousands of steps, far more than the walk roams for its fight.
     if (named(*place.record, "encounter") && std::strcmp(place.number->key, "frequency") == 0) {
-        return false;
+        return Kept::ForTheRoute;
     }
+    // A script's own integers are any int: the story's flags, which choose
+    // the route.
     if (document == kSave && std::strcmp(place.number->key, Nml::NumberDeclaration::kEveryOtherKey) == 0 &&
         named(*place.record, "integer")) {
-        return false;
+        return Kept::ForTheRoute;
     }
-    return !(document == kSave && isPlayerSymbol(place.record));
+    return document == kSave && isPlayerSymbol(place.record) ? Kept::ForTheRoute : Kept::No;
 }
 
 int64_t endOf(const Nml::NumberDeclaration& number, End end)
@@ -208,8 +218,9 @@ struct Walk {
     std::set<const Nml::NumberDeclaration*> declared;
     std::set<const Nml::NumberDeclaration*> found;
     std::set<const Nml::NumberDeclaration*> played;
-    // Found, but joined to another value, and left as the data has it.
+    // Found, but left as the data has it wherever it stands.
     std::set<const Nml::NumberDeclaration*> joined;
+    std::set<const Nml::NumberDeclaration*> kept;
     // The kinds of document the run folder has no place for.
     std::set<std::string> unplaced;
     std::vector<std::string> failures;
@@ -222,12 +233,13 @@ bool setAtEnd(Nml::Document& document, const std::string& kind, End end, Walk& w
     bool changed = false;
     for (const Place& place : places(document, kind)) {
         walk.found.insert(place.number);
-        if (playedAtEnd(place, kind)) {
+        const Kept kept = keptAsItIs(place, kind);
+        if (kept == Kept::No) {
             setValue(*place.attribute, place.number->index, endOf(*place.number, end));
             walk.played.insert(place.number);
             changed = true;
-        } else if (place.number->joined) {
-            walk.joined.insert(place.number);
+        } else {
+            (kept == Kept::Joined ? walk.joined : walk.kept).insert(place.number);
         }
     }
     return changed;
@@ -350,11 +362,14 @@ void rewriteSaveAt(End end, Walk& walk)
     }
     checkOnePast(saved, walk);
     for (const Place& place : places(saved, kSave)) {
-        if (playedAtEnd(place, kSave)) {
+        const Kept kept = keptAsItIs(place, kSave);
+        if (kept == Kept::No) {
             const bool camera = named(*place.record, "field") && std::strcmp(place.number->key, "angle") == 0;
             setValue(*place.attribute, place.number->index,
                      camera ? sameFacingEnd(place, end) : endOf(*place.number, end));
             walk.played.insert(place.number);
+        } else {
+            (kept == Kept::Joined ? walk.joined : walk.kept).insert(place.number);
         }
     }
     std::string problem;
@@ -394,24 +409,33 @@ const Base& base()
 void report(const Walk& walk, End end)
 {
     std::size_t walked = 0;
+    std::size_t joined = 0;
+    std::size_t kept = 0;
     for (const Nml::NumberDeclaration* number : walk.declared) {
         walked += walk.found.count(number);
+        joined += walk.joined.count(number) && !walk.played.count(number);
+        kept += walk.kept.count(number) && !walk.played.count(number) && !walk.joined.count(number);
     }
-    std::printf("%zu numbers declared, %zu of them found in the documents and the save, %zu played at the %s end, "
-                "%zu joined to another value and left as the data has them\n",
-                walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper",
-                walk.joined.size());
+    std::printf("%zu numbers declared, %zu of them found in the documents and the save: %zu played at the %s end, "
+                "%zu joined to another value and %zu kept for the route, left as the data has them\n",
+                walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper", joined,
+                kept);
     for (const std::string& kind : walk.unplaced) {
         std::printf("  no place in the run folder: %s\n", kind.c_str());
     }
+    // A declaration several tables share is named once.
+    std::set<const Nml::NumberDeclaration*> named;
     for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
         for (const Nml::NumberDeclaration& number : table->numbers()) {
-            if (walk.joined.count(&number)) {
-                std::printf("  joined, left as it is: %s %s %s\n", table->document(), table->record(),
-                            describe(number).c_str());
-            } else if (!walk.found.count(&number) && !walk.unplaced.count(table->document())) {
-                std::printf("  not found in the demo's documents: %s %s %s\n", table->document(), table->record(),
-                            describe(number).c_str());
+            if (walk.played.count(&number) || walk.unplaced.count(table->document()) || !named.insert(&number).second) {
+                continue;
+            }
+            const char* what = walk.joined.count(&number)  ? "joined, left as it is"
+                               : walk.kept.count(&number)  ? "kept for the route"
+                               : !walk.found.count(&number) ? "not found in the demo's documents"
+                                                            : nullptr;
+            if (what) {
+                std::printf("  %s: %s %s %s\n", what, table->document(), table->record(), describe(number).c_str());
             }
         }
     }
