@@ -3,10 +3,10 @@
 #include "platform/gpu/ProgramCache.h"
 
 #include "platform/system/Debug.h"
+#include "platform/system/PlainNumber.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 
 // Shaders: the engine's GLSL is wrapped in a prelude that supplies the
@@ -193,6 +193,22 @@ const char kZeroVariantDefine[] = "#define TVK_ZERO_VARIANT 1\n";
 // Any filter of one white texel gives exact white.
 const char kWhiteStageDefine[] = "#define texture(sampler, coordinates) vec4(1.0)\n";
 
+// The pragma's two registers, first and last, each a word of its own after
+// one or more blanks.
+bool readZeroRange(const std::string& line, std::int64_t* first, std::int64_t* last)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+        const std::size_t end = line.find_first_of(" \t\r", at);
+        words.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    const std::int64_t top = kPixelConstantCount - 1;
+    return words.size() == 2 && (line[0] == ' ' || line[0] == '\t') &&
+           platform::readWholeNumber(words[0], 0, top, first) && platform::readWholeNumber(words[1], *first, top, last);
+}
+
 std::string buildDefines(unsigned which)
 {
     std::string defines;
@@ -332,13 +348,23 @@ GLuint linkPictureProgram(int samples, ProgramCache* cache)
 GLShader::GLShader(std::shared_ptr<DeviceLink> link, bool pixel, std::string source)
     : mLink(std::move(link)), mPixel(pixel), mSource(std::move(source))
 {
-    std::size_t pragma = pixel ? mSource.find(kZeroVariantPragma) : std::string::npos;
-    unsigned first = 0, last = 0;
-    if (pragma != std::string::npos &&
-        std::sscanf(mSource.c_str() + pragma + sizeof(kZeroVariantPragma) - 1, "%u %u", &first, &last) == 2 &&
-        first <= last && last < kPixelConstantCount) {
-        mZeroFirst = first;
-        mZeroCount = last - first + 1;
+    const std::size_t pragma = pixel ? mSource.find(kZeroVariantPragma) : std::string::npos;
+    if (pragma == std::string::npos) {
+        return;
+    }
+    const std::size_t from = pragma + sizeof(kZeroVariantPragma) - 1;
+    const std::string line = mSource.substr(from, mSource.find('\n', from) - from);
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    if (readZeroRange(line, &first, &last)) {
+        mZeroFirst = static_cast<unsigned>(first);
+        mZeroCount = static_cast<unsigned>(last - first + 1);
+    } else {
+        // The shader still runs whole, only without its shorter build.
+        platform::debugOutput(("OpenGL : a pixel shader's zero-variant pragma names no registers first to last "
+                               "within 0 to " +
+                               std::to_string(kPixelConstantCount - 1) + " (\"" + line + "\"), its build left out\n")
+                                  .c_str());
     }
 }
 

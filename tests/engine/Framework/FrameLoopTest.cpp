@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -446,6 +447,36 @@ TEST_F(FrameLoop, StopsByItselfAfterTheFramesAskedFor)
     creator.update();
     EXPECT_TRUE(sawEnd);
     EXPECT_TRUE(Tarvik::gWindowCreatorImpl->mEnded);
+}
+
+// The switch holds a count of frames or nothing: a value the reader does not
+// take whole (one that wraps, a sign, a blank, a trailing word) is logged with
+// its range and leaves the run unstopped, where it ended after some other
+// number of frames.
+TEST_F(FrameLoop, AStopSwitchIsACountOfFramesOrIsLoggedAndLeftOut)
+{
+    const struct {
+        const char* value;
+        int stop;
+    } table[] = {
+        {"3", 3}, {"", 0}, {"0", 0}, {"2147483647", INT32_MAX}, {"4294967299", 0}, {"-3", 0}, {"3x", 0}, {" 3", 0},
+    };
+    for (const auto& row : table) {
+        setenv("TARVIK_STOP_AFTER_FRAMES", row.value, 1);
+        testing::internal::CaptureStderr();
+        Framework::create();
+        const int stop = Tarvik::gFrameworkImpl->mStopAfterFrames;
+        Framework::destroy();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(stop, row.stop) << "\"" << row.value << "\"";
+        const bool refused = row.stop == 0 && row.value[0] != '\0' && std::string(row.value) != "0";
+        EXPECT_EQ(log, refused ? std::string("Framework : TARVIK_STOP_AFTER_FRAMES is a whole number 0 to 2147483647, "
+                                             "not \"") +
+                                     row.value + "\"; it is not taken\n"
+                               : std::string())
+            << "\"" << row.value << "\"";
+    }
+    unsetenv("TARVIK_STOP_AFTER_FRAMES");
 }
 
 TEST(DebugScreenLayout, LinesColumnsAndRows)

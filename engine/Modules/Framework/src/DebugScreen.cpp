@@ -1,11 +1,11 @@
 #include "DebugScreen.h"
 
 #include "BuiltinFont.h"
+#include "Switches.h"
 
 #include "Tarvik/Base/Array.h"
 #include "Tarvik/Framework/Framework.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,8 +25,7 @@ Scene::Font makeBuiltinFont()
 
 bool frameRateAsked()
 {
-    const char* value = std::getenv("TARVIK_SHOW_FRAME_RATE");
-    return value != nullptr && std::strcmp(value, "1") == 0;
+    return switchValue("TARVIK_SHOW_FRAME_RATE", 0, 1, 0) == 1;
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "DebugScreen.h"
 #include "Impl.h"
 #include "Services.h"
+#include "Switches.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/DebugStream.h"
 #include "Tarvik/Base/Exception.h"
 #include "Tarvik/Graphics/Manager.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -21,16 +22,6 @@ namespace {
 Framework::Impl& impl()
 {
     return *gFrameworkImpl;
-}
-
-int stopAfterFrames()
-{
-    const char* value = std::getenv("TARVIK_STOP_AFTER_FRAMES");
-    if (value == nullptr) {
-        return 0;
-    }
-    long frames = std::strtol(value, nullptr, 10);
-    return frames > 0 && frames < 0x7fffffff ? static_cast<int>(frames) : 0;
 }
 
 // The game's update. Whatever it throws is a failed frame: logged, then handed
@@ -56,7 +47,7 @@ void runGameUpdate(Framework framework)
 
 } // namespace
 
-Framework::Impl::Impl() : mStopAfterFrames(stopAfterFrames())
+Framework::Impl::Impl() : mStopAfterFrames(switchValue("TARVIK_STOP_AFTER_FRAMES", 0, INT32_MAX, 0))
 {
     std::uint32_t now = WindowCreator().time();
     for (std::uint32_t& time : mFrameTimes) {

@@ -50,7 +50,9 @@ public:
     Stage mStage = STAGE_NONE;
     // Frames the game has run, and the number after which the run ends by
     // itself (0: never), from the environment variable TARVIK_STOP_AFTER_FRAMES.
-    int mFramesRun = 0;
+    // 64 bits, so that a run of more than 2^31 frames (414 days) does not
+    // overflow it.
+    std::int64_t mFramesRun = 0;
     int mStopAfterFrames = 0;
 };
 
