@@ -6,7 +6,6 @@
 #include "database/SiteTable.h"
 #include "database/variables/VariableStore.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace FixedNames {
@@ -57,20 +56,20 @@ const Entry kEntries[] = {
     {Kind::BattlePicture, "caution", "main", "the caution effect"},
     {Kind::BattlePicture, "hit", "main", "the hit effect"},
     {Kind::BattlePicture, "土煙", "main", "the dust of running units"},
-    {Kind::BattlePictureAt, "status", "9", "the status rises (0 to 4) and falls (5 to 9)"},
-    {Kind::BattlePictureAt, "hitparticle", "1", "the hit particles (models 0 and 1)"},
+    {Kind::BattlePictureAt, "status", nullptr, "the status rises (0 to 4) and falls (5 to 9)", 9},
+    {Kind::BattlePictureAt, "hitparticle", nullptr, "the hit particles (models 0 and 1)", 1},
     {Kind::SystemSound, nullptr, "cursorCancel", "a cancelled menu"},
     {Kind::SystemSound, nullptr, "saved", "a screenshot and a saved configuration"},
-    {Kind::SystemNumber, nullptr, "0", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "1", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "2", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "3", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "4", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "5", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "6", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "7", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "8", "the battle's damage digits"},
-    {Kind::SystemNumber, nullptr, "9", "the battle's damage digits"},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 0},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 1},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 2},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 3},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 4},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 5},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 6},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 7},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 8},
+    {Kind::SystemNumber, nullptr, nullptr, "the battle's damage digits", 9},
     {Kind::SystemNumber, nullptr, "miss", "the battle's missed blows"},
     {Kind::GuiCompass, nullptr, "cursor", "the field's compass"},
     {Kind::GuiCompass, nullptr, "ring", "the field's compass"},
@@ -163,11 +162,12 @@ std::string firstMissingInDatabase(const VariableStore& variables)
         case Kind::BattlePicture:
         case Kind::BattlePictureAt: {
             Picture::Container* picture = battlePicture(database.battlePictures(), entry.owner);
-            const bool found = entry.kind == Kind::BattlePicture ? picture && picture->findModel(entry.name)
-                                                                 : picture && picture->modelCount() > std::atoi(entry.name);
+            const bool named = entry.kind == Kind::BattlePicture;
+            const bool found = named ? picture && picture->findModel(entry.name)
+                                     : picture && picture->modelCount() > entry.number;
             if (!found) {
-                return missing(entry, std::string("no model ") + (entry.kind == Kind::BattlePicture ? "\"" : "number ") +
-                                          entry.name + (entry.kind == Kind::BattlePicture ? "\"" : "") +
+                return missing(entry, std::string("no model ") +
+                                          (named ? std::string("\"") + entry.name + "\"" : "number " + std::to_string(entry.number)) +
                                           " in the battle picture \"" + entry.owner + "\"");
             }
             break;

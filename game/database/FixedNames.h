@@ -28,9 +28,13 @@ struct Entry {
     Kind kind;
     // The battle picture's word, for the picture kinds.
     const char* owner;
+    // Null for a model looked up by its number alone.
     const char* name;
     // Who looks it up.
     const char* user;
+    // The model's number, for BattlePictureAt (every model up to it) and a
+    // SystemNumber digit.
+    int32_t number = -1;
 };
 
 int32_t count();

@@ -57,11 +57,13 @@
 #include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -190,20 +192,27 @@ int main(int argc, char** argv)
             player = attack ? BattleSim::Player::kDecideOnly : BattleSim::Player::kPlain;
             continue;
         }
-        char* end = nullptr;
-        const long value = std::strtol(argv[i + 1], &end, 10);
-        if (!*argv[i + 1] || *end) {
+        // A seed is any word of the generator's state; a slot one of the
+        // save menu's; a group a record of the table, which the fight
+        // checks against its count.
+        const struct {
+            const char* name;
+            int32_t low;
+            int32_t high;
+            int32_t* value;
+        } kNumbers[] = {
+            {"--seed", INT32_MIN, INT32_MAX, &seed},
+            {"--load", 0, kSaveSlotCount - 1, &slot},
+            {"--encounter", 0, INT32_MAX, &group},
+        };
+        const auto number = std::find_if(std::begin(kNumbers), std::end(kNumbers),
+                                         [&](const auto& n) { return std::strcmp(argv[i], n.name) == 0; });
+        std::int64_t value = 0;
+        if (number == std::end(kNumbers) ||
+            !ToolCommand::readValue("battle-sim", number->name, argv[i + 1], number->low, number->high, &value)) {
             return ToolCommand::usageError(kUsage);
         }
-        if (std::strcmp(argv[i], "--seed") == 0) {
-            seed = static_cast<int32_t>(value);
-        } else if (std::strcmp(argv[i], "--load") == 0 && value >= 0 && value < kSaveSlotCount) {
-            slot = static_cast<int32_t>(value);
-        } else if (std::strcmp(argv[i], "--encounter") == 0 && value >= 0) {
-            group = static_cast<int32_t>(value);
-        } else {
-            return ToolCommand::usageError(kUsage);
-        }
+        *number->value = static_cast<int32_t>(value);
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -40,8 +40,6 @@
 #include "Tarvik/FileIO/FileSizes.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -90,9 +88,11 @@ std::string firstMissingInInterface(Database& database)
             }
             break;
         case FixedNames::Kind::SystemNumber: {
-            const bool miss = std::strcmp(entry.name, "miss") == 0;
-            if (!(miss ? system.numbers().miss() : system.numbers().digit(std::atoi(entry.name)))) {
-                what = std::string("no model \"") + entry.name + "\" in src/system/number.txt";
+            // The digits by their number, the missed blows' model by its name.
+            const bool digit = entry.number >= 0;
+            if (!(digit ? system.numbers().digit(entry.number) : system.numbers().miss())) {
+                what = "no model \"" + (digit ? std::to_string(entry.number) : std::string(entry.name)) +
+                       "\" in src/system/number.txt";
             }
             break;
         }

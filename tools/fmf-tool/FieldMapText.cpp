@@ -1,7 +1,8 @@
 #include "FieldMapText.h"
+#include "ToolNumbers.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "Tarvik/Base/PlainNumber.h"
+
 #include <sstream>
 
 namespace {
@@ -11,25 +12,22 @@ constexpr size_t kMaxLayers = 255;
 // for gigabytes.
 constexpr uint64_t kMaxCells = 1u << 24;
 
-bool parseNumber(const std::string& word, uint64_t limit, uint32_t* value)
+// A number of the text: decimal, or hexadecimal after "0x", or '.' for 255
+// (no chip); empty when it is one within 0..limit, else the refusal naming
+// what it stands for and the range.
+std::string readNumber(const std::string& word, const std::string& name, uint64_t limit, uint32_t* value)
 {
-    if (word == ".") {
+    if (word == "." && limit >= 255) {
         *value = 255;
-        return limit >= 255;
+        return std::string();
     }
     const bool hex = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    const char* digits = word.c_str() + (hex ? 2 : 0);
-    if (*digits == '\0' || *digits == '-' || *digits == '+') {
-        return false;
-    }
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long number = std::strtoull(digits, &end, hex ? 16 : 10);
-    if (errno != 0 || *end != '\0' || number > limit) {
-        return false;
+    int64_t number = 0;
+    if (!Tarvik::readWholeNumber(hex ? word.substr(2) : word, 0, static_cast<int64_t>(limit), &number, hex ? 16 : 10)) {
+        return ToolNumbers::refusal(name, "a whole number 0 to " + std::to_string(limit), word);
     }
     *value = static_cast<uint32_t>(number);
-    return true;
+    return std::string();
 }
 
 void putLittle(std::string& out, uint32_t value, uint32_t bytes)
@@ -78,11 +76,17 @@ bool FieldMapText::parse(const std::string& source, std::string* error)
             if (tokens.size() != count) {
                 return fail("'" + key + "' takes " + std::to_string(count - 1) + " number(s)");
             }
+            // A chip's side is a byte of the header; a side of the map at
+            // most every cell a map may have, the bits at most a cell's 32.
             uint32_t first = 0;
             uint32_t second = 0;
-            const uint64_t limit = key == "chip" ? 255 : 0xffffffffu;
-            if (!parseNumber(tokens[1], limit, &first) || (count == 3 && !parseNumber(tokens[2], limit, &second))) {
-                return fail("bad number for '" + key + "'");
+            const uint64_t limit = key == "chip" ? 255 : key == "bits" ? 32 : kMaxCells;
+            std::string refusal = readNumber(tokens[1], "'" + key + "'", limit, &first);
+            if (refusal.empty() && count == 3) {
+                refusal = readNumber(tokens[2], "'" + key + "'", limit, &second);
+            }
+            if (!refusal.empty()) {
+                return fail(refusal);
             }
             if (key == "width") {
                 width = first;
@@ -132,8 +136,10 @@ bool FieldMapText::parse(const std::string& source, std::string* error)
         const uint64_t limit = bitsPerCell == 32 ? 0xffffffffu : (uint64_t(1) << bitsPerCell) - 1;
         for (const std::string& token : tokens) {
             uint32_t value = 0;
-            if (!parseNumber(token, limit, &value)) {
-                return fail("'" + token + "' is not a " + std::to_string(bitsPerCell) + "-bit cell");
+            if (const std::string refusal =
+                    readNumber(token, "a " + std::to_string(bitsPerCell) + "-bit cell", limit, &value);
+                !refusal.empty()) {
+                return fail(refusal);
             }
             layer->push_back(value);
         }

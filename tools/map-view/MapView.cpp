@@ -1,5 +1,6 @@
 #include "MapView.h"
 #include "ToolFiles.h"
+#include "ToolNumbers.h"
 
 #include "database/Database.h"
 #include "database/UnitPicture.h"
@@ -7,6 +8,7 @@
 #include "foundation/containers/AutoPtr.h"
 #include "foundation/files/FmfFile.h"
 #include "foundation/files/ResourceCache.h"
+#include "member/FormationGrid.h"
 #include "picture/container/Texture.h"
 #include "picture/draw/DrawState.h"
 #include "picture/manager/Light.h"
@@ -24,7 +26,9 @@
 #include "Tarvik/Framework/Framework.h"
 #include "Tarvik/Graphics/Manager.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -216,6 +220,37 @@ bool isComplete(const SceneSet& scene)
     return true;
 }
 
+// SIDE,ROW,COLUMN of a unit's word: a side of the battle and a cell of its
+// three rows by five columns. Empty when read, else what is wrong.
+std::string readCell(const std::string& words, StandingUnit& unit)
+{
+    const struct {
+        const char* name;
+        std::int64_t high;
+        int* value;
+    } numbers[] = {
+        {"SIDE", 1, &unit.side},
+        {"ROW", FormationGrid::kRows - 1, &unit.row},
+        {"COLUMN", FormationGrid::kColumns - 1, &unit.column},
+    };
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < std::size(numbers); ++i) {
+        const std::size_t comma = i + 1 < std::size(numbers) ? words.find(',', from) : std::string::npos;
+        if (i + 1 < std::size(numbers) && comma == std::string::npos) {
+            return "a unit is NAME@SIDE,ROW,COLUMN";
+        }
+        std::int64_t value = 0;
+        const std::string refusal =
+            ToolNumbers::readWhole(words.substr(from, comma - from), numbers[i].name, 0, numbers[i].high, &value);
+        if (!refusal.empty()) {
+            return refusal;
+        }
+        *numbers[i].value = static_cast<int>(value);
+        from = comma + 1;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool MapView::setupScene(const char* scene, const std::vector<std::string>& units, const char* shotFile)
@@ -223,11 +258,13 @@ bool MapView::setupScene(const char* scene, const std::vector<std::string>& unit
     for (const std::string& text : units) {
         StandingUnit unit;
         const size_t at = text.rfind('@');
-        char tail = 0;
-        if (at == std::string::npos ||
-            std::sscanf(text.c_str() + at + 1, "%d,%d,%d%c", &unit.side, &unit.row, &unit.column, &tail) != 3 ||
-            unit.side < 0 || unit.side > 1) {
-            std::fprintf(stderr, "map-view: a unit is NAME@SIDE,ROW,COLUMN with SIDE 0 or 1: %s\n", text.c_str());
+        if (at == std::string::npos) {
+            std::fprintf(stderr, "map-view: a unit is NAME@SIDE,ROW,COLUMN: %s\n", text.c_str());
+            return false;
+        }
+        const std::string problem = readCell(text.substr(at + 1), unit);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "map-view: %s in %s\n", problem.c_str(), text.c_str());
             return false;
         }
         // Names on the command line are UTF-8; the game's texts are CP932.

@@ -1,54 +1,52 @@
 #include "Melody.h"
 
 #include "Effect.h"
+#include "ToolNumbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <iterator>
 
 namespace SoundMaker {
 
 namespace {
 
-bool readNumber(const std::string& text, double low, double high, double* value)
-{
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(v >= low && v <= high)) {
-        return false;
-    }
-    *value = v;
-    return true;
-}
+// The longest note, in beats, and the finest division of one; the latest
+// loop point.
+constexpr double kLongestNote = 64;
+constexpr double kLongestLoop = 100000;
 
-// "c4*3/2" -> the note's name and its length in beats.
-bool readNote(const std::string& word, std::string* name, double* length)
+// "c4*3/2" -> the note's name and its length in beats; empty when read, else
+// what refuses the length.
+std::string readNote(const std::string& word, std::string* name, double* length)
 {
     std::size_t cut = word.find_first_of("*/");
     *name = word.substr(0, cut);
     *length = 1.0;
     if (cut == std::string::npos) {
-        return true;
+        return std::string();
     }
     std::string rest = word.substr(cut);
     if (rest[0] == '*') {
         std::size_t slash = rest.find('/');
-        double times = 0.0;
-        if (!readNumber(rest.substr(1, slash == std::string::npos ? std::string::npos : slash - 1), 1, 64, &times)) {
-            return false;
+        const std::string times = rest.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+        if (std::string refusal = ToolNumbers::readDecimal(times, "*N of " + word, 1, kLongestNote, length);
+            !refusal.empty()) {
+            return refusal;
         }
-        *length = times;
         if (slash == std::string::npos) {
-            return true;
+            return std::string();
         }
         rest = rest.substr(slash);
     }
     double divisor = 0.0;
-    if (!readNumber(rest.substr(1), 1, 64, &divisor)) {
-        return false;
+    if (std::string refusal = ToolNumbers::readDecimal(rest.substr(1), "/N of " + word, 1, kLongestNote, &divisor);
+        !refusal.empty()) {
+        return refusal;
     }
     *length /= divisor;
-    return true;
+    return std::string();
 }
 
 long long frameAt(double beats, const Melody& melody)
@@ -85,8 +83,8 @@ double noteFrequency(const std::string& name)
         --semitone;
         ++i;
     }
-    double octave = 0.0;
-    if (!readNumber(name.substr(i), 0, 9, &octave) || octave != std::floor(octave)) {
+    std::int64_t octave = 0;
+    if (!ToolNumbers::readWhole(name.substr(i), "the octave", 0, 9, &octave).empty()) {
         return -1.0;
     }
     const int midi = 12 * (static_cast<int>(octave) + 1) + semitone;
@@ -104,23 +102,35 @@ bool parseMelody(const std::string& source, Melody* melody, std::string* error)
         }
         const std::string at = "line " + std::to_string(n + 1) + ": ";
         const std::string& key = words[0];
-        double value = 0.0;
-        if (key == "tempo" || key == "rate" || key == "channels" || key == "loop") {
-            const double low = key == "rate" ? 8000 : key == "loop" ? 0 : 1;
-            const double high = key == "rate" ? 192000 : key == "channels" ? 2 : key == "tempo" ? 600 : 100000;
-            if (words.size() != 2 || !readNumber(words[1], low, high, &value) ||
-                (key != "loop" && value != std::floor(value))) {
-                *error = at + "bad " + key;
+        // Beats per minute, the track's sample rate and channels; the loop
+        // point a beat, which may fall within one.
+        const struct {
+            const char* key;
+            std::int64_t low;
+            std::int64_t high;
+            int* value;
+        } numbers[] = {
+            {"tempo", 1, 600, &melody->tempo},
+            {"rate", 8000, 192000, &melody->rate},
+            {"channels", 1, 2, &melody->channels},
+        };
+        const auto number =
+            std::find_if(std::begin(numbers), std::end(numbers), [&](const auto& n) { return key == n.key; });
+        if (number != std::end(numbers) || key == "loop") {
+            if (words.size() != 2) {
+                *error = at + key + " takes one number";
                 return false;
             }
-            if (key == "tempo") {
-                melody->tempo = static_cast<int>(value);
-            } else if (key == "rate") {
-                melody->rate = static_cast<int>(value);
-            } else if (key == "channels") {
-                melody->channels = static_cast<int>(value);
-            } else {
-                melody->loop = value;
+            std::int64_t whole = 0;
+            const std::string refusal = number != std::end(numbers)
+                                            ? ToolNumbers::readWhole(words[1], key, number->low, number->high, &whole)
+                                            : ToolNumbers::readDecimal(words[1], key, 0, kLongestLoop, &melody->loop);
+            if (!refusal.empty()) {
+                *error = at + refusal;
+                return false;
+            }
+            if (number != std::end(numbers)) {
+                *number->value = static_cast<int>(whole);
             }
             continue;
         }
@@ -153,7 +163,11 @@ bool parseMelody(const std::string& source, Melody* melody, std::string* error)
             }
             Melody::Note note;
             std::string name;
-            if (!readNote(words[i], &name, &note.length) || (note.frequency = noteFrequency(name)) < 0.0) {
+            if (std::string refusal = readNote(words[i], &name, &note.length); !refusal.empty()) {
+                *error = at + refusal;
+                return false;
+            }
+            if ((note.frequency = noteFrequency(name)) < 0.0) {
                 *error = at + "not a note: " + words[i];
                 return false;
             }

@@ -14,8 +14,8 @@
 #include "Tarvik/Threading/Manager.h"
 #include "Tarvik/Threading/Sleep.h"
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,11 +43,11 @@ int main(int argc, char** argv)
     const char* path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            mode = static_cast<int>(std::strtol(argv[++i], &end, 10));
-            if (*end != '\0' || mode < 0 || mode > 2) {
+            std::int64_t value = 0;
+            if (!ToolCommand::readValue("tarvik-cat", "--mode", argv[++i], 0, 2, &value)) {
                 return ToolCommand::usageError(kUsage);
             }
+            mode = static_cast<int>(value);
         } else if (std::strcmp(argv[i], "--archive") == 0 && i + 1 < argc) {
             archives.push_back(Tarvik::utf8ToCp932(argv[++i]));
         } else if (!path && argv[i][0] != '-') {

@@ -1,9 +1,11 @@
 #include "TexturePainter.h"
+#include "ToolNumbers.h"
 
+#include "Tarvik/Base/PlainNumber.h"
 #include "Tarvik/Graphics/ImageEncoding.h"
 
 #include <algorithm>
-#include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -116,7 +118,8 @@ private:
     bool statement(const std::vector<std::string>& words);
     bool draw(const std::string& name, const std::vector<long>& n, const std::vector<std::uint32_t>& c);
     bool pixelRow(const std::string& row);
-    bool number(const std::string& word, long* out);
+    // The word as a number of the slot's range, the refusal naming both.
+    bool number(const std::string& word, const std::string& name, long low, long high, long* out);
     bool color(const std::string& word, std::uint32_t* out);
     bool fail(const std::string& message);
 
@@ -145,30 +148,24 @@ bool Painter::fail(const std::string& message)
     return false;
 }
 
-bool Painter::number(const std::string& word, long* out)
+bool Painter::number(const std::string& word, const std::string& name, long low, long high, long* out)
 {
-    const char* begin = word.c_str();
-    char* end = nullptr;
-    const long value = std::strtol(begin, &end, 10);
-    if (word.empty() || std::isspace(static_cast<unsigned char>(word[0])) || *end != '\0') {
-        return fail("not a whole number: " + word);
+    std::int64_t value = 0;
+    const std::string refusal = ToolNumbers::readWhole(word, name, low, high, &value);
+    if (!refusal.empty()) {
+        return fail(refusal);
     }
-    if (value < -kMaxNumber || value > kMaxNumber) {
-        return fail("number out of range: " + word);
-    }
-    *out = value;
+    *out = static_cast<long>(value);
     return true;
 }
 
 bool Painter::color(const std::string& word, std::uint32_t* out)
 {
-    const bool hex = word.size() == 8 && std::all_of(word.begin(), word.end(), [](char ch) {
-                         return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
-                     });
-    if (!hex) {
+    std::int64_t value = 0;
+    if (word.size() != 8 || !Tarvik::readWholeNumber(word, 0, UINT32_MAX, &value, 16)) {
         return fail("not a colour (eight hex digits AARRGGBB): " + word);
     }
-    *out = static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 16));
+    *out = static_cast<std::uint32_t>(value);
     return true;
 }
 
@@ -347,22 +344,25 @@ bool Painter::statement(const std::vector<std::string>& words)
                 return false;
             }
         } else {
+            // A place may lie well outside the canvas; a size and a radius
+            // may not be negative, a line has some thickness, noise moves a
+            // channel by at most its whole range.
+            long low = -kMaxNumber;
+            long high = kMaxNumber;
+            if (slot == "WIDTH" || slot == "HEIGHT" || slot == "RADIUS") {
+                low = 0;
+            } else if (slot == "THICKNESS") {
+                low = 1;
+            } else if (slot == "AMOUNT") {
+                low = 0;
+                high = 255;
+            } else if (slot == "[SCALE]") {
+                low = 1;
+                high = kMaxScale;
+            }
             n.push_back(0);
-            if (!number(words[i], &n.back())) {
+            if (!number(words[i], slot == "[SCALE]" ? "SCALE" : slot, low, high, &n.back())) {
                 return false;
-            }
-            const bool nonNegative = slot == "WIDTH" || slot == "HEIGHT" || slot == "RADIUS";
-            if (nonNegative && n.back() < 0) {
-                return fail(slot + " must not be negative");
-            }
-            if (slot == "THICKNESS" && n.back() < 1) {
-                return fail("THICKNESS must be at least 1");
-            }
-            if (slot == "AMOUNT" && n.back() > 255) {
-                return fail("AMOUNT must be 0 to 255");
-            }
-            if (slot == "[SCALE]" && (n.back() < 1 || n.back() > kMaxScale)) {
-                return fail("SCALE must be 1 to " + std::to_string(kMaxScale));
             }
         }
     }

@@ -3,7 +3,8 @@
 // repository holds recipes rather than pictures.
 //
 // A source is one statement per line; "//" starts a comment (not inside the
-// rows of a pixel block). Numbers are whole and may be negative; shapes are
+// rows of a pixel block). Numbers are whole, -1000000 to 1000000 (a size
+// and a radius from 0, a thickness from 1), in digits alone; shapes are
 // clipped to the canvas. Colours are eight hex digits AARRGGBB, alpha first
 // ("ff336699" opaque, "80000000" half-transparent black, "00000000" clear).
 //
@@ -37,8 +38,8 @@
 //                                     SCALE x SCALE pixels (1 to 64); leading and
 //                                     trailing blanks are not characters
 //
-// A refused source is named with its line and nothing is written; a failed
-// write leaves an earlier OUT.tga whole.
+// A refused source is named with its line (a number with its range) and
+// nothing is written; a failed write leaves an earlier OUT.tga whole.
 #include "TexturePainter.h"
 #include "ToolCommand.h"
 #include "ToolFiles.h"

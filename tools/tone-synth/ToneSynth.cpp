@@ -1,4 +1,5 @@
 #include "ToneSynth.h"
+#include "ToolNumbers.h"
 
 #include <cmath>
 #include <cstdint>
@@ -38,21 +39,6 @@ double waveform(Shape shape, double phase, std::uint32_t* noise)
         return static_cast<double>(*noise) / 2147483648.0 - 1.0;
     }
     return 0.0;
-}
-
-bool readInt(const std::string& text, int low, int high, int* value)
-{
-    try {
-        std::size_t used = 0;
-        long v = std::stol(text, &used, 10);
-        if (used != text.size() || v < low || v > high) {
-            return false;
-        }
-        *value = static_cast<int>(v);
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 } // namespace
@@ -103,10 +89,15 @@ bool parseSetting(const std::string& setting, Tone* tone, std::string* error)
                    {"release", &tone->release, 0, 600000}};
     for (const auto& n : numbers) {
         if (key == n.key) {
-            if (!readInt(value, n.low, n.high, n.field) || (key == "bits" && *n.field != 8 && *n.field != 16)) {
-                *error = "bad value for " + key + ": " + value;
+            std::int64_t read = 0;
+            *error = ToolNumbers::readWhole(value, key, n.low, n.high, &read);
+            if (error->empty() && key == "bits" && read != 8 && read != 16) {
+                *error = ToolNumbers::refusal(key, "8 or 16", value);
+            }
+            if (!error->empty()) {
                 return false;
             }
+            *n.field = static_cast<int>(read);
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "ToolCommand.h"
+#include "ToolNumbers.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
@@ -82,6 +83,16 @@ int usageError(const char* usage)
 {
     std::fputs(usage, stderr);
     return kUsage;
+}
+
+bool readValue(const char* tool, const char* name, const char* word, std::int64_t low, std::int64_t high,
+               std::int64_t* out)
+{
+    const std::string refusal = ToolNumbers::readWhole(word, name, low, high, out);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "%s: %s\n", tool, refusal.c_str());
+    }
+    return refusal.empty();
 }
 
 void refuseDataAsInput(const char* tool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 
 // The command-line conventions every tool keeps, so that a script can tell
@@ -39,6 +40,13 @@ int screen(int argc, char** argv, const char* usage, std::initializer_list<Optio
 // The usage on standard error, for a command line the tool refuses past
 // screen (a word count, a value out of range); kUsage.
 int usageError(const char* usage);
+
+// The value of the option (or setting) name as a whole number within
+// low..high, the range of what it stands for; false, with the line
+// "TOOL: NAME is a whole number LOW to HIGH, not WORD" on standard error,
+// for any other word, on which the tool ends with usageError.
+bool readValue(const char* tool, const char* name, const char* word, std::int64_t low, std::int64_t high,
+               std::int64_t* out);
 
 // For a tool that runs the game's loaders: data the game refuses (a document,
 // a record or a file it cannot do without, named in the check's text) ends

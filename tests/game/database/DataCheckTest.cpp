@@ -201,6 +201,11 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/sound/戦闘.txt", "se{ destroy destroy; }", 1, u8"no sound \"destroyBoss1\" in src/sound/"},
         {u8"src/picture/battle/毒.txt", "model{ name other; }", 1, u8"no model \"main\" in the battle picture"},
         {u8"src/system/systemsound.txt", "se{ saved saved; }", 1, u8"no sound \"cursorCancel\""},
+        // The models the code looks up by their number.
+        {u8"src/system/number.txt", "model{ name 0; } model{ name 1; } model{ name 2; } model{ name miss; }", 1,
+         u8"no model \"3\" in src/system/number.txt, which the battle's damage digits looks up"},
+        {u8"src/picture/animation/common/hitparticle.txt", "model{ name a; }", 1,
+         u8"no model number 1 in the battle picture \"hitparticle\""},
         {u8"src/picture/gui/アイコン.txt", "", 1, u8"names an icon the GUI icon pictures lack"},
         {u8"src/picture/symbol/list.txt", "symbol{ name a; file; reaction 0; float 0; }", 1,
          u8"src/picture/symbol/list.txt record 0: attribute without a value \"file\""},

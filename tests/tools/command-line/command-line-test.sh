@@ -88,6 +88,24 @@ for row in "${rows[@]}"; do
         fail "$tool: a missing file does not give one line naming it: $err"
 done
 
+# A number of the command line is read whole, within the range of what it
+# stands for, or refused in a line naming that range, then the usage (exit
+# 2): a spelling that strtol or sscanf took for another value least of all.
+badValues=(
+    "tarvik-cat|--mode 3 x.txt|tarvik-cat: --mode is a whole number 0 to 2, not 3"
+    "battle-sim|$tree x.txt --load 4294967296|battle-sim: --load is a whole number 0 to 23, not 4294967296"
+    "battle-sim|$tree x.txt --seed 1x|battle-sim: --seed is a whole number -2147483648 to 2147483647, not 1x"
+    "tone-synth|out.wav freq=4294967736|tone-synth: freq is a whole number 1 to 20000, not 4294967736"
+    "map-view|$tree --scene 草原 ロウネ@0,7,2|map-view: ROW is a whole number 0 to 2, not 7 in ロウネ@0,7,2"
+)
+for row in "${badValues[@]}"; do
+    IFS='|' read -r tool words line <<<"$row"
+    read -r -a words <<<"$words"
+    run "$tool" "${words[@]}"
+    [[ $code == 2 && $(head -n 1 "$work/err") == "$line" && $(sed -n 2p "$work/err") == "usage: $tool "* && -z $out ]] ||
+        fail "$tool ${words[*]} is not refused as \"$line\" and the usage: $code $err"
+done
+
 # A file larger than the game reads of its kind is refused rather than read
 # as if it were fine: exit 1 with one line naming the file and the limit. The
 # files are sparse, and stand outside the run folder.
@@ -141,11 +159,12 @@ rm -rf "$damaged/pack"
 mkdir "$damaged/pack"
 : >"$damaged/pack/$(printf 'name\xf0\x9f\x98\x80.txt')"
 echo "not a folder" >"$damaged/plain.txt"
-printf 'shape=blob\n' >"$damaged/bad.sesrc"
+printf 'shape=square freq=4294967736\n' >"$damaged/bad.sesrc"
 printf 'element{ key value;\n' >"$damaged/open.txt"
 echo "not a packed save" >"$damaged/bad.sav"
 printf 'FMF_' >"$damaged/short.fmf"
 printf 'size 4 x\n' >"$damaged/bad.texsrc"
+printf 'width 4294967297\n' >"$damaged/bad.fmfsrc"
 printf 'model{ name m; batch{ type rectPyramid;\n' >"$damaged/shape.txt"
 printf 'battle{ start{ createEnemy{ name 野ネズミ; }\n' >"$damaged/cut-fight.txt"
 damagedTree map src/data/map/world/field.fmf 'FMF_\x10\x00\x00\x00'
@@ -154,11 +173,12 @@ damagedRows=(
     "tarvik-pack|out.dat $damaged/pack|name😀.txt"
     "tarvik-cat|--mode 2 --archive $damaged/cut.dat text.txt|( text.txt )"
     "tone-synth|$damaged/plain.txt/out.wav freq=440|plain.txt/out.wav"
-    "sound-maker|effect $damaged/bad.sesrc out.wav|bad.sesrc: line 1"
+    "sound-maker|effect $damaged/bad.sesrc out.wav|bad.sesrc: line 1: freq is a whole number 1 to 20000, not 4294967736"
     "nml-tool|check $damaged/open.txt|open.txt:1: element is never closed"
     "save-tool|decode $damaged/bad.sav out.txt|bad.sav"
     "fmf-tool|dump $damaged/short.fmf|short.fmf"
-    "texture-painter|$damaged/bad.texsrc out.tga|bad.texsrc: line 1"
+    "fmf-tool|make $damaged/bad.fmfsrc out.fmf|bad.fmfsrc: line 1: 'width' is a whole number 0 to 16777216, not 4294967297"
+    "texture-painter|$damaged/bad.texsrc out.tga|bad.texsrc: line 1: HEIGHT is a whole number 0 to 1000000, not x"
     "map-view|$damaged/map world/field --shot out.bmp|map-view: src/data/map/world/field.fmf: "
     "shape-dump|$damaged/shape.txt|shape.txt: the document does not parse"
     "data-check|$damaged/races|data-check: src/data/race.txt line 2: "

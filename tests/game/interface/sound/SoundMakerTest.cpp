@@ -52,8 +52,15 @@ TEST(SoundMakerTest, BadMelodiesNameTheirLine)
         {"loop 1\nvoice a\na c4/2 d4\n", "line 3: d4 sounds across the loop point"},
         {"voice a\nb c4\n", "line 2: unknown statement or voice: b"},
         {"voice a\na q4\n", "line 2: not a note: q4"},
-        {"tempo fast\n", "line 1: bad tempo"},
-        {"channels 3\n", "line 1: bad channels"},
+        // Each number within the range of what it stands for, named with it,
+        // and written as digits alone: strtod took "1e2" and "0x10" too.
+        {"tempo fast\n", "line 1: tempo is a whole number 1 to 600, not fast"},
+        {"channels 3\n", "line 1: channels is a whole number 1 to 2, not 3"},
+        {"rate 0x2000\n", "line 1: rate is a whole number 8000 to 192000, not 0x2000"},
+        {"loop 1e2\n", "line 1: loop is a number 0 to 100000, not 1e2"},
+        {"tempo 60 90\n", "line 1: tempo takes one number"},
+        {"voice a\na c4*65\n", "line 2: *N of c4*65 is a number 1 to 64, not 65"},
+        {"voice a\na c4*2/0\n", "line 2: /N of c4*2/0 is a number 1 to 64, not 0"},
         {"voice a shape=flute\n", "line 1: unknown shape: flute"},
     };
     for (const auto& row : table) {
