@@ -47,6 +47,7 @@
 
 #include "BattleSim.h"
 #include "SimGame.h"
+#include "ToolFiles.h"
 
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Document.h"
@@ -55,7 +56,6 @@
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/FileSizes.h"
-#include "Tarvik/FileIO/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -126,10 +126,10 @@ const Nml::Element* findFight(const Nml::Element& element, const char* name)
 const Nml::Element& readFight(const char* path, const char* kind, Nml::Document& document, std::string& name)
 {
     std::string source;
-    if (!Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestDocument, &source)) {
-        const bool missing =
-            Tarvik::FileIO::fileKind(path, Tarvik::FileIO::kLargestDocument) == Tarvik::FileIO::FileKind::Missing;
-        damaged(std::string(path) + ": " + (missing ? std::strerror(ENOENT) : "no file that can be read"));
+    // Read as the game reads a document; the reader names what it refuses.
+    if (!ToolFiles::readGameFile("battle-sim", path, Tarvik::FileIO::largestFileOf(path), &source)) {
+        std::fflush(stdout);
+        std::_Exit(BattleSim::kDamaged);
     }
     std::string text;
     if (!toCp932(source, text)) {

@@ -1,6 +1,7 @@
 #include "DataCheck.h"
 #include "LaterLoads.h"
 #include "ToolEngine.h"
+#include "ToolFiles.h"
 
 #include "foundation/configuration/Buttons.h"
 #include "foundation/configuration/Configuration.h"
@@ -154,13 +155,11 @@ std::string gOversize;
 
 void noteOversize(const char* path, const char* archive, std::int64_t largest)
 {
-    // The report is in the game's encoding, as an archive's entry names are;
-    // a plain file is named by the operating system's UTF-8 path.
-    std::string file = archive ? std::string(path) + " in " + Tarvik::utf8ToCp932(archive)
-                               : Tarvik::utf8ToCp932(path);
+    // The report is in the game's encoding.
+    const std::string line = Tarvik::utf8ToCp932(ToolFiles::oversize(path, archive, largest));
     const std::lock_guard<std::mutex> lock(gOversizeMutex);
     if (gOversize.empty()) {
-        gOversize = file + " is larger than the " + std::to_string(largest) + " bytes the game reads of its kind";
+        gOversize = line;
     }
 }
 

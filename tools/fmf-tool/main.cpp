@@ -33,8 +33,7 @@ const char* const kUsage =
 int make(const char* sourcePath, const char* outPath)
 {
     std::string source;
-    // The text form is a document of the game's tree.
-    if (!ToolFiles::readGameFile("fmf-tool", sourcePath, Tarvik::FileIO::kLargestDocument, &source)) {
+    if (!ToolFiles::readSource("fmf-tool", sourcePath, &source)) {
         return 1;
     }
     FieldMapText map;

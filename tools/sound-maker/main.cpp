@@ -33,8 +33,7 @@ int main(int argc, char** argv)
         return ToolCommand::usageError(kUsage);
     }
     std::string source;
-    if (!ToolFiles::readFile(argv[2], &source)) {
-        std::fprintf(stderr, "sound-maker: cannot read %s\n", argv[2]);
+    if (!ToolFiles::readSource("sound-maker", argv[2], &source)) {
         return ToolCommand::kRefused;
     }
     std::string error;

@@ -3,7 +3,9 @@
 // Loads PATH the way the game does (through the file manager's load thread,
 // over the given archives in the given load mode) and writes its bytes to
 // standard output. A file that no source has is reported by the engine's own
-// log line, and the exit code is 1. The command line is UTF-8; the engine takes
+// log line, and the exit code is 1; so is a plain file or an entry larger
+// than the game reads of its kind, which the game would pass over, with a
+// line naming the limit. The command line is UTF-8; the engine takes
 // CP932 names, as the game's own literals are.
 #include "ToolCommand.h"
 
@@ -28,7 +30,7 @@ const char* const kUsage =
     "standard output; mode 0 reads the archives before the plain files, 1 (the\n"
     "default) the plain files first, 2 the archives alone.\n"
     "exit: 0 written; 1 PATH not found or refused (the file layer's line names\n"
-    "it); 2 usage; 3 fatal end\n";
+    "it, or one names the limit of its kind it passes); 2 usage; 3 fatal end\n";
 
 } // namespace
 
@@ -61,6 +63,9 @@ int main(int argc, char** argv)
     }
 
     gDebugStream.create();
+    // A file larger than the game reads of its kind, which it would pass
+    // over, is refused naming the limit.
+    ToolCommand::refuseDataAsInput("tarvik-cat");
     Tarvik::Threading::Manager::create(0);
     Tarvik::FileIO::Manager::setLoadFailureFatal(false);
     std::vector<const char*> names;

@@ -9,7 +9,6 @@
 
 #include "Tarvik/Base/ShiftJis.h"
 #include "Tarvik/FileIO/FileSizes.h"
-#include "Tarvik/FileIO/RegularFile.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,10 +26,11 @@ const char* const kUsage =
     "(named on standard error); 2 usage; 3 fatal end\n";
 
 // A file larger than the game takes of its kind is not packed: the game
-// would pass its entry over as missing.
+// would pass its entry over as missing. The refusal names the file.
 bool readWhole(const fs::path& path, std::string* out)
 {
-    return Tarvik::FileIO::readRegularFile(path.string(), Tarvik::FileIO::largestFileOf(path.string().c_str()), out);
+    return ToolFiles::readGameFile("tarvik-pack", path.string().c_str(),
+                                   Tarvik::FileIO::largestFileOf(path.string().c_str()), out);
 }
 
 } // namespace
@@ -72,7 +72,6 @@ int main(int argc, char** argv)
         }
         TarvikPack::Entry entry{cp932, {}};
         if (!readWhole(file, &entry.data)) {
-            std::cerr << "tarvik-pack: can't read " << file.string() << "\n";
             return 1;
         }
         entries.push_back(std::move(entry));

@@ -67,8 +67,7 @@ int main(int argc, char** argv)
         return ToolCommand::usageError(kUsage);
     }
     std::string source;
-    if (!ToolFiles::readFile(argv[1], &source)) {
-        std::fprintf(stderr, "texture-painter: cannot read %s\n", argv[1]);
+    if (!ToolFiles::readSource("texture-painter", argv[1], &source)) {
         return ToolCommand::kRefused;
     }
     TexturePainter::Canvas canvas;

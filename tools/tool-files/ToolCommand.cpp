@@ -1,8 +1,10 @@
 #include "ToolCommand.h"
+#include "ToolFiles.h"
 #include "ToolNumbers.h"
 
 #include "Tarvik/Base/Assert.h"
 #include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 
 #include <cctype>
 #include <cstdio>
@@ -40,6 +42,15 @@ void endOnRefusedData(const char* message, Tarvik::Failure failure)
     }
     const char* text = std::strstr(message, " : ");
     const std::string line = std::string(gTool) + ": " + Tarvik::cp932ToUtf8(text ? text + 3 : message) + "\n";
+    std::fflush(stdout);
+    std::fputs(line.c_str(), stderr);
+    std::_Exit(kRefused);
+}
+
+// Called on the load thread, which the run ends on.
+void endOnOversize(const char* path, const char* archive, std::int64_t largest)
+{
+    const std::string line = std::string(gTool) + ": " + ToolFiles::oversize(path, archive, largest) + "\n";
     std::fflush(stdout);
     std::fputs(line.c_str(), stderr);
     std::_Exit(kRefused);
@@ -99,6 +110,7 @@ void refuseDataAsInput(const char* tool)
 {
     gTool = tool;
     Tarvik::setAssertionHandler(endOnRefusedData);
+    Tarvik::FileIO::watchSizeRefusals(endOnOversize);
 }
 
 } // namespace ToolCommand

@@ -52,8 +52,11 @@ bool readValue(const char* tool, const char* name, const char* word, std::int64_
 // a record or a file it cannot do without, named in the check's text) ends
 // the tool as refused input, "TOOL: TEXT" in UTF-8 on standard error and
 // kRefused, where the game would end on its box; a failed check of the code
-// still ends it as it ends the game (kFatal, the assertion exit code). The
-// name must outlive the run.
+// still ends it as it ends the game (kFatal, the assertion exit code). So
+// does a file larger than the game reads of its kind, which the game passes
+// over as if it were not there (and may serve from an archive in its
+// place): "TOOL: " and ToolFiles::oversize's words. The name must outlive
+// the run.
 void refuseDataAsInput(const char* tool);
 
 } // namespace ToolCommand

@@ -1,5 +1,7 @@
 #include "ToolFiles.h"
 
+#include "Tarvik/Base/ShiftJis.h"
+#include "Tarvik/FileIO/FileSizes.h"
 #include "Tarvik/FileIO/RegularFile.h"
 
 #include <cstdio>
@@ -7,20 +9,20 @@
 
 namespace ToolFiles {
 
-bool readFile(const char* path, std::string* bytes)
-{
-    return Tarvik::FileIO::readRegularFile(path, Tarvik::FileIO::kLargestFile, bytes);
-}
-
 namespace {
 
 void refuseSize(const char* tool, const char* path, std::int64_t largest)
 {
-    std::fprintf(stderr, "%s: %s is larger than the %lld bytes the game reads of its kind\n", tool, path,
-                 static_cast<long long>(largest));
+    std::fprintf(stderr, "%s: %s\n", tool, oversize(path, nullptr, largest).c_str());
 }
 
 } // namespace
+
+std::string oversize(const char* path, const char* archive, std::int64_t largest)
+{
+    const std::string file = archive ? Tarvik::cp932ToUtf8(path) + " in " + archive : std::string(path);
+    return file + " is larger than the " + std::to_string(largest) + " bytes the game reads of its kind";
+}
 
 bool readGameFile(const char* tool, const char* path, std::int64_t largest, std::string* bytes)
 {
@@ -40,6 +42,11 @@ bool readGameFile(const char* tool, const char* path, std::int64_t largest, std:
         std::fprintf(stderr, "%s: cannot read %s\n", tool, path);
     }
     return false;
+}
+
+bool readSource(const char* tool, const char* path, std::string* bytes)
+{
+    return readGameFile(tool, path, Tarvik::FileIO::kLargestDocument, bytes);
 }
 
 bool readGameInput(const char* tool, std::int64_t largest, std::string* bytes)

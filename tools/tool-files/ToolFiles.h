@@ -9,7 +9,6 @@
 // file layer.
 namespace ToolFiles {
 
-bool readFile(const char* path, std::string* bytes);
 // A file of the game's own, read as the game reads one of its kind: at most
 // largest bytes (Tarvik::FileIO::largestFileOf of its path, or its reader's
 // own limit), so that what the game would pass over is refused here rather
@@ -17,8 +16,15 @@ bool readFile(const char* path, std::string* bytes);
 // standard error naming it and the limit, a missing one in one line naming
 // it; any other refusal is the file layer's own line.
 bool readGameFile(const char* tool, const char* path, std::int64_t largest, std::string* bytes);
+// A text source of data/ that a tool makes a file of, read as readGameFile
+// reads a document of the game: the same limit, the same refusals.
+bool readSource(const char* tool, const char* path, std::string* bytes);
 // The same for what stands on standard input ('-' for a file).
 bool readGameInput(const char* tool, std::int64_t largest, std::string* bytes);
+// The words that refuse such a file, in UTF-8: "PATH is larger than the
+// LARGEST bytes the game reads of its kind", or for an archive's entry
+// (its name in the game's encoding) "NAME in ARCHIVE is ...".
+std::string oversize(const char* path, const char* archive, std::int64_t largest);
 // Written beside the target and renamed over it, so a failed run leaves any
 // earlier file whole.
 bool writeFile(const std::string& path, const void* data, std::size_t size);

@@ -405,7 +405,7 @@ damaged)
     refused 1 "$tree" 'encounter{ scene 草原; frequency 100; group{ race 獣; } }\n' "has no group 1" --encounter 1
     refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --player nobody
     refused 2 "$tree" 'battle{ start{ } }\n' "usage:" --seed --load
-    refused 1 "$tree" 'battle{ start{ } }\n' "no-table.txt: No such file" --before "$work/no-table.txt"
+    refused 1 "$tree" 'battle{ start{ } }\n' "^battle-sim: cannot read .*/no-table.txt$" --before "$work/no-table.txt"
     # A save whose number is spelt to read as another value or lies beyond
     # its bound, or whose party has no member, loads nowhere, naming why.
     damagedSave() {

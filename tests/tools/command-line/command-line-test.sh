@@ -108,7 +108,9 @@ done
 
 # A file larger than the game reads of its kind is refused rather than read
 # as if it were fine: exit 1 with one line naming the file and the limit. The
-# files are sparse, and stand outside the run folder.
+# files are sparse, and stand outside the run folder. A source of data/ is
+# held to a document's size. The rows marked "over" leave out the file of
+# exactly the limit, which is read whole, where that costs seconds.
 mkdir "$work/big"
 oversize=(
     "nml-tool|check FILE|big.txt|16777216"
@@ -117,11 +119,17 @@ oversize=(
     "save-tool|encode FILE out.dat|big.txt|16777216"
     "fmf-tool|dump FILE|big.fmf|16777216"
     "fmf-tool|make FILE out.fmf|big.txt|16777216"
+    "battle-sim|$tree FILE|big.txt|16777216|over"
+    "sound-maker|effect FILE out.wav|big.sesrc|16777216|over"
+    "texture-painter|FILE out.tga|big.texsrc|16777216|over"
+    "tarvik-pack|out.dat $work/big|big.ogg|67108864|over"
 )
 for row in "${oversize[@]}"; do
-    IFS='|' read -r tool words name limit <<<"$row"
+    IFS='|' read -r tool words name limit over <<<"$row"
     big="$work/big/$name"
-    for size in "$limit" $((limit + 1)); do
+    sizes=("$limit" $((limit + 1)))
+    [[ -z $over ]] || sizes=($((limit + 1)))
+    for size in "${sizes[@]}"; do
         rm -f "$big"
         truncate -s "$size" "$big"
         read -r -a command <<<"${words//FILE/$big}"
@@ -133,7 +141,27 @@ for row in "${oversize[@]}"; do
             [[ $err != *"larger than the"* ]] || fail "$tool ${command[*]} refuses a file of exactly $limit bytes: $err"
         fi
     done
+    rm -f "$big"
 done
+rm -rf "$work/big"
+
+# A tool that reads the game's folder as the game does refuses a file there
+# that the game would pass over, and serve from an archive in its place:
+# map-view (and so battle-sim and every tool that runs the game's loaders)
+# a map the archive holds too, tarvik-cat a plain file before the archives.
+mkdir -p "$work/big/run"
+cp -rs "$tree" "$work/big/tree"
+rm "$work/big/tree/src/data/map/world/field.fmf"
+truncate -s 16777217 "$work/big/tree/src/data/map/world/field.fmf" "$work/big/run/big.txt"
+run map-view "$work/big/tree" world/field --shot "$work/big/out.bmp"
+[[ $code == 1 && $(tail -n 1 "$work/err") == "map-view: src/data/map/world/field.fmf is larger than the 16777216 bytes"* &&
+    ! -e $work/big/out.bmp ]] || fail "map-view shows a map larger than the game reads: $code $err"
+code=$(
+    cd "$work/big/run" && "$bin/tarvik-cat" big.txt >/dev/null 2>"$work/err"
+    echo $?
+)
+[[ $code == 1 && $(tail -n 1 "$work/err") == "tarvik-cat: big.txt is larger than the 16777216 bytes"* ]] ||
+    fail "tarvik-cat writes a file larger than the game reads: $code $(cat "$work/err")"
 rm -rf "$work/big"
 
 # Each tool with a damaged file of the kind it reads, made in $damaged (run
