@@ -11,8 +11,11 @@
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "member/FormationGrid.h"
 #include "picture/container/Container.h"
 #include "picture/instance/Instance.h"
+#include "database/values/TableBounds.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
@@ -44,11 +47,56 @@ const char* optionalText(const Nml::Element& element, const char* key, const cha
     return text ? text : fallback;
 }
 
+// An enemy's hit points as a percentage of its type's: a thousand times at
+// most, which keeps the strongest type's far inside the int range.
+constexpr int32_t kLargestGrade = 100000;
+constexpr int32_t kWholeGrade = 100;
+// How a fallen enemy leaves: the common fall, a boss's, or no fall at all,
+// its body left standing until the fight ends.
+constexpr int32_t kLastDefeatStyle = 2;
+
+constexpr Nml::NumberDeclaration kBattleNumbers[] = {
+    {"escape", 0, 0, 1, 1, "whether the party may flee"},
+};
+const CommandNumbers kBattleTable("battle", kBattleNumbers);
+
+constexpr Nml::NumberDeclaration kEnemyNumbers[] = {
+    {"position", 0, 0, FormationGrid::kRows - 1, 0, "the row of the enemy side an enemy stands on"},
+    {"position", 1, 0, FormationGrid::kColumns - 1, 0, "the column of the enemy side an enemy stands on"},
+    {"grade", 0, 1, kLargestGrade, kWholeGrade, "an enemy's hit points in percent of its type's"},
+    {"destroyEffect", 0, 0, kLastDefeatStyle, 0, "how a fallen enemy leaves: 0 commonly, 1 as a boss, 2 not at all"},
+};
+const CommandNumbers kEnemyTable("createEnemy", kEnemyNumbers);
+
+constexpr Nml::NumberDeclaration kRaceNumbers[] = {
+    {"rank", 0, -TableBounds::kPower, TableBounds::kPower, 0, "a group's rank, in percent"},
+    {"child", 0, 0, 1, 0, "whether followers come with the leader"},
+    {"grade", 0, 1, kLargestGrade, kWholeGrade, "the leader's hit points in percent of its type's"},
+    {"destroyEffect", 0, 0, kLastDefeatStyle, 0, "how the fallen leader leaves: 0 commonly, 1 as a boss, 2 not at all"},
+};
+const CommandNumbers kRaceTable("createRace", kRaceNumbers);
+
+// Which ending, as the route of the story goes on from it: a flag more
+// than a quantity.
+constexpr Nml::NumberDeclaration kOverNumbers[] = {
+    {"result", 0, -1, 1, 0, "the ending: 1 a win, 0 a break, -1 the game's end", true},
+};
+const CommandNumbers kOverTable("over", kOverNumbers);
+
+constexpr Nml::NumberDeclaration kMetamorphoseNumbers[] = {
+    {"grade", 0, 1, kLargestGrade, kWholeGrade, "the new type's hit points in percent of its own"},
+};
+const CommandNumbers kMetamorphoseTable("metamorphose", kMetamorphoseNumbers);
+
+constexpr Nml::NumberDeclaration kStateNumbers[] = {
+    {"level", 0, -TableBounds::kLevel, TableBounds::kLevel, 0, "the level of a state given or taken"},
+};
+const CommandNumbers kStateTable("setState", kStateNumbers);
+
 // Percentages in the documents.
-float optionalFraction(const Nml::Element& element, const char* key, float fallback)
+float fraction(const Nml::Element& element, const Nml::NumberDeclaration& number)
 {
-    const Nml::Attribute* attribute = element.findAttribute(key);
-    return attribute && attribute->value(0) ? ScriptLoad::floatValue(element, attribute) / 100.0f : fallback;
+    return ScriptLoad::declaredFloat(element, number) / 100.0f;
 }
 
 void readText(String& out, const Nml::Element& element, const char* key)
@@ -169,7 +217,7 @@ Unit* BattleCommand::namedUnit(ScriptHost::PlayState& state, const String& name)
 }
 
 Script::Battle::Battle(const Nml::Element& element, ScriptHost::PlayState& state)
-    : mEscape(ScriptLoad::optionalInt(element, "escape", 1) != 0),
+    : mEscape(ScriptLoad::declaredSwitch(element, kBattleTable.at("escape"))),
       mSituation(situationOf(optionalText(element, "encounter", "")))
 {
     mScene.assign(optionalText(element, "scene", ""));
@@ -229,12 +277,13 @@ int32_t Script::Battle::execute(ScriptHost::PlayState& state)
 
 Script::CreateEnemy::CreateEnemy(const Nml::Element& element)
     : BattleCommand("createEnemy"), mEnemy(readEnemy(element, "name")), mRow(0), mColumn(0),
-      mGrade(optionalFraction(element, "grade", 1.0f)), mDestroyEffect(ScriptLoad::optionalInt(element, "destroyEffect", 0))
+      mGrade(fraction(element, kEnemyTable.at("grade"))),
+      mDestroyEffect(ScriptLoad::declaredInt(element, kEnemyTable.at("destroyEffect")))
 {
     const Nml::Attribute* position = element.findAttribute("position");
     if (position && position->valueCount() >= 2) {
-        mRow = ScriptLoad::intValue(element, position, 0);
-        mColumn = ScriptLoad::intValue(element, position, 1);
+        mRow = ScriptLoad::declaredInt(element, kEnemyTable.at("position", 0));
+        mColumn = ScriptLoad::declaredInt(element, kEnemyTable.at("position", 1));
     } else {
         ScriptLoad::report(element, "missing attribute", "position");
     }
@@ -255,9 +304,10 @@ int32_t Script::CreateEnemy::execute(ScriptHost::PlayState& state)
 }
 
 Script::CreateRace::CreateRace(const Nml::Element& element)
-    : BattleCommand("createRace"), mRace(nullptr), mRank(optionalFraction(element, "rank", 0.0f)),
-      mChild(ScriptLoad::optionalInt(element, "child", 0) != 0), mGrade(optionalFraction(element, "grade", 1.0f)),
-      mDestroyEffect(ScriptLoad::optionalInt(element, "destroyEffect", 0))
+    : BattleCommand("createRace"), mRace(nullptr), mRank(fraction(element, kRaceTable.at("rank"))),
+      mChild(ScriptLoad::declaredSwitch(element, kRaceTable.at("child"))),
+      mGrade(fraction(element, kRaceTable.at("grade"))),
+      mDestroyEffect(ScriptLoad::declaredInt(element, kRaceTable.at("destroyEffect")))
 {
     if (const char* name = ScriptLoad::requiredText(element, "name")) {
         mRace = Database::instance()->races().find(name);
@@ -281,22 +331,26 @@ int32_t Script::CreateRace::execute(ScriptHost::PlayState& state)
     return kNext;
 }
 
-Script::Over::Over(const Nml::Element& element) : BattleCommand("over"), mResult(0)
+// A result past -1 to 1 ends nothing, as the battle takes it; one that is
+// missing is reported and breaks the fight off.
+Script::Over::Over(const Nml::Element& element) : BattleCommand("over")
 {
-    mResult = ScriptLoad::requiredInt(element, "result");
+    ScriptLoad::requiredText(element, "result");
+    mResult = ScriptLoad::declaredWithin(element, kOverTable.at("result"));
 }
 
 int32_t Script::Over::execute(ScriptHost::PlayState& state)
 {
-    if (::Battle* fight = battle(state)) {
-        fight->over(mResult);
+    ::Battle* fight = battle(state);
+    if (fight && mResult) {
+        fight->over(*mResult);
     }
     return kNext;
 }
 
 Script::Metamorphose::Metamorphose(const Nml::Element& element)
     : BattleCommand("metamorphose"), mEnemy(readEnemy(element, "enemy")),
-      mGrade(optionalFraction(element, "grade", 1.0f))
+      mGrade(fraction(element, kMetamorphoseTable.at("grade")))
 {
     readText(mName, element, "name");
 }
@@ -327,7 +381,9 @@ int32_t Script::CareUnit::execute(ScriptHost::PlayState& state)
 Script::SetState::SetState(const Nml::Element& element)
     : BattleCommand("setState"), mState(nullptr), mLevel(0)
 {
-    mLevel = ScriptLoad::requiredInt(element, "level");
+    if (ScriptLoad::requiredText(element, "level")) {
+        mLevel = ScriptLoad::declaredInt(element, kStateTable.at("level"));
+    }
     if (const char* name = ScriptLoad::requiredText(element, "state")) {
         mState = Database::instance()->states().find(name);
     }

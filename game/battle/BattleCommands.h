@@ -7,6 +7,7 @@
 #include "script/Script.h"
 
 #include <cstdint>
+#include <optional>
 
 class Battle;
 class PlayState;
@@ -117,7 +118,8 @@ public:
     int32_t execute(ScriptHost::PlayState& state) override;
 
 private:
-    int32_t mResult;
+    // None for a result that ends nothing.
+    std::optional<int32_t> mResult;
 };
 
 // The named unit becomes an enemy of the type.

@@ -18,6 +18,11 @@ const Nml::NumberTable kContainerTable("src/data/map/container.txt", "map.contai
 
 } // namespace
 
+std::span<const Nml::NumberDeclaration> Database::Container::numbers()
+{
+    return kContainerNumbers;
+}
+
 void Database::Container::read(const Nml::Element& element)
 {
     position = DataContext::intValue(DataContext::requireAttribute(element, "position"), kContainerTable);

@@ -4,9 +4,12 @@
 #include "database/Database.h"
 #include "database/OwnedExpression.h"
 
+#include <span>
+
 namespace Nml {
 class Element;
-}
+struct NumberDeclaration;
+} // namespace Nml
 
 // A chest or other container on a map cell, with its money, its tool and
 // the condition under which it is there.
@@ -19,6 +22,9 @@ public:
     // "position" is required; without "name" the container is named by the
     // last two digits of its position.
     void read(const Nml::Element& element);
+    // The numbers read, declared once for the container list and for the
+    // script command that makes a chest (field/site/FieldCommands.cpp).
+    static std::span<const Nml::NumberDeclaration> numbers();
 
     String name;
     int32_t position = 0;

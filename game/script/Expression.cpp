@@ -3,6 +3,7 @@
 #include "script/ExpressionFunctions.h"
 #include "script/ScriptLoad.h"
 
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/Number.h"
 #include "foundation/text/TextTable.h"
 
@@ -35,8 +36,9 @@ bool startsName(char c)
     return c >= 'A' && c <= 'z';
 }
 
-// The data's arithmetic is 32-bit two's complement: it wraps instead of
-// overflowing.
+// A number as the text writes it: digits, without a sign of their own.
+constexpr Nml::NumberDeclaration kLiteral = {"", 0, 0, INT32_MAX, 0, "a number written in an expression"};
+
 // How deep the group being compiled stands, and whether a group went past
 // the limit (which then unwinds every level of the compile).
 thread_local int32_t gNesting = 0;
@@ -88,6 +90,8 @@ int32_t skipTo(const char* text, char terminator)
     return p;
 }
 
+// The data's arithmetic is 32-bit two's complement: it wraps instead of
+// overflowing.
 int32_t wrap(uint32_t value)
 {
     return static_cast<int32_t>(value);
@@ -194,14 +198,12 @@ int32_t Expression::Term::read(const char* text)
             }
             // A literal is what it says or a fault: wrapped, "4294967296"
             // would read as 0 and turn a condition off without a word.
-            // Past the int range it is held at the range's end.
+            // Past its range it is held at the range's end.
             const int64_t longer = int64_t(value) * 10 + (c - '0');
-            if (longer > INT32_MAX) {
+            if (!kLiteral.holds(longer)) {
                 noteFault("a number past the int range");
-                value = INT32_MAX;
-            } else {
-                value = int32_t(longer);
             }
+            value = kLiteral.clamped(longer);
             ++p;
             continue;
         }
@@ -305,17 +307,20 @@ int32_t Expression::Call::read(const char* text)
             mArguments.element(index++)->assign(cell.current()->text() ? cell.current()->text() : "");
         }
     }
-    // A count of outcomes, a side of the fight or a cell's number: each is
-    // only compared or handed on, so any int is one, but a text the number
-    // reader cannot hold as written reads 0 and is a fault.
-    const int32_t number = ExpressionFunctions::numberArgument(mFunction);
-    if (number >= 0 && number < mArguments.count()) {
+    // A count of outcomes, a side of the fight or a cell's number: a text
+    // the number reader cannot hold as written reads 0 and is a fault; one
+    // past what the number stands for is a fault too, and is answered as
+    // the function answers it.
+    const Nml::NumberDeclaration* number = ExpressionFunctions::numberArgument(mFunction);
+    if (number && number->index < mArguments.count()) {
         int32_t value = 0;
-        if (readNumber(&value, nullptr, argument(number)) != NumberProblem::None) {
+        if (readNumber(&value, nullptr, argument(number->index)) != NumberProblem::None) {
             noteFault("an argument that is no number the reader holds");
             value = 0;
+        } else if (!number->holds(value)) {
+            noteFault("an argument outside what it stands for");
         }
-        mNumbers[number] = value;
+        mNumbers[number->index] = value;
     }
     if (const char* first = argument(0)) {
         switch (ExpressionFunctions::firstArgument(mFunction)) {

@@ -8,6 +8,7 @@
 #include "database/Services.h"
 #include "database/ToolTable.h"
 #include "database/variables/VariableStore.h"
+#include "foundation/Nml/NumberTable.h"
 #include "foundation/text/ConstString.h"
 
 #include <algorithm>
@@ -39,6 +40,16 @@ const ConstString kNames[kFunctionCount] = {
     "rnd",   "int",  "flag", "func", "touch", "symbol", "turn",      "party",
     "invade", "step", "live", "HP",   "ghost", "tool",   "totalTool", "partyNumber",
 };
+
+// The numbers the functions take. One past its range is a fault of the
+// data, and is still answered as the function answers it: a draw of no
+// outcomes is 0, and a side or a cell that no unit or cell has counts
+// nothing.
+constexpr Nml::NumberDeclaration kRndCount = {"rnd", 0, 1, INT32_MAX, 1, "the count of a draw's outcomes"};
+constexpr Nml::NumberDeclaration kPartySide = {"party", 0, 0, 1, 0, "a side of the fight: 0 the party, 1 the enemies"};
+// -1 asks after the frames on which the symbol stands on no numbered cell.
+constexpr Nml::NumberDeclaration kInvadeCell = {"invade", 1, -1, INT32_MAX, -1, "a cell's number, -1 for none"};
+constexpr Nml::NumberDeclaration kStepCell = {"step", 1, -1, INT32_MAX, -1, "a cell's number, -1 for none"};
 
 // The named functions being evaluated, outermost first.
 thread_local std::vector<const Database::FunctionTable::Function*> gCallPath;
@@ -126,17 +137,19 @@ const char* ExpressionFunctions::name(int32_t function)
     return function >= 0 && function < kFunctionCount ? kNames[function].text() : nullptr;
 }
 
-int32_t ExpressionFunctions::numberArgument(int32_t function)
+const Nml::NumberDeclaration* ExpressionFunctions::numberArgument(int32_t function)
 {
     switch (function) {
     case kRnd:
+        return &kRndCount;
     case kParty:
-        return 0;
+        return &kPartySide;
     case kInvade:
+        return &kInvadeCell;
     case kStep:
-        return 1;
+        return &kStepCell;
     default:
-        return -1;
+        return nullptr;
     }
 }
 

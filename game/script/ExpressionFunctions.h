@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace Nml {
+struct NumberDeclaration;
+}
+
 // The sixteen built-in functions of the expressions, in the order their names
 // are matched.
 namespace ExpressionFunctions {
@@ -17,8 +21,9 @@ int32_t find(const char* name);
 int32_t count();
 // The name of the function at the index, in the order of matching.
 const char* name(int32_t function);
-// Which argument of the function is a number (0 or 1); -1 when none is.
-int32_t numberArgument(int32_t function);
+// The number the function takes, its index the argument's (0 or 1), with
+// the range of what it stands for; null when the function takes none.
+const Nml::NumberDeclaration* numberArgument(int32_t function);
 
 // What the first argument of a function names.
 enum class Argument {

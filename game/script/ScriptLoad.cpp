@@ -265,16 +265,19 @@ const char* ScriptLoad::requiredText(const Nml::Element& element, const char* ke
 
 namespace {
 
-// Value index through the checked reader, reported at the element when it
-// is no number the reader holds.
+enum class Read { kAbsent, kUnreadable, kOutside, kWithin };
+
+// The attribute's number by its declaration, as written; a text that is no
+// number the reader holds and a number past the range are reported at the
+// element.
 template <class T>
-T checkedValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index, T fallback)
+Read readDeclared(const Nml::Element& element, const Nml::Attribute* attribute, const Nml::NumberDeclaration& number,
+                  T& value)
 {
-    const char* text = attribute ? attribute->value(index) : nullptr;
+    const char* text = attribute ? attribute->value(number.index) : nullptr;
     if (!text) {
-        return fallback;
+        return Read::kAbsent;
     }
-    T value = 0;
     int32_t* intOut = nullptr;
     float* floatOut = nullptr;
     if constexpr (std::is_same_v<T, float>) {
@@ -284,59 +287,80 @@ T checkedValue(const Nml::Element& element, const Nml::Attribute* attribute, int
     }
     const NumberProblem problem = readNumber(intOut, floatOut, text);
     if (problem != NumberProblem::None) {
-        ScriptLoad::report(element, describeNumberProblem(problem, attribute->nameText()).c_str(), text);
-        return fallback;
+        ScriptLoad::report(element, describeNumberProblem(problem, number.key).c_str(), text);
+        return Read::kUnreadable;
     }
-    return value;
+    if (!(value >= static_cast<T>(number.low) && value <= static_cast<T>(number.high))) {
+        const std::string what = std::string(number.key) + " lies outside " + std::to_string(number.low) + " to " +
+                                 std::to_string(number.high) + " (" + number.meaning + "):";
+        ScriptLoad::report(element, what.c_str(), text);
+        return Read::kOutside;
+    }
+    return Read::kWithin;
 }
 
 } // namespace
 
-int32_t ScriptLoad::intValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index,
-                             int32_t fallback)
-{
-    return checkedValue(element, attribute, index, fallback);
-}
-
-float ScriptLoad::floatValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index,
-                             float fallback)
-{
-    return checkedValue(element, attribute, index, fallback);
-}
-
-int32_t ScriptLoad::optionalInt(const Nml::Element& element, const char* key, int32_t fallback)
-{
-    return intValue(element, element.findAttribute(key), 0, fallback);
-}
-
-int32_t ScriptLoad::requiredInt(const Nml::Element& element, const char* key, int32_t fallback)
-{
-    return requiredText(element, key) ? optionalInt(element, key, fallback) : fallback;
-}
-
-float ScriptLoad::requiredFloat(const Nml::Element& element, const char* key, float fallback)
-{
-    return requiredText(element, key) ? floatValue(element, element.findAttribute(key), 0, fallback) : fallback;
-}
-
 int32_t ScriptLoad::declaredInt(const Nml::Element& element, const Nml::NumberDeclaration& number)
 {
-    const Nml::Attribute* attribute = element.findAttribute(number.key);
-    const char* text = attribute ? attribute->value(number.index) : nullptr;
-    if (!text) {
-        return number.fallback;
-    }
+    return declaredInt(element, element.findAttribute(number.key), number);
+}
+
+int32_t ScriptLoad::declaredInt(const Nml::Element& element, const Nml::Attribute* attribute,
+                                const Nml::NumberDeclaration& number)
+{
     int32_t value = 0;
-    const NumberProblem problem = readNumber(&value, nullptr, text);
-    if (problem != NumberProblem::None) {
-        report(element, describeNumberProblem(problem, number.key).c_str(), text);
+    switch (readDeclared(element, attribute, number, value)) {
+    case Read::kWithin:
+        return value;
+    case Read::kOutside:
+        return number.clamped(value);
+    default:
         return number.fallback;
     }
-    if (!number.holds(value)) {
-        const std::string what = std::string(number.key) + " lies outside " + std::to_string(number.low) + " to " +
-                                 std::to_string(number.high) + " (" + number.meaning + "):";
-        report(element, what.c_str(), text);
-        return number.clamped(value);
+}
+
+float ScriptLoad::declaredFloat(const Nml::Element& element, const Nml::NumberDeclaration& number)
+{
+    float value = 0.0f;
+    switch (readDeclared(element, element.findAttribute(number.key), number, value)) {
+    case Read::kWithin:
+        return value;
+    case Read::kOutside:
+        return value < static_cast<float>(number.low) ? static_cast<float>(number.low)
+                                                      : static_cast<float>(number.high);
+    default:
+        return static_cast<float>(number.fallback);
     }
-    return value;
+}
+
+bool ScriptLoad::declaredSwitch(const Nml::Element& element, const Nml::Attribute* attribute,
+                                const Nml::NumberDeclaration& number)
+{
+    int32_t value = 0;
+    switch (readDeclared(element, attribute, number, value)) {
+    case Read::kWithin:
+    case Read::kOutside:
+        return value != 0;
+    default:
+        return number.fallback != 0;
+    }
+}
+
+bool ScriptLoad::declaredSwitch(const Nml::Element& element, const Nml::NumberDeclaration& number)
+{
+    return declaredSwitch(element, element.findAttribute(number.key), number);
+}
+
+std::optional<int32_t> ScriptLoad::declaredWithin(const Nml::Element& element, const Nml::NumberDeclaration& number)
+{
+    int32_t value = 0;
+    switch (readDeclared(element, element.findAttribute(number.key), number, value)) {
+    case Read::kWithin:
+        return value;
+    case Read::kAbsent:
+        return number.fallback;
+    default:
+        return std::nullopt;
+    }
 }

@@ -4,6 +4,7 @@
 #include "foundation/text/LineBound.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -172,26 +173,30 @@ const Database::Tool* findTool(const Nml::Element& element, const char* name);
 // reported, when the element has no such attribute or it has no value.
 const char* requiredText(const Nml::Element& element, const char* key);
 
-// Value index of the element's attribute as a number, through the checked
-// reader: a text that is no number or that the reader cannot hold ("1.5",
-// "1e9", "99999999999") is reported, naming the attribute and the text, and
-// gives the fallback, as no such value does. Only plain numbers are read so: an expression is compiled.
-int32_t intValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,
-                 int32_t fallback = 0);
-float floatValue(const Nml::Element& element, const Nml::Attribute* attribute, int32_t index = 0,
-                 float fallback = 0.0f);
-// The first value of the attribute of that name read so; the fallback when
-// there is none.
-int32_t optionalInt(const Nml::Element& element, const char* key, int32_t fallback);
-// The same for an attribute the command cannot do without: its absence is
-// reported as requiredText reports it, and gives the fallback.
-int32_t requiredInt(const Nml::Element& element, const char* key, int32_t fallback = 0);
-float requiredFloat(const Nml::Element& element, const char* key, float fallback = 0.0f);
-// The element's number by its declaration (foundation/Nml/NumberTable.h):
-// a text that is no number is reported as intValue reports it and gives the
-// fallback; a number past the declared range is reported, naming the
-// range, and gives the range's nearer end. A missing attribute gives the
-// fallback without a word.
+// The element's number by its declaration (foundation/Nml/NumberTable.h,
+// script/CommandNumbers.h), through the checked reader. A text that is no
+// number the reader holds ("1.5", "1e9", "99999999999") is reported, naming
+// the key and the text, and gives the declared fallback, as a missing
+// attribute does without a word; a number past the declared range is
+// reported, naming the range and what the number stands for, and gives the
+// range's nearer end.
 int32_t declaredInt(const Nml::Element& element, const Nml::NumberDeclaration& number);
+// The same for one of several attributes of the key (a dialog's lines).
+int32_t declaredInt(const Nml::Element& element, const Nml::Attribute* attribute,
+                    const Nml::NumberDeclaration& number);
+// The same as a float, for a number a command keeps as one (degrees,
+// frames, a percentage): a computed spelling keeps its fraction ("10/4").
+float declaredFloat(const Nml::Element& element, const Nml::NumberDeclaration& number);
+// A switch, declared 0 to 1: on where the number is not 0, as the commands
+// read it, so that a number past the range is reported and still reads as
+// written (a 5 is on, not kept at 1 as a count would be; -1 is on too).
+bool declaredSwitch(const Nml::Element& element, const Nml::Attribute* attribute,
+                    const Nml::NumberDeclaration& number);
+bool declaredSwitch(const Nml::Element& element, const Nml::NumberDeclaration& number);
+// The number when it lies in its range, the fallback when the attribute is
+// missing, and nothing, reported as declaredInt reports it, when it is no
+// number or lies past the range: for a command whose values past the range
+// mean none of those in it (an "over" of result 5 ends nothing).
+std::optional<int32_t> declaredWithin(const Nml::Element& element, const Nml::NumberDeclaration& number);
 
 } // namespace ScriptLoad

@@ -1,12 +1,24 @@
 #include "script/VariableCommands.h"
 
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
 
+#include "database/values/TableBounds.h"
 #include "database/variables/VariableStore.h"
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+constexpr Nml::NumberDeclaration kProgressNumbers[] = {
+    {"value", 0, -TableBounds::kProgress, TableBounds::kProgress, 0,
+     "a step of the story's progress in hundredths, at most the whole story either way"},
+};
+const CommandNumbers kProgressTable("progress", kProgressNumbers);
+
+} // namespace
 
 ScriptIntegerSetting::ScriptIntegerSetting(const Nml::Element& element) : mWhere(ScriptLoad::describe(element)) {}
 
@@ -124,7 +136,9 @@ Script::Progress::Progress(const Nml::Element& element) : mSetting(element)
 {
     mProgress.assign(kVariable);
     ScriptLoad::useName(ScriptLoad::Name::kInteger, kVariable);
-    mAmount = ScriptLoad::requiredInt(element, "value");
+    if (ScriptLoad::requiredText(element, "value")) {
+        mAmount = ScriptLoad::declaredInt(element, kProgressTable.at("value"));
+    }
 }
 
 int32_t Script::Progress::execute(ScriptHost::PlayState& state)

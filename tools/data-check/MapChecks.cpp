@@ -19,12 +19,14 @@
 #include "foundation/files/FmfFile.h"
 #include "foundation/text/Number.h"
 #include "picture/container/DocumentPath.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptLoad.h"
 #include "terrain/MapTerrain.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +58,22 @@ struct Made {
     std::string type;
 };
 
+constexpr int32_t kUnread = -1;
+
+// The cell a command of a script names, read by the command's own
+// declaration: a number the reader cannot hold, or one past its range, is
+// reported where the scripts are checked and wants no cell here; kUnread
+// too for a command that names none.
+int32_t positionOf(const Nml::Element& command)
+{
+    const Nml::NumberDeclaration* number = CommandNumbers::find(command.nameText(), "position");
+    if (!number || !command.findAttribute("position")) {
+        return kUnread;
+    }
+    const std::optional<int32_t> position = ScriptLoad::declaredWithin(command, *number);
+    return position ? *position : kUnread;
+}
+
 // The names a "move" of the block walks or a "destroySymbol" takes away.
 void collectMoved(const Nml::Element& element, std::set<std::string>& moved)
 {
@@ -76,11 +94,7 @@ void collectMade(const Nml::Element& element, const std::string& path, const std
 {
     for (PoolList<Nml::Element>::Iterator i(element.children()); !i.atEnd(); i.next()) {
         const Nml::Element& child = *i.current();
-        // Read as the commands read it: a number the reader cannot hold is
-        // reported there, and makes nothing here.
-        constexpr int32_t kUnread = -1;
-        const int32_t position = child.findAttribute("position") ? ScriptLoad::optionalInt(child, "position", kUnread)
-                                                                  : kUnread;
+        const int32_t position = positionOf(child);
         if (position != kUnread && (child.name() == "createSymbol" || child.name() == "createDoor" ||
                                     child.name() == "createContainer")) {
             const Nml::Attribute* named = child.findAttribute("name");
@@ -145,11 +159,7 @@ void collectScriptPositions(const Nml::Element& element, std::vector<Wanted>& he
         const Nml::Element& child = *i.current();
         const bool creates =
             child.name() == "createSymbol" || child.name() == "createDoor" || child.name() == "createContainer";
-        // Read as the commands read it: a number the reader cannot hold is
-        // reported there, and wants no cell.
-        constexpr int32_t kUnread = -1;
-        const int32_t position = child.findAttribute("position") ? ScriptLoad::optionalInt(child, "position", kUnread)
-                                                                  : kUnread;
+        const int32_t position = positionOf(child);
         if (creates && position != kUnread) {
             const Nml::Attribute* name = child.findAttribute("name");
             here.push_back({std::string(child.nameText()) + " " + (name && name->value(0) ? name->value(0) : ""),

@@ -15,6 +15,7 @@
 #include "menu/Intermission.h"
 #include "picture/container/Container.h"
 #include "picture/container/DocumentPath.h"
+#include "script/CommandNumbers.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -26,6 +27,15 @@
 namespace DataCheck {
 
 namespace {
+
+// The commands' numbers are declared for the folders of scripts: a script
+// the game loads from elsewhere would hold numbers that data-check reads
+// but the extremes test never finds.
+static_assert(CommandNumbers::holdsScripts(PlayState::kStartScriptPath));
+static_assert(CommandNumbers::holdsScripts(FieldSite::kCommonScriptPath));
+static_assert(CommandNumbers::holdsScripts(FieldSite::kMapFolder));
+static_assert(CommandNumbers::holdsScripts(Battle::kEncounterScript));
+static_assert(CommandNumbers::holdsScripts(Intermission::Tool::kScriptFolder));
 
 // The first report of loading the element as a script block, or empty.
 std::string loadBlock(const Nml::Element& element, const std::string& path, ScriptHost::PlayState& host)

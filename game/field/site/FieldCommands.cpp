@@ -1,5 +1,6 @@
 #include "field/site/FieldCommands.h"
 
+#include "database/Container.h"
 #include "database/LinkTable.h"
 #include "database/Site.h"
 #include "database/SiteTable.h"
@@ -12,9 +13,9 @@
 #include "flow/play/PlayState.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
-#include "foundation/Nml/NumberTable.h"
 #include "foundation/files/NpFile.h"
 #include "picture/instance/Instance.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
@@ -34,6 +35,8 @@ constexpr float kQuarterTurn = 90.0f;
 
 constexpr Nml::NumberDeclaration kStepNumbers[] = {
     {"time", 0, 0, INT32_MAX, 0, "frames a step or wait takes"},
+    // Below 0 as at 0: the step is not queued.
+    {"number", 0, 0, Script::Move::Step::kMaxRepetitions, 1, "times a step is queued, each time the script runs"},
     // For a move or a hop no more than MotionCommand::kLongestStep either
     // way, which the reader checks after.
     {"parameter", 0, INT32_MIN, INT32_MAX, 0, "a step's offset across (move, hop) or a cell's number (go, jump)",
@@ -42,12 +45,50 @@ constexpr Nml::NumberDeclaration kStepNumbers[] = {
     {"parameter", 2, INT32_MIN, INT32_MAX, 0, "a value carried along"},
     {"parameter", 3, INT32_MIN, INT32_MAX, 0, "a value carried along"},
 };
-const Nml::NumberTable kStepTable("src/data/map/", "*.move.command", kStepNumbers);
+const CommandNumbers kStepTable("move.command", kStepNumbers);
 
 constexpr Nml::NumberDeclaration kAngleNumbers[] = {
     {"value", 0, -FieldSite::kAngleSteps, FieldSite::kAngleSteps, 0, "the camera's steps of 30 degrees, a turn either way"},
 };
-const Nml::NumberTable kAngleTable("src/data/map/", "*.setAngle", kAngleNumbers);
+const CommandNumbers kAngleTable("setAngle", kAngleNumbers);
+
+// Up to looking straight down on the field, or straight up from below it.
+constexpr Nml::NumberDeclaration kPitchNumbers[] = {
+    {"value", 0, -90, 90, 0, "the field camera's pitch in degrees"},
+};
+const CommandNumbers kPitchTable("setVerticalAngle", kPitchNumbers);
+
+constexpr Nml::NumberDeclaration kFixNumbers[] = {
+    {"value", 0, 0, 1, 0, "whether the camera's turning buttons are held"},
+};
+const CommandNumbers kFixTable("fixAngle", kFixNumbers);
+
+// A cell is found by the number it carries, which the map's own reader
+// bounds; a number no cell carries makes nothing.
+constexpr Nml::NumberDeclaration kSymbolNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell a symbol is made on", true},
+    {"angle", 0, -4, 4, 0, "the quarter turns a symbol faces, a turn either way"},
+};
+const CommandNumbers kSymbolTable("createSymbol", kSymbolNumbers);
+
+constexpr Nml::NumberDeclaration kDoorNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell a door is made on", true},
+    {"angle", 0, -4, 4, 0, "the quarter turns a door faces, a turn either way"},
+};
+const CommandNumbers kDoorTable("createDoor", kDoorNumbers);
+
+// A script's chest is read as the container list's entries are.
+const CommandNumbers kContainerTable("createContainer", Database::Container::numbers());
+
+constexpr Nml::NumberDeclaration kRotateNumbers[] = {
+    {"value", 0, -360, 360, 0, "a symbol's yaw in degrees, a turn either way"},
+};
+const CommandNumbers kRotateTable("rotateSymbol", kRotateNumbers);
+
+constexpr Nml::NumberDeclaration kMapChangeNumbers[] = {
+    {"position", 0, 0, INT32_MAX, 0, "the number of the cell the party arrives on", true},
+};
+const CommandNumbers kMapChangeTable("changeMap", kMapChangeNumbers);
 
 void readText(String& out, const Nml::Element& element, const char* key)
 {
@@ -56,9 +97,12 @@ void readText(String& out, const Nml::Element& element, const char* key)
     }
 }
 
-int32_t readInt(const Nml::Element& element, const char* key)
+// A number the command cannot do without: missing, it is reported and
+// reads as its fallback.
+int32_t readInt(const Nml::Element& element, const CommandNumbers& table, const char* key)
 {
-    return ScriptLoad::requiredInt(element, key);
+    return ScriptLoad::requiredText(element, key) ? ScriptLoad::declaredInt(element, table.at(key))
+                                                  : table.at(key).fallback;
 }
 
 } // namespace
@@ -169,9 +213,7 @@ int32_t Script::FixSceneLevel::execute(ScriptHost::PlayState& state)
 
 Script::SetAngle::SetAngle(const Nml::Element& element) : FieldCommand("setAngle")
 {
-    if (ScriptLoad::requiredText(element, "value")) {
-        mValue = ScriptLoad::declaredInt(element, kAngleTable.at("value"));
-    }
+    mValue = readInt(element, kAngleTable, "value");
 }
 
 int32_t Script::SetAngle::execute(ScriptHost::PlayState& state)
@@ -183,7 +225,7 @@ int32_t Script::SetAngle::execute(ScriptHost::PlayState& state)
 }
 
 Script::SetVerticalAngle::SetVerticalAngle(const Nml::Element& element)
-    : FieldCommand("setVerticalAngle"), mValue(readInt(element, "value"))
+    : FieldCommand("setVerticalAngle"), mValue(readInt(element, kPitchTable, "value"))
 {
 }
 
@@ -196,8 +238,11 @@ int32_t Script::SetVerticalAngle::execute(ScriptHost::PlayState& state)
 }
 
 Script::FixAngle::FixAngle(const Nml::Element& element)
-    : FieldCommand("fixAngle"), mValue(readInt(element, "value") != 0)
+    : FieldCommand("fixAngle")
 {
+    if (ScriptLoad::requiredText(element, "value")) {
+        mValue = ScriptLoad::declaredSwitch(element, kFixTable.at("value"));
+    }
 }
 
 int32_t Script::FixAngle::execute(ScriptHost::PlayState& state)
@@ -212,8 +257,8 @@ Script::CreateSymbol::CreateSymbol(const Nml::Element& element) : FieldSymbolCom
 {
     const Nml::Attribute* type = element.findAttribute("type");
     mType.assign(type && type->value(0) ? type->value(0) : name());
-    mPosition = readInt(element, "position");
-    mAngle = readInt(element, "angle");
+    mPosition = readInt(element, kSymbolTable, "position");
+    mAngle = readInt(element, kSymbolTable, "angle");
 }
 
 int32_t Script::CreateSymbol::execute(ScriptHost::PlayState& state)
@@ -248,15 +293,7 @@ Script::Move::Move(const Nml::Element& element) : FieldSymbolCommand("move", ele
         if (ScriptLoad::requiredText(command, "time")) {
             step.time = ScriptLoad::declaredInt(command, kStepTable.at("time"));
         }
-        if (const Nml::Attribute* number = command.findAttribute("number")) {
-            step.number = ScriptLoad::intValue(command, number);
-            // Each repetition is one more queued command, every time the
-            // script runs.
-            if (step.number > Step::kMaxRepetitions) {
-                ScriptLoad::report(command, "a repetition count is cut to 1024 in", "number");
-                step.number = Step::kMaxRepetitions;
-            }
-        }
+        step.number = ScriptLoad::declaredInt(command, kStepTable.at("number"));
         if (const Nml::Attribute* parameter = command.findAttribute("parameter")) {
             if (parameter->valueCount() > Step::kParameters) {
                 ScriptLoad::report(command, "only four parameters are used of", "parameter");
@@ -298,9 +335,16 @@ int32_t Script::Move::execute(ScriptHost::PlayState& state)
 
 Script::CreateContainer::CreateContainer(const Nml::Element& element) : FieldCommand("createContainer")
 {
-    // The reader stops the game on a missing position; a script is told
-    // instead.
-    if (ScriptLoad::requiredText(element, "position")) {
+    // The reader stops the game on a missing position or a number past its
+    // range; a script is told instead, and makes no chest.
+    if (!ScriptLoad::requiredText(element, "position")) {
+        return;
+    }
+    bool within = true;
+    for (const Nml::NumberDeclaration& number : Database::Container::numbers()) {
+        within = ScriptLoad::declaredWithin(element, number).has_value() && within;
+    }
+    if (within) {
         mContainer.read(element);
         mComplete = true;
     }
@@ -315,7 +359,8 @@ int32_t Script::CreateContainer::execute(ScriptHost::PlayState& state)
 }
 
 Script::CreateDoor::CreateDoor(const Nml::Element& element)
-    : FieldCommand("createDoor"), mAngle(readInt(element, "angle")), mPosition(readInt(element, "position")),
+    : FieldCommand("createDoor"), mAngle(readInt(element, kDoorTable, "angle")),
+      mPosition(readInt(element, kDoorTable, "position")),
       mBig(element.findAttribute("big") != nullptr)
 {
     // An empty key names no tool; a missing one is reported, and the door
@@ -391,7 +436,9 @@ int32_t Script::AimSymbol::execute(ScriptHost::PlayState& state)
 
 Script::RotateSymbol::RotateSymbol(const Nml::Element& element) : FieldSymbolCommand("rotateSymbol", element)
 {
-    mValue = ScriptLoad::requiredFloat(element, "value");
+    if (ScriptLoad::requiredText(element, "value")) {
+        mValue = ScriptLoad::declaredFloat(element, kRotateTable.at("value"));
+    }
 }
 
 int32_t Script::RotateSymbol::execute(ScriptHost::PlayState& state)
@@ -419,7 +466,7 @@ int32_t Script::TargetSymbol::execute(ScriptHost::PlayState& state)
 Script::ChangeMap::ChangeMap(const Nml::Element& element) : FieldCommand("changeMap")
 {
     readText(mFile, element, "file");
-    mPosition = readInt(element, "position");
+    mPosition = readInt(element, kMapChangeTable, "position");
     if (mFile.text()) {
         mKnown = FieldSite::mapExists(mFile.text());
         if (!mKnown) {

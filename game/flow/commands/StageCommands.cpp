@@ -7,11 +7,19 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 #include "picture/manager/Manager.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
 
 namespace {
+
+// A placed model may play for as long as a script can run; below 0 it stays
+// as at 0.
+constexpr Nml::NumberDeclaration kModelNumbers[] = {
+    {"limit", 0, 0, INT32_MAX, 0, "frames a placed model plays, 0 for as long as its script runs"},
+};
+const CommandNumbers kModelTable("sceneAddModel", kModelNumbers);
 
 template <class T>
 Script::Command* make(const Nml::Element& element, ScriptHost::PlayState&)
@@ -125,7 +133,9 @@ Script::SceneAddModel::SceneAddModel(const Nml::Element& element) : mLimit(0.0f)
     readText(mContainer, element, "container");
     readText(mName, element, "name");
     readText(mModel, element, "model");
-    mLimit = ScriptLoad::requiredFloat(element, "limit");
+    if (ScriptLoad::requiredText(element, "limit")) {
+        mLimit = ScriptLoad::declaredFloat(element, kModelTable.at("limit"));
+    }
 }
 
 int32_t Script::SceneAddModel::execute(ScriptHost::PlayState& state)

@@ -3,6 +3,7 @@
 #include "flow/play/PlayState.h"
 #include "interface/menu/MenuWindow.h"
 #include "interface/menu/YesNoWindow.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
 #include "script/ScriptLoad.h"
 #include "script/ScriptLog.h"
@@ -19,6 +20,19 @@
 namespace {
 
 constexpr const char* kAnswer = "answer";
+
+constexpr Nml::NumberDeclaration kTalkNumbers[] = {
+    {"close", 0, 0, 1, 0, "whether the window clears itself once the lines are read"},
+    {"chara", 0, 0, 1, 1, "whether the faces show beside the lines"},
+};
+const CommandNumbers kTalkTable("talk", kTalkNumbers);
+
+// An id is what the script compares the answer with: -1 is the answer of a
+// dialog that offered nothing.
+constexpr Nml::NumberDeclaration kDialogNumbers[] = {
+    {"line", 0, 0, INT32_MAX, 0, "a choice's id, which the answer holds once it is chosen", true},
+};
+const CommandNumbers kDialogTable("dialog", kDialogNumbers);
 constexpr int32_t kDialogFont = 2;
 
 // The byte that the document reader would take for syntax, or 0. A save
@@ -76,11 +90,11 @@ Script::Talk::Talk(const Nml::Element& element)
         const Nml::Attribute& attribute = *element.attribute(i);
         const String& name = attribute.name();
         if (name.equals("close")) {
-            mClose = ScriptLoad::intValue(element, &attribute) != 0;
+            mClose = ScriptLoad::declaredSwitch(element, &attribute, kTalkTable.at("close"));
             continue;
         }
         if (name.equals("chara")) {
-            mChara = ScriptLoad::intValue(element, &attribute) != 0;
+            mChara = ScriptLoad::declaredSwitch(element, &attribute, kTalkTable.at("chara"));
             continue;
         }
         if (!isNumberedLine(name.text())) {
@@ -162,7 +176,7 @@ Script::Dialog::Dialog(const Nml::Element& element) : mOrigin(ScriptLoad::descri
     mConditions.setSize(count);
     for (int32_t i = 0; i < count; ++i) {
         const Nml::Attribute& line = *element.findAttribute("line", i);
-        *mIds.element(i) = ScriptLoad::intValue(element, &line);
+        *mIds.element(i) = ScriptLoad::declaredInt(element, &line, kDialogTable.at("line"));
         if (line.valueCount() < 2) {
             ScriptLoad::report(element, "dialog line without its text", line.value(0));
         } else {

@@ -7,8 +7,15 @@
 #include "field/site/FieldEncounter.h"
 #include "picture/instance/Instance.h"
 #include "picture/manager/Camera.h"
+#include "field/site/FieldCommands.h"
+#include "flow/commands/FlowCommands.h"
+#include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
+#include "script/CommandNumbers.h"
 #include "script/ScriptHost.h"
+#include "script/ScriptLoad.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +261,21 @@ TEST_F(BattleCommandsTest, OverKeepsTheFirstEnding)
     EXPECT_EQ(integer("battleResult"), -1);
 }
 
+// A result past -1 to 1 ends nothing, as the battle takes it, rather than
+// the ending at the range's nearer end; the script is told where it stands.
+TEST_F(BattleCommandsTest, OverPastItsResultsEndsNothing)
+{
+    Battle& fight = inPlay();
+    integer("battleResult") = 7;
+    const std::string log = run("over{ result 2; } over{ result -2; }");
+    EXPECT_FALSE(fight.ending.isSet());
+    EXPECT_EQ(integer("battleResult"), 7);
+    EXPECT_NE(log.find("root/over: result lies outside -1 to 1 (the ending: 1 a win, 0 a break, -1 the game's end): "
+                       "\"2\""),
+              std::string::npos)
+        << log;
+}
+
 TEST_F(BattleCommandsTest, GradeAndRankAreWrittenAsPercentages)
 {
     Battle& fight = inPlay();
@@ -275,6 +297,89 @@ TEST_F(BattleCommandsTest, GradeAndRankAreWrittenAsPercentages)
     EXPECT_EQ(leader.destroyEffect, 2);
     EXPECT_STREQ(typeOf(*fight.units.get(2)), "段0");
     EXPECT_EQ(fight.units.get(2)->hp, 100);
+}
+
+// A number past what it stands for is told and kept at the range's end: a
+// cell of the enemy side, a grade of a thousand times, a defeat style.
+TEST_F(BattleCommandsTest, EnemyNumbersPastTheirRangeAreKeptAtItsEnd)
+{
+    Battle& fight = inPlay();
+    const std::string log =
+        run("createEnemy{ name 鼠; position 7,-3; grade 200000; destroyEffect 9; } createEnemy{ name 鼠; grade 0; }");
+    ASSERT_EQ(fight.units.count(), 2);
+    const Unit& strong = *fight.units.get(0);
+    EXPECT_EQ(strong.x, 2);
+    EXPECT_EQ(strong.y, 0);
+    EXPECT_EQ(strong.hp, 100000);
+    EXPECT_EQ(strong.destroyEffect, 2);
+    EXPECT_EQ(fight.units.get(1)->hp, 1);
+    for (const char* line : {"root/createEnemy: position lies outside 0 to 2 (the row of the enemy side an enemy "
+                             "stands on): \"7\"",
+                             "root/createEnemy: position lies outside 0 to 4", "root/createEnemy: grade lies outside 1 "
+                                                                               "to 100000",
+                             "root/createEnemy: destroyEffect lies outside 0 to 2"}) {
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+}
+
+// Every number of every script command, one past each end of its range, is
+// told at the element that holds it, naming the document, the command and
+// what the number stands for, as the declaration gives them: a command that
+// read a number without its declaration would say nothing.
+TEST_F(BattleCommandsTest, EveryCommandNumberPastItsRangeIsToldWhereItStands)
+{
+    FlowCommands::registerAll();
+    registerFieldCommands();
+    const std::string document = "src/data/map/world/past.txt";
+    int32_t told = 0;
+    for (const Nml::NumberTable* table : Nml::NumberTable::all()) {
+        const std::string record = table->record();
+        if (std::string(table->document()) != CommandNumbers::kFolders[0] || record.rfind("*.", 0) != 0) {
+            continue;
+        }
+        std::vector<std::string> path;
+        for (std::size_t from = 2, dot; from <= record.size(); from = dot + 1) {
+            dot = std::min(record.find('.', from), record.size());
+            path.push_back(record.substr(from, dot - from));
+        }
+        for (const Nml::NumberDeclaration& number : table->numbers()) {
+            for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
+                if (past < INT32_MIN || past > INT32_MAX) {
+                    continue;
+                }
+                // The key's other values at their fallbacks.
+                std::string values;
+                for (int32_t i = 0; const Nml::NumberDeclaration* other = table->find(number.key, i); ++i) {
+                    values += (i ? "," : "") + std::to_string(i == number.index ? past : other->fallback);
+                }
+                std::string text = std::string(number.key) + " " + values + ";";
+                std::string where = "root";
+                for (auto name = path.rbegin(); name != path.rend(); ++name) {
+                    text = *name + "{ " + text + " }";
+                }
+                for (const std::string& name : path) {
+                    where += "/" + name;
+                }
+                Nml::Document script;
+                ASSERT_TRUE(script.parse(text.c_str(), true)) << text;
+                ScriptLoad::Collector collector;
+                testing::internal::CaptureStderr();
+                {
+                    ScriptLoad::DocumentScope scope(document.c_str());
+                    Script block;
+                    block.load(script.root(), state->scriptHost());
+                }
+                testing::internal::GetCapturedStderr();
+                const std::string line = "Script : " + document + " " + where + ": " + number.key + " lies outside " +
+                                         std::to_string(number.low) + " to " + std::to_string(number.high) + " (" +
+                                         number.meaning + "): \"" + std::to_string(past) + "\"";
+                const std::vector<std::string>& lines = collector.lines();
+                EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << text;
+                ++told;
+            }
+        }
+    }
+    EXPECT_GT(told, 30);
 }
 
 TEST_F(BattleCommandsTest, CreateEnemyOnAFullBattleMakesNothing)

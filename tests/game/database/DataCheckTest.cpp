@@ -324,7 +324,7 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
         {u8"src/data/map/world/forest2.txt", "link 0,world/forest,10; link 8,world/forest,2; script{ } start{ }", 1,
          u8"in src/data/map/world/forest.txt sends the party round for ever"},
         // An end that holds at a fight's first check, with both sides standing.
-        {u8"src/data/encounter/script.txt", "if{ =party(2); over{ result -1; } } if{ =party(1); over{ result 1; } }",
+        {u8"src/data/encounter/script.txt", "if{ party(0); over{ result -1; } } if{ =party(1); over{ result 1; } }",
          1,
          u8"src/data/encounter/script.txt root/if/over ends every fight before its first turn: its conditions hold "
          "while the party and the enemies all stand"},
@@ -402,6 +402,14 @@ TEST_P(DataCheckTableTest, TheFirstProblemIsNamedWithItsDocument)
          1, u8"src/data/map/list.txt record 0: \"angle\" outside -360 to 360: \"2147483647\""},
         {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 99999999999; } }", 1,
          u8"src/data/encounter/script.txt root/if/over: a number out of range in \"result\": \"99999999999\""},
+        // Every folder of scripts, by the commands' own declarations.
+        {u8"src/data/encounter/script.txt", "if{ =party(0); over{ result 2; } } if{ =party(1); over{ result 1; } }", 1,
+         u8"src/data/encounter/script.txt root/if/over: result lies outside -1 to 1 (the ending: 1 a win, 0 a break, "
+         "-1 the game's end): \"2\""},
+        {u8"src/data/tool/薬草.txt", "recover{ } sleep{ value 3601; }", 1,
+         u8"src/data/tool/薬草.txt root/sleep: value lies outside 0 to 3600"},
+        {u8"src/data/map/world/field.txt", "script{ } start{ createSymbol{ name 道標; type 看板; position -1; angle 0; } }",
+         1, u8"src/data/map/world/field.txt root/start/createSymbol: position lies outside 0 to 2147483647"},
         {u8"src/data/map/world/forest.txt", "link 2.5,world/field,20; script{ } start{ }", 1,
          u8"src/data/map/world/forest.txt: not a number in \"link\": \"2.5\""},
         // A map's own numbers, which the game would leave out.

@@ -315,6 +315,10 @@ TEST_F(ExpressionTest, ATextTheSyntaxCannotReadWholeIsAProblemOfTheData)
         {"rnd(4294967296)", "an argument that is no number the reader holds"},
         {"party(a)", "an argument that is no number the reader holds"},
         {"invade(hero:3)+step(hero:0x10)", nullptr},
+        {"invade(hero:-1)+rnd(1)+party(1)", nullptr},
+        {"rnd(0)", "an argument outside what it stands for"},
+        {"party(2)", "an argument outside what it stands for"},
+        {"step(hero:-2)", "an argument outside what it stands for"},
         {"step(hero:1e3)", "an argument that is no number the reader holds"},
     };
     for (const auto& c : cases) {

@@ -262,7 +262,9 @@ TEST_F(FieldCommandsTest, ARepetitionCountIsCutTo1024)
     loadNumberedMap();
     const std::string log = run("createSymbol{ name 村人; position 8; angle 0; }"
                                 " move{ name 村人; command{ name wait; time 1; number 2000000000; } }");
-    EXPECT_NE(log.find("root/move/command: a repetition count is cut to 1024 in \"number\""), std::string::npos)
+    EXPECT_NE(log.find("root/move/command: number lies outside 0 to 1024 (times a step is queued, each time the "
+                       "script runs): \"2000000000\""),
+              std::string::npos)
         << log;
     EXPECT_EQ(mField->findSymbol("村人")->commands().count(), 1024);
 }
@@ -317,13 +319,14 @@ TEST_F(FieldCommandsTest, AStepOrAnAngleBeyondItsRangeIsReportedAndKeptAtItsEnd)
     }
 }
 
-// Quarter turns and degrees as large as a document's numbers go face a
-// side, are saved as that facing within one turn and step along it.
-TEST_F(FieldCommandsTest, ASymbolTurnedFarPastOneTurnFacesASideAndSavesWithinOne)
+// Quarter turns and degrees at the ends of what a script may write (a whole
+// turn either way) face a side, are saved as that facing within one turn
+// and step along it.
+TEST_F(FieldCommandsTest, ASymbolTurnedAWholeTurnFacesASideAndSavesWithinOne)
 {
     loadNumberedMap();
-    run("createSymbol{ name 村人; position 8; angle 2147483645; }"
-        " createSymbol{ name 番犬; type 犬; position 20; angle 0; } rotateSymbol{ name 番犬; value -2147483647; }");
+    run("createSymbol{ name 村人; position 8; angle 4; }"
+        " createSymbol{ name 番犬; type 犬; position 20; angle 0; } rotateSymbol{ name 番犬; value -360; }");
     for (const char* name : {"村人", "番犬"}) {
         SCOPED_TRACE(name);
         FieldSymbol& symbol = *mField->findSymbol(name);
