@@ -37,7 +37,7 @@ TEST(PlainNumber, AWordIsItsWholeNumberWithinTheRangeOrNone)
         {"-9223372036854775808", INT64_MIN, INT64_MAX, 10, true, INT64_MIN},
         {"9223372036854775808", INT64_MIN, INT64_MAX, 10, false, 0},
         {"-9223372036854775809", INT64_MIN, INT64_MAX, 10, false, 0},
-        // Only digits: what strtol or atoi would take in part, or skip.
+        // Only digits: no sign but a leading minus, no blank, no prefix, no fraction.
         {"", 0, 10, 10, false, 0},
         {"-", 0, 10, 10, false, 0},
         {"+3", 0, 10, 10, false, 0},

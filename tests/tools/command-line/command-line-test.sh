@@ -90,7 +90,7 @@ done
 
 # A number of the command line is read whole, within the range of what it
 # stands for, or refused in a line naming that range, then the usage (exit
-# 2): a spelling that strtol or sscanf took for another value least of all.
+# 2): a spelling that would read as another value least of all.
 badValues=(
     "tarvik-cat|--mode 3 x.txt|tarvik-cat: --mode is a whole number 0 to 2, not 3"
     "battle-sim|$tree x.txt --load 4294967296|battle-sim: --load is a whole number 0 to 23, not 4294967296"

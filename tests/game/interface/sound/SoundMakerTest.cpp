@@ -53,7 +53,7 @@ TEST(SoundMakerTest, BadMelodiesNameTheirLine)
         {"voice a\nb c4\n", "line 2: unknown statement or voice: b"},
         {"voice a\na q4\n", "line 2: not a note: q4"},
         // Each number within the range of what it stands for, named with it,
-        // and written as digits alone: strtod took "1e2" and "0x10" too.
+        // and written as digits alone, never as an exponent or in hexadecimal.
         {"tempo fast\n", "line 1: tempo is a whole number 1 to 600, not fast"},
         {"channels 3\n", "line 1: channels is a whole number 1 to 2, not 3"},
         {"rate 0x2000\n", "line 1: rate is a whole number 8000 to 192000, not 0x2000"},
