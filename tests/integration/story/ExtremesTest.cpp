@@ -6,8 +6,10 @@
 // run folder that a table names (the data tables, the map scripts, the music
 // list) and the player's "config.ini" with every declared number at that
 // end, and a save rewritten likewise, played through the screens a player
-// sees; each number of the save, and each number of the tables the database
-// loads, one past each end refused, naming its document, record and key.
+// sees; each number of the save, of the tables the database loads, of the
+// map scripts' commands and of the music list one past each end refused,
+// naming its document, record and key ("config.ini", the player's own,
+// keeps its default for a value past its range).
 //
 // Left as the data has them, and counted apart: a number joined to another
 // record or value (an identity, a cell of its map), which a bare end would
@@ -32,6 +34,7 @@
 #include "foundation/save/SaveDocument.h"
 #include "foundation/save/SaveRows.h"
 #include "foundation/text/String.h"
+#include "interface/music/BGMTrack.h"
 #include "script/Script.h"
 #include "script/ScriptLoad.h"
 
@@ -647,8 +650,9 @@ bool anyTable(const Nml::NumberTable&)
 // Each number of the data documents one past each end of its range where an
 // int holds it, in the first record that holds the number, refused naming
 // the document, the record and the key: the tables the database loads stop
-// the load as refused data, one load of the whole database for each, and
-// a script command's number in a map document gets the script's report.
+// the load as refused data, one load of the whole database for each, as
+// does the music list, and a script command's number in a map document
+// gets the script's report.
 // Inside one game run, whose engine the pictures' tables draw on: its
 // database is loaded again and again in the first frame, under a check the
 // test takes over, and the run ends there.
@@ -657,6 +661,7 @@ TEST(ExtremesRun, EachNumberOfTheDataOnePastItsEndIsRefused)
     GameDriver driver;
     std::set<const Nml::NumberDeclaration*> checked;
     std::set<const Nml::NumberDeclaration*> scripted;
+    std::set<const Nml::NumberDeclaration*> listed;
     std::vector<std::string> failures;
     driver.at(1, [&] {
         Nml::setTextSource(readRunFolder);
@@ -685,6 +690,28 @@ TEST(ExtremesRun, EachNumberOfTheDataOnePastItsEndIsRefused)
         }
         // The game's own database back, for the run's end.
         loadDatabase();
+        // The music list, which the music reads whole at its start.
+        eachOnePast(BGMTrack::kListPath, readBytes(driver.folder() / BGMTrack::kListPath), anyTable, listed, failures,
+                    [&](const Nml::Document& copy, const std::string& key) -> std::string {
+                        String out;
+                        copy.toText(out, true);
+                        gRewritten[BGMTrack::kListPath] = out.text();
+                        std::string stopped;
+                        Tarvik::setAssertionHandler(throwBack);
+                        try {
+                            Array2D<BGMTrack> tracks;
+                            BGMTrack::loadList(tracks, BGMTrack::kListPath);
+                        } catch (const Refused& refused) {
+                            stopped = refused.what();
+                        }
+                        Tarvik::setAssertionHandler(nullptr);
+                        gRewritten.clear();
+                        const bool named = stopped.rfind("refused: ", 0) == 0 &&
+                                           stopped.find(std::string(BGMTrack::kListPath) + " track \"") !=
+                                               std::string::npos &&
+                                           stopped.find("\"" + key + "\"") != std::string::npos;
+                        return named ? std::string() : stopped.empty() ? "loads" : stopped;
+                    });
         Nml::setTextSource(nullptr);
 
         // A new game's play state without its field, which the scripts' loads
@@ -721,8 +748,9 @@ TEST(ExtremesRun, EachNumberOfTheDataOnePastItsEndIsRefused)
     });
     driver.setFrameLimit(2);
     EXPECT_EQ(driver.run(), 0);
-    std::printf("%zu numbers of the database's documents and %zu of the map scripts checked one past each end\n",
-                checked.size(), scripted.size());
+    std::printf("%zu numbers of the database's documents, %zu of the map scripts and %zu of the music list "
+                "checked one past each end\n",
+                checked.size(), scripted.size(), listed.size());
     EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
