@@ -214,16 +214,40 @@ void timeStarts(benchmark::State& state, void (*child)(int), Start which)
     }
 }
 
-// A start run to its end, which writes the linked programs into the cache
-// folder, as the first start on a machine does: they are written a few
-// seconds after the frames that link them or at the end of the run, never by
-// the measured starts, which end at the title's menu.
+// Whether the GL driver's cache in the cache folder of the environment holds
+// the code the game has it make ahead, which a file there tells.
+bool driverPrepared()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(cache != nullptr ? cache : "") / "tarvik/driver",
+                                             error)) {
+        if (entry.path().filename().string().rfind("prepared-", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A start run to its end, as the first start on a machine that the player
+// leaves at the title's menu for a while: it writes the linked programs into
+// the cache folder (a few seconds after the frames that link them, or at the
+// end of the run), and has the driver make ahead what it generates for each
+// program and set of states, which the title's menu begins and a file marks
+// as made; the measured starts end at the title's menu.
 void runGameToItsEnd(int)
 {
     GameDriver driver;
     driver.setDrawnOnlyForShots(false);
-    driver.setFrameLimit(kMenuPress + 10);
-    _exit(driver.run() == 0 ? 0 : 2);
+    driver.press(Buttons::kDecide, kMenuPress);
+    driver.everyFrame([&driver](int frame) {
+        if (frame > kMenuPress + 10 && driverPrepared()) {
+            driver.setFrameLimit(frame + 1);
+        }
+    });
+    driver.setFrameLimit(20000);
+    _exit(driver.run() == 0 && driverPrepared() ? 0 : 2);
 }
 
 void BM_WarmStartToMenu(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "flow/TitleScreen.h"
 
+#include "Tarvik/Graphics/Manager.h"
 #include "flow/OptionsMenu.h"
 #include "flow/play/PlayState.h"
 #include "foundation/configuration/Buttons.h"
@@ -83,6 +84,12 @@ int32_t TitleScreen::update()
         return updateSaveMenu();
     }
     if (mActive) {
+        // Once the menu has been shown, and while the player reads it, the
+        // driver makes ahead what the game's first draw with each set of
+        // states would otherwise make in its frame.
+        if (mMenuFrames < 2 && ++mMenuFrames == 2) {
+            Tarvik::Graphics::Manager::instance().prepareStates();
+        }
         draw(true, -1);
         if (MenuWindow::update() == 1) {
             switch (cursorId()) {

@@ -54,6 +54,8 @@ private:
     SceneSet mSceneSet;
     int32_t mFrameCounter;
     bool mActive;
+    // The frames that have drawn the menu.
+    int32_t mMenuFrames = 0;
     // A game read from the chosen slot, owned until takePlayState hands it
     // over.
     PlayState* mLoaded;

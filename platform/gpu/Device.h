@@ -79,6 +79,23 @@ public:
 // alpha by TSS_ALPHAOP with the texture as first argument and TSS_ALPHAARG2
 // as second. Without a texture on stage 0 a sample reads opaque white.
 
+// One set of the states that a draw combines with its program, in the values
+// of setRenderState and setSamplerState (stage 0), and what kind of texture
+// stage 0 holds.
+struct DrawStates {
+    unsigned depthTest = 1;
+    unsigned depthWrite = 1;
+    unsigned alphaBlend = 0;
+    unsigned srcBlend = BLENDFACTOR_ONE;
+    unsigned destBlend = BLENDFACTOR_ZERO;
+    unsigned minFilter = TEXF_POINT;
+    unsigned magFilter = TEXF_POINT;
+    unsigned mipFilter = TEXF_NONE;
+    unsigned address = TADDRESS_WRAP;
+    // A texture of more than one level.
+    bool mipmapped = false;
+};
+
 // One rendering device over one window: the frame, the viewport, clears,
 // presentation and device loss, states, resources and drawing. After a reset
 // the device holds no bound texture, buffers, declaration or shaders, and
@@ -112,6 +129,15 @@ public:
     // a texture or the pixel constants choose, so that no frame compiles:
     // taken from the cache's binaries where it has them.
     virtual Result prepareShaders(Shader* vertex, Shader* pixel) = 0;
+    // Has the driver make ahead, off the frame, what it builds for each
+    // program prepareShaders made drawn under each of the sets, most wanted
+    // first: a software rasteriser generates machine code for every set of
+    // states a program meets, which costs the frame that first draws with it
+    // as much as a compile. Returns at once, and no frame waits for it; a
+    // draw that comes first pays as before. A driver that keeps nothing
+    // between contexts (no disk cache), or whose cache holds them all
+    // already, makes nothing.
+    virtual Result prepareStates(const DrawStates* sets, std::size_t count) = 0;
     // `count` registers of four floats from register `start`.
     virtual Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
     virtual Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) = 0;
@@ -179,5 +205,14 @@ bool isDrawingSkipped();
 // draw, which prepareShaders had not made ready: each cost that frame a
 // compile.
 std::uint64_t programsLinkedByDraws();
+
+// How many times a draw of the OpenGL devices of this process met, with its
+// program, states that prepareStates had not been given: the driver
+// generated code for them in that frame, whatever the preparation made.
+std::uint64_t statesUnpreparedByDraws();
+
+// How many times prepareStates of the OpenGL devices of this process set
+// contexts to work, which a driver cache that holds the draws already spares.
+std::uint64_t preparationsStarted();
 
 } // namespace platform::gpu

@@ -19,9 +19,8 @@ namespace {
 // The sample counts offered as quality levels 0, 1, ...
 constexpr int kSampleCounts[] = {2, 4};
 
-// A framebuffer whose colour is a texture, so that present and read-backs
-// can read it in a program; given `depthStencil`, a depth-stencil buffer of
-// the same samples as well.
+} // namespace
+
 bool makeTarget(GLuint* framebuffer, GLuint* color, GLuint* depthStencil, int width, int height, int samples)
 {
     glGenFramebuffers(1, framebuffer);
@@ -51,8 +50,6 @@ bool makeTarget(GLuint* framebuffer, GLuint* color, GLuint* depthStencil, int wi
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-} // namespace
-
 OpenGLDevice::OpenGLDevice(Window& window, SDL_GLContext context)
     : mWindow(window), mContext(context), mLink(std::make_shared<DeviceLink>())
 {
@@ -61,6 +58,9 @@ OpenGLDevice::OpenGLDevice(Window& window, SDL_GLContext context)
 
 OpenGLDevice::~OpenGLDevice()
 {
+    // The preparation's thread and context go first: they use nothing of
+    // the device's.
+    mPreparation.reset();
     // Resources still alive now are their owner's fault; they keep their GL
     // names, which go with the context.
     if (mProgramCache != nullptr) {
@@ -375,6 +375,7 @@ void OpenGLDevice::swap()
     if (mProgramCache != nullptr) {
         mProgramCache->step(platform::milliseconds());
     }
+    endPreparation();
 }
 
 Result OpenGLDevice::testCooperativeLevel()

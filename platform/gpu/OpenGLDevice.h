@@ -9,6 +9,7 @@
 // back buffer into the window, upright and centred.
 
 #include "platform/gpu/Device.h"
+#include "platform/gpu/StatePreparation.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -154,6 +156,11 @@ private:
 enum PixelBuild : unsigned { BUILD_PLAIN = 0, BUILD_ZERO = 1, BUILD_WHITE = 2, BUILD_COUNT = 4 };
 
 class ProgramCache;
+class GLShader;
+
+// A program by its vertex shader, its pixel shader (null: the fixed stage)
+// and the pixel build.
+using ProgramKey = std::tuple<GLShader*, GLShader*, unsigned>;
 
 class GLShader final : public Shader {
 public:
@@ -205,6 +212,11 @@ struct Program {
     unsigned vertexSerial = 0;
     unsigned pixelSerial = 0;
     unsigned fixedSerial = 0;
+    // The states this program object has been drawn with, and whether the
+    // driver may have generated code for one of them rather than taken it
+    // from its cache (StatePreparation.h).
+    std::set<DrawKey> drawn;
+    bool generated = false;
 };
 
 class OpenGLDevice final : public Device {
@@ -233,6 +245,7 @@ public:
     Result setVertexShader(Shader* shader) override;
     Result setPixelShader(Shader* shader) override;
     Result prepareShaders(Shader* vertex, Shader* pixel) override;
+    Result prepareStates(const DrawStates* sets, std::size_t count) override;
     Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) override;
     Result setPixelShaderConstantF(unsigned start, const float* data, unsigned count) override;
     Result setTexture(unsigned stage, Texture* texture) override;
@@ -284,6 +297,21 @@ private:
     Program* program(GLShader& vertex, GLShader* pixel, unsigned which, bool drawn);
     // The pixel build the bound state allows.
     unsigned pixelBuild() const;
+    // Keeps count of the states the program meets in a draw, and gives it a
+    // new object where the preparation has made its states since it
+    // generated code of its own.
+    void meetStates(const ProgramKey& key, Program& program);
+    // The key of the bound states for a program of the pixel build.
+    DrawKey currentDrawKey(unsigned which) const;
+    // The program's object linked anew from the cache; false when it cannot
+    // be (the old one stays).
+    bool relink(const ProgramKey& key, Program& program);
+    // Whether the preparation has made draw `index` (true when none runs).
+    bool preparedMade(std::size_t index) const;
+    // Once a frame: when the preparation has made every draw, the programs
+    // that generated code get new objects, one a frame, and then its
+    // threads and contexts go.
+    void endPreparation();
     void sendConstants(Program& program);
     // Everything a draw needs: a linked program with fresh constants and the
     // vertex layout of the bound stream. The count of vertices the stream
@@ -374,8 +402,18 @@ private:
     // Alpha test, fixed stage and viewport: what the device's own uniforms hold.
     unsigned mFixedSerial = 1;
 
-    // Keyed by the vertex shader, the pixel shader and the pixel build.
-    std::map<std::tuple<const GLShader*, const GLShader*, unsigned>, Program> mPrograms;
+    std::map<ProgramKey, Program> mPrograms;
+    // What prepareShaders made, in its order.
+    std::vector<ProgramKey> mPreparedPrograms;
+    // The draws prepared for the driver, by program and states, with their
+    // place in the preparation's order; the preparation while it runs, and
+    // the file that tells later runs that every draw is made.
+    std::map<std::pair<ProgramKey, DrawKey>, std::size_t> mPreparedDraws;
+    std::unique_ptr<StatePreparation> mPreparation;
+    std::string mPreparedMark;
+    // The frame in which a program object was last made anew for the
+    // preparation: one a frame, as each costs its first draw some time.
+    std::uint64_t mRelinkFrame = 0;
     GLuint mUsedProgram = 0;
 };
 
@@ -386,6 +424,34 @@ void discardErrors();
 // The error flags raised since the last read; true when one of them was
 // GL_OUT_OF_MEMORY, false when there were none or others.
 bool outOfMemory();
+
+// What the device's states and resources are in GL, which the draws made
+// ahead for the driver (StatePreparation) share, so that it sees the same.
+GLenum blendFactor(unsigned value);
+// A sampler object's filters and addressing from stage states (SAMP_*),
+// anisotropy at most `maxAnisotropy` (0: the context filters no other way).
+void setSamplerParameters(GLuint sampler, const unsigned* states, unsigned maxAnisotropy);
+// What GL does differently by default, and what never changes.
+void applyFixedStates();
+// A new texture name with that many levels, bound for uploads; a level's
+// store of 32-bit B, G, R, A texels (null: left to be filled).
+GLuint boundNewTexture(unsigned levels);
+void specifyLevel(unsigned level, int width, int height, const void* texels);
+// A framebuffer whose colour is a texture, so that present and read-backs
+// can read it in a program; given `depthStencil`, a depth-stencil buffer of
+// the same samples as well.
+bool makeTarget(GLuint* framebuffer, GLuint* color, GLuint* depthStencil, int width, int height, int samples);
+
+// The vertex layout of a declaration for the bound array buffer, whose
+// vertices are `stride` bytes apart from byte `offset` on.
+void specifyVertexLayout(const std::vector<VertexElement>& elements, unsigned stride, unsigned offset);
+// The driver's vendor, renderer and versions, a line each.
+std::string driverIdentity();
+// How many contexts prepare the driver's code at once.
+std::size_t preparationThreads();
+// The place of a prepared draw that cannot be made (its program has no
+// binary).
+constexpr std::size_t kUnprepared = static_cast<std::size_t>(-1);
 
 // The engine's shader text of the fixed texture stage, as a pixel shader.
 const char* fixedStageSource();

@@ -41,6 +41,27 @@ void attributeFormat(VertexElementType type, GLint* components, GLenum* componen
 
 } // namespace
 
+void specifyVertexLayout(const std::vector<VertexElement>& elements, unsigned stride, unsigned offset)
+{
+    bool used[kAttributeCount] = {};
+    for (const VertexElement& element : elements) {
+        GLint components = 0;
+        GLenum componentType = GL_FLOAT;
+        attributeFormat(element.type, &components, &componentType);
+        GLuint location = element.usage;
+        used[location] = true;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, components, componentType, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(static_cast<std::uintptr_t>(offset) + element.offset));
+    }
+    for (GLuint location = 0; location < kAttributeCount; ++location) {
+        if (!used[location]) {
+            glDisableVertexAttribArray(location);
+            glVertexAttrib4f(location, 0.f, 0.f, 0.f, 1.f);
+        }
+    }
+}
+
 Result OpenGLDevice::prepareDraw(std::uint64_t* vertexCapacity)
 {
     if (!mInScene || mVertexShader == nullptr || mDeclaration == nullptr || mStream == nullptr) {
@@ -60,24 +81,7 @@ Result OpenGLDevice::prepareDraw(std::uint64_t* vertexCapacity)
     glBindVertexArray(mVertexArray);
     if (mLayoutStale) {
         glBindBuffer(GL_ARRAY_BUFFER, mStream->name());
-        bool used[kAttributeCount] = {};
-        for (const VertexElement& element : mDeclaration->elements()) {
-            GLint components = 0;
-            GLenum componentType = GL_FLOAT;
-            attributeFormat(element.type, &components, &componentType);
-            GLuint location = element.usage;
-            used[location] = true;
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, components, componentType, GL_FALSE, static_cast<GLsizei>(mStreamStride),
-                                  reinterpret_cast<const void*>(
-                                      static_cast<std::uintptr_t>(mStreamOffset) + element.offset));
-        }
-        for (GLuint location = 0; location < kAttributeCount; ++location) {
-            if (!used[location]) {
-                glDisableVertexAttribArray(location);
-                glVertexAttrib4f(location, 0.f, 0.f, 0.f, 1.f);
-            }
-        }
+        specifyVertexLayout(mDeclaration->elements(), mStreamStride, mStreamOffset);
         mLayoutStale = false;
     }
 

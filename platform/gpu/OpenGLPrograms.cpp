@@ -4,10 +4,13 @@
 
 #include "platform/system/Debug.h"
 #include "platform/system/PlainNumber.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <thread>
 
 // Shaders: the engine's GLSL is wrapped in a prelude that supplies the
 // registers of the shader models it was written for and a main() that turns
@@ -18,6 +21,8 @@ namespace platform::gpu::opengl {
 namespace {
 
 std::atomic<std::uint64_t> gDrawnLinks{0};
+std::atomic<std::uint64_t> gUnpreparedDraws{0};
+std::atomic<std::uint64_t> gPreparations{0};
 
 // The constant registers are named c in shader code, but a program's two
 // stages may not declare one uniform with two sizes: each stage gets its own
@@ -520,6 +525,13 @@ void OpenGLDevice::forget(const GLShader* shader)
             ++entry;
         }
     }
+    std::erase_if(mPreparedPrograms, [shader](const ProgramKey& key) {
+        return std::get<0>(key) == shader || std::get<1>(key) == shader;
+    });
+    for (auto entry = mPreparedDraws.begin(); entry != mPreparedDraws.end();) {
+        const ProgramKey& key = entry->first.first;
+        entry = std::get<0>(key) == shader || std::get<1>(key) == shader ? mPreparedDraws.erase(entry) : ++entry;
+    }
     if (mVertexShader == shader) {
         mVertexShader = nullptr;
     }
@@ -563,13 +575,37 @@ Program* OpenGLDevice::currentProgram()
     if (which != BUILD_PLAIN && !pixel.compiles(which, programCache())) {
         which = BUILD_PLAIN;
     }
-    return program(*mVertexShader, mPixelShader, which, true);
+    Program* found = program(*mVertexShader, mPixelShader, which, true);
+    if (found != nullptr && !mPreparedDraws.empty()) {
+        meetStates(ProgramKey(mVertexShader, mPixelShader, which), *found);
+    }
+    return found;
 }
+
+namespace {
+
+// A program as a draw uses it, from its linked object.
+Program linkedProgram(GLuint name)
+{
+    Program program;
+    program.name = name;
+    program.linked = true;
+    program.vertexConstants = glGetUniformLocation(name, "tvkVertexConstants");
+    program.pixelConstants = glGetUniformLocation(name, "tvkPixelConstants");
+    program.halfPixel = glGetUniformLocation(name, "tvkHalfPixel");
+    program.alphaTest = glGetUniformLocation(name, "tvkAlphaTest");
+    program.stage0 = glGetUniformLocation(name, "tvkStage0");
+    glUseProgram(name);
+    glUniform1i(glGetUniformLocation(name, "s0"), 0);
+    return program;
+}
+
+} // namespace
 
 Program* OpenGLDevice::program(GLShader& vertex, GLShader* pixelShader, unsigned which, bool drawn)
 {
     GLShader& pixel = pixelShader != nullptr ? *pixelShader : *mFixedStage;
-    std::tuple<const GLShader*, const GLShader*, unsigned> key(&vertex, pixelShader, which);
+    ProgramKey key(&vertex, pixelShader, which);
     auto found = mPrograms.find(key);
     if (found == mPrograms.end()) {
         if (drawn) {
@@ -578,22 +614,187 @@ Program* OpenGLDevice::program(GLShader& vertex, GLShader* pixelShader, unsigned
         // A pair that does not link stays in the cache as such, so that it
         // is reported once rather than at every draw.
         Program program;
-        program.name = linkStages(programCache(), stageOf(vertex, BUILD_PLAIN), stageOf(pixel, which),
-                                  "OpenGL : a vertex and a pixel shader do not link.");
-        program.linked = program.name != 0;
-        if (program.linked) {
-            program.vertexConstants = glGetUniformLocation(program.name, "tvkVertexConstants");
-            program.pixelConstants = glGetUniformLocation(program.name, "tvkPixelConstants");
-            program.halfPixel = glGetUniformLocation(program.name, "tvkHalfPixel");
-            program.alphaTest = glGetUniformLocation(program.name, "tvkAlphaTest");
-            program.stage0 = glGetUniformLocation(program.name, "tvkStage0");
-            glUseProgram(program.name);
-            mUsedProgram = program.name;
-            glUniform1i(glGetUniformLocation(program.name, "s0"), 0);
+        GLuint name = linkStages(programCache(), stageOf(vertex, BUILD_PLAIN), stageOf(pixel, which),
+                                 "OpenGL : a vertex and a pixel shader do not link.");
+        if (name != 0) {
+            program = linkedProgram(name);
+            mUsedProgram = name;
         }
         found = mPrograms.emplace(key, program).first;
     }
     return found->second.linked ? &found->second : nullptr;
+}
+
+DrawKey OpenGLDevice::currentDrawKey(unsigned which) const
+{
+    DrawStates states;
+    states.depthTest = mRenderStates[RS_ZENABLE];
+    states.depthWrite = mRenderStates[RS_ZWRITEENABLE];
+    states.alphaBlend = mRenderStates[RS_ALPHABLENDENABLE];
+    states.srcBlend = mRenderStates[RS_SRCBLEND];
+    states.destBlend = mRenderStates[RS_DESTBLEND];
+    const unsigned* sampler = mSamplerStates[0];
+    states.minFilter = sampler[SAMP_MINFILTER];
+    states.magFilter = sampler[SAMP_MAGFILTER];
+    states.mipFilter = sampler[SAMP_MIPFILTER];
+    // Both ways alike, as the engine sets them; any other pair is a set of
+    // its own, which no preparation names.
+    states.address = sampler[SAMP_ADDRESSU] == sampler[SAMP_ADDRESSV] ? sampler[SAMP_ADDRESSU] : 0;
+    states.mipmapped = mTextures[0] != nullptr && mTextures[0]->levelCount() > 1;
+    return drawKey(states, (which & BUILD_WHITE) == 0);
+}
+
+void OpenGLDevice::meetStates(const ProgramKey& programKey, Program& program)
+{
+    const DrawKey key = currentDrawKey(std::get<2>(programKey));
+    if (program.drawn.count(key) != 0) {
+        return;
+    }
+    auto made = [this, &programKey](const DrawKey& drawn) {
+        auto found = mPreparedDraws.find({programKey, drawn});
+        return found != mPreparedDraws.end() && preparedMade(found->second);
+    };
+    if (mPreparedDraws.count({programKey, key}) == 0) {
+        gUnpreparedDraws.fetch_add(1);
+    }
+    const bool ready = made(key);
+    // Code the driver generated for the object changed the key under which
+    // the object asks the cache for the rest: a new object asks as the
+    // preparation's did, and takes what it drew with from the cache again.
+    if (ready && program.generated && mPreparation != nullptr && mRelinkFrame != mFrameNumber &&
+        std::all_of(program.drawn.begin(), program.drawn.end(), made) && relink(programKey, program)) {
+        mRelinkFrame = mFrameNumber;
+    }
+    if (!ready) {
+        program.generated = true;
+    }
+    program.drawn.insert(key);
+}
+
+bool OpenGLDevice::relink(const ProgramKey& key, Program& program)
+{
+    GLShader& vertex = *std::get<0>(key);
+    GLShader& pixel = std::get<1>(key) != nullptr ? *std::get<1>(key) : *mFixedStage;
+    GLuint name = linkStages(programCache(), stageOf(vertex, BUILD_PLAIN), stageOf(pixel, std::get<2>(key)),
+                             "OpenGL : a vertex and a pixel shader do not link.");
+    if (name == 0) {
+        // The object stays, and so does what its key asks for.
+        program.generated = false;
+        return false;
+    }
+    glDeleteProgram(program.name);
+    program = linkedProgram(name);
+    mUsedProgram = name;
+    return true;
+}
+
+bool OpenGLDevice::preparedMade(std::size_t index) const
+{
+    if (index == kUnprepared) {
+        return false;
+    }
+    return mPreparation == nullptr || mPreparation->made(index);
+}
+
+void OpenGLDevice::endPreparation()
+{
+    if (mPreparation == nullptr || !mPreparation->finished()) {
+        return;
+    }
+    if (!mPreparedMark.empty()) {
+        StatePreparation::mark(mPreparedMark);
+        mPreparedMark.clear();
+    }
+    for (auto& [key, program] : mPrograms) {
+        if (program.linked && program.generated) {
+            if (mRelinkFrame != mFrameNumber && relink(key, program)) {
+                mRelinkFrame = mFrameNumber;
+            }
+            return;
+        }
+    }
+    mPreparation.reset();
+}
+
+Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
+{
+    if (sets == nullptr && count != 0) {
+        return INVALID_CALL;
+    }
+    if (!mPreparedDraws.empty() || count == 0) {
+        return OK;
+    }
+    ProgramCache* cache = programCache();
+    std::vector<StatePreparation::Program> programs;
+    std::vector<StatePreparation::Draw> draws;
+    std::map<std::pair<ProgramKey, DrawKey>, std::size_t> prepared;
+    // Programs without a binary are named but cannot be made.
+    constexpr std::size_t kNone = kUnprepared;
+    std::map<ProgramKey, std::size_t> programIndex;
+    std::uint64_t hash = ProgramCache::key(driverIdentity() + std::to_string(mSamples) + " " +
+                                           std::to_string(mAnisotropy ? mMaxAnisotropy : 0));
+    // The sets outermost, so that the most wanted come first for every
+    // program, and the programs in the order they were prepared.
+    for (std::size_t set = 0; set < count; ++set) {
+        for (const ProgramKey& programKey : mPreparedPrograms) {
+            const unsigned which = std::get<2>(programKey);
+            const DrawKey key = drawKey(sets[set], (which & BUILD_WHITE) == 0);
+            auto index = programIndex.find(programKey);
+            if (index == programIndex.end()) {
+                GLShader& pixel = std::get<1>(programKey) != nullptr ? *std::get<1>(programKey) : *mFixedStage;
+                const std::uint64_t binaryKey =
+                    ProgramCache::combine(std::get<0>(programKey)->key(BUILD_PLAIN), pixel.key(which));
+                const ProgramCache::Binary* binary = cache != nullptr ? cache->find(binaryKey) : nullptr;
+                std::size_t place = kNone;
+                if (binary != nullptr) {
+                    programs.push_back({static_cast<GLenum>(binary->format), binary->bytes});
+                    place = programs.size() - 1;
+                    hash = ProgramCache::combine(hash, binaryKey);
+                }
+                index = programIndex.emplace(programKey, place).first;
+            }
+            if (!prepared.emplace(std::pair(programKey, key), index->second == kNone ? kNone : draws.size()).second ||
+                index->second == kNone) {
+                continue;
+            }
+            draws.push_back({index->second, key});
+            hash = ProgramCache::combine(hash, ProgramCache::key(std::string(reinterpret_cast<const char*>(&key),
+                                                                             sizeof key)));
+        }
+    }
+    if (mDeclaration != nullptr) {
+        const std::vector<VertexElement>& layout = mDeclaration->elements();
+        hash = ProgramCache::combine(
+            hash, ProgramCache::key(std::string(reinterpret_cast<const char*>(layout.data()),
+                                                layout.size() * sizeof(VertexElement)) +
+                                    std::to_string(mStreamStride)));
+    }
+    const std::string& folder = mWindow.driverCache();
+    char name[40];
+    std::snprintf(name, sizeof name, "/prepared-%016llx", static_cast<unsigned long long>(hash));
+    const std::string mark = folder + name;
+    // Without the driver's cache nothing made in another context reaches
+    // this one; a run that draws nothing needs none of it. The draws go to
+    // a few contexts at once, every so many to each, most wanted first.
+    if (!folder.empty() && !draws.empty() && !isDrawingSkipped() && !StatePreparation::marked(mark)) {
+        StatePreparation::Frame frame;
+        frame.samples = mSamples;
+        if (mDeclaration != nullptr) {
+            frame.layout = mDeclaration->elements();
+            frame.stride = mStreamStride;
+        }
+        frame.maxAnisotropy = mAnisotropy ? mMaxAnisotropy : 0;
+        mPreparation = std::make_unique<StatePreparation>(std::move(programs), std::move(draws), std::move(frame),
+                                                          preparationThreads(), mWindow.sdlWindow());
+            if (mPreparation->started()) {
+            mPreparedMark = mark;
+            gPreparations.fetch_add(1);
+        } else {
+            mPreparation.reset();
+        }
+    }
+    mPreparedDraws = std::move(prepared);
+    return OK;
 }
 
 Result OpenGLDevice::prepareShaders(Shader* vertexShader, Shader* pixelShader)
@@ -607,11 +808,34 @@ Result OpenGLDevice::prepareShaders(Shader* vertexShader, Shader* pixelShader)
     // does not compile is never selected (the plain one runs instead).
     GLShader& stage = pixel != nullptr ? *pixel : *mFixedStage;
     for (unsigned which = 0; which < BUILD_COUNT; ++which) {
-        if (stage.selects(which) && (which == BUILD_PLAIN || stage.compiles(which, programCache()))) {
-            program(*vertex, pixel, which, false);
+        if (stage.selects(which) && (which == BUILD_PLAIN || stage.compiles(which, programCache())) &&
+            program(*vertex, pixel, which, false) != nullptr) {
+            const ProgramKey key(vertex, pixel, which);
+            if (std::find(mPreparedPrograms.begin(), mPreparedPrograms.end(), key) == mPreparedPrograms.end()) {
+                mPreparedPrograms.push_back(key);
+            }
         }
     }
     return OK;
+}
+
+std::size_t preparationThreads()
+{
+    // A quarter of the cores, so that the frame and the driver's own
+    // rasteriser threads keep the rest, and at most four.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores / 4, 1, 4);
+}
+
+std::string driverIdentity()
+{
+    std::string identity;
+    for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
+        const char* text = reinterpret_cast<const char*>(glGetString(name));
+        identity += text != nullptr ? text : "";
+        identity += '\n';
+    }
+    return identity;
 }
 
 ProgramCache* OpenGLDevice::programCache()
@@ -621,13 +845,7 @@ ProgramCache* OpenGLDevice::programCache()
         GLint formats = 0;
         glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
         if (formats > 0) {
-            std::string identity;
-            for (GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_SHADING_LANGUAGE_VERSION}) {
-                const char* text = reinterpret_cast<const char*>(glGetString(name));
-                identity += text != nullptr ? text : "";
-                identity += '\n';
-            }
-            mProgramCache = std::make_unique<ProgramCache>(identity);
+            mProgramCache = std::make_unique<ProgramCache>(driverIdentity());
         }
     }
     return mProgramCache.get();
@@ -661,6 +879,16 @@ namespace platform::gpu {
 std::uint64_t programsLinkedByDraws()
 {
     return opengl::gDrawnLinks.load();
+}
+
+std::uint64_t statesUnpreparedByDraws()
+{
+    return opengl::gUnpreparedDraws.load();
+}
+
+std::uint64_t preparationsStarted()
+{
+    return opengl::gPreparations.load();
 }
 
 } // namespace platform::gpu

@@ -40,7 +40,8 @@ void bindForUpload(GLuint name)
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-// A new texture name with that many levels, bound for uploads.
+} // namespace
+
 GLuint boundNewTexture(unsigned levels)
 {
     GLuint name = 0;
@@ -51,7 +52,11 @@ GLuint boundNewTexture(unsigned levels)
     return name;
 }
 
-} // namespace
+void specifyLevel(unsigned level, int width, int height, const void* texels)
+{
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, texels);
+}
 
 void discardErrors()
 {
@@ -86,8 +91,7 @@ GLTexture::GLTexture(std::shared_ptr<DeviceLink> link, int width, int height, un
     }
     for (unsigned level = 0; level < levels; ++level) {
         const Level& l = mLevels[level];
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, l.width, l.height, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, zeros.empty() ? nullptr : zeros.data());
+        specifyLevel(level, l.width, l.height, zeros.empty() ? nullptr : zeros.data());
         if (zeros.empty()) {
             glClearTexImage(mName, static_cast<GLint>(level), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
         }
@@ -177,8 +181,7 @@ void GLTexture::replaceStore()
                         l.texels.data());
     } else {
         fresh = boundNewTexture(1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, l.width, l.height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                     l.texels.data());
+        specifyLevel(0, l.width, l.height, l.texels.data());
     }
     // The new name differs from the old one, so every stage that samples
     // the texture binds it anew.

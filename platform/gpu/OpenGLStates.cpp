@@ -8,23 +8,6 @@
 namespace platform::gpu::opengl {
 namespace {
 
-GLenum blendFactor(unsigned value)
-{
-    switch (value) {
-    case BLENDFACTOR_ZERO: return GL_ZERO;
-    case BLENDFACTOR_ONE: return GL_ONE;
-    case BLENDFACTOR_SRCCOLOR: return GL_SRC_COLOR;
-    case BLENDFACTOR_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
-    case BLENDFACTOR_SRCALPHA: return GL_SRC_ALPHA;
-    case BLENDFACTOR_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
-    case BLENDFACTOR_DESTALPHA: return GL_DST_ALPHA;
-    case BLENDFACTOR_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case BLENDFACTOR_DESTCOLOR: return GL_DST_COLOR;
-    case BLENDFACTOR_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
-    default: return GL_ZERO;
-    }
-}
-
 bool validValue(RenderState state, unsigned value)
 {
     switch (state) {
@@ -47,11 +30,6 @@ bool validValue(SamplerState state, unsigned value)
     }
 }
 
-GLint wrapMode(unsigned value)
-{
-    return value == TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-}
-
 bool validValue(TextureStageState state, unsigned value)
 {
     return state == TSS_ALPHAOP ? value >= TOP_DISABLE && value <= TOP_MODULATE : value <= TA_TEXTURE;
@@ -66,7 +44,63 @@ void enable(GLenum capability, bool on)
     }
 }
 
+GLint wrapMode(unsigned value)
+{
+    return value == TADDRESS_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+}
+
 } // namespace
+
+GLenum blendFactor(unsigned value)
+{
+    switch (value) {
+    case BLENDFACTOR_ZERO: return GL_ZERO;
+    case BLENDFACTOR_ONE: return GL_ONE;
+    case BLENDFACTOR_SRCCOLOR: return GL_SRC_COLOR;
+    case BLENDFACTOR_INVSRCCOLOR: return GL_ONE_MINUS_SRC_COLOR;
+    case BLENDFACTOR_SRCALPHA: return GL_SRC_ALPHA;
+    case BLENDFACTOR_INVSRCALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    case BLENDFACTOR_DESTALPHA: return GL_DST_ALPHA;
+    case BLENDFACTOR_INVDESTALPHA: return GL_ONE_MINUS_DST_ALPHA;
+    case BLENDFACTOR_DESTCOLOR: return GL_DST_COLOR;
+    case BLENDFACTOR_INVDESTCOLOR: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ZERO;
+    }
+}
+
+void setSamplerParameters(GLuint name, const unsigned* states, unsigned maxAnisotropy)
+{
+    bool minLinear = states[SAMP_MINFILTER] >= TEXF_LINEAR;
+    GLint minFilter;
+    switch (states[SAMP_MIPFILTER]) {
+    case TEXF_NONE: minFilter = minLinear ? GL_LINEAR : GL_NEAREST; break; // level 0 only
+    case TEXF_POINT: minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST; break;
+    default: minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR; break;
+    }
+    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, minFilter);
+    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, states[SAMP_MAGFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, wrapMode(states[SAMP_ADDRESSU]));
+    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, wrapMode(states[SAMP_ADDRESSV]));
+    if (maxAnisotropy > 0) {
+        // The maximum anisotropy counts only for anisotropic minification.
+        unsigned anisotropy =
+            states[SAMP_MINFILTER] == TEXF_ANISOTROPIC ? std::min(states[SAMP_MAXANISOTROPY], maxAnisotropy) : 1;
+        glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(anisotropy));
+    }
+}
+
+void applyFixedStates()
+{
+    glDisable(GL_DITHER);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CCW);
+    glBlendEquation(GL_FUNC_ADD);
+    glPointSize(1.f);
+    glLineWidth(1.f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
 
 Result OpenGLDevice::createObjects()
 {
@@ -103,16 +137,7 @@ Result OpenGLDevice::createObjects()
 
 void OpenGLDevice::applyDefaults()
 {
-    // What GL does differently by default, and what never changes.
-    glDisable(GL_DITHER);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glFrontFace(GL_CCW);
-    glBlendEquation(GL_FUNC_ADD);
-    glPointSize(1.f);
-    glLineWidth(1.f);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    applyFixedStates();
 
     mRenderStates[RS_ZENABLE] = 1;
     mRenderStates[RS_ZWRITEENABLE] = 1;
@@ -211,25 +236,8 @@ Result OpenGLDevice::setSamplerState(unsigned sampler, SamplerState state, unsig
 
 void OpenGLDevice::applySampler(unsigned sampler)
 {
-    const unsigned* states = mSamplerStates[sampler];
-    bool minLinear = states[SAMP_MINFILTER] >= TEXF_LINEAR;
-    GLint minFilter;
-    switch (states[SAMP_MIPFILTER]) {
-    case TEXF_NONE: minFilter = minLinear ? GL_LINEAR : GL_NEAREST; break; // level 0 only
-    case TEXF_POINT: minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST; break;
-    default: minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR; break;
-    }
     GLuint name = mSamplers[sampler];
-    glSamplerParameteri(name, GL_TEXTURE_MIN_FILTER, minFilter);
-    glSamplerParameteri(name, GL_TEXTURE_MAG_FILTER, states[SAMP_MAGFILTER] >= TEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_S, wrapMode(states[SAMP_ADDRESSU]));
-    glSamplerParameteri(name, GL_TEXTURE_WRAP_T, wrapMode(states[SAMP_ADDRESSV]));
-    if (mAnisotropy) {
-        // The maximum anisotropy counts only for anisotropic minification.
-        unsigned anisotropy =
-            states[SAMP_MINFILTER] == TEXF_ANISOTROPIC ? std::min(states[SAMP_MAXANISOTROPY], mMaxAnisotropy) : 1;
-        glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT, static_cast<float>(anisotropy));
-    }
+    setSamplerParameters(name, mSamplerStates[sampler], mAnisotropy ? mMaxAnisotropy : 0);
     glBindSampler(sampler, name);
 }
 

@@ -65,7 +65,7 @@ bool Window::create(const char* title, int width, int height, bool popup, Proced
 {
     // Before the video starts: the GL driver reads where it keeps its cache
     // as it loads.
-    placeDriverCache();
+    mDriverCache = placeDriverCache();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

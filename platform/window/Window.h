@@ -3,6 +3,7 @@
 #include "platform/window/Message.h"
 
 #include <deque>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -97,6 +98,9 @@ public:
     void windowSize(int* width, int* height) const;
 
     SDL_Window* sdlWindow() const { return mWindow; }
+    // Where the GL driver keeps its cache for this run (placeDriverCache);
+    // empty while it keeps none.
+    const std::string& driverCache() const { return mDriverCache; }
 
     // Turns one SDL event into a message; false when the event carries none.
     static bool translate(const SDL_Event& event, Message* message);
@@ -111,6 +115,7 @@ private:
     Procedure mProcedure = nullptr;
     bool mVideoStarted = false;
     std::deque<Message> mQueue;
+    std::string mDriverCache;
 };
 
 } // namespace platform

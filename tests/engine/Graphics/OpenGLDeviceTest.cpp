@@ -14,9 +14,11 @@
 #include <epoxy/gl.h>
 
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 using Tarvik::Graphics::Manager;
@@ -54,6 +56,19 @@ struct SmallWindow {
         window.destroy();
     }
 };
+
+// A triangle over most of a 64 x 48 frame, grey.
+Tarvik::Graphics::VertexBuffer smallTriangle()
+{
+    using Tarvik::Graphics::Vertex;
+    Tarvik::Graphics::VertexBuffer vertices = Tarvik::Graphics::VertexBuffer::create(3);
+    Vertex* written = vertices.lock();
+    for (int i = 0; i < 3; ++i) {
+        written[i] = Vertex{i == 1 ? 60.f : 4.f, i == 2 ? 40.f : 4.f, 0.5f, 1.f, 0.f, 0.f, 1.f, 0xff808080u, 0.f, 0.f};
+    }
+    vertices.unlock(&written);
+    return vertices;
+}
 
 } // namespace
 
@@ -107,12 +122,7 @@ TEST(OpenGLDevice, NoDrawLinksAProgramThatTheCreationDidNotPrepare)
     Manager::create(Tarvik::windowHandle(&window), 64, 48, false, false, true);
     const std::uint64_t linkedBefore = platform::gpu::programsLinkedByDraws();
     Manager graphics = Manager::instance();
-    VertexBuffer vertices = VertexBuffer::create(3);
-    Vertex* written = vertices.lock();
-    for (int i = 0; i < 3; ++i) {
-        written[i] = Vertex{i == 1 ? 60.f : 4.f, i == 2 ? 40.f : 4.f, 0.5f, 1.f, 0.f, 0.f, 1.f, 0xff808080u, 0.f, 0.f};
-    }
-    vertices.unlock(&written);
+    VertexBuffer vertices = smallTriangle();
     Texture texture = Texture::create(2, 2, false);
     unsigned* texels = nullptr;
     int pitch = 0;
@@ -153,6 +163,124 @@ TEST(OpenGLDevice, NoDrawLinksAProgramThatTheCreationDidNotPrepare)
     vertices.release();
     texture.release();
     Manager::destroy();
+    Tarvik::Graphics::setCoreNumberSource(nullptr);
+    gDebugStream.destroy();
+    window.destroy();
+}
+
+// Every set of states a draw through the manager can meet is one the manager
+// has the device prepare for the driver: each blend mode, the depth test and
+// writes on and off, a texture repeated or clamped, with or without its mip
+// levels or none, under each lighting mode, lit or not. Drawing is skipped:
+// what the device sees of each draw is all that counts, and no frame here
+// has the driver generate code.
+TEST(OpenGLDevice, NoDrawMeetsStatesThatTheManagerDidNotPrepare)
+{
+    using namespace Tarvik::Graphics;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    gDebugStream.create();
+    Tarvik::Graphics::setCoreNumberSource([] { return 2; });
+    platform::gpu::setDrawingSkipped(true);
+    Manager::create(Tarvik::windowHandle(&window), 64, 48, false, false, true);
+    Manager graphics = Manager::instance();
+    graphics.prepareStates();
+    VertexBuffer vertices = smallTriangle();
+    Texture chained = Texture::create(4, 4, true);
+    Texture single = Texture::create(4, 4, false);
+    const Texture* textures[] = {nullptr, &chained, &single};
+
+    const std::uint64_t unpreparedBefore = platform::gpu::statesUnpreparedByDraws();
+    graphics.beginDraw();
+    graphics.setVertexBuffer(vertices);
+    for (int mode : {LIGHTING_NONE, LIGHTING_PER_VERTEX, LIGHTING_PER_PIXEL}) {
+        graphics.enablePixelShader(mode);
+        for (bool lit : {false, true}) {
+            graphics.setLightIntensity(0, lit ? 1.f : 0.f);
+            for (int blend = BLEND_OPAQUE; blend <= BLEND_PREMULTIPLIED_ALPHA; ++blend) {
+                graphics.setBlendMode(blend);
+                for (int depth = 0; depth < 4; ++depth) {
+                    graphics.enableDepthTest((depth & 1) != 0);
+                    graphics.enableDepthWrite((depth & 2) != 0);
+                    for (int address : {TEXTURE_ADDRESS_WRAP, TEXTURE_ADDRESS_CLAMP}) {
+                        graphics.setTextureAddress(address);
+                        for (const Texture* texture : textures) {
+                            graphics.setTexture(texture != nullptr ? *texture : Texture());
+                            graphics.draw(0, 1, PRIMITIVE_TRIANGLE);
+                            ASSERT_EQ(platform::gpu::statesUnpreparedByDraws(), unpreparedBefore)
+                                << "mode " << mode << (lit ? ", lit" : "") << ", blend " << blend << ", depth "
+                                << depth << ", address " << address << ", texture " << (texture - textures[0]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    graphics.endDraw();
+    graphics.setVertexBuffer(VertexBuffer());
+    graphics.setTexture(Texture());
+    vertices.release();
+    chained.release();
+    single.release();
+    Manager::destroy();
+    platform::gpu::setDrawingSkipped(false);
+    Tarvik::Graphics::setCoreNumberSource(nullptr);
+    gDebugStream.destroy();
+    window.destroy();
+}
+
+// The driver's draws prepared on contexts of their own are made once for
+// the driver's cache: a device that prepares them ends with a file there
+// that tells the next device with the same programs and states, which then
+// sets no context to work.
+TEST(OpenGLDevice, PreparedStatesAreMadeOnceForTheDriversCache)
+{
+    using namespace Tarvik::Graphics;
+    platform::Window window;
+    ASSERT_TRUE(window.create("test", 64, 48, false, ignoreMessages));
+    const std::filesystem::path folder = window.driverCache();
+    if (folder.empty()) {
+        GTEST_SKIP() << "the driver keeps no cache here";
+    }
+    auto marks = [&folder] {
+        std::vector<std::filesystem::path> found;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (entry.path().filename().string().rfind("prepared-", 0) == 0) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    };
+    // An earlier run's mark would spare this one the work.
+    for (const std::filesystem::path& mark : marks()) {
+        std::filesystem::remove(mark);
+    }
+    gDebugStream.create();
+    Tarvik::Graphics::setCoreNumberSource([] { return 2; });
+    // One set: opaque, the depth test and writes on, a texture repeated.
+    platform::gpu::DrawStates states;
+    const std::uint64_t startedBefore = platform::gpu::preparationsStarted();
+    for (int start = 0; start < 2; ++start) {
+        Manager::create(Tarvik::windowHandle(&window), 64, 48, false, false, true);
+        Manager graphics = Manager::instance();
+        ASSERT_EQ(gManagerImpl->mDevice->prepareStates(&states, 1), platform::gpu::OK);
+        EXPECT_EQ(platform::gpu::preparationsStarted(), startedBefore + 1) << "start " << start;
+        // The device looks at the preparation once a frame; a slow machine
+        // takes long, but the draws are few.
+        auto seconds = [] {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+        };
+        const double deadline = seconds() + 120.0;
+        while (start == 0 && marks().empty() && seconds() < deadline) {
+            graphics.beginDraw();
+            graphics.endDraw();
+        }
+        EXPECT_EQ(marks().size(), 1u) << "start " << start;
+        Manager::destroy();
+    }
     Tarvik::Graphics::setCoreNumberSource(nullptr);
     gDebugStream.destroy();
     window.destroy();

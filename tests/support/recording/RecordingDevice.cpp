@@ -237,6 +237,10 @@ public:
     {
         return call("PrepareShaders", numberOf(vertex) + " " + numberOf(pixel));
     }
+    Result prepareStates(const DrawStates* sets, std::size_t count) override
+    {
+        return sets == nullptr && count != 0 ? INVALID_CALL : call("PrepareStates", std::to_string(count));
+    }
 
     Result setVertexShaderConstantF(unsigned start, const float* data, unsigned count) override
     {

@@ -132,6 +132,11 @@ void Manager::enablePixelShader(int lightingMode)
     gManagerImpl->enablePixelShader(lightingMode);
 }
 
+void Manager::prepareStates()
+{
+    gManagerImpl->prepareStates();
+}
+
 void Manager::setProjectionViewMatrix(const Math::Matrix44& matrix)
 {
     gManagerImpl->setProjectionViewMatrix(matrix);

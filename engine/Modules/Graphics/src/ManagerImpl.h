@@ -55,6 +55,9 @@ public:
     void setTextureAddress(int textureAddress);
     void chooseBestFilters();
     void setRenderState(platform::gpu::RenderState state, unsigned value);
+    // Has the device make ahead, for the driver, each program under every
+    // set of states the manager can select.
+    void prepareStates();
     void setSamplerState(platform::gpu::SamplerState state, unsigned value);
 
     // Shaders, lighting and the constants (Lighting.cpp).

@@ -2,6 +2,8 @@
 
 #include "Tarvik/Base/Assert.h"
 
+#include <vector>
+
 namespace Tarvik::Graphics {
 
 namespace gpu = platform::gpu;
@@ -150,6 +152,38 @@ void ManagerImpl::setTextureAddress(int textureAddress)
         setSamplerState(gpu::SAMP_ADDRESSU, address);
         setSamplerState(gpu::SAMP_ADDRESSV, address);
     }
+}
+
+void ManagerImpl::prepareStates()
+{
+    // Every set the manager's own states can make, in the order of its
+    // tables, so that the common ones (an opaque and a linear blend, depth
+    // on, a texture repeated) come first; the filter is the one in force.
+    std::vector<gpu::DrawStates> sets;
+    for (const BlendSetting& blend : kBlendSettings) {
+        for (bool depthTest : {true, false}) {
+            for (bool depthWrite : {true, false}) {
+                for (unsigned address : {gpu::TADDRESS_WRAP, gpu::TADDRESS_CLAMP}) {
+                    for (bool mipmapped : {true, false}) {
+                        gpu::DrawStates states;
+                        states.depthTest = depthTest ? 1 : 0;
+                        states.depthWrite = depthWrite ? 1 : 0;
+                        states.alphaBlend = blend.alphaBlend ? 1 : 0;
+                        states.srcBlend = blend.srcBlend;
+                        states.destBlend = blend.destBlend;
+                        states.minFilter = mMinFilter;
+                        states.magFilter = mMagFilter;
+                        states.mipFilter = mMipFilter;
+                        states.address = address;
+                        states.mipmapped = mipmapped;
+                        sets.push_back(states);
+                    }
+                }
+            }
+        }
+    }
+    gpu::Result result = mDevice->prepareStates(sets.data(), sets.size());
+    ASSERT(result != gpu::INVALID_CALL && "PrepareStates : INVALID CALL");
 }
 
 void ManagerImpl::applyDefaultStates()

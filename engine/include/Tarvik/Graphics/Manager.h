@@ -120,6 +120,12 @@ public:
 
     // Selects the lighting mode (LightingMode) and its shaders.
     void enablePixelShader(int lightingMode);
+    // Has the driver make ahead, off the frame, the code it generates for
+    // each shader pair under each set of the states above (the filter in
+    // force), which it would otherwise make in the frame that first draws
+    // with it: once the game shows its first screen that waits for the
+    // player. Returns at once; later calls do nothing.
+    void prepareStates();
 
     // The matrices reach the shaders before the next draw after a change.
     void setProjectionViewMatrix(const Math::Matrix44& matrix);
