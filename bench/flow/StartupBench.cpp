@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -230,6 +231,10 @@ bool driverPrepared()
     return false;
 }
 
+// Set by --startup_smoke: the filling start ends at the title's menu, the
+// driver's code made ahead or not.
+bool gSmoke = false;
+
 // A start run to its end, as the first start on a machine that the player
 // leaves at the title's menu for a while: it writes the linked programs into
 // the cache folder (a few seconds after the frames that link them, or at the
@@ -242,12 +247,12 @@ void runGameToItsEnd(int)
     driver.setDrawnOnlyForShots(false);
     driver.press(Buttons::kDecide, kMenuPress);
     driver.everyFrame([&driver](int frame) {
-        if (frame > kMenuPress + 10 && driverPrepared()) {
+        if (frame > kMenuPress + 10 && (gSmoke || driverPrepared())) {
             driver.setFrameLimit(frame + 1);
         }
     });
     driver.setFrameLimit(20000);
-    _exit(driver.run() == 0 && driverPrepared() ? 0 : 2);
+    _exit(driver.run() == 0 && (gSmoke || driverPrepared()) ? 0 : 2);
 }
 
 void BM_WarmStartToMenu(benchmark::State& state)
@@ -316,6 +321,14 @@ int main(int argc, char** argv)
 {
     // The game runs as the benchmark sets it up, whatever switches the shell holds.
     GameSwitches::clear();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--startup_smoke") == 0) {
+            gSmoke = true;
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            --i;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     StartupReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 // Shaders: the engine's GLSL is wrapped in a prelude that supplies the
 // registers of the shader models it was written for and a main() that turns
@@ -774,8 +773,7 @@ Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
     std::snprintf(name, sizeof name, "/prepared-%016llx", static_cast<unsigned long long>(hash));
     const std::string mark = folder + name;
     // Without the driver's cache nothing made in another context reaches
-    // this one; a run that draws nothing needs none of it. The draws go to
-    // a few contexts at once, every so many to each, most wanted first.
+    // this one; a run that draws nothing needs none of it.
     if (!folder.empty() && !draws.empty() && !isDrawingSkipped() && !StatePreparation::marked(mark)) {
         StatePreparation::Frame frame;
         frame.samples = mSamples;
@@ -786,7 +784,7 @@ Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
         frame.maxAnisotropy = mAnisotropy ? mMaxAnisotropy : 0;
         mPreparation = std::make_unique<StatePreparation>(std::move(programs), std::move(draws), std::move(frame),
                                                           preparationThreads(), mWindow.sdlWindow());
-            if (mPreparation->started()) {
+        if (mPreparation->started()) {
             mPreparedMark = mark;
             gPreparations.fetch_add(1);
         } else {
@@ -823,8 +821,7 @@ std::size_t preparationThreads()
 {
     // A quarter of the cores, so that the frame and the driver's own
     // rasteriser threads keep the rest, and at most four.
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores / 4, 1, 4);
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(SDL_GetCPUCount(), 1)) / 4, 1, 4);
 }
 
 std::string driverIdentity()

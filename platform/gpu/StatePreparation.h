@@ -7,10 +7,10 @@
 // and writes, the sampler and the kind of texture, the target's formats and
 // samples) when a draw first meets that set: some 40 to 150 ms, as long as
 // a compile. What it generates it keeps in its disk cache, which every
-// context of the driver reads. A context of its own, on a thread of its own
-// over a hidden window, draws each program once under each set into a
-// target of a few pixels and the back buffer's formats, so that the main
-// context's first draw with a set finds the code in the cache.
+// context of the driver reads. A few contexts of their own, each on a
+// thread of its own over a hidden window, draw each program once under each
+// set into a target of a few pixels and the back buffer's formats, so that
+// the main context's first draw with a set finds the code in the cache.
 //
 // The cache's key of a set's code depends on whether that program object
 // of the context has had code generated before (the driver revises the
@@ -19,7 +19,7 @@
 // own, so that its key is the one a program that only ever took code from
 // the cache asks for. The device therefore gives a program that generated
 // code during the preparation a new object once the sets it drew with are
-// made (OpenGLDevice::currentProgram).
+// made (OpenGLDevice::meetStates).
 
 #include "platform/gpu/Device.h"
 
