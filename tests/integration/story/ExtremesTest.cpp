@@ -226,6 +226,8 @@ struct Walk {
     std::set<const Nml::NumberDeclaration*> kept;
     // The kinds of document the run folder has no place for.
     std::set<std::string> unplaced;
+    // The save's numbers checked one past each end.
+    std::set<const Nml::NumberDeclaration*> savedOnePast;
     std::vector<std::string> failures;
 };
 
@@ -305,6 +307,7 @@ void checkOnePast(const Nml::Document& saved, Walk& walk)
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Nml::NumberDeclaration& number = *all[i].number;
         walk.found.insert(&number);
+        walk.savedOnePast.insert(&number);
         for (const int64_t past : {int64_t(number.low) - 1, int64_t(number.high) + 1}) {
             if (past < INT32_MIN || past > INT32_MAX) {
                 continue; // the reader's own "out of range" holds there
@@ -423,6 +426,7 @@ void report(const Walk& walk, End end)
                 "%zu joined to another value and %zu kept for the route, left as the data has them\n",
                 walk.declared.size(), walked, walk.played.size(), end == End::Lower ? "lower" : "upper", joined,
                 kept);
+    std::printf("%zu numbers of the save checked one past each end\n", walk.savedOnePast.size());
     for (const std::string& kind : walk.unplaced) {
         std::printf("  no place in the run folder: %s\n", kind.c_str());
     }
