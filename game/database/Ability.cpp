@@ -13,11 +13,24 @@
 namespace {
 
 // clang-format off
-constexpr Nml::NumberDeclaration kSwitchNumbers[] = {
-    {"announce", 0, INT32_MIN, INT32_MAX, 0, "a switch for naming the ability as it is used: any number but 0"},
-    {"active", 0, INT32_MIN, INT32_MAX, 0, "a switch for a passive ability's being on: any number but 0"},
+// The speed is added to the turn order, which a speed status of at most
+// kStatus leads.
+constexpr Nml::NumberDeclaration kAbilityNumbers[] = {
+    {"announce", 0, INT32_MIN, INT32_MAX, 1, "a switch for naming the ability as it is used: any number but 0"},
+    {"active", 0, INT32_MIN, INT32_MAX, 1, "a switch for a passive ability's being on: any number but 0"},
+    {"cost", 0, 0, TableBounds::kCost, 0, "the SP an ability spends"},
+    {"cost", 1, 0, TableBounds::kCost, 0, "the EP an ability spends"},
+    {"speed", 0, -TableBounds::kStatus, TableBounds::kStatus, 0, "what an ability adds to its user's turn order"},
+    {"charge", 0, 0, TableBounds::kTurns, 0, "the turns an ability charges before it fires"},
+    {"recoil", 0, 0, TableBounds::kTurns, 0, "the turns an ability's user stands still after it"},
 };
-const Nml::NumberTable kSwitchTable("src/data/ability.txt", "ability", kSwitchNumbers);
+const Nml::NumberTable kAbilityTable("src/data/ability.txt", "ability", kAbilityNumbers);
+// Compared with the learner's levels, which end at the top level.
+constexpr Nml::NumberDeclaration kRequiredNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kSkill, 0,
+     "the level of a skill school an ability asks of its learner"},
+};
+const Nml::NumberTable kRequiredTable("src/data/ability.txt", "ability.skill", kRequiredNumbers);
 // clang-format on
 
 } // namespace
@@ -34,11 +47,6 @@ void readText(const Nml::Element& element, const char* key, String& out)
     if (const Nml::Attribute* attribute = find(element, key)) {
         out.assign(attribute->value(0));
     }
-}
-
-void readInt(const Nml::Element& element, const char* key, int32_t& out, int32_t low, int32_t high)
-{
-    out = DataContext::boundedValue(element, key, out, low, high);
 }
 
 // A percentage of HP or of a blow, stored as a fraction.
@@ -76,7 +84,7 @@ void Database::Power::read(const Nml::Element& element)
     readFraction(element, "stamina", stamina);
     readFraction(element, "pierce", pierce);
     readFraction(element, "random", random);
-    readInt(element, "constance", constance, 0, TableBounds::kPower);
+    constance = DataContext::boundedValue(element, "constance", constance, 0, TableBounds::kPower);
 }
 
 void Database::Ability::read(const Nml::Element& element)
@@ -109,7 +117,7 @@ void Database::Ability::read(const Nml::Element& element)
     animation.assign(fullName);
     readText(element, "animation", animation);
     if (const Nml::Attribute* attribute = find(element, "announce")) {
-        announce = DataContext::intValue(*attribute, kSwitchTable) != 0;
+        announce = DataContext::intValue(*attribute, kAbilityTable) != 0;
     }
     const TermTable* terms = TermTable::instance();
     if (const Nml::Attribute* attribute = find(element, "type")) {
@@ -123,22 +131,20 @@ void Database::Ability::read(const Nml::Element& element)
     }
     if (const Nml::Attribute* attribute = find(element, "cost")) {
         // A single value is the SP cost alone.
-        spCost = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kCost);
-        epCost = DataContext::boundedValue(*attribute, 1, 0, TableBounds::kCost);
+        spCost = DataContext::intValue(*attribute, kAbilityTable);
+        epCost = DataContext::intValue(*attribute, kAbilityTable, 1);
     }
     readText(element, "help", help);
     readText(element, "notice", notice);
 
     power.read(DataContext::requireChild(element, "power"));
 
-    // The speed is added to the turn order in floats, the accuracy only
-    // compared with a roll.
-    readInt(element, "speed", speed, INT32_MIN, INT32_MAX);
-    readInt(element, "accuracy", accuracy, INT32_MIN, INT32_MAX);
-    readInt(element, "charge", charge, 0, TableBounds::kTurns);
-    readInt(element, "recoil", recoil, 0, TableBounds::kTurns);
+    speed = DataContext::intValue(element, "speed", kAbilityTable);
+    accuracy = DataContext::boundedValue(element, "accuracy", accuracy, INT32_MIN, INT32_MAX);
+    charge = DataContext::intValue(element, "charge", kAbilityTable);
+    recoil = DataContext::intValue(element, "recoil", kAbilityTable);
     if (const Nml::Attribute* attribute = find(element, "active")) {
-        active = DataContext::intValue(*attribute, kSwitchTable) != 0;
+        active = DataContext::intValue(*attribute, kAbilityTable) != 0;
     }
 
     attack.read(DataContext::requireChild(element, "attack"));
@@ -153,8 +159,7 @@ void Database::Ability::read(const Nml::Element& element)
         expression.compile(attribute->value(0));
     }
     if (const Nml::Element* child = element.findChild("skill")) {
-        // Only compared with the learner's levels: above 30 is never learnt.
-        skill.read(*child, INT32_MIN, INT32_MAX);
+        skill.read(*child, kRequiredTable);
     }
 
     if (const Nml::Attribute* attribute = find(element, "effect")) {

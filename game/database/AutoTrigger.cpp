@@ -17,18 +17,33 @@ namespace {
 // The parry is the share of the hit taken away: above 100 it would turn the
 // hit into a heal, below 0 make it grow.
 constexpr Nml::NumberDeclaration kTriggerNumbers[] = {
-    {"smart", 0, INT32_MIN, INT32_MAX, 0, "a switch for choosing its target: any number but 0"},
+    {"smart", 0, INT32_MIN, INT32_MAX, 1, "a switch for choosing its target: any number but 0"},
     {"accuracy", 0, 0, TableBounds::kPercent, 0, "the chance a trigger fires, in percent"},
     {"parry", 0, 0, TableBounds::kPercent, 0, "the share of a hit a trigger takes away, in percent"},
 };
-const Nml::NumberTable kTriggerTable("src/data/ability.txt", "ability.auto", kTriggerNumbers);
 constexpr Nml::NumberDeclaration kConditionNumbers[] = {
     {"HP", 0, 0, TableBounds::kPercent, 0, "the least share of HP a trigger fires at, in percent"},
     {"HP", 1, 0, TableBounds::kPercent, 100, "the greatest share of HP a trigger fires at, in percent"},
     {"level", 0, 0, TableBounds::kLevel, 0, "the least level a trigger fires at"},
 };
-const Nml::NumberTable kConditionTable("src/data/ability.txt", "ability.auto.condition", kConditionNumbers);
+// An ability's own trigger, and the one a tool's or an enemy's automatic
+// ability brings.
+const Nml::NumberTable kTriggerTables[] = {
+    {"src/data/ability.txt", "ability.auto", kTriggerNumbers},
+    {"src/data/tool.txt", "tool.auto.trigger", kTriggerNumbers},
+    {"src/data/enemy.txt", "enemy.auto.trigger", kTriggerNumbers},
+};
+const Nml::NumberTable kConditionTables[] = {
+    {"src/data/ability.txt", "ability.auto.condition", kConditionNumbers},
+    {"src/data/tool.txt", "tool.auto.trigger.condition", kConditionNumbers},
+    {"src/data/enemy.txt", "enemy.auto.trigger.condition", kConditionNumbers},
+};
 // clang-format on
+
+// The tables of a kind share their declarations: any of them reads a
+// trigger.
+const Nml::NumberTable& kTriggerTable = kTriggerTables[0];
+const Nml::NumberTable& kConditionTable = kConditionTables[0];
 
 } // namespace
 

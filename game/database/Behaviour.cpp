@@ -8,12 +8,14 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberTable.h"
 
+#include <span>
 #include <string>
 
 namespace {
 
 // clang-format off
-// A node draws at most kMaxNumber times; its priority weighs the draw.
+// A node draws at most kMaxNumber times; its priority weighs the draw. Only
+// an action has a level: an enemy's own is its level range.
 constexpr Nml::NumberDeclaration kBehaviourNumbers[] = {
     {"number", 0, 0, Database::Behaviour::kMaxNumber, 1, "how many times a node draws"},
     {"priority", 0, 0, TableBounds::kPower, 100, "a node's weight in the draw"},
@@ -21,8 +23,16 @@ constexpr Nml::NumberDeclaration kBehaviourNumbers[] = {
     {"HP", 1, 0, TableBounds::kPercent, 100, "the greatest share of HP a node is drawn at, in percent"},
     {"level", 0, 0, TableBounds::kLevel, 0, "the least level a node is drawn at"},
 };
-const Nml::NumberTable kBehaviourTable("src/data/enemy.txt", "enemy.action", kBehaviourNumbers);
+constexpr std::span<const Nml::NumberDeclaration> kNodeNumbers = std::span(kBehaviourNumbers).first(4);
+// The enemy is the tree's root; its actions and follow-ups, at any depth,
+// are nodes too.
+const Nml::NumberTable kRootTable("src/data/enemy.txt", "enemy", kNodeNumbers);
+const Nml::NumberTable kActionTable("src/data/enemy.txt", "*.action", kBehaviourNumbers);
+const Nml::NumberTable kNextTable("src/data/enemy.txt", "*.next", kNodeNumbers);
 // clang-format on
+
+// The tables share their declarations: the actions' reads every node.
+const Nml::NumberTable& kBehaviourTable = kActionTable;
 
 } // namespace
 

@@ -10,10 +10,14 @@
 namespace {
 
 // clang-format off
+// A chest stands on the first cell of its number, which its map must hold.
 constexpr Nml::NumberDeclaration kContainerNumbers[] = {
-    {"position", 0, 0, INT32_MAX, 0, "the number of the cell a chest stands on, as its map's numbers hold it"},
+    {"position", 0, 0, TableBounds::kCellNumber, 0, "the number of the cell a chest stands on", true},
+    {"money", 0, 0, TableBounds::kMoney, 0, "the money a chest holds"},
 };
-const Nml::NumberTable kContainerTable("src/data/map/container.txt", "map.container", kContainerNumbers);
+// The chests of the map files; a script's createContainer registers the
+// same numbers for its own (field/site/FieldCommands.cpp).
+const Nml::NumberTable kContainerTable("src/data/map/container.txt", "site.map.container", kContainerNumbers);
 // clang-format on
 
 } // namespace
@@ -31,9 +35,8 @@ void Database::Container::read(const Nml::Element& element)
     } else {
         name.formatInt(position, 2, true);
     }
-    const Nml::Attribute* attribute = element.findAttribute("money");
-    money = attribute ? DataContext::boundedValue(*attribute, 0, 0, TableBounds::kMoney) : 0;
-    attribute = element.findAttribute("tool");
+    money = DataContext::intValue(element, "money", kContainerTable);
+    const Nml::Attribute* attribute = element.findAttribute("tool");
     tool = attribute ? Database::instance()->tools().find(attribute->value(0)) : nullptr;
     if ((attribute = element.findAttribute("expression"))) {
         condition.compile(attribute->value(0));

@@ -20,7 +20,8 @@ public:
     Container& operator=(const Container&) = delete;
 
     // "position" is required; without "name" the container is named by the
-    // last two digits of its position.
+    // last two digits of its position. A number that is none or lies past
+    // its declaration's range stops the program, naming the record.
     void read(const Nml::Element& element);
     // The numbers read, declared once for the container list and for the
     // script command that makes a chest (field/site/FieldCommands.cpp).

@@ -16,20 +16,28 @@
 namespace {
 
 // clang-format off
-constexpr Nml::NumberDeclaration kDropNumbers[] = {
+// The level rule ends at 100.
+constexpr Nml::NumberDeclaration kEnemyNumbers[] = {
+    {"level", 0, 0, TableBounds::kEnemyLevel, 0, "an enemy type's lowest level"},
+    // Without it, the highest level is the lowest.
+    {"level", 1, 0, TableBounds::kEnemyLevel, 0, "an enemy type's highest level"},
+    {"protector", 0, 0, TableBounds::kEquipment, 0, "an enemy type's protector value"},
     {"drop", 1, 0, TableBounds::kPercent, 0, "the chance an enemy leaves the tool, in percent"},
+    {"score", 0, 0, TableBounds::kMoney, 0, "the money an enemy type's defeat brings"},
 };
-const Nml::NumberTable kDropTable("src/data/enemy.txt", "enemy", kDropNumbers);
+const Nml::NumberTable kEnemyTable("src/data/enemy.txt", "enemy", kEnemyNumbers);
+// An enemy of no HP would stand beaten before it acts.
+constexpr Nml::NumberDeclaration kBaseNumbers[] = {
+    {"HP", 0, 1, TableBounds::kStatus, 0, "an enemy type's hit points before its level scales them"},
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, -TableBounds::kStatus, TableBounds::kStatus, 0,
+     "an enemy type's status value before its level scales it"},
+};
+const Nml::NumberTable kBaseTable("src/data/enemy.txt", "enemy.status", kBaseNumbers);
 // clang-format on
 
 } // namespace
 
 namespace {
-
-void readInt(const Nml::Element& element, const char* key, int32_t& out, int32_t high)
-{
-    out = DataContext::boundedValue(element, key, out, 0, high);
-}
 
 // A float cast to int is undefined outside the int range; huge base values
 // stop at the range's ends.
@@ -49,11 +57,10 @@ int32_t truncate(float x)
 void Database::Enemy::read(const Nml::Element& element)
 {
     const Database& database = *Database::instance();
-    status.read(DataContext::requireChild(element, "status"), -TableBounds::kStatus, TableBounds::kStatus);
+    status.read(DataContext::requireChild(element, "status"), kBaseTable);
     const Nml::Attribute& level = DataContext::requireAttribute(element, "level");
-    minimumLevel = DataContext::boundedValue(level, 0, 0, TableBounds::kEnemyLevel);
-    maximumLevel =
-        level.valueCount() >= 2 ? DataContext::boundedValue(level, 1, 0, TableBounds::kEnemyLevel) : minimumLevel;
+    minimumLevel = DataContext::intValue(level, kEnemyTable);
+    maximumLevel = level.valueCount() >= 2 ? DataContext::intValue(level, kEnemyTable, 1) : minimumLevel;
 
     const int32_t metamorphoseCount = element.childCount("metamorphose");
     metamorphoses.setSize(metamorphoseCount);
@@ -65,7 +72,7 @@ void Database::Enemy::read(const Nml::Element& element)
     }
 
     name.assign(DataContext::requireAttribute(element, "name").value(0));
-    // An enemy of no HP would stand beaten before it acts.
+    // A written HP keeps its range; a status without one reads it as 0.
     if (status.HP <= 0) {
         DataContext::fail("a status HP of 0 or below for the enemy", name.text());
     }
@@ -77,8 +84,8 @@ void Database::Enemy::read(const Nml::Element& element)
     mUnitPicture = database.unitPicture(pictureName.text());
     attribute = element.findAttribute("face");
     face = DatabaseServices::findFace(attribute ? attribute->value(0) : name.text());
-    readInt(element, "weapon", weapon, TableBounds::kEquipment);
-    readInt(element, "protector", protector, TableBounds::kEquipment);
+    weapon = DataContext::boundedValue(element, "weapon", weapon, 0, TableBounds::kEquipment);
+    protector = DataContext::intValue(element, "protector", kEnemyTable);
     defense.read(DataContext::requireChild(element, "defense"));
     autoAbilities.read(element, "enemy", name.text());
     if (const Nml::Element* child = element.findChild("passive")) {
@@ -92,14 +99,14 @@ void Database::Enemy::read(const Nml::Element& element)
     for (int32_t k = 0; k < dropCount; ++k) {
         const Nml::Attribute& drop = *element.findAttribute("drop", k);
         drops.element(k)->tool = tools.find(drop.value(0));
-        drops.element(k)->rate = DataContext::intValue(drop, kDropTable, 1);
+        drops.element(k)->rate = DataContext::intValue(drop, kEnemyTable, 1);
     }
     const int32_t materialCount = element.attributeCount("materials");
     materials.setSize(materialCount);
     for (int32_t k = 0; k < materialCount; ++k) {
         *materials.element(k) = tools.find(element.findAttribute("materials", k)->value(0));
     }
-    readInt(element, "score", score, TableBounds::kMoney);
+    score = DataContext::intValue(element, "score", kEnemyTable);
 }
 
 int32_t Database::Enemy::statusAt(int32_t level, StatusValues& out) const

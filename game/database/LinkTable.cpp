@@ -2,6 +2,7 @@
 
 #include "database/SiteTable.h"
 #include "database/values/DataContext.h"
+#include "database/values/TableBounds.h"
 #include "foundation/Nml/NumberTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
@@ -13,23 +14,33 @@
 namespace {
 
 // clang-format off
-constexpr Nml::NumberDeclaration kEscapeNumbers[] = {
-    {"escape", 1, 0, INT32_MAX, 0, "the number of the cell a flight from a fight leaves the party on"},
+// The arrival position on the far side of a two-way link: its link number
+// plus 8, the first position after the link cells.
+constexpr int32_t kArrivalOffset = 8;
+
+// Each a cell number of its map, which the map must hold; a two-way link's
+// arrival is a cell number too.
+constexpr Nml::NumberDeclaration kSiteNumbers[] = {
+    {"link", 1, 0, TableBounds::kCellNumber - kArrivalOffset, 0, "the number of a two-way link's first cell", true},
+    {"link", 3, 0, TableBounds::kCellNumber - kArrivalOffset, 0, "the number of a two-way link's second cell", true},
+    {"escape", 1, 0, TableBounds::kCellNumber, 0, "the number of a cell that leaves the site for the world", true},
 };
-const Nml::NumberTable kEscapeTable("src/data/map/link.txt", "", kEscapeNumbers);
+const Nml::NumberTable kSiteTable("src/data/map/link.txt", "site", kSiteNumbers);
 constexpr Nml::NumberDeclaration kJumpNumbers[] = {
-    {"position", 0, 0, INT32_MAX, 0, "the number of a cell a jump leaves from or arrives at"},
+    {"position", 0, 0, TableBounds::kCellNumber, 0, "the number of a cell a jump leaves from or arrives at", true},
 };
-const Nml::NumberTable kJumpTable("src/data/map/link.txt", "jump.begin", kJumpNumbers);
+const Nml::NumberTable kJumpTables[] = {
+    {"src/data/map/link.txt", "jump.begin", kJumpNumbers},
+    {"src/data/map/link.txt", "jump.end", kJumpNumbers},
+};
 // clang-format on
+
+// Both ends' tables read either end.
+const Nml::NumberTable& kJumpTable = kJumpTables[0];
 
 } // namespace
 
 namespace {
-
-// The arrival position on the far side of a two-way link: its link number
-// plus 8, the first position after the link cells.
-constexpr int32_t kArrivalOffset = 8;
 
 const char* textOf(const Nml::Element& element, const char* key)
 {
@@ -124,8 +135,8 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
         const std::string pathA = prefix + fileValue(link, 0);
         const std::string pathB = prefix + fileValue(link, 2);
         // The arrival's number is the link's plus the offset.
-        const int32_t numberA = DataContext::boundedValue(link, 1, INT32_MIN, INT32_MAX - kArrivalOffset);
-        const int32_t numberB = DataContext::boundedValue(link, 3, INT32_MIN, INT32_MAX - kArrivalOffset);
+        const int32_t numberA = DataContext::intValue(link, kSiteTable, 1);
+        const int32_t numberB = DataContext::intValue(link, kSiteTable, 3);
         point(pathA.c_str()).links.add(numberA, pathB.c_str(), numberB + kArrivalOffset, site);
         point(pathB.c_str()).links.add(numberB, pathA.c_str(), numberA + kArrivalOffset, site);
     }
@@ -136,7 +147,7 @@ void Database::LinkTable::readLinks(const Nml::Element& element, const SiteTable
             DataContext::fail("an escape needs file, number:", escape.value(0));
         }
         point((prefix + fileValue(escape, 0)).c_str())
-            .links.add(DataContext::intValue(escape, kEscapeTable, 1), "", 0, nullptr);
+            .links.add(DataContext::intValue(escape, kSiteTable, 1), "", 0, nullptr);
     }
 }
 

@@ -5,6 +5,27 @@
 #include "database/values/TableBounds.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
+#include "foundation/Nml/NumberTable.h"
+
+namespace {
+
+// clang-format off
+// Either way, so that the levels a unit's tools add up to stay far inside
+// the int range.
+constexpr Nml::NumberDeclaration kPassiveNumbers[] = {
+    {"level", 0, -TableBounds::kLevel, TableBounds::kLevel, 0, "the level of a passive ability"},
+};
+// Every record that holds a passive list.
+const Nml::NumberTable kPassiveTables[] = {
+    {"src/data/tool.txt", "tool.passive.ability", kPassiveNumbers},
+    {"src/data/enemy.txt", "enemy.passive.ability", kPassiveNumbers},
+};
+// clang-format on
+
+// The tables share their declarations: any of them reads a list.
+const Nml::NumberTable& kPassiveTable = kPassiveTables[0];
+
+} // namespace
 
 void Database::PassiveList::read(const Nml::Element& element)
 {
@@ -15,8 +36,7 @@ void Database::PassiveList::read(const Nml::Element& element)
         const Nml::Element& child = *element.findChild("ability", k);
         Entry* entry = mEntries.addNew();
         entry->ability = abilities.find(DataContext::requireAttribute(child, "name").value(0));
-        entry->level = DataContext::boundedValue(DataContext::requireAttribute(child, "level"), 0, -TableBounds::kLevel,
-                                                 TableBounds::kLevel);
+        entry->level = DataContext::intValue(DataContext::requireAttribute(child, "level"), kPassiveTable);
     }
 }
 

@@ -17,7 +17,33 @@ constexpr Nml::NumberDeclaration kEquipNumbers[] = {
     {"slot", 0, 0, Database::Shell::kEquipmentSlots - 1, 0, "an equipment slot"},
 };
 const Nml::NumberTable kEquipTable("src/data/shell.txt", "shell.equip", kEquipNumbers);
+// A shell's growth runs between its two ends, whose values a member's own
+// keep.
+constexpr Nml::NumberDeclaration kGrowthNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kStatus, 0, "a status value at an end of a growth"},
+};
+constexpr Nml::NumberDeclaration kSchoolNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kSkill, 0, "a skill level at an end of a growth"},
+};
+const Nml::NumberTable kGrowthTables[] = {
+    {"src/data/shell.txt", "shell.status.status", kGrowthNumbers},
+    {"src/data/shell.txt", "shell.startingStatus.status", kGrowthNumbers},
+};
+const Nml::NumberTable kSchoolTables[] = {
+    {"src/data/shell.txt", "shell.status.skill", kSchoolNumbers},
+    {"src/data/shell.txt", "shell.startingStatus.skill", kSchoolNumbers},
+};
+// A share of the way from the starting status to the full one.
+constexpr Nml::NumberDeclaration kRequirementNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kPercent, 0,
+     "the share of its growth a status value must reach for an ability, in percent"},
+};
+const Nml::NumberTable kRequirementTable("src/data/shell.txt", "shell.ability.status", kRequirementNumbers);
 // clang-format on
+
+// Either end's tables read both ends.
+const Nml::NumberTable& kGrowthTable = kGrowthTables[0];
+const Nml::NumberTable& kSchoolTable = kSchoolTables[0];
 
 } // namespace
 
@@ -26,10 +52,10 @@ void Database::StatusPair::read(const Nml::Element& element)
     status.clear();
     skill.clear();
     if (const Nml::Element* child = element.findChild("status")) {
-        status.read(*child, 0, TableBounds::kStatus);
+        status.read(*child, kGrowthTable);
     }
     if (const Nml::Element* child = element.findChild("skill")) {
-        skill.read(*child, 0, SkillValues::kMaxLevel);
+        skill.read(*child, kSchoolTable);
     }
 }
 
@@ -75,7 +101,7 @@ void Database::Shell::readAbility(const Nml::Element& element, ShellAbility& out
     out.ability = Database::instance()->abilities().find(DataContext::requireAttribute(element, "name").value(0));
     out.requirement.clear();
     if (const Nml::Element* child = element.findChild("status")) {
-        out.requirement.read(*child, 0, TableBounds::kPercent);
+        out.requirement.read(*child, kRequirementTable);
         const StatusValues& from = startingStatus.status;
         const StatusValues& to = status.status;
         for (int32_t i = 0; i < StatusValues::kCount; ++i) {

@@ -15,12 +15,15 @@
 namespace {
 
 // clang-format off
-// The ID, overwrite rule and parameter are only compared with one another.
+// The ID and parameter name a state together, which no other state may
+// share; the battle finds a state by them, a parameter below 0 standing for
+// any, so that a state's own is 0 or more; no kind is numbered below 0.
 constexpr Nml::NumberDeclaration kStateNumbers[] = {
-    {"ID", 0, INT32_MIN, INT32_MAX, 0, "the kind of a state, which its effects name", true},
+    {"ID", 0, 0, INT32_MAX, 0, "the kind of a state, which its effects name", true},
+    {"timer", 0, 0, TableBounds::kTurns, 0, "the turns a state lasts"},
     {"vanish", 0, 0, TableBounds::kPercent, 0, "the chance a state leaves at a turn's end, in percent"},
-    {"overWrite", 0, INT32_MIN, INT32_MAX, 0, "which states of its ID a new one replaces"},
-    {"parameter", 0, INT32_MIN, INT32_MAX, 0, "what tells states of one ID apart", true},
+    {"overWrite", 0, 0, 2, 0, "how a state added again takes: 0 kept, 1 replaced, 2 its levels added"},
+    {"parameter", 0, 0, INT32_MAX, 0, "what tells states of one ID apart", true},
 };
 const Nml::NumberTable kStateTable("src/data/state.txt", "state", kStateNumbers);
 // clang-format on
@@ -42,7 +45,7 @@ void Database::State::read(const Nml::Element& element)
 {
     name.assign(DataContext::requireAttribute(element, "name").value(0));
     ID = DataContext::intValue(DataContext::requireAttribute(element, "ID"), kStateTable);
-    timer = DataContext::boundedValue(element, "timer", timer, 0, TableBounds::kTurns);
+    readInt(element, "timer", timer);
     readInt(element, "vanish", vanish);
     readInt(element, "overWrite", overWrite);
     readInt(element, "parameter", parameter);

@@ -10,12 +10,23 @@
 namespace {
 
 // clang-format off
-// Past 100 an addition is sure and passes the target's resistance too.
+// Past 100 an addition is sure and passes the target's resistance too. A
+// level below 0 takes levels away.
 constexpr Nml::NumberDeclaration kAdditionNumbers[] = {
     {"accuracy", 0, 0, TableBounds::kPower, 0, "the chance a state is added, in percent"},
+    {"level", 0, -TableBounds::kLevel, TableBounds::kLevel, 1, "the levels of a state an addition adds"},
 };
-const Nml::NumberTable kAdditionTable("src/data/ability.txt", "ability.state", kAdditionNumbers);
+// Every attack block's additions and recoils.
+const Nml::NumberTable kAdditionTables[] = {
+    {"src/data/ability.txt", "ability.attack.addition", kAdditionNumbers},
+    {"src/data/ability.txt", "ability.attack.recoil", kAdditionNumbers},
+    {"src/data/tool.txt", "tool.attack.addition", kAdditionNumbers},
+    {"src/data/tool.txt", "tool.attack.recoil", kAdditionNumbers},
+};
 // clang-format on
+
+// The tables share their declarations: any of them reads an addition.
+const Nml::NumberTable& kAdditionTable = kAdditionTables[0];
 
 } // namespace
 
@@ -24,9 +35,7 @@ void Database::StateAddition::read(const Nml::Element& element)
     const Nml::Attribute* name = element.findAttribute("name");
     state = Database::instance()->states().find(name ? name->value(0) : nullptr);
     accuracy = DataContext::intValue(DataContext::requireAttribute(element, "accuracy"), kAdditionTable);
-    const Nml::Attribute* levelAttribute = element.findAttribute("level");
-    level =
-        levelAttribute ? DataContext::boundedValue(*levelAttribute, 0, -TableBounds::kLevel, TableBounds::kLevel) : 1;
+    level = DataContext::intValue(element, "level", kAdditionTable);
 }
 
 void Database::StateAdditionList::read(const Nml::Element& element, const char* childName)

@@ -18,8 +18,15 @@ namespace {
 // Buying a tool of a negative price would add to the money.
 constexpr Nml::NumberDeclaration kToolNumbers[] = {
     {"price", 0, 0, TableBounds::kMoney, 0, "a tool's price, which the money box shows in eight digits"},
+    {"attack", 0, 0, TableBounds::kEquipment, 0, "a weapon's attack value"},
+    {"defense", 0, 0, TableBounds::kEquipment, 0, "a tool's protector value"},
 };
 const Nml::NumberTable kToolTable("src/data/tool.txt", "tool", kToolNumbers);
+constexpr Nml::NumberDeclaration kBonusNumbers[] = {
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, -TableBounds::kStatus, TableBounds::kStatus, 0,
+     "what a tool adds to a status value of its wearer"},
+};
+const Nml::NumberTable kBonusTable("src/data/tool.txt", "tool.status", kBonusNumbers);
 // clang-format on
 
 } // namespace
@@ -75,13 +82,13 @@ void Database::Tool::read(const Nml::Element& element)
     // The attribute "attack" and the child "attack" fill different fields,
     // as do the attribute and the child "defense".
     if (const Nml::Attribute* attribute = element.findAttribute("attack")) {
-        attackBase = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kEquipment);
+        attackBase = DataContext::intValue(*attribute, kToolTable);
         if (attribute->valueCount() >= 2) {
             attackExpression.compile(attribute->value(1));
         }
     }
     if (const Nml::Attribute* attribute = element.findAttribute("defense")) {
-        defenseValue = DataContext::boundedValue(*attribute, 0, 0, TableBounds::kEquipment);
+        defenseValue = DataContext::intValue(*attribute, kToolTable);
     }
     slotBits = attackBase != 0 ? kWeapon : 0;
     if (const Nml::Attribute* attribute = element.findAttribute("slot")) {
@@ -95,7 +102,7 @@ void Database::Tool::read(const Nml::Element& element)
         shells.element(k)->assign(element.findAttribute("shell", k)->value(0));
     }
     if (const Nml::Element* child = element.findChild("status")) {
-        status.read(*child, -TableBounds::kStatus, TableBounds::kStatus);
+        status.read(*child, kBonusTable);
     }
     if (const Nml::Element* child = element.findChild("attack")) {
         attack.read(*child);

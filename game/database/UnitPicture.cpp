@@ -11,8 +11,10 @@
 namespace {
 
 // clang-format off
+// The battle scales a unit's markers and effects by its size / 256: one
+// turned inside out would mirror them.
 constexpr Nml::NumberDeclaration kUnitPictureNumbers[] = {
-    {Nml::NumberDeclaration::kEveryOtherKey, 1, INT32_MIN, INT32_MAX, 0, "a unit picture's number, which it only hands on"},
+    {Nml::NumberDeclaration::kEveryOtherKey, 1, 0, 1024, 0, "a unit's size in game units, at most four times 256"},
 };
 const Nml::NumberTable kUnitPictureTable("src/picture/unit/list.txt", "", kUnitPictureNumbers);
 // clang-format on

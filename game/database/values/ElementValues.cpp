@@ -24,14 +24,9 @@ ElementValues& ElementValues::operator=(const ElementValues& q)
     return *this;
 }
 
-void ElementValues::read(const Nml::Element& element)
+void ElementValues::read(const Nml::Element& element, const Nml::NumberTable& table)
 {
-    readNamedCells(mCells, kCount, &TermTable::elementName, element);
-}
-
-void ElementValues::read(const Nml::Element& element, int32_t low, int32_t high)
-{
-    readNamedCells(mCells, kCount, &TermTable::elementName, element, low, high);
+    readNamedCells(mCells, kCount, &TermTable::elementName, element, table);
 }
 
 void ElementValues::readFlags(const Nml::Attribute& attribute)

@@ -5,6 +5,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+class NumberTable;
 } // namespace Nml
 
 class StatusValues;
@@ -16,10 +17,9 @@ public:
     ElementValues(const ElementValues& q);
     ElementValues& operator=(const ElementValues& q);
 
-    // Clears, then takes each element name present as an attribute.
-    void read(const Nml::Element& element);
-    // The same for a data table: each value a number within low..high.
-    void read(const Nml::Element& element, int32_t low, int32_t high);
+    // Clears, then takes each element name present as an attribute, each by
+    // the table's declaration of its name (a data table's record).
+    void read(const Nml::Element& element, const Nml::NumberTable& table);
     // Clears, then sets the cell of each element the values name; a value
     // that names no element is a data error.
     void readFlags(const Nml::Attribute& attribute);

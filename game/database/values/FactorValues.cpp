@@ -26,14 +26,9 @@ FactorValues& FactorValues::operator=(const FactorValues& q)
     return *this;
 }
 
-void FactorValues::read(const Nml::Element& element)
+void FactorValues::read(const Nml::Element& element, const Nml::NumberTable& table)
 {
-    readNamedCells(mCells, kCount, &TermTable::factorName, element);
-}
-
-void FactorValues::read(const Nml::Element& element, int32_t low, int32_t high)
-{
-    readNamedCells(mCells, kCount, &TermTable::factorName, element, low, high);
+    readNamedCells(mCells, kCount, &TermTable::factorName, element, table);
 }
 
 void FactorValues::readFlags(const Nml::Attribute& attribute)

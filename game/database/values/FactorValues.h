@@ -5,6 +5,7 @@
 namespace Nml {
 class Attribute;
 class Element;
+class NumberTable;
 } // namespace Nml
 
 // Eighteen factor values, or factor flags (0 / 1), by use. The first four
@@ -15,10 +16,9 @@ public:
     FactorValues(const FactorValues& q);
     FactorValues& operator=(const FactorValues& q);
 
-    // Clears, then takes each factor name present as an attribute.
-    void read(const Nml::Element& element);
-    // The same for a data table: each value a number within low..high.
-    void read(const Nml::Element& element, int32_t low, int32_t high);
+    // Clears, then takes each factor name present as an attribute, each by
+    // the table's declaration of its name (a data table's record).
+    void read(const Nml::Element& element, const Nml::NumberTable& table);
     // Clears, then sets the cell of each factor the values name; "全" sets
     // all of them and ends the reading. Any other value that names no factor
     // is a data error.

@@ -6,22 +6,14 @@
 #include "foundation/Nml/Element.h"
 #include "foundation/Nml/NumberCheck.h"
 
-void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element)
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element,
+                    const Nml::NumberTable& table)
 {
     const TermTable* terms = TermTable::instance();
     for (int32_t i = 0; i < count; ++i) {
+        // A missing cell is 0, whatever its declaration's range.
         const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
-        cells[i] = attribute ? DataContext::anyIntValue(*attribute) : 0;
-    }
-}
-
-void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
-                    int32_t high)
-{
-    const TermTable* terms = TermTable::instance();
-    for (int32_t i = 0; i < count; ++i) {
-        const Nml::Attribute* attribute = element.findAttribute((terms->*name)(i));
-        cells[i] = attribute ? DataContext::boundedValue(*attribute, 0, low, high) : 0;
+        cells[i] = attribute ? DataContext::intValue(*attribute, table) : 0;
     }
 }
 

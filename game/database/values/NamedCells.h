@@ -5,6 +5,7 @@
 namespace Nml {
 class Element;
 class NumberCheck;
+class NumberTable;
 } // namespace Nml
 
 class TermTable;
@@ -13,12 +14,12 @@ class TermTable;
 using CellName = const char* (TermTable::*)(int32_t) const;
 
 // Clears the cells, then sets each one whose name is an attribute of the
-// element to that attribute's first value; other attributes are ignored.
-void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element);
-// readNamedCells for a data table: a value that is no number or lies outside
-// low..high stops the load, naming the record (DataContext).
-void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, int32_t low,
-                    int32_t high);
+// element to that attribute's first value; other attributes are ignored. For
+// a data table: each value read by the table's declaration of the cell's
+// name, so that one that is no number or lies outside its range stops the
+// load, naming the record (DataContext).
+void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element,
+                    const Nml::NumberTable& table);
 // readNamedCells for a save: each value read once through the check, within
 // low..high; a cell that fails reads as 0.
 void readNamedCells(int32_t* cells, int32_t count, CellName name, const Nml::Element& element, Nml::NumberCheck& check,

@@ -5,14 +5,9 @@
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Element.h"
 
-void SkillValues::read(const Nml::Element& element)
+void SkillValues::read(const Nml::Element& element, const Nml::NumberTable& table)
 {
-    readNamedCells(mCells, kCount, &TermTable::skillName, element);
-}
-
-void SkillValues::read(const Nml::Element& element, int32_t low, int32_t high)
-{
-    readNamedCells(mCells, kCount, &TermTable::skillName, element, low, high);
+    readNamedCells(mCells, kCount, &TermTable::skillName, element, table);
 }
 
 void SkillValues::read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high)

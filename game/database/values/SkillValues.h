@@ -5,6 +5,7 @@
 namespace Nml {
 class Element;
 class NumberCheck;
+class NumberTable;
 } // namespace Nml
 
 // A level per skill school, by the term table's skill names; a level of 30
@@ -13,9 +14,9 @@ class SkillValues : public ValueCells<4> {
 public:
     static constexpr int32_t kMaxLevel = 30;
 
-    void read(const Nml::Element& element);
-    // The same for a data table: each value a number within low..high.
-    void read(const Nml::Element& element, int32_t low, int32_t high);
+    // Clears, then takes each school name present as an attribute, each by
+    // the table's declaration of its name (a data table's record).
+    void read(const Nml::Element& element, const Nml::NumberTable& table);
     // The same for a save: each value through the check, within low..high.
     void read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high);
     void write(Nml::Element& element) const;

@@ -23,14 +23,9 @@ StatusValues& StatusValues::operator=(const StatusValues& q)
     return *this;
 }
 
-void StatusValues::read(const Nml::Element& element)
+void StatusValues::read(const Nml::Element& element, const Nml::NumberTable& table)
 {
-    readNamedCells(mCells, kCount, &TermTable::statusName, element);
-}
-
-void StatusValues::read(const Nml::Element& element, int32_t low, int32_t high)
-{
-    readNamedCells(mCells, kCount, &TermTable::statusName, element, low, high);
+    readNamedCells(mCells, kCount, &TermTable::statusName, element, table);
 }
 
 void StatusValues::read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high)

@@ -5,6 +5,7 @@
 namespace Nml {
 class Element;
 class NumberCheck;
+class NumberTable;
 } // namespace Nml
 
 // The eight status values, in the order of the term table's status names.
@@ -15,10 +16,9 @@ public:
     StatusValues(const StatusValues& q);
     StatusValues& operator=(const StatusValues& q);
 
-    // Clears, then takes each status name present as an attribute.
-    void read(const Nml::Element& element);
-    // The same for a data table: each value a number within low..high.
-    void read(const Nml::Element& element, int32_t low, int32_t high);
+    // Clears, then takes each status name present as an attribute, each by
+    // the table's declaration of its name (a data table's record).
+    void read(const Nml::Element& element, const Nml::NumberTable& table);
     // The same for a save: each value through the check, within low..high.
     void read(const Nml::Element& element, Nml::NumberCheck& check, int32_t low, int32_t high);
     // One attribute per status name, in list order.

@@ -32,6 +32,10 @@ constexpr int32_t kPercent = 100;
 // A tool's price, an enemy's score, a container's money: the money box
 // shows eight digits.
 constexpr int32_t kMoney = 99999999;
+// The largest number a map's number layer gives a cell (FmfFile::chipIndex:
+// its low byte and eight times its high one): a site's arrival, a chest's
+// place, a link's cell.
+constexpr int32_t kCellNumber = 255 + 255 * 8;
 // The story's progress, in hundredths of the story: at 100 the enemies of a
 // site without a fixed level stand at the top of their level rule.
 constexpr int32_t kProgress = 100;

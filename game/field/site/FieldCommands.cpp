@@ -336,11 +336,8 @@ int32_t Script::Move::execute(ScriptHost::PlayState& state)
 Script::CreateContainer::CreateContainer(const Nml::Element& element) : FieldCommand("createContainer")
 {
     // The reader stops the game on a missing position or a number past its
-    // range; a script is told instead, and makes no chest.
-    if (!ScriptLoad::requiredText(element, "position")) {
-        return;
-    }
-    bool within = true;
+    // range; a script is told of each instead, and makes no chest.
+    bool within = ScriptLoad::requiredText(element, "position") != nullptr;
     for (const Nml::NumberDeclaration& number : Database::Container::numbers()) {
         within = ScriptLoad::declaredWithin(element, number).has_value() && within;
     }

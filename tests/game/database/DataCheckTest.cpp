@@ -653,8 +653,10 @@ TEST_P(DataCheckTableTest, DamagedValuesAreRefusedNamingTheRecord)
     };
     const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
     const Case cases[] = {
-        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ HP 0; } defense{ } ability 攻撃; }", 1,
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ 腕力 5; } defense{ } ability 攻撃; }", 1,
          utf8(u8"a status HP of 0 or below for the enemy \"壊れ\"")},
+        {u8"src/data/enemy.txt", true, "enemy{ name 壊れ; level 1; status{ HP 0; } defense{ } ability 攻撃; }", 1,
+         "\"HP\" outside 1 to 9999: \"0\""},
         {u8"src/data/enemy.txt", true,
          "enemy{ name 壊れ; level 1; status{ HP 5; } defense{ }"
          " number 1000; action{ number 1000; action{ number 1000; ability 攻撃; } } }",

@@ -310,10 +310,10 @@ TEST_F(RecordTest, EnemyThatWouldSpoilAFightIsRefusedAtLoad)
         const char* enemy;      // appended to the table as record 4
         const char8_t* message; // as the report is written out: in UTF-8
     } cases[] = {
-        {"enemy{ name 甲; level 1; status{ HP 0; } defense{ } }",
+        {"enemy{ name 甲; level 1; status{ HP 0; } defense{ } }", u8"enemy.txt record 4: \"HP\" outside 1 to 9999: \"0\""},
+        {"enemy{ name 甲; level 1; status{ HP -5; } defense{ } }", u8"enemy.txt record 4: \"HP\" outside 1 to 9999: \"-5\""},
+        {"enemy{ name 甲; level 1; status{ 腕力 5; } defense{ } }",
          u8"enemy.txt record 4: a status HP of 0 or below for the enemy \"甲\""},
-        {"enemy{ name 甲; level 1; status{ HP -5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
-        {"enemy{ name 甲; level 1; status{ 腕力 5; } defense{ } }", u8"a status HP of 0 or below for the enemy \"甲\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ } number 17; ability 斬り; }",
          u8"enemy.txt record 4: \"number\" outside 0 to 16: \"17\""},
         {"enemy{ name 甲; level 1; status{ HP 5; } defense{ }"

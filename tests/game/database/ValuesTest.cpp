@@ -9,6 +9,7 @@
 #include "database/values/TermTable.h"
 #include "foundation/Nml/Attribute.h"
 #include "foundation/Nml/Document.h"
+#include "foundation/Nml/NumberTable.h"
 
 #include <gtest/gtest.h>
 
@@ -113,10 +114,17 @@ TEST_F(ValuesTest, TheDataContextKeepsTheDocumentsNameAfterTheLoadersStringHasGo
     DataContext::clearWarnings();
 }
 
+// Each cell is read by the table's declaration of its name, HP by its own.
+constexpr Nml::NumberDeclaration kCellNumbers[] = {
+    {"HP", 0, 1, 200, 0, "hit points"},
+    {Nml::NumberDeclaration::kEveryOtherKey, 0, -10, 30, 0, "a cell"},
+};
+const Nml::NumberTable kCellTable("a document", "s", kCellNumbers);
+
 TEST_F(ValuesTest, ReadTakesNamedCellsAndWriteGivesThemAllBack)
 {
     StatusValues values;
-    values.read(element("s{ HP 120; 精神 -4; luck 9; }"));
+    values.read(element("s{ HP 120; 精神 -4; luck 9; }"), kCellTable);
     EXPECT_EQ(values.HP, 120);
     EXPECT_EQ(values.spirit, -4);
     EXPECT_EQ(values.SP, 0);
@@ -128,9 +136,16 @@ TEST_F(ValuesTest, ReadTakesNamedCellsAndWriteGivesThemAllBack)
     EXPECT_STREQ(out.attribute(7)->value(0), "-4");
 
     SkillValues skills;
-    skills.read(element("s{ 機械 30; }"));
+    skills.read(element("s{ 機械 30; }"), kCellTable);
     EXPECT_EQ(skills[3], 30);
     EXPECT_EQ(skills[0], 0);
+
+    DataContext::set("a document", 3);
+    EXPECT_DEATH(values.read(element("s{ HP 0; }"), kCellTable), "a document record 3: \"HP\" outside 1 to 200: \"0\"");
+    // The report is written out in UTF-8.
+    EXPECT_DEATH(values.read(element("s{ HP 5; 精神 31; }"), kCellTable),
+                 reinterpret_cast<const char*>(u8"\"精神\" outside -10 to 30: \"31\""));
+    DataContext::clear();
 }
 
 TEST_F(ValuesTest, NamedCellsReferToTheirOwnSetAfterACopy)

@@ -28,7 +28,7 @@ ability{ name 火球; power{ } attack{ factor 魔法; } skill{ 魔法 3; } }
 ability{ name 氷柱; power{ } attack{ factor 魔法; } skill{ 魔法 25; } }
 ability{ name 祈り; power{ } attack{ factor 神法; } }
 ability{ name 秘剣; power{ } attack{ factor 接触; } skill{ 機械 5; } }
-ability{ name 奥義; power{ } attack{ factor 接触; } skill{ 機械 40; } }
+ability{ name 奥義; power{ } attack{ factor 接触; } skill{ 機械 30; } }
 )";
 
 // The sword's common list repeats 斬り, which the member learns anyway; its

@@ -319,6 +319,32 @@ TEST_F(FieldCommandsTest, AStepOrAnAngleBeyondItsRangeIsReportedAndKeptAtItsEnd)
     }
 }
 
+// A chest's numbers keep the ranges of the chests' table: one past them, or
+// no number at all, is reported where it stands and makes no chest, where
+// the table's reader would end the game.
+TEST_F(FieldCommandsTest, AChestWhoseNumberLiesPastItsRangeIsReportedAndNotMade)
+{
+    const struct {
+        const char* script;
+        const char* line;
+    } cases[] = {
+        {"createContainer{ position 20; name 箱; money -1; }",
+         "root/createContainer: money lies outside 0 to 99999999 (the money a chest holds): \"-1\""},
+        {"createContainer{ position 2296; name 箱; }", "root/createContainer: position lies outside 0 to 2295"},
+        {"createContainer{ position 20; name 箱; money 1e9; }", "root/createContainer: not a number in \"money\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        loadNumberedMap();
+        const std::string log = run(c.script);
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        EXPECT_EQ(mField->findSymbol("箱"), nullptr);
+    }
+    loadNumberedMap();
+    EXPECT_EQ(run("createContainer{ position 20; name 箱; money 99999999; }"), "");
+    EXPECT_NE(mField->findSymbol("箱"), nullptr);
+}
+
 // Quarter turns and degrees at the ends of what a script may write (a whole
 // turn either way) face a side, are saved as that facing within one turn
 // and step along it.
