@@ -306,8 +306,9 @@ private:
     // The program's object linked anew from the cache; false when it cannot
     // be (the old one stays).
     bool relink(const ProgramKey& key, Program& program);
-    // Whether the preparation has made draw `index` (true when none runs).
-    bool preparedMade(std::size_t index) const;
+    // Whether the preparation has made the program's draw with the states
+    // (any it names, while none runs).
+    bool preparedMade(const ProgramKey& program, const DrawKey& key) const;
     // Once a frame: when the preparation has made every draw, the programs
     // that generated code get new objects, one a frame, and then its
     // threads and contexts go.

@@ -575,7 +575,7 @@ Program* OpenGLDevice::currentProgram()
         which = BUILD_PLAIN;
     }
     Program* found = program(*mVertexShader, mPixelShader, which, true);
-    if (found != nullptr && !mPreparedDraws.empty()) {
+    if (found != nullptr) {
         meetStates(ProgramKey(mVertexShader, mPixelShader, which), *found);
     }
     return found;
@@ -649,10 +649,14 @@ void OpenGLDevice::meetStates(const ProgramKey& programKey, Program& program)
     if (program.drawn.count(key) != 0) {
         return;
     }
-    auto made = [this, &programKey](const DrawKey& drawn) {
-        auto found = mPreparedDraws.find({programKey, drawn});
-        return found != mPreparedDraws.end() && preparedMade(found->second);
-    };
+    // Before any preparation the driver may have generated the code (the
+    // first start's title), and the preparation makes these first.
+    if (mPreparedDraws.empty()) {
+        program.generated = true;
+        program.drawn.insert(key);
+        return;
+    }
+    auto made = [this, &programKey](const DrawKey& drawn) { return preparedMade(programKey, drawn); };
     if (mPreparedDraws.count({programKey, key}) == 0) {
         gUnpreparedDraws.fetch_add(1);
     }
@@ -687,32 +691,47 @@ bool OpenGLDevice::relink(const ProgramKey& key, Program& program)
     return true;
 }
 
-bool OpenGLDevice::preparedMade(std::size_t index) const
+bool OpenGLDevice::preparedMade(const ProgramKey& program, const DrawKey& key) const
 {
-    if (index == kUnprepared) {
+    auto found = mPreparedDraws.find({program, key});
+    if (found == mPreparedDraws.end() || found->second == kUnprepared) {
         return false;
     }
-    return mPreparation == nullptr || mPreparation->made(index);
+    return mPreparation == nullptr || mPreparation->made(found->second);
 }
 
 void OpenGLDevice::endPreparation()
 {
-    if (mPreparation == nullptr || !mPreparation->finished()) {
+    if (mPreparation == nullptr) {
         return;
     }
-    if (!mPreparedMark.empty()) {
+    const bool finished = mPreparation->finished();
+    if (finished && !mPreparedMark.empty()) {
         StatePreparation::mark(mPreparedMark);
         mPreparedMark.clear();
     }
+    // One program a frame that generated code of its own gets a new object,
+    // once what it drew with is made (once everything is, whatever it drew),
+    // so that it asks the cache as the preparation's did before the next
+    // scene meets new states.
     for (auto& [key, program] : mPrograms) {
-        if (program.linked && program.generated) {
-            if (mRelinkFrame != mFrameNumber && relink(key, program)) {
-                mRelinkFrame = mFrameNumber;
-            }
-            return;
+        if (!program.linked || !program.generated) {
+            continue;
         }
+        const ProgramKey& programKey = key;
+        if (!finished && !std::all_of(program.drawn.begin(), program.drawn.end(), [&](const DrawKey& drawn) {
+                return preparedMade(programKey, drawn);
+            })) {
+            continue;
+        }
+        if (mRelinkFrame != mFrameNumber && relink(key, program)) {
+            mRelinkFrame = mFrameNumber;
+        }
+        return;
     }
-    mPreparation.reset();
+    if (finished) {
+        mPreparation.reset();
+    }
 }
 
 Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
@@ -730,6 +749,7 @@ Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
     // Programs without a binary are named but cannot be made.
     constexpr std::size_t kNone = kUnprepared;
     std::map<ProgramKey, std::size_t> programIndex;
+    std::vector<std::pair<ProgramKey, StatePreparation::Draw>> pending;
     std::uint64_t hash = ProgramCache::key(driverIdentity() + std::to_string(mSamples) + " " +
                                            std::to_string(mAnisotropy ? mMaxAnisotropy : 0));
     // The sets outermost, so that the most wanted come first for every
@@ -752,14 +772,23 @@ Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
                 }
                 index = programIndex.emplace(programKey, place).first;
             }
-            if (!prepared.emplace(std::pair(programKey, key), index->second == kNone ? kNone : draws.size()).second ||
-                index->second == kNone) {
+            if (!prepared.emplace(std::pair(programKey, key), kNone).second || index->second == kNone) {
                 continue;
             }
-            draws.push_back({index->second, key});
+            pending.push_back({programKey, {index->second, key}});
             hash = ProgramCache::combine(hash, ProgramCache::key(std::string(reinterpret_cast<const char*>(&key),
                                                                              sizeof key)));
         }
+    }
+    // What was drawn before goes first: its programs generated their code
+    // themselves and take new objects once it is made.
+    std::stable_partition(pending.begin(), pending.end(), [this](const auto& entry) {
+        auto program = mPrograms.find(entry.first);
+        return program != mPrograms.end() && program->second.drawn.count(entry.second.key) != 0;
+    });
+    for (const auto& [programKey, draw] : pending) {
+        prepared[{programKey, draw.key}] = draws.size();
+        draws.push_back(draw);
     }
     if (mDeclaration != nullptr) {
         const std::vector<VertexElement>& layout = mDeclaration->elements();
@@ -819,9 +848,9 @@ Result OpenGLDevice::prepareShaders(Shader* vertexShader, Shader* pixelShader)
 
 std::size_t preparationThreads()
 {
-    // A quarter of the cores, so that the frame and the driver's own
-    // rasteriser threads keep the rest, and at most four.
-    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(SDL_GetCPUCount(), 1)) / 4, 1, 4);
+    // Half the cores, so that the frame and the driver's own rasteriser
+    // threads keep the rest, and at most eight.
+    return std::clamp<std::size_t>(static_cast<std::size_t>(std::max(SDL_GetCPUCount(), 1)) / 2, 1, 8);
 }
 
 std::string driverIdentity()
