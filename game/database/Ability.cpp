@@ -14,17 +14,29 @@ namespace {
 
 // clang-format off
 // The speed is added to the turn order, which a speed status of at most
-// kStatus leads.
+// kStatus leads; the accuracy is compared with a roll of 0 to 99, so that
+// 100 is sure.
 constexpr Nml::NumberDeclaration kAbilityNumbers[] = {
     {"announce", 0, INT32_MIN, INT32_MAX, 1, "a switch for naming the ability as it is used: any number but 0"},
     {"active", 0, INT32_MIN, INT32_MAX, 1, "a switch for a passive ability's being on: any number but 0"},
     {"cost", 0, 0, TableBounds::kCost, 0, "the SP an ability spends"},
     {"cost", 1, 0, TableBounds::kCost, 0, "the EP an ability spends"},
     {"speed", 0, -TableBounds::kStatus, TableBounds::kStatus, 0, "what an ability adds to its user's turn order"},
+    {"accuracy", 0, 0, TableBounds::kPercent, 100, "the chance an ability hits, in percent"},
     {"charge", 0, 0, TableBounds::kTurns, 0, "the turns an ability charges before it fires"},
     {"recoil", 0, 0, TableBounds::kTurns, 0, "the turns an ability's user stands still after it"},
 };
 const Nml::NumberTable kAbilityTable("src/data/ability.txt", "ability", kAbilityNumbers);
+// The multiplier counts tenths of the battle value.
+constexpr Nml::NumberDeclaration kPowerNumbers[] = {
+    {"status", 1, 0, TableBounds::kPower, 0, "the multiplier of a battle value, in tenths"},
+    {"constance", 0, 0, TableBounds::kPower, 0, "the constant amount of an ability's power"},
+    {"rate", 0, 0, TableBounds::kPercent, 0, "the share of the target's HP a power takes, in percent"},
+    {"stamina", 0, 0, TableBounds::kPercent, 0, "how far its user's wounds weaken a power, in percent"},
+    {"pierce", 0, 0, TableBounds::kPercent, 0, "the share of a defense a power passes, in percent"},
+    {"random", 0, 0, TableBounds::kPercent, 10, "how far a power strays either way, in percent"},
+};
+const Nml::NumberTable kPowerTable("src/data/ability.txt", "ability.power", kPowerNumbers);
 // Compared with the learner's levels, which end at the top level.
 constexpr Nml::NumberDeclaration kRequiredNumbers[] = {
     {Nml::NumberDeclaration::kEveryOtherKey, 0, 0, TableBounds::kSkill, 0,
@@ -53,7 +65,7 @@ void readText(const Nml::Element& element, const char* key, String& out)
 void readFraction(const Nml::Element& element, const char* key, float& out)
 {
     if (const Nml::Attribute* attribute = find(element, key)) {
-        out = static_cast<float>(DataContext::boundedValue(*attribute, 0, 0, TableBounds::kPercent)) / 100.0f;
+        out = static_cast<float>(DataContext::intValue(*attribute, kPowerTable)) / 100.0f;
     }
 }
 
@@ -78,13 +90,13 @@ void Database::Power::read(const Nml::Element& element)
         if (statusIndex >= TermTable::kBattleValueCount) {
             DataContext::fail("unknown battle value", name);
         }
-        statusPercent = DataContext::boundedValue(*status, 1, 0, TableBounds::kPower);
+        statusPercent = DataContext::intValue(*status, kPowerTable, 1);
     }
     readFraction(element, "rate", rate);
     readFraction(element, "stamina", stamina);
     readFraction(element, "pierce", pierce);
     readFraction(element, "random", random);
-    constance = DataContext::boundedValue(element, "constance", constance, 0, TableBounds::kPower);
+    constance = DataContext::intValue(element, "constance", kPowerTable);
 }
 
 void Database::Ability::read(const Nml::Element& element)
@@ -140,7 +152,7 @@ void Database::Ability::read(const Nml::Element& element)
     power.read(DataContext::requireChild(element, "power"));
 
     speed = DataContext::intValue(element, "speed", kAbilityTable);
-    accuracy = DataContext::boundedValue(element, "accuracy", accuracy, INT32_MIN, INT32_MAX);
+    accuracy = DataContext::intValue(element, "accuracy", kAbilityTable);
     charge = DataContext::intValue(element, "charge", kAbilityTable);
     recoil = DataContext::intValue(element, "recoil", kAbilityTable);
     if (const Nml::Attribute* attribute = find(element, "active")) {

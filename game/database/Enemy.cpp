@@ -16,11 +16,13 @@
 namespace {
 
 // clang-format off
-// The level rule ends at 100.
+// The level rule ends at 100; the weapon's default is that of an enemy type
+// that names none.
 constexpr Nml::NumberDeclaration kEnemyNumbers[] = {
     {"level", 0, 0, TableBounds::kEnemyLevel, 0, "an enemy type's lowest level"},
     // Without it, the highest level is the lowest.
     {"level", 1, 0, TableBounds::kEnemyLevel, 0, "an enemy type's highest level"},
+    {"weapon", 0, 0, TableBounds::kEquipment, 10, "an enemy type's weapon value"},
     {"protector", 0, 0, TableBounds::kEquipment, 0, "an enemy type's protector value"},
     {"drop", 1, 0, TableBounds::kPercent, 0, "the chance an enemy leaves the tool, in percent"},
     {"score", 0, 0, TableBounds::kMoney, 0, "the money an enemy type's defeat brings"},
@@ -84,7 +86,7 @@ void Database::Enemy::read(const Nml::Element& element)
     mUnitPicture = database.unitPicture(pictureName.text());
     attribute = element.findAttribute("face");
     face = DatabaseServices::findFace(attribute ? attribute->value(0) : name.text());
-    weapon = DataContext::boundedValue(element, "weapon", weapon, 0, TableBounds::kEquipment);
+    weapon = DataContext::intValue(element, "weapon", kEnemyTable);
     protector = DataContext::intValue(element, "protector", kEnemyTable);
     defense.read(DataContext::requireChild(element, "defense"));
     autoAbilities.read(element, "enemy", name.text());

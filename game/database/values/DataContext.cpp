@@ -245,22 +245,3 @@ uint32_t DataContext::colorValue(const Nml::Attribute& attribute)
     }
     return bits;
 }
-
-int32_t DataContext::boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high)
-{
-    int32_t value = 0;
-    const char* text = checkedNumber(attribute, index, &value, nullptr);
-    if (value < low || value > high) {
-        const std::string what = std::string("\"") + attribute.nameText() + "\" outside " + std::to_string(low) +
-                                 " to " + std::to_string(high) + ":";
-        fail(what.c_str(), text);
-    }
-    return value;
-}
-
-int32_t DataContext::boundedValue(const Nml::Element& element, const char* key, int32_t fallback, int32_t low,
-                                  int32_t high)
-{
-    const Nml::Attribute* attribute = element.findAttribute(key);
-    return attribute ? boundedValue(*attribute, 0, low, high) : fallback;
-}

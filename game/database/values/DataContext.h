@@ -73,10 +73,4 @@ public:
     // Value 0 as a colour's 32 bits ("xff302820"), which no int range
     // holds; anything else stops the program likewise.
     static uint32_t colorValue(const Nml::Attribute& attribute);
-    // intValue, and a value outside low..high stops the program likewise:
-    // the bounds keep the battle's arithmetic inside the int range.
-    static int32_t boundedValue(const Nml::Attribute& attribute, int32_t index, int32_t low, int32_t high);
-    // The attribute's bounded value 0 when the element has it, else the fallback.
-    static int32_t boundedValue(const Nml::Element& element, const char* key, int32_t fallback, int32_t low,
-                                int32_t high);
 };

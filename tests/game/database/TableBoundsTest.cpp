@@ -80,6 +80,18 @@ const BoundCase kBoundCases[] = {
     {"ability.txt", "ability{ name 限; power{ random #; } attack{ } }", "100", "101", u8"\"random\" outside 0 to 100"},
     {"shell.txt", "shell{ name 限; status{ } startingStatus{ } ability{ name 斬り; status{ 精神 #; } } }", "100", "101",
      u8"\"精神\" outside 0 to 100"},
+    // An ability's shift of the turn order, either way, its chance to hit
+    // and the skill level it asks; a state's overwrite rule and parameter.
+    {"ability.txt", "ability{ name 限; speed #; power{ } attack{ } }", "-9999", "-10000",
+     u8"\"speed\" outside -9999 to 9999"},
+    {"ability.txt", "ability{ name 限; accuracy #; power{ } attack{ } }", "100", "101",
+     u8"\"accuracy\" outside 0 to 100"},
+    {"ability.txt", "ability{ name 限; power{ } attack{ } skill{ 神法 #; } }", "30", "31",
+     u8"\"神法\" outside 0 to 30"},
+    {"state.txt", "state{ name 限; ID 120; overWrite #; }", "2", "3", u8"\"overWrite\" outside 0 to 2"},
+    {"state.txt", "state{ name 限; ID 120; parameter #; }", "0", "-1", u8"\"parameter\" outside 0 to 2147483647"},
+    // An enemy type's hit points, which it cannot stand without.
+    {"enemy.txt", "enemy{ name 限; level 1; status{ HP #; } defense{ } }", "1", "0", u8"\"HP\" outside 1 to 9999"},
     // Money: a tool's price, an enemy's score, a container's money.
     {"tool.txt", "tool{ name 限; icon 薬; price #; }", "99999999", "100000000",
      u8"\"price\" outside 0 to 99999999"},
@@ -87,6 +99,9 @@ const BoundCase kBoundCases[] = {
      u8"\"score\" outside 0 to 99999999"},
     {"map/container.txt", "site{ folder w; map{ file town; container{ position 2; money #; } } }", "99999999",
      "100000000", u8"\"money\" outside 0 to 99999999"},
+    // A chest's cell, no larger than a map's numbers go.
+    {"map/container.txt", "site{ folder w; map{ file town; container{ position #; } } }", "2295", "2296",
+     u8"\"position\" outside 0 to 2295"},
 };
 
 // The fixture's states, abilities and tools, with the record under test

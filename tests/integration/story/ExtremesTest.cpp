@@ -147,10 +147,20 @@ enum class Kept {
     ForTheRoute,
 };
 
-Kept keptAsItIs(const Place& place, const std::string& document)
+Kept keptAsItIs(const Place& place, const std::string& document, End end)
 {
     if (place.number->joined) {
         return Kept::Joined;
+    }
+    // At the lower end no blow would hurt (an ability's multiplier of a
+    // battle value 0, an enemy's weapon 0), and the party, with no energy,
+    // could not flee: the fight would never end. The blows keep what the
+    // data gives them, and the enemies' fell the party.
+    const std::string key = place.number->key;
+    if (end == End::Lower &&
+        ((document == "src/data/ability.txt" && named(*place.record, "power") && key == "status") ||
+         (document == "src/data/enemy.txt" && key == "weapon"))) {
+        return Kept::ForTheRoute;
     }
     // A map's save mode of 0 hands the choice to its site, whose camp (the
     // village's) keeps a save in memory only, where the walk saves to a
@@ -238,7 +248,7 @@ bool setAtEnd(Nml::Document& document, const std::string& kind, End end, Walk& w
     bool changed = false;
     for (const Place& place : places(document, kind)) {
         walk.found.insert(place.number);
-        const Kept kept = keptAsItIs(place, kind);
+        const Kept kept = keptAsItIs(place, kind, end);
         if (kept == Kept::No) {
             setValue(*place.attribute, place.number->index, endOf(*place.number, end));
             walk.played.insert(place.number);
@@ -368,7 +378,7 @@ void rewriteSaveAt(End end, Walk& walk)
     }
     checkOnePast(saved, walk);
     for (const Place& place : places(saved, kSave)) {
-        const Kept kept = keptAsItIs(place, kSave);
+        const Kept kept = keptAsItIs(place, kSave, end);
         if (kept == Kept::No) {
             const bool camera = named(*place.record, "field") && std::strcmp(place.number->key, "angle") == 0;
             setValue(*place.attribute, place.number->index,
