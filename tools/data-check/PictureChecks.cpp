@@ -6,6 +6,7 @@
 #include "database/Enemy.h"
 #include "database/EnemyTable.h"
 #include "database/LazyTexture.h"
+#include "database/MapObject.h"
 #include "database/MapPictures.h"
 #include "database/values/DataContext.h"
 #include "database/Shell.h"
@@ -117,9 +118,9 @@ std::string checkPictures(Database& database, size_t& documents)
     objects.load(Database::MapPictures::kObjectPath);
     std::set<int32_t> numbers;
     for (int32_t i = 0; i < objects.childCount("object"); ++i) {
-        // The database has read each number by the same reader already.
+        // The database has read each number by the same declaration already.
         const Nml::Attribute* number = objects.findChild("object", i)->findAttribute("number");
-        const int32_t value = number ? DataContext::anyIntValue(*number) : 0;
+        const int32_t value = number ? DataContext::intValue(*number, Database::MapObject::numbers()) : 0;
         if (number && !numbers.insert(value).second) {
             return std::string(Database::MapPictures::kObjectPath) + ": two objects have the number " +
                    std::to_string(value);

@@ -170,30 +170,6 @@ const Nml::Element& DataContext::requireChild(const Nml::Element& element, const
 
 namespace {
 
-// Value index of the attribute checked as a number, with its text.
-const char* checkedNumber(const Nml::Attribute& attribute, int32_t index, int32_t* intOut, float* floatOut)
-{
-    const char* text = attribute.value(index);
-    if (!text) {
-        if (intOut) {
-            *intOut = 0;
-        }
-        if (floatOut) {
-            *floatOut = 0.0f;
-        }
-        return "";
-    }
-    const NumberProblem problem = readNumber(intOut, floatOut, text);
-    if (problem != NumberProblem::None) {
-        DataContext::fail(describeNumberProblem(problem, attribute.nameText()).c_str(), text);
-    }
-    return text;
-}
-
-} // namespace
-
-namespace {
-
 // Value index of the attribute within its declared range.
 template <class T> T declaredNumber(const Nml::Attribute& attribute, const Nml::NumberTable& table, int32_t index)
 {
@@ -226,13 +202,6 @@ int32_t DataContext::intValue(const Nml::Element& element, const char* key, cons
 {
     const Nml::Attribute* attribute = element.findAttribute(key);
     return attribute ? intValue(*attribute, table) : table.at(key).fallback;
-}
-
-int32_t DataContext::anyIntValue(const Nml::Attribute& attribute)
-{
-    int32_t value = 0;
-    checkedNumber(attribute, 0, &value, nullptr);
-    return value;
 }
 
 uint32_t DataContext::colorValue(const Nml::Attribute& attribute)

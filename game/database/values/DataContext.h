@@ -66,10 +66,6 @@ public:
     // The element's attribute of the key by its declaration; the fallback
     // when the element has none.
     static int32_t intValue(const Nml::Element& element, const char* key, const Nml::NumberTable& table);
-    // A number the reader holds, whatever its size: only for a number whose
-    // range the reader checks itself against what it indexes (an object's
-    // place in its list).
-    static int32_t anyIntValue(const Nml::Attribute& attribute);
     // Value 0 as a colour's 32 bits ("xff302820"), which no int range
     // holds; anything else stops the program likewise.
     static uint32_t colorValue(const Nml::Attribute& attribute);
