@@ -59,6 +59,8 @@ struct Figures {
     double longestMs[kPhases] = {};
     int longestFrame[kPhases] = {};
     int frames = 0;
+    // How long the title waited for the driver's code made ahead.
+    double titleWaitMs = 0.0;
     // What draws linked that the device had not made ready: each a compile
     // in the middle of play.
     unsigned long long drawnLinks = 0;
@@ -96,6 +98,14 @@ void playRoute(int fd)
                 });
             }
         }
+        double titleShownMs = 0.0;
+        player.on("titleShown", [&titleShownMs] { titleShownMs = nowMs(); });
+        player.on("title", [&marks, &driver, &figures, &titleShownMs] {
+            marks["title"] = driver.frames();
+            figures.titleWaitMs = nowMs() - titleShownMs;
+        });
+        // The smoke run is only a check that the route plays.
+        player.until("prepared", [] { return gSmoke || platform::gpu::preparationsUnderWay() == 0; });
         driver.setSeed(20261215);
         driver.setPaced(!gSmoke);
         driver.setDrawnOnlyForShots(false);
@@ -222,6 +232,7 @@ void timeRoute(benchmark::State& state, Run which)
             state.counters[std::string(kPhaseNames[phase]).substr(0, 3) + "_ratio"] =
                 figures.longestMs[phase] / figures.medianMs;
         }
+        state.counters["title_wait_s"] = figures.titleWaitMs / 1e3;
     }
 }
 
@@ -254,8 +265,9 @@ public:
             if (figures.medianMs <= 0.0) {
                 continue;
             }
-            std::printf("%s: median frame %.1f ms of %d frames, %llu programs linked by a draw\n", runs[which],
-                        figures.medianMs, figures.frames, figures.drawnLinks);
+            std::printf("%s: median frame %.1f ms of %d frames, %llu programs linked by a draw, the title waited "
+                        "%.1f s for the driver's code made ahead\n",
+                        runs[which], figures.medianMs, figures.frames, figures.drawnLinks, figures.titleWaitMs / 1e3);
             for (int phase = 0; phase < kPhases; ++phase) {
                 std::printf("  %-12s longest frame %6.1f ms (frame %d), ratio %.2f\n", kPhaseNames[phase],
                             figures.longestMs[phase], figures.longestFrame[phase],

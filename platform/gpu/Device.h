@@ -215,4 +215,8 @@ std::uint64_t statesUnpreparedByDraws();
 // contexts to work, which a driver cache that holds the draws already spares.
 std::uint64_t preparationsStarted();
 
+// How many of those are still drawing, or giving the programs that made
+// code of their own new objects: a frame of theirs may still pay for code.
+std::uint64_t preparationsUnderWay();
+
 } // namespace platform::gpu

@@ -60,7 +60,7 @@ OpenGLDevice::~OpenGLDevice()
 {
     // The preparation's thread and context go first: they use nothing of
     // the device's.
-    mPreparation.reset();
+    dropPreparation();
     // Resources still alive now are their owner's fault; they keep their GL
     // names, which go with the context.
     if (mProgramCache != nullptr) {

@@ -313,6 +313,8 @@ private:
     // that generated code get new objects, one a frame, and then its
     // threads and contexts go.
     void endPreparation();
+    // Lets the preparation go, whether or not it is done.
+    void dropPreparation();
     void sendConstants(Program& program);
     // Everything a draw needs: a linked program with fresh constants and the
     // vertex layout of the bound stream. The count of vertices the stream
@@ -411,6 +413,8 @@ private:
     // the file that tells later runs that every draw is made.
     std::map<std::pair<ProgramKey, DrawKey>, std::size_t> mPreparedDraws;
     std::unique_ptr<StatePreparation> mPreparation;
+    // Whether mPreparation counts among the preparations under way.
+    bool mPreparationUnderWay = false;
     std::string mPreparedMark;
     // The frame in which a program object was last made anew for the
     // preparation: one a frame, as each costs its first draw some time.

@@ -22,6 +22,7 @@ namespace {
 std::atomic<std::uint64_t> gDrawnLinks{0};
 std::atomic<std::uint64_t> gUnpreparedDraws{0};
 std::atomic<std::uint64_t> gPreparations{0};
+std::atomic<std::uint64_t> gPreparationsUnderWay{0};
 
 // The constant registers are named c in shader code, but a program's two
 // stages may not declare one uniform with two sizes: each stage gets its own
@@ -730,7 +731,16 @@ void OpenGLDevice::endPreparation()
         return;
     }
     if (finished) {
-        mPreparation.reset();
+        dropPreparation();
+    }
+}
+
+void OpenGLDevice::dropPreparation()
+{
+    mPreparation.reset();
+    if (mPreparationUnderWay) {
+        mPreparationUnderWay = false;
+        gPreparationsUnderWay.fetch_sub(1);
     }
 }
 
@@ -811,11 +821,14 @@ Result OpenGLDevice::prepareStates(const DrawStates* sets, std::size_t count)
             frame.stride = mStreamStride;
         }
         frame.maxAnisotropy = mAnisotropy ? mMaxAnisotropy : 0;
+        dropPreparation();
         mPreparation = std::make_unique<StatePreparation>(std::move(programs), std::move(draws), std::move(frame),
                                                           preparationThreads(), mWindow.sdlWindow());
         if (mPreparation->started()) {
             mPreparedMark = mark;
             gPreparations.fetch_add(1);
+            mPreparationUnderWay = true;
+            gPreparationsUnderWay.fetch_add(1);
         } else {
             mPreparation.reset();
         }
@@ -915,6 +928,11 @@ std::uint64_t statesUnpreparedByDraws()
 std::uint64_t preparationsStarted()
 {
     return opengl::gPreparations.load();
+}
+
+std::uint64_t preparationsUnderWay()
+{
+    return opengl::gPreparationsUnderWay.load();
 }
 
 } // namespace platform::gpu

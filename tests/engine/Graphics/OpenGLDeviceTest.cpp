@@ -266,6 +266,7 @@ TEST(OpenGLDevice, PreparedStatesAreMadeOnceForTheDriversCache)
         Manager graphics = Manager::instance();
         ASSERT_EQ(gManagerImpl->mDevice->prepareStates(&states, 1), platform::gpu::OK);
         EXPECT_EQ(platform::gpu::preparationsStarted(), startedBefore + 1) << "start " << start;
+        EXPECT_EQ(platform::gpu::preparationsUnderWay(), start == 0 ? 1u : 0u) << "start " << start;
         // The device looks at the preparation once a frame; a slow machine
         // takes long, but the draws are few.
         auto seconds = [] {
@@ -274,11 +275,16 @@ TEST(OpenGLDevice, PreparedStatesAreMadeOnceForTheDriversCache)
             return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
         };
         const double deadline = seconds() + 120.0;
-        while (start == 0 && marks().empty() && seconds() < deadline) {
+        // Under way until every draw is made and the programs that made
+        // code of their own have new objects, a frame after the mark at
+        // the latest here.
+        while (start == 0 && (marks().empty() || platform::gpu::preparationsUnderWay() != 0) &&
+               seconds() < deadline) {
             graphics.beginDraw();
             graphics.endDraw();
         }
         EXPECT_EQ(marks().size(), 1u) << "start " << start;
+        EXPECT_EQ(platform::gpu::preparationsUnderWay(), 0u) << "start " << start;
         Manager::destroy();
     }
     Tarvik::Graphics::setCoreNumberSource(nullptr);

@@ -613,6 +613,8 @@ bool StoryPlayer::step(const Line& line, int frame)
             reached = mMenuFrames >= 2;
         } else if (on == "title") {
             reached = titleIsUp();
+        } else if (const auto condition = mConditions.find(on); condition != mConditions.end()) {
+            reached = condition->second();
         } else {
             fail(line, "nothing to wait for named " + on);
             return false;

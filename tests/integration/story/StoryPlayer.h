@@ -50,6 +50,7 @@
 //                      is shown whole), battle (a member's command menu
 //                      takes input), menu (a menu takes input two frames
 //                      in a row: one shown anew waits a few), title
+//                      or a condition the program set with until()
 //   wait N             N frames
 //   shot NAME          once the screen is steady (the fade done, the
 //                      pictures loaded), the screenshot NAME.bmp of the
@@ -82,6 +83,9 @@ public:
 
     // Runs at the end of the frame that reaches a shot or mark of that name.
     void on(const std::string& name, std::function<void()> hook) { mHooks[name] = std::move(hook); }
+    // What "wait NAME" waits for, beyond what the player itself can see:
+    // checked at the end of each frame, true once reached.
+    void until(const std::string& name, std::function<bool()> reached) { mConditions[name] = std::move(reached); }
     // Plays on the driver: from its next run on, every frame. The run ends
     // soon after the last line.
     void attach();
@@ -171,6 +175,7 @@ private:
     std::string mLeftSite;
     int mExploreBegan = 0;
     std::map<std::string, std::function<void()>> mHooks;
+    std::map<std::string, std::function<bool()>> mConditions;
     std::string mFailure;
     // The frame the current line began, and how often it has pressed.
     int mBegan = 0;
